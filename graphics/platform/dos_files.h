@@ -1,0 +1,62 @@
+// DOS paths and files on the host. "\x\y" and "C:\x\y" lie under the host
+// directory standing for the drive root; other names are relative to the
+// current directory; "\" separates path components.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace lomi::platform {
+
+class DosDrive {
+public:
+    explicit DosDrive(std::filesystem::path root = ".");
+    std::filesystem::path hostPath(std::string_view dosPath) const;
+    const std::filesystem::path& root() const { return root_; }
+
+private:
+    std::filesystem::path root_;
+};
+
+// A file opened through a DOS path, in text mode (line feed written as
+// carriage return + line feed, read back as line feed) or binary mode.
+// Modes as fopen's: "r", "w", "a", "r+", "w+", "a+" with an optional "b"
+// (binary) or "t" (text, the default).
+const DosDrive& drive();
+
+class DosFile {
+public:
+    DosFile() = default;
+    ~DosFile();
+    DosFile(DosFile&& other) noexcept;
+    DosFile& operator=(DosFile&& other) noexcept;
+    DosFile(const DosFile&) = delete;
+    DosFile& operator=(const DosFile&) = delete;
+
+    bool open(const DosDrive& drive, std::string_view dosPath, std::string_view mode);
+    bool open(std::string_view dosPath, std::string_view mode) { return open(drive(), dosPath, mode); }
+    bool isOpen() const { return file_ != nullptr; }
+    void close();
+
+    std::size_t read(void* buffer, std::size_t size);         // bytes read
+    std::size_t write(const void* buffer, std::size_t size);  // bytes written
+    // Reads up to and including a line feed, at most maxChars characters.
+    bool readLine(std::string& line, std::size_t maxChars);
+    bool writeText(std::string_view text);
+    bool seek(std::int64_t offset, int whence = SEEK_SET);
+    std::int64_t tell();
+    std::int64_t length();
+    bool flush();
+    bool error() const;
+
+private:
+    std::FILE* file_ = nullptr;
+    bool text_ = true;
+};
+
+
+}  // namespace lomi::platform

@@ -1,0 +1,183 @@
+// The emulated PC: video memory and modes, text and graphics output, keyboard,
+// printer ports, speaker, clock and DOS paths, behind one face.
+//
+// Everything the program draws or reads goes through the one `Pc` of the
+// process (see `pc()`). Drawing and text output are done here, in common code,
+// on an indexed framebuffer and a text grid, so that every pixel is the same
+// whichever backend shows it. A backend (window or headless) only presents the
+// screen, delivers keys and plays tones; nothing outside this folder knows
+// which one runs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lomi::platform {
+
+// Video modes by their BIOS numbers.
+namespace mode {
+constexpr int restore = -1;    // the mode found at start
+constexpr int colourText = 3;  // 80 x 25, 16 colours
+constexpr int greyText = 2;    // 80 x 25, grey shades
+constexpr int monoText = 7;    // 80 x 25, monochrome adapter
+constexpr int vga16 = 18;      // 640 x 480, 16 colours
+constexpr int vga2 = 17;       // 640 x 480, 2 colours
+constexpr int ega16 = 16;      // 640 x 350, 16 colours (4 with little memory)
+constexpr int egaMono = 15;    // 640 x 350, monochrome
+constexpr int hercules = 8;    // 720 x 348, monochrome
+constexpr int cga2 = 6;        // 640 x 200, 2 colours
+}  // namespace mode
+
+enum class Adapter { Mda, Cga, Ega, Mcga, Vga, Hercules };
+enum class Monitor { Colour, Mono };
+
+struct VideoConfig {
+    int pixelWidth = 0;  // 0 in text modes
+    int pixelHeight = 0;
+    int textColumns = 80;
+    int textRows = 25;
+    int colours = 16;  // palette size of the mode (text modes: 16)
+    int mode = mode::colourText;
+    Adapter adapter = Adapter::Vga;
+    Monitor monitor = Monitor::Colour;
+};
+
+// A key as the BIOS delivers it. Extended keys have character 0 (numeric
+// keypad, function keys, Shift-Tab) or 0xE0 (the separate cursor block).
+struct Key {
+    int character = 0;
+    int scan = 0;
+};
+
+enum class Fill { Outline, Interior };
+enum class Put { Plain, Xor };
+enum class Clear { Screen, Window };
+
+// Text positions and windows are 1-based (row, column), as on the text screen.
+struct TextPosition {
+    int row = 1;
+    int column = 1;
+};
+
+struct Date {
+    int day = 1, month = 1, year = 1980;
+};
+struct Time {
+    int hours = 0, minutes = 0, seconds = 0;
+};
+
+// Printer status bits as the BIOS printer service reports them.
+namespace printer {
+constexpr int timeOut = 0x01;
+constexpr int ioError = 0x08;
+constexpr int selected = 0x10;
+constexpr int outOfPaper = 0x20;
+constexpr int notBusy = 0x80;
+}  // namespace printer
+
+struct Frame {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;  // width * height palette indices, row by row
+};
+
+class Backend;
+
+class Pc {
+public:
+    explicit Pc(std::unique_ptr<Backend> backend);
+    ~Pc();
+    Pc(const Pc&) = delete;
+    Pc& operator=(const Pc&) = delete;
+
+    // --- Video -----------------------------------------------------------
+    // Non-zero when the mode is granted by the emulated adapter, 0 when refused.
+    int setVideoMode(int mode);
+    VideoConfig videoConfig() const;
+
+    // --- Text output (text and graphics modes) ------------------------------
+    void setTextWindow(int top, int left, int bottom, int right);
+    void setTextPosition(int row, int column);  // clamped to the window
+    TextPosition textPosition() const;          // relative to the window
+    int setTextColour(int colour);              // 0-31, 16-31 blink; returns previous
+    long setBackgroundColour(long colour);      // returns previous
+    void clearScreen(Clear what);
+    void outText(std::string_view cp437);       // writes at the position, advances it
+    void outChars(std::string_view cp437, int count);
+    void setWrap(bool on);
+    int setCursorShape(int shape);              // 0x2000 hides; returns previous
+
+    // --- Graphics (pixel coordinates, y downward; clipped to the screen) ---
+    bool setColour(int colour);  // false outside a graphics mode
+    int colour() const;
+    void moveTo(int x, int y);
+    void lineTo(int x, int y);   // from the current position, which moves
+    void setPixel(int x, int y);
+    int pixel(int x, int y) const;  // -1 outside the screen
+    void rectangle(Fill fill, int x1, int y1, int x2, int y2);
+    void ellipse(Fill fill, int x1, int y1, int x2, int y2);  // inscribed in the box
+    // Filled wedge of the ellipse inscribed in (x1, y1, x2, y2), from the radial
+    // through (x3, y3) counter-clockwise on the screen to the radial through (x4, y4).
+    void pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    void floodFill(int x, int y, int boundary);
+    long imageSize(int x1, int y1, int x2, int y2) const;
+    void getImage(int x1, int y1, int x2, int y2, std::vector<std::uint8_t>& image) const;
+    void putImage(int x, int y, const std::vector<std::uint8_t>& image, Put how);
+
+    // --- Keyboard ----------------------------------------------------------
+    bool keyAvailable();
+    Key readKey();         // waits for a key
+    int readCharNoEcho();  // waits; the character code only (0 or 0xE0 for extended keys)
+
+    // --- Devices -----------------------------------------------------------
+    int printerStatus(int port);               // port 0-2 = LPT1-LPT3
+    int printerWrite(int port, int character); // returns the status after printing
+    void tone(int hertz, int milliseconds);
+    std::uint32_t clockMilliseconds();
+    Date date() const;
+    Time time() const;
+
+    // --- Files ---------------------------------------------------------------
+    // Host path of a DOS path: "\x\y" and "C:\x" lie under the drive root,
+    // other names are relative to the current directory.
+    std::filesystem::path hostPath(std::string_view dosPath) const;
+
+    // --- Inspection (backends, tests, screenshots) ----------------------------
+    // The screen as palette indices; in text modes the text grid drawn with the
+    // cell font. Blinking cells show when blinkVisible; the text cursor is drawn
+    // when cursorVisible and its shape is not hidden.
+    Frame renderScreen(bool blinkVisible = true, bool cursorVisible = false) const;
+    std::array<std::uint32_t, 16> palette() const;  // 0xRRGGBB per index of the mode
+    std::uint64_t screenGeneration() const;         // changes whenever the screen does
+    std::string textDump() const;  // UTF-8, one line per text row
+    bool savePng(const std::filesystem::path& file) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+    std::unique_ptr<Backend> backend_;
+};
+
+// The PC of this process, made at first use from the platform settings
+// (LOMI_VIDEO, LOMI_KEYS, LOMI_DRIVE, LOMI_ADAPTER, LOMI_LPTn, LOMI_SCALE).
+// A bad setting is reported on standard error and ends the process with status 2.
+Pc& pc();
+
+// Replace the PC of this process (tests). Returns the previous one.
+std::unique_ptr<Pc> installPc(std::unique_ptr<Pc> replacement);
+
+// A headless PC for tests: keys from the script text (key-script syntax),
+// the given adapter name ("vga", "ega", ..., "mda") and drive root.
+struct HeadlessOptions {
+    std::string keyScript;
+    std::string adapter = "vga";
+    std::filesystem::path driveRoot = ".";
+};
+std::unique_ptr<Pc> makeHeadlessPc(const HeadlessOptions& options);
+
+}  // namespace lomi::platform

@@ -1,0 +1,32 @@
+// The parallel printer ports LPT1-LPT3. Each port may be connected, by its
+// platform setting, to a file (bytes appended) or to a command that receives
+// the bytes on its standard input; an unconnected port reports not ready.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace lomi::platform {
+
+class PrinterPorts {
+public:
+    // settings[i] is the value of LOMI_LPT(i+1), empty when unset.
+    // Syntax: "file:PATH" or "|COMMAND" (or leave empty).
+    // Returns false with a message in error when a value is malformed.
+    bool configure(const std::array<std::string, 3>& settings, std::string& error);
+
+    int status(int port);                 // bits of lomi::platform::printer
+    int write(int port, int character);   // status after printing
+
+    PrinterPorts();
+    ~PrinterPorts();
+    PrinterPorts(const PrinterPorts&) = delete;
+    PrinterPorts& operator=(const PrinterPorts&) = delete;
+
+private:
+    struct Port;
+    std::array<std::unique_ptr<Port>, 3> ports_;
+};
+
+}  // namespace lomi::platform

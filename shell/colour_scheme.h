@@ -1,0 +1,79 @@
+// Every colour role of the program's screens, text and graphics.
+#pragma once
+
+namespace lomi::shell {
+
+struct ClassColours {
+    int class1 = 0, class2 = 0, class3 = 0, class4 = 0;
+};
+
+struct MarkColours {
+    int disc = 0;
+    int quarter = 0;
+};
+
+struct ColourScheme {
+    // Text roles: text colours 0-31 of the text palette (16-31 blink).
+    int frameText = 0;
+    long frameBackground = 0;
+    int headerText = 0;
+    long headerBackground = 0;
+    int bannerText = 0;
+    long bannerBackground = 0;
+    int entryText = 0;
+    int disabledEntryText = 0;
+    long workBackground = 0;
+    int highlightText = 0;
+    long highlightBackground = 0;
+    int highlightedDisabledText = 0;
+    int titleText = 0;
+    long titleBackground = 0;
+    int noteText = 0;
+    int attentionText = 0;
+    int fieldText = 0;
+    long fieldBackground = 0;
+
+    // Graphics roles: palette indices of the graphics mode.
+    int panel = 0;
+    int erase = 0;
+    int bevelLight = 0;
+    int bevelShadow = 0;
+    int sectionFill = 0;
+    int dimension = 0;
+    int dimensionText = 0;
+    int selectedDimension = 0;
+    MarkColours shearCentreMark;
+    MarkColours centroidMark;
+    int gridCursor = 0;
+    int inputText = 0;
+    int accent = 0;
+    int prompt = 0;
+    int error = 0;
+    int reportText = 0;
+    ClassColours classColours;
+    int resultsText = 0;
+    int resultsBackground = 0;
+    int strokeText = 0;
+    // The criteria roles are text colours, chosen with the graphics roles.
+    int criteriaText = 0;
+    long criteriaBackground = 0;
+    int criteriaFieldText = 0;
+    long criteriaFieldBackground = 0;
+    int criteriaEditText = 0;
+    long criteriaEditBackground = 0;
+    int logoShadow = 0;
+    int logoAccent = 0;
+    int logoText = 0;
+    int logoWords = 0;
+};
+
+// The scheme of the run.
+ColourScheme& colours();
+
+// Text roles for a colour or a monochrome display.
+void assignTextRoles(ColourScheme& scheme, bool monochrome);
+
+// Graphics roles for a mode with this many colours: 16, 4, anything else is 2.
+void assignGraphicsRoles(ColourScheme& scheme, int modeColours);
+
+}  // namespace lomi::shell
