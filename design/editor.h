@@ -1,0 +1,28 @@
+// The dimension editors of the three families and the results panel.
+#pragma once
+
+#include "graphics/layout.h"
+#include "section/profile.h"
+
+namespace lomi::design {
+
+// Editor status codes.
+inline constexpr int kEditDone = 0;         // computed, left with Esc
+inline constexpr int kEditNoMemory = 1;
+inline constexpr int kEditNoShearCentre = 3;
+inline constexpr int kEditPanelFailed = 5;  // the results panel could not set a text mode
+inline constexpr int kEditCancelled = 27;
+
+// Leads the user from the family's remembered dimensions to a computed
+// current profile of `type` in the work area.
+int editProfile(section::ProfileType type, const graphics::Rect& workArea);
+
+inline constexpr int kResultsNoTextMode = -1;
+
+// The results panel of the computed current profile; returns the character
+// code of the key that closed it (both codes of an extended key are read, so
+// an arrow gives 0 and leaves nothing waiting), or kResultsNoTextMode.
+int showResults(const section::ProfileRecord& record, const section::DimensionSet& dimensions,
+                section::ProfileType type);
+
+}  // namespace lomi::design
