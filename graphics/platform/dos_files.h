@@ -22,12 +22,13 @@ private:
     std::filesystem::path root_;
 };
 
+// The drive of the current PC.
+const DosDrive& drive();
+
 // A file opened through a DOS path, in text mode (line feed written as
 // carriage return + line feed, read back as line feed) or binary mode.
 // Modes as fopen's: "r", "w", "a", "r+", "w+", "a+" with an optional "b"
-// (binary) or "t" (text, the default).
-const DosDrive& drive();
-
+// (binary) or "t" (text, the default). Positions are file bytes in both modes.
 class DosFile {
 public:
     DosFile() = default;
@@ -44,7 +45,8 @@ public:
 
     std::size_t read(void* buffer, std::size_t size);         // bytes read
     std::size_t write(const void* buffer, std::size_t size);  // bytes written
-    // Reads up to and including a line feed, at most maxChars characters.
+    // Reads up to and including a line feed, at most maxChars characters;
+    // false when nothing was left to read.
     bool readLine(std::string& line, std::size_t maxChars);
     bool writeText(std::string_view text);
     bool seek(std::int64_t offset, int whence = SEEK_SET);
@@ -54,9 +56,12 @@ public:
     bool error() const;
 
 private:
+    enum class LastOp { None, Read, Write };
+    void switchTo(LastOp op);
+
     std::FILE* file_ = nullptr;
     bool text_ = true;
+    LastOp lastOp_ = LastOp::None;
 };
-
 
 }  // namespace lomi::platform

@@ -36,6 +36,14 @@ constexpr int cga2 = 6;        // 640 x 200, 2 colours
 enum class Adapter { Mda, Cga, Ega, Mcga, Vga, Hercules };
 enum class Monitor { Colour, Mono };
 
+// The emulated display hardware (setting LOMI_ADAPTER): adapter, its memory
+// and the monitor attached. The modes each one grants are listed in
+// video_modes.h.
+enum class DisplayHardware { Vga, Ega, Ega64, Cga, Hercules, Mcga, VgaMono, Mda };
+
+// "vga", "ega", "ega64", "cga", "hercules", "mcga", "vgamono", "mda".
+bool parseDisplayHardware(std::string_view name, DisplayHardware& hardware);
+
 struct VideoConfig {
     int pixelWidth = 0;  // 0 in text modes
     int pixelHeight = 0;
@@ -87,16 +95,27 @@ struct Frame {
 };
 
 class Backend;
+class DosDrive;
+class PrinterPorts;
+
+struct PcSettings {
+    DisplayHardware hardware = DisplayHardware::Vga;
+    std::filesystem::path driveRoot = ".";
+};
 
 class Pc {
 public:
     explicit Pc(std::unique_ptr<Backend> backend);
+    Pc(std::unique_ptr<Backend> backend, const PcSettings& settings);
     ~Pc();
     Pc(const Pc&) = delete;
     Pc& operator=(const Pc&) = delete;
 
     // --- Video -----------------------------------------------------------
-    // Non-zero when the mode is granted by the emulated adapter, 0 when refused.
+    // The mode's text rows (non-zero) when the emulated adapter grants the
+    // mode, 0 when it refuses it (see video_modes.h). Setting a mode clears
+    // the screen and resets the text window, position, colours, wrapping
+    // (on) and cursor shape.
     int setVideoMode(int mode);
     VideoConfig videoConfig() const;
 
@@ -107,8 +126,12 @@ public:
     int setTextColour(int colour);              // 0-31, 16-31 blink; returns previous
     long setBackgroundColour(long colour);      // returns previous
     void clearScreen(Clear what);
-    void outText(std::string_view cp437);       // writes at the position, advances it
-    void outChars(std::string_view cp437, int count);
+    // Writes at the position and advances it; "\n" starts the next row. With
+    // wrapping on, writing the window's last column moves on to the next row
+    // at once, and the window scrolls up when that row is below it; with
+    // wrapping off, characters beyond the right edge are dropped.
+    void outText(std::string_view cp437);
+    void outChars(std::string_view cp437, int count);  // every byte a character, "\n" too
     void setWrap(bool on);
     int setCursorShape(int shape);              // 0x2000 hides; returns previous
 
@@ -125,6 +148,9 @@ public:
     // through (x3, y3) counter-clockwise on the screen to the radial through (x4, y4).
     void pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
     void floodFill(int x, int y, int boundary);
+    // An image holds its width and height (16-bit little-endian) and one
+    // palette index per pixel; rectangles over 4096 pixels wide or tall give
+    // an empty image. Damaged images are not put.
     long imageSize(int x1, int y1, int x2, int y2) const;
     void getImage(int x1, int y1, int x2, int y2, std::vector<std::uint8_t>& image) const;
     void putImage(int x, int y, const std::vector<std::uint8_t>& image, Put how);
@@ -132,7 +158,10 @@ public:
     // --- Keyboard ----------------------------------------------------------
     bool keyAvailable();
     Key readKey();         // waits for a key
-    int readCharNoEcho();  // waits; the character code only (0 or 0xE0 for extended keys)
+    // Waits; the character code only. An extended key gives 0 or 0xE0 and
+    // leaves its scan code waiting: the next read returns it (readKey as
+    // character, with scan code 0) and keyAvailable reports it.
+    int readCharNoEcho();
 
     // --- Devices -----------------------------------------------------------
     int printerStatus(int port);               // port 0-2 = LPT1-LPT3
@@ -146,6 +175,10 @@ public:
     // Host path of a DOS path: "\x\y" and "C:\x" lie under the drive root,
     // other names are relative to the current directory.
     std::filesystem::path hostPath(std::string_view dosPath) const;
+    const DosDrive& drive() const;
+
+    // The printer ports, for connecting them (LOMI_LPTn) when the PC is made.
+    PrinterPorts& printers();
 
     // --- Inspection (backends, tests, screenshots) ----------------------------
     // The screen as palette indices; in text modes the text grid drawn with the
@@ -154,8 +187,8 @@ public:
     Frame renderScreen(bool blinkVisible = true, bool cursorVisible = false) const;
     std::array<std::uint32_t, 16> palette() const;  // 0xRRGGBB per index of the mode
     std::uint64_t screenGeneration() const;         // changes whenever the screen does
-    std::string textDump() const;  // UTF-8, one line per text row
-    bool savePng(const std::filesystem::path& file) const;
+    std::string textDump() const;  // UTF-8, one line per text row, trailing blanks left out
+    bool savePng(const std::filesystem::path& file) const;  // false when it cannot be written
 
 private:
     struct State;

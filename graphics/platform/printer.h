@@ -19,6 +19,11 @@ public:
     int status(int port);                 // bits of lomi::platform::printer
     int write(int port, int character);   // status after printing
 
+    // Ends the print job of every port: a command's input is closed so that
+    // it can finish (a spooler sends the job only then), and a port whose
+    // command failed becomes ready again. The next character starts a new job.
+    void finishJobs();
+
     PrinterPorts();
     ~PrinterPorts();
     PrinterPorts(const PrinterPorts&) = delete;

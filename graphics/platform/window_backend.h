@@ -2,7 +2,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "graphics/platform/backend.h"
 
@@ -11,5 +14,25 @@ namespace lomi::platform {
 // scale 0 picks an integer scale that fits the desktop.
 // Returns nullptr with a message in error when no window can be opened.
 std::unique_ptr<Backend> makeWindowBackend(int scale, std::string& error);
+
+// How desktop key presses become BIOS keys. Kept apart from the window so
+// that they can be checked without one; the arguments are SDL's scancode and
+// modifier values of a key-down event.
+//
+// Keys that type a character (letters, digits, punctuation, space, and the
+// keypad with Num Lock on) give nothing here: they arrive as text input,
+// which knows the keyboard layout.
+std::optional<Key> biosKeyFromPress(int sdlScancode, unsigned sdlModifiers);
+
+// The BIOS scan code of a physical key (0 when it has none), given with the
+// characters that its text input produces.
+int biosScanCode(int sdlScancode);
+
+// The keys of a text input event (UTF-8), each with the scan code given;
+// characters that code page 437 lacks are dropped.
+std::vector<Key> biosKeysFromText(std::string_view utf8, int scan);
+
+// The code page 437 character of a Unicode character, or -1 where it has none.
+int cp437FromUnicode(char32_t character);
 
 }  // namespace lomi::platform

@@ -1,0 +1,230 @@
+#include "graphics/platform/dos_files.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace lomi::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool isDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+}
+
+std::vector<std::string_view> splitComponents(std::string_view path) {
+    std::vector<std::string_view> components;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || isSeparator(path[i])) {
+            if (i > start) components.push_back(path.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return components;
+}
+
+// The entry of directory that DOS would take for name: the exact name when it
+// exists, otherwise the first (in sorted order) whose name differs only in case.
+std::string hostEntryName(const fs::path& directory, std::string_view name) {
+    std::error_code error;
+    if (fs::exists(directory / name, error)) return std::string(name);
+    std::string best;
+    fs::directory_iterator entries(directory.empty() ? fs::path(".") : directory, error);
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        std::string candidate = entries->path().filename().string();
+        if (sameNameIgnoringCase(candidate, name) && (best.empty() || candidate < best)) best = std::move(candidate);
+    }
+    return best.empty() ? std::string(name) : best;
+}
+
+}  // namespace
+
+DosDrive::DosDrive(fs::path root) : root_(std::move(root)) {}
+
+fs::path DosDrive::hostPath(std::string_view dosPath) const {
+    // A C string ends at its first NUL; so does the name DOS would see.
+    dosPath = dosPath.substr(0, dosPath.find('\0'));
+    bool rooted = false;
+    if (dosPath.size() >= 2 && isDriveLetter(dosPath[0]) && dosPath[1] == ':') dosPath.remove_prefix(2);
+    if (!dosPath.empty() && isSeparator(dosPath.front())) rooted = true;
+
+    // Rooted names are resolved component by component so that ".." stops at
+    // the drive root, as it does at the root directory of a DOS drive.
+    std::vector<std::string_view> kept;
+    for (std::string_view component : splitComponents(dosPath)) {
+        if (component == ".") continue;
+        if (component == ".." && rooted) {
+            if (!kept.empty()) kept.pop_back();
+            continue;
+        }
+        kept.push_back(component);
+    }
+
+    fs::path result = rooted ? root_ : fs::path();
+    bool lookingUp = true;  // below a missing directory no entry can match
+    for (std::string_view component : kept) {
+        if (component == "..") {
+            result /= "..";
+            continue;
+        }
+        if (lookingUp) {
+            std::string name = hostEntryName(result, component);
+            std::error_code error;
+            result /= name;
+            lookingUp = fs::is_directory(result, error);
+        } else {
+            result /= component;
+        }
+    }
+    if (result.empty()) result = rooted ? root_ : fs::path(".");
+    return result;
+}
+
+DosFile::~DosFile() { close(); }
+
+DosFile::DosFile(DosFile&& other) noexcept
+    : file_(std::exchange(other.file_, nullptr)), text_(other.text_), lastOp_(other.lastOp_) {}
+
+DosFile& DosFile::operator=(DosFile&& other) noexcept {
+    if (this != &other) {
+        close();
+        file_ = std::exchange(other.file_, nullptr);
+        text_ = other.text_;
+        lastOp_ = other.lastOp_;
+    }
+    return *this;
+}
+
+bool DosFile::open(const DosDrive& drive, std::string_view dosPath, std::string_view mode) {
+    close();
+    // fopen's modes: r, w or a, then "+" and one of "b" or "t" in either order.
+    if (mode.empty() || (mode[0] != 'r' && mode[0] != 'w' && mode[0] != 'a')) return false;
+    bool update = false, binary = false, textGiven = false;
+    for (char flag : mode.substr(1)) {
+        if (flag == '+' && !update) {
+            update = true;
+        } else if (flag == 'b' && !binary && !textGiven) {
+            binary = true;
+        } else if (flag == 't' && !binary && !textGiven) {
+            textGiven = true;
+        } else {
+            return false;
+        }
+    }
+    std::string hostMode(1, mode[0]);
+    if (update) hostMode += '+';
+    hostMode += 'b';
+    const fs::path path = drive.hostPath(dosPath);
+    file_ = std::fopen(path.c_str(), hostMode.c_str());
+    if (file_ == nullptr) return false;
+    // A directory opens for reading on the host but is no file to DOS.
+    struct stat info;
+    if (fstat(fileno(file_), &info) != 0 || S_ISDIR(info.st_mode)) {
+        close();
+        return false;
+    }
+    text_ = !binary;
+    lastOp_ = LastOp::None;
+    return true;
+}
+
+void DosFile::close() {
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = nullptr;
+    lastOp_ = LastOp::None;
+}
+
+// C streams need a positioning call between reading and writing; doing it
+// here keeps callers of update modes from undefined behaviour.
+void DosFile::switchTo(LastOp op) {
+    if (lastOp_ != LastOp::None && lastOp_ != op) std::fseek(file_, 0, SEEK_CUR);
+    lastOp_ = op;
+}
+
+std::size_t DosFile::read(void* buffer, std::size_t size) {
+    if (file_ == nullptr || size == 0) return 0;
+    switchTo(LastOp::Read);
+    auto* out = static_cast<unsigned char*>(buffer);
+    if (!text_) return std::fread(out, 1, size, file_);
+    std::size_t count = 0;
+    while (count < size) {
+        int c = std::getc(file_);
+        if (c == EOF) break;
+        if (c == '\r') {
+            const int next = std::getc(file_);
+            if (next == '\n') {
+                c = '\n';
+            } else if (next != EOF) {
+                std::ungetc(next, file_);
+            }
+        }
+        out[count++] = static_cast<unsigned char>(c);
+    }
+    return count;
+}
+
+std::size_t DosFile::write(const void* buffer, std::size_t size) {
+    if (file_ == nullptr || size == 0) return 0;
+    switchTo(LastOp::Write);
+    const auto* in = static_cast<const unsigned char*>(buffer);
+    if (!text_) return std::fwrite(in, 1, size, file_);
+    std::size_t count = 0;
+    for (; count < size; ++count) {
+        if (in[count] == '\n' && std::putc('\r', file_) == EOF) break;
+        if (std::putc(in[count], file_) == EOF) break;
+    }
+    return count;
+}
+
+bool DosFile::readLine(std::string& line, std::size_t maxChars) {
+    line.clear();
+    if (file_ == nullptr) return false;
+    while (line.size() < maxChars) {
+        char c;
+        if (read(&c, 1) != 1) break;
+        line.push_back(c);
+        if (c == '\n') break;
+    }
+    return !line.empty();
+}
+
+bool DosFile::writeText(std::string_view text) { return write(text.data(), text.size()) == text.size(); }
+
+bool DosFile::seek(std::int64_t offset, int whence) {
+    if (file_ == nullptr) return false;
+    if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return false;
+    lastOp_ = LastOp::None;
+    return fseeko(file_, static_cast<off_t>(offset), whence) == 0;
+}
+
+std::int64_t DosFile::tell() {
+    if (file_ == nullptr) return -1;
+    return ftello(file_);
+}
+
+std::int64_t DosFile::length() {
+    if (file_ == nullptr) return -1;
+    if (lastOp_ == LastOp::Write) std::fflush(file_);
+    struct stat info;
+    if (fstat(fileno(file_), &info) != 0) return -1;
+    return info.st_size;
+}
+
+bool DosFile::flush() { return file_ != nullptr && std::fflush(file_) == 0; }
+
+bool DosFile::error() const { return file_ != nullptr && std::ferror(file_) != 0; }
+
+}  // namespace lomi::platform

@@ -1,0 +1,261 @@
+#include "graphics/platform/key_script.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "graphics/platform/cell_font.h"
+
+namespace lomi::platform {
+
+namespace {
+
+struct NamedKey {
+    std::string_view name;
+    Key key;
+};
+
+constexpr int cursorBlock = 0xE0;
+
+constexpr NamedKey namedKeys[] = {
+    {"Enter", {13, 0x1C}},        {"Esc", {27, 0x01}},          {"Tab", {9, 0x0F}},
+    {"ShiftTab", {0, 0x0F}},      {"Backspace", {8, 0x0E}},     {"Space", {32, 0x39}},
+    {"Up", {cursorBlock, 0x48}},  {"Down", {cursorBlock, 0x50}}, {"Left", {cursorBlock, 0x4B}},
+    {"Right", {cursorBlock, 0x4D}}, {"PgUp", {cursorBlock, 0x49}}, {"PgDn", {cursorBlock, 0x51}},
+    {"Home", {cursorBlock, 0x47}}, {"End", {cursorBlock, 0x4F}}, {"Ins", {cursorBlock, 0x52}},
+    {"Del", {cursorBlock, 0x53}},  {"KpUp", {0, 0x48}},          {"KpDown", {0, 0x50}},
+    {"KpLeft", {0, 0x4B}},         {"KpRight", {0, 0x4D}},       {"KpPgUp", {0, 0x49}},
+    {"KpPgDn", {0, 0x51}},         {"F1", {0, 0x3B}},            {"F2", {0, 0x3C}},
+    {"F3", {0, 0x3D}},             {"F4", {0, 0x3E}},            {"F5", {0, 0x3F}},
+    {"F6", {0, 0x40}},             {"F7", {0, 0x41}},            {"F8", {0, 0x42}},
+    {"F9", {0, 0x43}},             {"F10", {0, 0x44}},
+};
+
+// Rows of the US keyboard: first scan code, plain characters, shifted ones.
+struct KeyRow {
+    int firstScan;
+    std::string_view plain, shifted;
+};
+constexpr KeyRow keyRows[] = {
+    {0x02, "1234567890-=", "!@#$%^&*()_+"},
+    {0x10, "qwertyuiop[]", "QWERTYUIOP{}"},
+    {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
+    {0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
+    {0x39, " ", " "},
+};
+
+struct Token {
+    enum class Kind { Word, Text, Open, Close };
+    Kind kind;
+    std::string text;
+    int line;
+};
+
+std::string lineError(int line, const std::string& what) { return "line " + std::to_string(line) + ": " + what; }
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+bool tokenise(std::string_view script, std::vector<Token>& tokens, std::string& error) {
+    int line = 1;
+    std::size_t i = 0;
+    while (i < script.size()) {
+        const char c = script[i];
+        if (c == '\n') {
+            ++line, ++i;
+        } else if (isSpace(c)) {
+            ++i;
+        } else if (c == '#') {
+            while (i < script.size() && script[i] != '\n') ++i;
+        } else if (c == '{' || c == '}') {
+            tokens.push_back({c == '{' ? Token::Kind::Open : Token::Kind::Close, std::string(1, c), line});
+            ++i;
+        } else if (c == '"') {
+            std::string text;
+            ++i;
+            for (;;) {
+                if (i >= script.size() || script[i] == '\n') {
+                    error = lineError(line, "unterminated string");
+                    return false;
+                }
+                const char s = script[i++];
+                if (s == '"') break;
+                if (s == '\\') {
+                    if (i >= script.size() || (script[i] != '"' && script[i] != '\\')) {
+                        error = lineError(line, "unknown escape in string (only \\\" and \\\\)");
+                        return false;
+                    }
+                    text += script[i++];
+                } else {
+                    text += s;
+                }
+            }
+            tokens.push_back({Token::Kind::Text, text, line});
+        } else {
+            const std::size_t start = i;
+            while (i < script.size() && !isSpace(script[i]) && script[i] != '#' && script[i] != '{' &&
+                   script[i] != '}' && script[i] != '"')
+                ++i;
+            tokens.push_back({Token::Kind::Word, std::string(script.substr(start, i - start)), line});
+        }
+    }
+    return true;
+}
+
+bool parseNumber(std::string_view text, int& value) {
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.remove_prefix(2);
+        base = 16;
+    }
+    if (text.empty()) return false;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size() && value >= 0 && value <= 255;
+}
+
+// "key:C,S"
+bool parseRawKey(std::string_view word, Key& key) {
+    constexpr std::string_view prefix = "key:";
+    if (word.substr(0, prefix.size()) != prefix) return false;
+    word.remove_prefix(prefix.size());
+    const auto comma = word.find(',');
+    if (comma == std::string_view::npos) return false;
+    return parseNumber(word.substr(0, comma), key.character) && parseNumber(word.substr(comma + 1), key.scan);
+}
+
+// Decodes one UTF-8 character; false for malformed text.
+bool nextCodePoint(std::string_view text, std::size_t& i, char32_t& c) {
+    const auto byte = static_cast<unsigned char>(text[i++]);
+    int extra = 0;
+    if (byte < 0x80) c = byte;
+    else if ((byte & 0xE0) == 0xC0) c = byte & 0x1F, extra = 1;
+    else if ((byte & 0xF0) == 0xE0) c = byte & 0x0F, extra = 2;
+    else if ((byte & 0xF8) == 0xF0) c = byte & 0x07, extra = 3;
+    else return false;
+    for (; extra > 0; --extra) {
+        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return false;
+        c = (c << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
+    }
+    return true;
+}
+
+bool textKeys(const Token& token, std::vector<Key>& keys, std::string& error) {
+    std::size_t i = 0;
+    while (i < token.text.size()) {
+        char32_t c = 0;
+        if (!nextCodePoint(token.text, i, c)) {
+            error = lineError(token.line, "string is not valid UTF-8");
+            return false;
+        }
+        if (c >= 0x20 && c < 0x7F) {
+            keys.push_back(keyForCharacter(static_cast<int>(c)));
+            continue;
+        }
+        const int byte = c >= 0x80 ? cellfont::fromUnicode(c) : -1;
+        if (byte < 0) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+            error = lineError(token.line, std::string("character ") + code + " cannot be typed (not in code page 437)");
+            return false;
+        }
+        keys.push_back({byte, 0});
+    }
+    return true;
+}
+
+}  // namespace
+
+Key keyForCharacter(int character) {
+    for (const KeyRow& row : keyRows) {
+        for (std::size_t i = 0; i < row.plain.size(); ++i) {
+            if (row.plain[i] == character || row.shifted[i] == character)
+                return {character, row.firstScan + static_cast<int>(i)};
+        }
+    }
+    return {character, 0};
+}
+
+bool parseKeyScript(std::string_view script, std::vector<ScriptStep>& steps, std::string& error) {
+    std::vector<Token> tokens;
+    if (!tokenise(script, tokens, error)) return false;
+    steps.clear();
+    bool inGroup = false;
+    int groupLine = 0;
+    ScriptStep group;
+    auto addKeys = [&](const std::vector<Key>& keys) {
+        if (inGroup) {
+            group.keys.insert(group.keys.end(), keys.begin(), keys.end());
+            return;
+        }
+        for (const Key& key : keys) steps.push_back({ScriptStep::Kind::Keys, {key}, {}});
+    };
+    for (std::size_t t = 0; t < tokens.size(); ++t) {
+        const Token& token = tokens[t];
+        switch (token.kind) {
+        case Token::Kind::Open:
+            if (inGroup) {
+                error = lineError(token.line, "\"{\" inside a group");
+                return false;
+            }
+            inGroup = true;
+            groupLine = token.line;
+            group = {};
+            continue;
+        case Token::Kind::Close:
+            if (!inGroup) {
+                error = lineError(token.line, "\"}\" without \"{\"");
+                return false;
+            }
+            inGroup = false;
+            if (!group.keys.empty()) steps.push_back(group);
+            continue;
+        case Token::Kind::Text: {
+            std::vector<Key> keys;
+            if (!textKeys(token, keys, error)) return false;
+            addKeys(keys);
+            continue;
+        }
+        case Token::Kind::Word: break;
+        }
+        if (token.text == "shot" || token.text == "text") {
+            if (inGroup) {
+                error = lineError(token.line, "\"" + token.text + "\" inside a group");
+                return false;
+            }
+            if (t + 1 >= tokens.size() || tokens[t + 1].kind == Token::Kind::Open ||
+                tokens[t + 1].kind == Token::Kind::Close || tokens[t + 1].text.empty()) {
+                error = lineError(token.line, "\"" + token.text + "\" needs a file name");
+                return false;
+            }
+            const auto kind = token.text == "shot" ? ScriptStep::Kind::Shot : ScriptStep::Kind::Text;
+            steps.push_back({kind, {}, tokens[++t].text});
+            continue;
+        }
+        Key key;
+        bool known = false;
+        for (const NamedKey& named : namedKeys) {
+            if (named.name == token.text) {
+                key = named.key;
+                known = true;
+                break;
+            }
+        }
+        if (!known && token.text.rfind("key:", 0) == 0) {
+            if (!parseRawKey(token.text, key)) {
+                error = lineError(token.line, "bad key \"" + token.text + "\" (key:C,S with C and S from 0 to 255)");
+                return false;
+            }
+            known = true;
+        }
+        if (!known) {
+            error = lineError(token.line, "unknown token \"" + token.text + "\"");
+            return false;
+        }
+        addKeys({key});
+    }
+    if (inGroup) {
+        error = lineError(groupLine, "\"{\" without \"}\"");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace lomi::platform

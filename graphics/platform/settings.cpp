@@ -1,0 +1,159 @@
+// The PC of the process, made from the platform settings (environment
+// variables, read here and nowhere else):
+//
+//   LOMI_VIDEO    "window" (default) or "headless"
+//   LOMI_KEYS     key script of a headless run, unused in the window (default:
+//                 none, so the first wait for a key ends the run with status 4)
+//   LOMI_DRIVE    host directory standing for the drive root (default
+//                 $XDG_DATA_HOME/lomi, else ~/.local/share/lomi); when set, it
+//                 must be an existing directory
+//   LOMI_ADAPTER  vga (default), ega, ega64, cga, hercules, mcga, vgamono, mda
+//   LOMI_LPT1..3  "file:PATH" or "|COMMAND"; unset leaves the port unconnected
+//   LOMI_SCALE    window scale 1-16, or 0 (default) to fit the desktop
+//
+// A bad value is reported on standard error and ends the process with status
+// 2 before anything is shown.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "graphics/platform/backend.h"
+#include "graphics/platform/dos_files.h"
+#include "graphics/platform/headless_backend.h"
+#include "graphics/platform/key_script.h"
+#include "graphics/platform/pc.h"
+#include "graphics/platform/printer.h"
+#include "graphics/platform/window_backend.h"
+
+namespace lomi::platform {
+
+namespace {
+
+constexpr int badSettingStatus = 2;
+constexpr int largestScale = 16;
+
+std::unique_ptr<Pc>& currentPc() {
+    static std::unique_ptr<Pc> current;
+    return current;
+}
+
+std::string setting(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+[[noreturn]] void refuse(const std::string& message) {
+    std::fprintf(stderr, "lomi: %s\n", message.c_str());
+    std::fflush(nullptr);
+    std::_Exit(badSettingStatus);
+}
+
+std::filesystem::path defaultDriveRoot() {
+    const std::string data = setting("XDG_DATA_HOME");
+    if (!data.empty() && data.front() == '/') return std::filesystem::path(data) / "lomi";
+    const std::string home = setting("HOME");
+    if (!home.empty()) return std::filesystem::path(home) / ".local" / "share" / "lomi";
+    return ".";
+}
+
+bool readWholeFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream content;
+    content << in.rdbuf();
+    text = content.str();
+    return !in.bad();
+}
+
+std::unique_ptr<Pc> pcFromSettings() {
+    const std::string video = setting("LOMI_VIDEO");
+    if (!video.empty() && video != "window" && video != "headless")
+        refuse("LOMI_VIDEO must be \"window\" or \"headless\", not \"" + video + "\"");
+    const bool headless = video == "headless";
+
+    PcSettings settings;
+    const std::string adapter = setting("LOMI_ADAPTER");
+    if (!adapter.empty() && !parseDisplayHardware(adapter, settings.hardware))
+        refuse("LOMI_ADAPTER \"" + adapter + "\" is none of vga, ega, ega64, cga, hercules, mcga, vgamono, mda");
+
+    int scale = 0;
+    const std::string scaleText = setting("LOMI_SCALE");
+    if (!scaleText.empty()) {
+        char* end = nullptr;
+        const long value = std::strtol(scaleText.c_str(), &end, 10);
+        if (*end != '\0' || value < 0 || value > largestScale)
+            refuse("LOMI_SCALE \"" + scaleText + "\" is not a whole number from 0 to " + std::to_string(largestScale));
+        scale = static_cast<int>(value);
+    }
+
+    const std::string driveText = setting("LOMI_DRIVE");
+    if (driveText.empty()) {
+        settings.driveRoot = defaultDriveRoot();
+    } else {
+        std::error_code error;
+        if (!std::filesystem::is_directory(driveText, error))
+            refuse("LOMI_DRIVE \"" + driveText + "\" is not a directory");
+        settings.driveRoot = driveText;
+    }
+
+    const std::array<std::string, 3> printerSettings = {setting("LOMI_LPT1"), setting("LOMI_LPT2"), setting("LOMI_LPT3")};
+    std::string error;
+    {
+        // Checked before a window opens; connecting has no side effects.
+        PrinterPorts check;
+        if (!check.configure(printerSettings, error)) refuse(error);
+    }
+
+    std::unique_ptr<Backend> backend;
+    if (headless) {
+        std::vector<ScriptStep> script;
+        const std::string keys = setting("LOMI_KEYS");
+        if (!keys.empty()) {
+            std::string text;
+            if (!readWholeFile(keys, text)) refuse("LOMI_KEYS: cannot read key script \"" + keys + "\"");
+            if (!parseKeyScript(text, script, error)) refuse("key script \"" + keys + "\", " + error);
+        }
+        backend = makeHeadlessBackend(std::move(script));
+    } else {
+        backend = makeWindowBackend(scale, error);
+        if (!backend) refuse("cannot open the window (" + error + "); LOMI_VIDEO=headless runs without one");
+    }
+    auto made = std::make_unique<Pc>(std::move(backend), settings);
+    made->printers().configure(printerSettings, error);
+    return made;
+}
+
+}  // namespace
+
+Pc& pc() {
+    std::unique_ptr<Pc>& current = currentPc();
+    if (!current) current = pcFromSettings();
+    return *current;
+}
+
+std::unique_ptr<Pc> installPc(std::unique_ptr<Pc> replacement) {
+    std::unique_ptr<Pc> previous = std::move(currentPc());
+    currentPc() = std::move(replacement);
+    return previous;
+}
+
+const DosDrive& drive() { return pc().drive(); }
+
+std::unique_ptr<Pc> makeHeadlessPc(const HeadlessOptions& options) {
+    PcSettings settings;
+    if (!parseDisplayHardware(options.adapter, settings.hardware)) {
+        std::fprintf(stderr, "makeHeadlessPc: unknown adapter \"%s\"\n", options.adapter.c_str());
+        return nullptr;
+    }
+    settings.driveRoot = options.driveRoot;
+    std::vector<ScriptStep> script;
+    std::string error;
+    if (!parseKeyScript(options.keyScript, script, error)) {
+        std::fprintf(stderr, "makeHeadlessPc: key script %s\n", error.c_str());
+        return nullptr;
+    }
+    return std::make_unique<Pc>(makeHeadlessBackend(std::move(script)), settings);
+}
+
+}  // namespace lomi::platform
