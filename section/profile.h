@@ -172,6 +172,9 @@ struct SectionOutline {
 
 Plate makePlate(double left, double bottom, double right, double top);
 
+// A weld from its corners (x0, y0), (x1, y1), (x2, y2).
+FilletWeld makeWeld(double x0, double y0, double x1, double y1, double x2, double y2);
+
 // ---------------------------------------------------------------------------
 // Current-profile store
 

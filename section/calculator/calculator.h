@@ -1,0 +1,32 @@
+// The command-line calculator: one profile from words such as
+// "4 B=150 F=15 C=180 S=10 H=100 T=10 sl=7" to one line of JSON.
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace lomi::section::calculator {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitBadInput = 2;
+
+// Computes the profile the words describe and appends its JSON object (no
+// newline) to `json`. On failure returns kExitBadInput with the reason in
+// `error` and leaves `json` as it was.
+int calculate(std::span<const std::string_view> words, std::string& json, std::string& error);
+
+// The same for one line of blank-separated words.
+int calculateLine(std::string_view line, std::string& json, std::string& error);
+
+// One profile a line from `in`, one JSON object a line to `out`; a bad line
+// is reported on `err` with its line number and the run goes on. Blank
+// lines are skipped. Returns kExitBadInput if any line failed.
+int runBatch(std::istream& in, std::ostream& out, std::ostream& err);
+
+// The whole command line (without the program name).
+int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out,
+        std::ostream& err);
+
+}  // namespace lomi::section::calculator

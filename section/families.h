@@ -1,0 +1,36 @@
+// The section properties of the three families: each builds its outline,
+// runs the section analysis and adds torsion constant, overall height,
+// painted surface, enclosed area, plastic moduli and shear centre.
+#pragma once
+
+#include "section/profile.h"
+
+namespace lomi::section {
+
+// Returned by computeProfile when the dimensions belong to another family
+// than the type, or the type is not 1 to 9.
+inline constexpr int kStatusWrongFamily = 2;
+
+// Each returns kStatusOk, or kStatusNoShearCentre (P3, P4) when Iu or Iv is
+// not positive. The record's name is left as the caller wrote it.
+int computeP2(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record,
+              SectionOutline& outline);
+int computeP3(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record,
+              SectionOutline& outline);
+int computeP4(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record,
+              SectionOutline& outline);
+
+// The computation of the type's family.
+int computeProfile(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record,
+                   SectionOutline& outline);
+
+// The outlines alone, from the dimensions rounded to single precision.
+void buildP2Outline(const DimensionSet& dimensions, SectionOutline& outline);
+void buildP3Outline(const DimensionSet& dimensions, SectionOutline& outline);
+void buildP4Outline(const DimensionSet& dimensions, SectionOutline& outline);
+
+// Whether the family computes plastic moduli for this profile (symmetric T,
+// symmetric I or channel, symmetric box); otherwise Wplx = Wply = 0.
+bool hasPlasticModuli(const DimensionSet& dimensions, ProfileType type);
+
+}  // namespace lomi::section
