@@ -12,8 +12,12 @@ enum class FatalScreen {
     ClearScreen,       // clear the screen, then write the message
 };
 
-// Writes the message to standard output (or the screen, as `screen` says)
-// and ends the process with the status.
+// Acts on the screen as `screen` says, writes the message (code page 437)
+// to standard output and ends the process with the status. With
+// WriteThenRestore the message is also written on the emulated screen.
 [[noreturn]] void fatalStop(FatalScreen screen, std::string_view message, int status);
+
+// Writes code page 437 text to standard output, as the host shows it.
+void writeToStandardOutput(std::string_view cp437);
 
 }  // namespace lomi::shell

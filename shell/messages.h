@@ -6,12 +6,21 @@
 namespace lomi::shell {
 
 // Message n (n >= 1), unscrambled, at most 255 bytes of code page 437.
-// Any failure to open or read the file is a fatal stop.
+// The file is opened at the first call and stays open. Any failure to open
+// or read the file is a fatal stop (status 1).
 std::string readMessage(int n);
 
-// The resident screen texts: entry i holds message 300 + i, trimmed.
+// The resident screen texts: entry i holds message 300 + i with its trailing
+// white space removed, up to the first text beginning with '@' (the end
+// mark, which follows message 333).
+// False when memory for the table runs out.
 bool loadResidentTexts();
+// An index outside the table gives the empty text.
 const std::string& residentText(int i);
+int residentTextCount();
 void releaseResidentTexts();
+
+// Closes the message file, so that the next read opens it again (tests).
+void closeMessageFile();
 
 }  // namespace lomi::shell

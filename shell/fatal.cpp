@@ -1,0 +1,39 @@
+#include "shell/fatal.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "graphics/platform/pc.h"
+#include "shell/cp437.h"
+
+namespace lomi::shell {
+
+void writeToStandardOutput(std::string_view cp437) {
+    // The program's texts are code page 437; the host's terminal reads UTF-8.
+    const std::string utf8 = cp437ToUtf8(cp437);
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+    std::fflush(stdout);
+}
+
+void fatalStop(FatalScreen screen, std::string_view message, int status) {
+    using namespace lomi::platform;
+    switch (screen) {
+    case FatalScreen::None:
+        break;
+    case FatalScreen::RestoreVideo:
+        pc().setVideoMode(mode::restore);
+        break;
+    case FatalScreen::WriteThenRestore:
+        pc().outText(message);
+        pc().setVideoMode(mode::restore);
+        break;
+    case FatalScreen::ClearScreen:
+        pc().clearScreen(Clear::Screen);
+        break;
+    }
+    writeToStandardOutput(message);
+    std::exit(status);
+}
+
+}  // namespace lomi::shell

@@ -1,0 +1,22 @@
+// lomi: design of welded steel sections.
+#include "design/grid.h"
+#include "graphics/layout.h"
+#include "graphics/platform/pc.h"
+#include "shell/menus.h"
+#include "shell/text_shell.h"
+
+int main() {
+    using namespace lomi;
+    platform::pc().setVideoMode(platform::mode::restore);
+
+    // A graphics mode is set once to learn the display; without one the
+    // program cannot work and ends silently.
+    if (!graphics::probeGraphicsMode()) return 1;
+
+    shell::ShellCommands commands{};
+    commands.design = design::designCommand;
+    const int status = shell::runTextShell(commands);
+
+    platform::pc().setVideoMode(platform::mode::restore);
+    return status;
+}

@@ -1,0 +1,128 @@
+#include "shell/menus.h"
+
+#include <memory>
+#include <new>
+
+#include "graphics/platform/pc.h"
+#include "shell/colour_scheme.h"
+#include "shell/messages.h"
+#include "shell/text_screen.h"
+#include "shell/units.h"
+
+namespace lomi::shell {
+namespace {
+
+using lomi::platform::pc;
+
+constexpr int enter = 13;
+constexpr int upArrow = 0x48, downArrow = 0x50;
+
+// Resident texts of the labels and the sub-menu title.
+constexpr int mainMenuFirstText = 2;
+constexpr int catalogueTitleText = 4;
+constexpr int catalogueFirstText = 30;
+
+ShellCommands suppliedCommands;
+MenuEntry* runningMainMenu = nullptr;  // set while the main menu runs
+
+struct Menu {
+    MenuEntry* entries;
+    int count;
+    int firstRow;
+    bool titled;
+};
+
+void drawEntry(const Menu& menu, int k, bool highlighted) {
+    const ColourScheme& s = colours();
+    const MenuEntry& e = menu.entries[k];
+    if (highlighted)
+        setColours(e.enabled ? s.highlightText : s.highlightedDisabledText,
+                   e.enabled ? s.highlightBackground : s.workBackground);
+    else
+        setColours(e.enabled ? s.entryText : s.disabledEntryText, s.workBackground);
+    writeCentred(menu.firstRow + k, residentText(e.text));
+}
+
+void drawMenu(const Menu& menu) {
+    clearWorkArea();
+    if (menu.titled) {
+        setColours(colours().titleText, colours().titleBackground);
+        writeCentred(1, residentText(catalogueTitleText));
+    }
+    for (int k = 0; k < menu.count; ++k) drawEntry(menu, k, k == 0);
+}
+
+enum class Selection { Leave, CommandDone };
+
+Selection select(const Menu& menu) {
+    int c = 0;
+    for (;;) {
+        const platform::Key key = pc().readKey();
+        if (key.character == 0 || key.character == 0xE0) {
+            if (key.scan != upArrow && key.scan != downArrow) continue;
+            drawEntry(menu, c, false);
+            if (key.scan == upArrow)
+                c = c == 0 ? menu.count - 1 : c - 1;
+            else
+                c = c == menu.count - 1 ? 0 : c + 1;
+            drawEntry(menu, c, true);
+        } else if (key.character == enter) {
+            if (c == menu.count - 1) return Selection::Leave;
+            const MenuEntry& e = menu.entries[c];
+            if (!e.enabled) continue;
+            if (e.command) e.command();
+            discardPendingKeys();
+            return Selection::CommandDone;
+        }
+    }
+}
+
+void run(const Menu& menu) {
+    for (;;) {
+        setUpTextScreen();  // a failure here leaves drawing to whatever mode is active
+        drawMainScreen();
+        drawMenu(menu);
+        if (select(menu) == Selection::Leave) return;
+    }
+}
+
+}  // namespace
+
+int runMainMenu(const ShellCommands& commands) {
+    suppliedCommands = commands;
+    std::unique_ptr<MenuEntry[]> entries(new (std::nothrow) MenuEntry[mainMenuEntries]);
+    if (!entries) return 1;
+    const Command table[mainMenuEntries] = {
+        commands.design, commands.classification, runCatalogueMenu, commands.dxfDrawing,
+        commands.listing, chooseLengthUnit, nullptr,
+    };
+    for (int k = 0; k < mainMenuEntries; ++k) entries[k] = {1, mainMenuFirstText + k, table[k]};
+    entries[1].enabled = entries[3].enabled = entries[4].enabled = 0;
+
+    runningMainMenu = entries.get();
+    run({entries.get(), mainMenuEntries, mainMenuFirstRow, false});
+    runningMainMenu = nullptr;
+    return 0;
+}
+
+int runCatalogueMenu() {
+    std::unique_ptr<MenuEntry[]> entries(new (std::nothrow) MenuEntry[catalogueMenuEntries]);
+    if (!entries) return 1;
+    const Command table[catalogueMenuEntries] = {
+        suppliedCommands.searchCriteria, suppliedCommands.search, suppliedCommands.storeProfile, nullptr,
+    };
+    for (int k = 0; k < catalogueMenuEntries; ++k) entries[k] = {1, catalogueFirstText + k, table[k]};
+    run({entries.get(), catalogueMenuEntries, catalogueMenuFirstRow, true});
+    return 0;
+}
+
+void enableCurrentProfileEntries() {
+    if (!runningMainMenu) return;
+    runningMainMenu[1].enabled = runningMainMenu[3].enabled = runningMainMenu[4].enabled = 1;
+}
+
+void discardPendingKeys() {
+    while (pc().keyAvailable()) pc().readKey();
+}
+
+}  // namespace lomi::shell

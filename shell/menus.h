@@ -1,0 +1,48 @@
+// The two text-mode menus: the main menu and the catalogue sub-menu.
+#pragma once
+
+#include <cstdint>
+
+namespace lomi::shell {
+
+// A menu command; the menu ignores its status. Null stands for a command
+// that is not part of this build: choosing it returns at once.
+using Command = int (*)();
+
+struct MenuEntry {
+    std::uint8_t enabled = 1;
+    int text = 0;               // index of the label among the resident texts
+    Command command = nullptr;  // none for the last entry, which leaves
+};
+
+// The commands other parts of the program supply to the menus.
+struct ShellCommands {
+    Command design = nullptr;          // main menu 0
+    Command classification = nullptr;  // main menu 1
+    Command dxfDrawing = nullptr;      // main menu 3
+    Command listing = nullptr;         // main menu 4
+    Command searchCriteria = nullptr;  // catalogue 0
+    Command search = nullptr;          // catalogue 1
+    Command storeProfile = nullptr;    // catalogue 2
+};
+
+constexpr int mainMenuEntries = 7;
+constexpr int catalogueMenuEntries = 4;
+constexpr int mainMenuFirstRow = 6;       // rows of the work area
+constexpr int catalogueMenuFirstRow = 8;
+
+// Runs the main menu until its last entry is chosen: 0, or 1 when its table
+// cannot be allocated.
+int runMainMenu(const ShellCommands& commands);
+
+// The command of main-menu entry 2: 0 when left, 1 when its table cannot be
+// allocated.
+int runCatalogueMenu();
+
+// Enables main-menu entries 1, 3 and 4, which need a current profile.
+void enableCurrentProfileEntries();
+
+// Throws away every keystroke already waiting.
+void discardPendingKeys();
+
+}  // namespace lomi::shell

@@ -1,0 +1,116 @@
+#include "shell/messages.h"
+
+#include <cstdint>
+#include <new>
+#include <string_view>
+#include <vector>
+
+#include "graphics/platform/dos_files.h"
+#include "shell/fatal.h"
+#include "shell/message_key.h"
+
+namespace lomi::shell {
+namespace {
+
+constexpr std::string_view messageFilePath = "\\varno\\varno.msg";
+constexpr int firstResident = 300;
+
+struct MessageCatalogue {
+    bool open = false;
+    platform::DosFile file;
+    std::int64_t length = 0;
+};
+
+MessageCatalogue& catalogue() {
+    static MessageCatalogue c;
+    return c;
+}
+
+std::vector<std::string>& residents() {
+    static std::vector<std::string> texts;
+    return texts;
+}
+
+[[noreturn]] void stop(std::string_view message) {
+    closeMessageFile();
+    fatalStop(FatalScreen::RestoreVideo, message, 1);
+}
+
+bool fitsInFile(const MessageCatalogue& c, std::int64_t at, std::size_t size) {
+    return at >= 0 && at <= c.length && static_cast<std::int64_t>(size) <= c.length - at;
+}
+
+// Reads exactly size bytes at position at, which must lie inside the file.
+bool readAt(MessageCatalogue& c, std::int64_t at, std::size_t size, void* buffer) {
+    return fitsInFile(c, at, size) && c.file.seek(at) && c.file.read(buffer, size) == size;
+}
+
+bool isTrailingSpace(char ch) {
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
+}
+
+}  // namespace
+
+std::string readMessage(int n) {
+    MessageCatalogue& c = catalogue();
+    if (!c.open) {
+        if (!c.file.open(messageFilePath, "rb")) stop("Error opening message file. Program aborted.");
+        c.open = true;
+        c.length = c.file.length();
+    }
+    constexpr std::string_view readError = "Error reading message file. Program aborted.";
+    if (n < 1) stop(readError);
+
+    std::uint8_t entry[4];
+    if (!readAt(c, 4 * (static_cast<std::int64_t>(n) - 1), sizeof entry, entry)) stop(readError);
+    const std::uint32_t offset = static_cast<std::uint32_t>(entry[0]) | static_cast<std::uint32_t>(entry[1]) << 8 |
+                                 static_cast<std::uint32_t>(entry[2]) << 16 | static_cast<std::uint32_t>(entry[3]) << 24;
+    std::uint8_t length = 0;
+    if (!readAt(c, offset, 1, &length)) stop(readError);
+    // The text follows its length byte, so it is read without another seek.
+    std::string text(length, '\0');
+    if (length > 0 && (!fitsInFile(c, static_cast<std::int64_t>(offset) + 1, length) ||
+                       c.file.read(text.data(), length) != length))
+        stop(readError);
+    for (char& ch : text) ch = static_cast<char>(static_cast<std::uint8_t>(ch) ^ messageKey);
+    return text;
+}
+
+bool loadResidentTexts() {
+    std::vector<std::string>& table = residents();
+    table.clear();
+    for (int n = firstResident;; ++n) {
+        std::string text = readMessage(n);
+        if (!text.empty() && text.front() == '@') return true;  // the end mark, tested before trimming
+        while (!text.empty() && isTrailingSpace(text.back())) text.pop_back();
+        // Running out of memory is the text shell's start-up failure, not a crash.
+        try {
+            table.push_back(std::move(text));
+        } catch (const std::bad_alloc&) {
+            table.clear();
+            return false;
+        }
+    }
+}
+
+const std::string& residentText(int i) {
+    static const std::string none;
+    const std::vector<std::string>& table = residents();
+    return i >= 0 && static_cast<std::size_t>(i) < table.size() ? table[static_cast<std::size_t>(i)] : none;
+}
+
+int residentTextCount() { return static_cast<int>(residents().size()); }
+
+void releaseResidentTexts() {
+    residents().clear();
+    residents().shrink_to_fit();
+}
+
+void closeMessageFile() {
+    MessageCatalogue& c = catalogue();
+    c.file.close();
+    c.open = false;
+    c.length = 0;
+}
+
+}  // namespace lomi::shell

@@ -1,0 +1,105 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "shell/messages.h"
+#include "shell/tests/shell_fixture.h"
+
+namespace lomi::shell::testing {
+namespace {
+
+using MessageFile = ShellTest;
+
+std::string allBytes255() {
+    std::string text;
+    for (int i = 0; i < 255; ++i) text.push_back(static_cast<char>(i + 1));
+    return text;
+}
+
+TEST_F(MessageFile, ReadsEmptyAndFullLengthTextsExactly) {
+    writeMessageFile(messageFileBytes({{1, ""}, {2, allBytes255()}, {3, " a b  "}}));
+    startPc("");
+    EXPECT_EQ(readMessage(1), "");
+    EXPECT_EQ(readMessage(2), allBytes255());
+    EXPECT_EQ(readMessage(3), " a b  ");  // only the resident texts are trimmed
+}
+
+TEST_F(MessageFile, StaysOpenAfterTheFirstRead) {
+    writeMessageFile(messageFileBytes({{1, "uno"}, {2, "due"}}));
+    startPc("");
+    EXPECT_EQ(readMessage(1), "uno");
+    std::filesystem::remove(driveRoot / "varno" / "varno.msg");
+    EXPECT_EQ(readMessage(2), "due");
+}
+
+TEST_F(MessageFile, ResidentTextsAreTrimmedCopiesUpToTheAtSign) {
+    writeMessageFile(messageFileBytes({
+        {300, "Titolo \t\r\n\v\f"},
+        {301, ""},
+        {302, "    "},
+        {303, "x\xFF"},    // 0xFF is a character of its own, not white space
+        {304, " @ not the end"},
+        {305, "@"},
+        {306, "after the end"},
+    }));
+    startPc("");
+    ASSERT_TRUE(loadResidentTexts());
+    ASSERT_EQ(residentTextCount(), 5);
+    EXPECT_EQ(residentText(0), "Titolo");
+    EXPECT_EQ(residentText(1), "");
+    EXPECT_EQ(residentText(2), "");
+    EXPECT_EQ(residentText(3), "x\xFF");
+    EXPECT_EQ(residentText(4), " @ not the end");
+    EXPECT_EQ(residentText(5), "");  // beyond the table
+    EXPECT_EQ(residentText(-1), "");
+    releaseResidentTexts();
+    EXPECT_EQ(residentTextCount(), 0);
+}
+
+// The fatal stops write to standard output; death tests look at standard error.
+void readWithOutputOnStandardError(int n) {
+    ::dup2(2, 1);
+    readMessage(n);
+}
+
+TEST_F(MessageFile, AMessageBeyondTheTableIsAFatalReadError) {
+    writeMessageFile(messageFileBytes({{1, "uno"}, {2, "due"}}));
+    startPc("");
+    EXPECT_EXIT(readWithOutputOnStandardError(3), ::testing::ExitedWithCode(1),
+                "^Error reading message file\\. Program aborted\\.$");
+    EXPECT_EXIT(readWithOutputOnStandardError(0), ::testing::ExitedWithCode(1), "Error reading message file");
+}
+
+TEST_F(MessageFile, OffsetsAndLengthsOutsideTheFileAreFatalReadErrors) {
+    // Message 1 points past the end; message 2's length runs past the end.
+    std::vector<std::uint8_t> bytes = messageFileBytes({{1, "abc"}, {2, "defgh"}});
+    bytes[0] = 0xF0;
+    bytes[3] = 0x7F;
+    bytes.resize(bytes.size() - 2);
+    writeMessageFile(bytes);
+    startPc("");
+    EXPECT_EXIT(readWithOutputOnStandardError(1), ::testing::ExitedWithCode(1), "Error reading message file");
+    EXPECT_EXIT(readWithOutputOnStandardError(2), ::testing::ExitedWithCode(1), "Error reading message file");
+}
+
+TEST_F(MessageFile, AMissingFileIsNoticedAtTheFirstRead) {
+    startPc("");
+    EXPECT_EXIT(readWithOutputOnStandardError(300), ::testing::ExitedWithCode(1),
+                "^Error opening message file\\. Program aborted\\.$");
+}
+
+TEST_F(MessageFile, DeliveredFilesHoldTheResidentTextsOfBothLanguages) {
+    for (const char* language : {"it", "en"}) {
+        closeMessageFile();
+        useDeliveredMessages(language);
+        startPc("");
+        ASSERT_TRUE(loadResidentTexts()) << language;
+        EXPECT_EQ(residentTextCount(), 34) << language;
+        for (int i = 2; i <= 8; ++i) EXPECT_FALSE(residentText(i).empty()) << language << " " << i;
+    }
+    EXPECT_EQ(residentText(8), "Leave the program");
+}
+
+}  // namespace
+}  // namespace lomi::shell::testing

@@ -1,0 +1,109 @@
+// The built program, run headless as a user would run it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("lomi-program-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "drive" / "varno");
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    void deliverDrive(const char* language) {
+        for (const auto& file : fs::directory_iterator(LOMI_DRIVE_DIR))
+            fs::copy_file(file.path(), root / "drive" / "varno" / file.path().filename());
+        fs::copy_file(fs::path(LOMI_MESSAGES_DIR) / ("varno-" + std::string(language) + ".msg"),
+                      root / "drive" / "varno" / "varno.msg", fs::copy_options::overwrite_existing);
+    }
+
+    // Runs lomi with the key script; returns its exit status.
+    int run(const std::string& keys) {
+        std::ofstream(root / "keys.txt") << keys;
+        const std::string command = "cd '" + root.string() + "' && LOMI_VIDEO=headless LOMI_KEYS=keys.txt LOMI_DRIVE=drive '" +
+                                    std::string(LOMI_PROGRAM) + "' > stdout.txt 2> stderr.txt";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::vector<std::string> lines(const std::string& name) const {
+        std::ifstream in(root / name);
+        std::vector<std::string> result;
+        for (std::string line; std::getline(in, line);) result.push_back(line);
+        return result;
+    }
+    std::string contents(const std::string& name) const {
+        std::ifstream in(root / name);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    fs::path root;
+};
+
+std::string trimmed(const std::string& line) {
+    const std::size_t first = line.find_first_not_of(" \xE2\x94\x82");  // blanks and the frame's bar
+    if (first == std::string::npos) return "";
+    const std::size_t last = line.find_last_not_of(" \xE2\x94\x82");
+    return line.substr(first, last - first + 1);
+}
+
+TEST_F(Program, WalksBothMenusAndTheUnitScreenThenEndsWithStatusZero) {
+    deliverDrive("it");
+    ASSERT_EQ(run("text main.txt Down Down Enter text catalogue.txt Up Enter "
+                  "Up Up Enter Up text units.txt Enter text back.txt Up Enter"),
+              0)
+        << contents("stderr.txt");
+    EXPECT_EQ(contents("stdout.txt"), "");
+
+    const auto main = lines("main.txt");
+    ASSERT_EQ(main.size(), 25u);
+    EXPECT_EQ(main[0].rfind("\xE2\x94\x8C", 0), 0u);  // ┌
+    EXPECT_EQ(trimmed(main[1]), "PROGETTO DI PROFILI COMPOSTI SALDATI");
+    EXPECT_EQ(trimmed(main[10]), "Progetto di un profilo");
+    EXPECT_EQ(trimmed(main[16]), "Uscita dal programma");
+
+    const auto catalogue = lines("catalogue.txt");
+    EXPECT_EQ(trimmed(catalogue[5]), "Archivio dei profili");
+    EXPECT_EQ(trimmed(catalogue[12]), "Criteri di ricerca");
+    EXPECT_EQ(trimmed(catalogue[15]), "Ritorno al menu principale");
+
+    const auto units = lines("units.txt");
+    EXPECT_EQ(trimmed(units[5]), "Unità di misura delle lunghezze");
+    EXPECT_EQ(trimmed(units[9]), "Lunghezze espresse in:  yd");
+
+    const auto back = lines("back.txt");
+    EXPECT_EQ(trimmed(back[10]), "Progetto di un profilo");
+}
+
+TEST_F(Program, TheEnglishMessageFileGivesEnglishScreens) {
+    deliverDrive("en");
+    ASSERT_EQ(run("text main.txt Up Enter"), 0) << contents("stderr.txt");
+    const auto main = lines("main.txt");
+    ASSERT_EQ(main.size(), 25u);
+    EXPECT_EQ(trimmed(main[10]), "Design a profile");
+    EXPECT_EQ(trimmed(main[16]), "Leave the program");
+}
+
+TEST_F(Program, AMissingMessageFileStopsWithStatusOne) {
+    EXPECT_EQ(run("Up Enter"), 1);
+    EXPECT_EQ(contents("stdout.txt"), "Error opening message file. Program aborted.");
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// A headless PC for the shell's tests that types a key script and keeps a
+// snapshot of the screen (characters and colours) each time the program waits
+// for a key, plus a scratch drive holding a message file.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics/platform/pc.h"
+
+namespace lomi::shell::testing {
+
+struct CellColours {
+    int text = -1;  // -1 when the cell shows no foreground pixel
+    int background = -1;
+    bool operator==(const CellColours&) const = default;
+};
+
+struct Snapshot {
+    std::vector<std::u32string> rows;  // 25 rows of 80 characters (Unicode)
+    platform::Frame frame;
+
+    char32_t at(int row, int column) const;              // 1-based
+    std::u32string text(int row, int column, int length) const;
+    CellColours colours(int row, int column) const;
+    // The column where the first non-blank character of the row lies between
+    // the given columns, 0 when there is none.
+    int firstNonBlank(int row, int fromColumn = 2, int toColumn = 79) const;
+};
+
+Snapshot snapshotOf(const platform::Pc& pc);
+
+std::u32string fromCp437(const std::string& cp437);
+
+// A message file with the given texts (code page 437), every other number
+// up to the highest an empty text.
+std::vector<std::uint8_t> messageFileBytes(const std::map<int, std::string>& texts);
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Installs a PC of this hardware that types the script, one step at each
+    // wait for a key; a wait after the last step fails the test.
+    void startPc(const std::string& keyScript,
+                 platform::DisplayHardware hardware = platform::DisplayHardware::Vga);
+
+    void useDeliveredMessages(const std::string& language);  // "it" or "en"
+    void writeMessageFile(const std::vector<std::uint8_t>& bytes);
+
+    const std::vector<Snapshot>& snapshots() const { return *snapshots_; }
+
+    std::filesystem::path driveRoot;
+
+private:
+    std::shared_ptr<std::vector<Snapshot>> snapshots_;
+    std::unique_ptr<platform::Pc> previousPc_;
+    bool installed_ = false;
+};
+
+}  // namespace lomi::shell::testing

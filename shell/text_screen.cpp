@@ -1,0 +1,123 @@
+#include "shell/text_screen.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "graphics/platform/pc.h"
+#include "shell/colour_scheme.h"
+#include "shell/messages.h"
+
+namespace lomi::shell {
+namespace {
+
+namespace mode = lomi::platform::mode;
+using lomi::platform::pc;
+
+constexpr int hiddenCursor = 0x2000;
+
+// CP437 box-drawing characters of the frame.
+constexpr char topLeft = '\xDA', topRight = '\xBF', horizontal = '\xC4', vertical = '\xB3';
+constexpr char teeLeft = '\xC3', teeRight = '\xB4', bottomLeft = '\xC0', bottomRight = '\xD9';
+
+// The banner, each byte lowered by a counter running from bannerCounterStart
+// down to 1 and starting again, so that it is not readable in the binary.
+constexpr std::uint8_t bannerCounterStart = 23;
+std::array<std::uint8_t, 72> bannerBytes = {
+    0x55, 0x59, 0x58, 0x55, 0x0D, 0x1E, 0x1D, 0x21, 0x11, 0x12, 0x20, 0x14,
+    0x15, 0x66, 0x69, 0x67, 0x60, 0x5F, 0x6F, 0x70, 0x6C, 0x2A, 0x1F, 0x5F,
+    0x4F, 0x5D, 0x55, 0x53, 0x57, 0x52, 0x51, 0x11, 0x57, 0x13, 0x57, 0x56,
+    0x6A, 0x58, 0x64, 0x68, 0x61, 0x6A, 0x1C, 0x61, 0x67, 0x1F, 0x5C, 0x4F,
+    0x65, 0x55, 0x5C, 0x5C, 0x58, 0x10, 0x64, 0x53, 0x5F, 0x58, 0x56, 0x6A,
+    0x5C, 0x18, 0x62, 0x68, 0x1B, 0x5D, 0x60, 0x61, 0x68, 0x4A, 0x53, 0x5A,
+};
+bool bannerRestored = false;
+
+std::string frameLine(char left, char right) {
+    std::string line(80, horizontal);
+    line.front() = left;
+    line.back() = right;
+    return line;
+}
+
+}  // namespace
+
+bool setUpTextScreen() {
+    auto& screen = pc();
+    if (screen.setVideoMode(mode::colourText) == 0 && screen.setVideoMode(mode::greyText) == 0 &&
+        screen.setVideoMode(mode::monoText) == 0)
+        return false;
+    const platform::VideoConfig config = screen.videoConfig();
+    const bool monochrome = config.mode == mode::monoText || config.monitor == platform::Monitor::Mono;
+    assignTextRoles(colours(), monochrome);
+    screen.setCursorShape(hiddenCursor);
+    return true;
+}
+
+std::string_view banner() {
+    if (!bannerRestored) {
+        std::uint8_t counter = bannerCounterStart;
+        for (std::uint8_t& byte : bannerBytes) {
+            byte = static_cast<std::uint8_t>(byte + counter);
+            if (--counter == 0) counter = bannerCounterStart;
+        }
+        bannerRestored = true;
+    }
+    return {reinterpret_cast<const char*>(bannerBytes.data()), bannerBytes.size()};
+}
+
+bool drawMainScreen() {
+    auto& screen = pc();
+    const ColourScheme& scheme = colours();
+    const std::string_view bannerText = banner();
+
+    screen.setWrap(false);
+    setWindow(wholeScreen);
+    setColours(scheme.frameText, scheme.frameBackground);
+    writeAt(1, 1, frameLine(topLeft, topRight));
+    writeAt(5, 1, frameLine(teeLeft, teeRight));
+    writeAt(25, 1, frameLine(bottomLeft, bottomRight));
+    const std::string bar(1, vertical);
+    for (int row = 2; row <= 24; ++row) {
+        if (row == 5) continue;
+        writeAt(row, 1, bar);
+        writeAt(row, 80, bar);
+    }
+
+    setWindow(headerWindow);
+    setColours(scheme.headerText, scheme.headerBackground);
+    screen.clearScreen(platform::Clear::Window);
+    writeCentred(1, residentText(0));
+    writeCentred(2, residentText(1));
+    setColours(scheme.bannerText, scheme.bannerBackground);
+    writeCentred(3, bannerText);
+    return true;
+}
+
+void setWindow(const TextWindow& w) { pc().setTextWindow(w.top, w.left, w.bottom, w.right); }
+
+void setColours(int text, long background) {
+    pc().setTextColour(text);
+    pc().setBackgroundColour(background);
+}
+
+void clearWorkArea() {
+    setWindow(workArea);
+    pc().setBackgroundColour(colours().workBackground);
+    pc().clearScreen(platform::Clear::Window);
+}
+
+void writeAt(int row, int column, std::string_view text) {
+    pc().setTextPosition(row, column);
+    pc().outText(text);
+}
+
+void writeCentred(int row, std::string_view text, int width) {
+    writeAt(row, centredColumn(static_cast<int>(text.size()), width), text);
+}
+
+void writeRightAligned(int row, int lastColumn, std::string_view text) {
+    writeAt(row, lastColumn - static_cast<int>(text.size()) + 1, text);
+}
+
+}  // namespace lomi::shell

@@ -1,0 +1,48 @@
+// The 80 x 25 text screen of the shell: its set-up, the framed main screen
+// and the placing of texts that every text-mode command uses.
+#pragma once
+
+#include <string_view>
+
+namespace lomi::shell {
+
+// A text window in screen rows and columns, counted from 1.
+struct TextWindow {
+    int top, left, bottom, right;
+};
+
+constexpr TextWindow wholeScreen{1, 1, 25, 80};
+constexpr TextWindow headerWindow{2, 2, 4, 79};
+constexpr TextWindow workArea{6, 2, 24, 78};
+
+// Texts on the text screens are centred in this width, whatever the window.
+constexpr int centringWidth = 78;
+
+// Selects the 80 x 25 colour, grey-shades or monochrome text mode (the first
+// the display grants), assigns the text roles for a colour or monochrome
+// display and hides the cursor. False when no text mode can be set.
+bool setUpTextScreen();
+
+// The frame, the two header lines (resident texts 0 and 1) and the banner.
+// Never fails; the result exists for the text shell's start-up check.
+bool drawMainScreen();
+
+// The fixed banner of the program, restored from its scrambled form at the
+// first call.
+std::string_view banner();
+
+void setWindow(const TextWindow& window);
+void setColours(int text, long background);
+
+// The work area, cleared on the work background.
+void clearWorkArea();
+
+// Column at which a text of this length starts when centred in the width.
+constexpr int centredColumn(int length, int width = centringWidth) { return (width - length) / 2 + 1; }
+
+// Writes in the current window and colours; positions are clamped by the platform.
+void writeAt(int row, int column, std::string_view text);
+void writeCentred(int row, std::string_view text, int width = centringWidth);
+void writeRightAligned(int row, int lastColumn, std::string_view text);
+
+}  // namespace lomi::shell

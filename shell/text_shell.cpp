@@ -1,0 +1,32 @@
+#include "shell/text_shell.h"
+
+#include <string_view>
+
+#include "graphics/platform/pc.h"
+#include "shell/fatal.h"
+#include "shell/messages.h"
+#include "shell/text_screen.h"
+
+namespace lomi::shell {
+namespace {
+
+int failedStartUp(std::string_view message) {
+    platform::pc().setVideoMode(platform::mode::restore);
+    writeToStandardOutput(message);
+    releaseResidentTexts();
+    return 1;
+}
+
+}  // namespace
+
+int runTextShell(const ShellCommands& commands) {
+    if (!setUpTextScreen()) return failedStartUp("Scheda grafica non compatibile.\n");
+    if (!loadResidentTexts()) return failedStartUp("Errore nel caricamento dei messaggi.\n");
+    if (!drawMainScreen()) return failedStartUp("Errore nell'inizializzazione dell'ambiente interattivo.\n");
+    if (runMainMenu(commands) != 0) return failedStartUp("Errore nella gestione del men\x97.\n");
+    platform::pc().setVideoMode(platform::mode::restore);
+    releaseResidentTexts();
+    return 0;
+}
+
+}  // namespace lomi::shell

@@ -1,0 +1,66 @@
+#include "shell/units.h"
+
+#include "graphics/platform/pc.h"
+#include "shell/colour_scheme.h"
+#include "shell/messages.h"
+#include "shell/text_screen.h"
+
+namespace lomi::shell {
+namespace {
+
+constexpr int unitCount = static_cast<int>(lengthUnits.size());
+constexpr int titleText = 7;  // the label of main-menu entry 5
+constexpr int promptMessage = 230, firstNoteMessage = 231, secondNoteMessage = 232;
+constexpr int unitRow = 5, promptEnd = 50, unitColumn = 52;
+constexpr int enter = 13, upArrow = 0x48, downArrow = 0x50;
+
+int unitIndex = 0;
+double unitFactor = 1.0;
+
+void drawUnitName(int index) {
+    setColours(colours().highlightText, colours().highlightBackground);
+    writeAt(unitRow, unitColumn, lengthUnits[static_cast<std::size_t>(index)].name);
+}
+
+}  // namespace
+
+double currentFactor() { return unitFactor; }
+int currentUnit() { return unitIndex; }
+
+void setCurrentUnit(int index) {
+    if (index < 0 || index >= unitCount) return;
+    unitIndex = index;
+    unitFactor = lengthUnits[static_cast<std::size_t>(index)].factor;
+}
+
+int chooseLengthUnit() {
+    const ColourScheme& s = colours();
+    clearWorkArea();
+    setColours(s.titleText, s.titleBackground);
+    writeCentred(1, residentText(titleText));
+    setColours(s.entryText, s.workBackground);
+    writeRightAligned(unitRow, promptEnd, readMessage(promptMessage));
+    setColours(s.noteText, s.workBackground);
+    writeCentred(8, readMessage(firstNoteMessage));
+    writeCentred(9, readMessage(secondNoteMessage));
+    drawUnitName(unitIndex);
+
+    int shown = unitIndex;
+    for (;;) {
+        const platform::Key key = platform::pc().readKey();
+        if (key.character == 0 || key.character == 0xE0) {
+            if (key.scan == upArrow)
+                shown = shown == 0 ? unitCount - 1 : shown - 1;
+            else if (key.scan == downArrow)
+                shown = shown == unitCount - 1 ? 0 : shown + 1;
+            else
+                continue;
+            drawUnitName(shown);
+        } else if (key.character == enter) {
+            setCurrentUnit(shown);
+            return 0;
+        }
+    }
+}
+
+}  // namespace lomi::shell
