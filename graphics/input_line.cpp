@@ -1,0 +1,412 @@
+// The graphic input line. Stroke text cannot be overwritten by blanks, so every
+// change erases the old glyphs by drawing them again in the erase colour.
+#include "graphics/input_line.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+#include "graphics/format.h"
+#include "graphics/layout.h"
+#include "graphics/platform/pc.h"
+#include "graphics/stroke_font.h"
+
+namespace lomi::graphics {
+namespace {
+
+namespace flag {
+constexpr std::uint8_t signAllowed = 0x01;
+constexpr std::uint8_t numeric = 0x02;
+constexpr std::uint8_t pointAllowed = 0x04;
+constexpr std::uint8_t exponentAllowed = 0x08;
+constexpr std::uint8_t text = 0x10;
+constexpr std::uint8_t exponentEntered = 0x80;
+}  // namespace flag
+
+namespace key {
+constexpr int tab = 9;
+constexpr int backspace = 8;
+constexpr int enter = 13;
+constexpr int escape = 27;
+constexpr int shiftTabScan = 0x0F;
+}  // namespace key
+
+struct FieldType {
+    char letter;
+    std::size_t variableIndex;  // alternative of InputVariable the field needs
+    std::uint8_t initialFlags;
+};
+
+constexpr std::array<FieldType, 7> fieldTypes{{
+    {'A', 0, flag::text},
+    {'C', 1, flag::text},
+    {'B', 2, flag::signAllowed | flag::numeric},
+    {'S', 3, flag::signAllowed | flag::numeric},
+    {'L', 4, flag::signAllowed | flag::numeric},
+    {'D', 5, flag::signAllowed | flag::numeric | flag::pointAllowed},
+    {'F', 6, flag::signAllowed | flag::numeric | flag::pointAllowed},
+}};
+
+static_assert(std::is_same_v<std::variant_alternative_t<0, InputVariable>, std::span<char>>);
+static_assert(std::is_same_v<std::variant_alternative_t<1, InputVariable>, char*>);
+static_assert(std::is_same_v<std::variant_alternative_t<2, InputVariable>, std::uint8_t*>);
+static_assert(std::is_same_v<std::variant_alternative_t<3, InputVariable>, std::int16_t*>);
+static_assert(std::is_same_v<std::variant_alternative_t<4, InputVariable>, std::int32_t*>);
+static_assert(std::is_same_v<std::variant_alternative_t<5, InputVariable>, double*>);
+static_assert(std::is_same_v<std::variant_alternative_t<6, InputVariable>, float*>);
+
+const FieldType* findType(char letter) {
+    for (const FieldType& type : fieldTypes)
+        if (type.letter == letter) return &type;
+    return nullptr;
+}
+
+struct Field {
+    const FieldType* type = nullptr;
+    int column = 0;
+    int position = 0;
+    int width = 0;
+    char* text = nullptr;  // width characters and a zero terminator
+    std::uint8_t flags = 0;
+};
+
+bool isReal(const Field& field) { return field.type->letter == 'D' || field.type->letter == 'F'; }
+bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
+bool isExponentLetter(char ch) { return ch == 'E' || ch == 'e'; }
+
+// The whole working set of one call; fixed-size, so the line never allocates.
+struct InputSession {
+    std::array<char, inputLineMaxLength + 1> line{};
+    int lineLength = 0;
+    std::array<Field, inputLineMaxLength> fields{};
+    int fieldCount = 0;
+    // Field texts: at most inputLineMaxLength characters plus one terminator per field.
+    std::array<char, 2 * inputLineMaxLength> textPool{};
+    int poolUsed = 0;
+
+    int promptColour = 0, valueColour = 0, eraseColour = 0;
+    double x = 0, y = 0, size = 1, cell = 1;
+    int current = 0;
+    bool fresh = true;
+
+    void drawAt(std::string_view text, int column, int colour) const {
+        drawStrokeText(strokeFontFile, text, x + column * cell, y, colour, size, layout().xs, layout().ys);
+    }
+    void drawChar(char ch, int column, int colour) const { drawAt(std::string_view(&ch, 1), column, colour); }
+    void drawCursor(const Field& f, int colour) const { drawChar('_', f.column + f.position, colour); }
+    void drawFieldText(const Field& f, int colour) const {
+        drawAt(std::string_view(f.text, static_cast<std::size_t>(f.width)), f.column, colour);
+    }
+    void drawLine(int colour) const {
+        drawAt(std::string_view(line.data(), static_cast<std::size_t>(lineLength)), 0, colour);
+    }
+};
+
+// Reads the template into the display line and the field table; false when
+// it is malformed or does not fit the line.
+bool parseTemplate(std::string_view templateText, InputSession& session) {
+    std::size_t p = 0;
+    while (p < templateText.size()) {
+        const char ch = templateText[p];
+        if (ch != '|') {
+            if (session.lineLength >= inputLineMaxLength) return false;
+            session.line[session.lineLength++] = ch;
+            ++p;
+            continue;
+        }
+        ++p;
+        int width = 0;
+        while (p < templateText.size() && isDigit(templateText[p])) {
+            width = width * 10 + (templateText[p] - '0');
+            if (width > 255) return false;
+            ++p;
+        }
+        if (width == 0 || p >= templateText.size()) return false;
+        const FieldType* type = findType(templateText[p]);
+        if (!type) return false;
+        ++p;
+        if (session.lineLength + width > inputLineMaxLength) return false;
+        Field& field = session.fields[session.fieldCount++];
+        field.type = type;
+        field.column = session.lineLength;
+        field.width = width;
+        field.flags = type->initialFlags;
+        field.text = &session.textPool[session.poolUsed];
+        session.poolUsed += width + 1;
+        for (int k = 0; k < width; ++k) session.line[session.lineLength++] = ' ';
+    }
+    return session.fieldCount > 0;
+}
+
+bool variablesFit(const InputSession& session, std::span<const InputVariable> variables) {
+    if (variables.size() != static_cast<std::size_t>(session.fieldCount)) return false;
+    for (int k = 0; k < session.fieldCount; ++k) {
+        const Field& field = session.fields[k];
+        const InputVariable& variable = variables[k];
+        if (variable.index() != field.type->variableIndex) return false;
+        const bool usable = std::visit(
+            [&field](auto v) {
+                if constexpr (std::is_same_v<decltype(v), std::span<char>>)
+                    return v.data() != nullptr && v.size() >= static_cast<std::size_t>(field.width) + 1;
+                else
+                    return v != nullptr;
+            },
+            variable);
+        if (!usable) return false;
+    }
+    return true;
+}
+
+void blank(Field& field) {
+    std::memset(field.text, ' ', static_cast<std::size_t>(field.width));
+    field.text[field.width] = '\0';
+    field.position = 0;
+}
+
+// Puts text right-justified into the field, or leaves it blank when it is too long.
+void fillRightJustified(Field& field, std::string_view text) {
+    blank(field);
+    if (text.empty() || text.size() > static_cast<std::size_t>(field.width)) return;
+    std::memcpy(field.text + field.width - text.size(), text.data(), text.size());
+    field.position = field.width;
+}
+
+void prefillReal(Field& field, double value) {
+    blank(field);
+    if (!std::isfinite(value)) return;
+    const int e = value == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    const int width = field.width;
+    const int m = value >= 0 ? width : width - 1;
+    std::array<char, 32> list{};  // "E" or "F", two numbers of up to 11 characters, "."
+    if (width > 7 && (e < 3 - m || e > m - 2)) {
+        std::snprintf(list.data(), list.size(), "E%d.%d", width, m - 6);
+    } else if (e >= 0 && e + 2 <= m) {
+        std::snprintf(list.data(), list.size(), "F%d.%d", width, m - e - 2);
+    } else if (e < 0 && e >= 3 - m) {
+        std::snprintf(list.data(), list.size(), "F%d.%d", width, m - 2);
+    } else {
+        return;
+    }
+    std::array<char, 2 * inputLineMaxLength + 16> written{};
+    formattedWrite(written, list.data(), {FormatValue{value}});
+    // Rounding can lengthen the text (9999.999995 as F10.5); such a value does not fit.
+    fillRightJustified(field, std::string_view(written.data()));
+}
+
+void prefillInteger(Field& field, long long value) {
+    std::array<char, 24> digits{};
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    fillRightJustified(field, std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())));
+}
+
+void prefill(Field& field, const InputVariable& variable) {
+    blank(field);
+    std::visit(
+        [&field](auto v) {
+            using V = decltype(v);
+            if constexpr (std::is_same_v<V, std::span<char>>) {
+                std::size_t length = 0;
+                while (length < v.size() && v[length] != '\0') ++length;
+                if (length == static_cast<std::size_t>(field.width)) {
+                    std::memcpy(field.text, v.data(), length);
+                    field.position = field.width;
+                }
+            } else if constexpr (std::is_same_v<V, char*>) {
+                field.text[0] = *v;
+                field.position = 1;
+            } else if constexpr (std::is_same_v<V, double*> || std::is_same_v<V, float*>) {
+                prefillReal(field, static_cast<double>(*v));
+            } else {
+                prefillInteger(field, static_cast<long long>(*v));
+            }
+        },
+        variable);
+}
+
+// The field text as a zero-terminated copy for the C library's number readers,
+// which skip leading blanks and stop at the first character not part of the number.
+std::array<char, inputLineMaxLength + 1> numberText(const Field& field) {
+    std::array<char, inputLineMaxLength + 1> copy{};
+    std::memcpy(copy.data(), field.text, static_cast<std::size_t>(field.width));
+    return copy;
+}
+
+// Values beyond the range of long long saturate; nothing readable gives 0.
+long long readInteger(const Field& field) { return std::strtoll(numberText(field).data(), nullptr, 10); }
+
+// An exponent beyond the range of double gives the largest finite value of that sign.
+double readReal(const Field& field) {
+    const double value = std::strtod(numberText(field).data(), nullptr);
+    constexpr double largest = std::numeric_limits<double>::max();
+    return value > largest ? largest : value < -largest ? -largest : value;
+}
+
+template <typename T>
+T clampTo(long long value) {
+    if (value < std::numeric_limits<T>::min()) return std::numeric_limits<T>::min();
+    if (value > std::numeric_limits<T>::max()) return std::numeric_limits<T>::max();
+    return static_cast<T>(value);
+}
+
+void convert(const Field& field, const InputVariable& variable) {
+    std::visit(
+        [&field](auto v) {
+            using V = decltype(v);
+            if constexpr (std::is_same_v<V, std::span<char>>) {
+                std::memcpy(v.data(), field.text, static_cast<std::size_t>(field.width));
+                v[static_cast<std::size_t>(field.width)] = '\0';
+            } else if constexpr (std::is_same_v<V, char*>) {
+                *v = field.text[0];
+            } else if constexpr (std::is_same_v<V, double*>) {
+                *v = readReal(field);
+            } else if constexpr (std::is_same_v<V, float*>) {
+                const double value = readReal(field);
+                constexpr double largest = std::numeric_limits<float>::max();
+                *v = static_cast<float>(value > largest ? largest : value < -largest ? -largest : value);
+            } else {
+                *v = clampTo<std::remove_pointer_t<V>>(readInteger(field));
+            }
+        },
+        variable);
+}
+
+// Checks a typed character against the field's flags and updates them.
+bool accept(Field& field, char ch) {
+    if (field.flags & flag::text) return true;
+    if (ch == '.') {
+        if (!(field.flags & flag::pointAllowed)) return false;
+        field.flags &= ~flag::pointAllowed;
+        return true;
+    }
+    if (ch == '+' || ch == '-') {
+        if (!(field.flags & flag::signAllowed)) return false;
+        field.flags &= ~flag::signAllowed;
+        return true;
+    }
+    if (isDigit(ch)) {
+        if (!(field.flags & flag::exponentEntered) && isReal(field)) field.flags |= flag::exponentAllowed;
+        field.flags &= ~flag::signAllowed;
+        return true;
+    }
+    if (isExponentLetter(ch)) {
+        if (!(field.flags & flag::exponentAllowed)) return false;
+        field.flags &= ~(flag::pointAllowed | flag::exponentAllowed);
+        field.flags |= flag::signAllowed | flag::exponentEntered;
+        return true;
+    }
+    return false;
+}
+
+// Gives back what the character at field.position allowed, before it is removed.
+void restoreFlags(Field& field) {
+    if (field.flags & flag::text) return;
+    const int at = field.position;
+    const char ch = field.text[at];
+    const std::string_view before(field.text, static_cast<std::size_t>(at));
+    if (ch == '+' || ch == '-') {
+        field.flags |= flag::signAllowed;
+    } else if (ch == '.') {
+        field.flags |= flag::pointAllowed;
+    } else if (isDigit(ch)) {
+        if (at == 0 || isExponentLetter(field.text[at - 1])) field.flags |= flag::signAllowed;
+        // An exponent needs a mantissa digit: removing the last one takes that right away.
+        if (!(field.flags & flag::exponentEntered) && before.find_first_of("0123456789") == std::string_view::npos)
+            field.flags &= ~flag::exponentAllowed;
+    } else if (isExponentLetter(ch)) {
+        field.flags &= ~(flag::signAllowed | flag::exponentEntered);
+        field.flags |= flag::exponentAllowed;
+        if (before.find('.') == std::string_view::npos) field.flags |= flag::pointAllowed;
+    }
+}
+
+}  // namespace
+
+int inputLine(std::string_view templateText, int promptColour, int valueColour, int eraseColour, double x, double y,
+              double size, std::span<const InputVariable> variables) {
+    InputSession s;
+    if (!parseTemplate(templateText, s) || !variablesFit(s, variables) || !(size > 0)) return inputMalformed;
+    s.promptColour = promptColour;
+    s.valueColour = valueColour;
+    s.eraseColour = eraseColour;
+    s.x = x;
+    s.y = y;
+    s.size = size;
+    s.cell = layout().nx / size;
+
+    s.drawLine(promptColour);
+    for (int k = 0; k < s.fieldCount; ++k) {
+        prefill(s.fields[k], variables[k]);
+        s.drawFieldText(s.fields[k], valueColour);
+    }
+    s.current = 0;
+    s.drawCursor(s.fields[0], valueColour);
+    s.fresh = s.fields[0].position == 0;
+
+    platform::Pc& pc = platform::pc();
+    for (;;) {
+        const platform::Key pressed = pc.readKey();
+        Field& field = s.fields[s.current];
+        const int ch = pressed.character;
+        if (ch == key::tab || (ch == 0 && pressed.scan == key::shiftTabScan)) {
+            s.fresh = false;
+            s.drawCursor(field, eraseColour);
+            const int step = ch == key::tab ? 1 : s.fieldCount - 1;
+            s.current = (s.current + step) % s.fieldCount;
+            s.drawCursor(s.fields[s.current], valueColour);
+        } else if (ch == key::backspace) {
+            s.fresh = false;
+            if (field.position > 0) {
+                --field.position;
+                restoreFlags(field);
+                const char removed = field.text[field.position];
+                field.text[field.position] = ' ';
+                s.drawChar(removed, field.column + field.position, eraseColour);
+                s.drawChar('_', field.column + field.position + 1, eraseColour);
+                s.drawCursor(field, valueColour);
+            }
+        } else if (ch == key::escape && s.fresh) {
+            s.drawCursor(field, eraseColour);
+            for (int k = 0; k < s.fieldCount; ++k) s.drawFieldText(s.fields[k], eraseColour);
+            s.drawLine(eraseColour);
+            return inputCancelled;
+        } else if (ch == key::escape) {
+            s.drawCursor(field, eraseColour);
+            s.drawFieldText(field, eraseColour);
+            blank(field);
+            field.flags = field.type->initialFlags;
+            s.drawCursor(field, valueColour);
+            s.fresh = true;
+        } else if (ch == key::enter) {
+            for (int k = 0; k < s.fieldCount; ++k) {
+                convert(s.fields[k], variables[k]);
+                s.drawCursor(s.fields[k], eraseColour);
+                s.drawFieldText(s.fields[k], eraseColour);
+            }
+            s.drawLine(eraseColour);
+            return inputConfirmed;
+        } else if (ch >= 0x20 && ch <= 0x7E) {
+            const char typed = static_cast<char>(ch);
+            if (field.position < field.width && accept(field, typed)) {
+                s.fresh = false;
+                field.text[field.position] = typed;
+                s.drawCursor(field, eraseColour);
+                s.drawChar(typed, field.column + field.position, valueColour);
+                ++field.position;
+                s.drawCursor(field, valueColour);
+            }
+        }
+    }
+}
+
+int inputLine(std::string_view templateText, int promptColour, int valueColour, int eraseColour, double x, double y,
+              double size, std::initializer_list<InputVariable> variables) {
+    return inputLine(templateText, promptColour, valueColour, eraseColour, x, y, size,
+                     std::span<const InputVariable>(variables.begin(), variables.size()));
+}
+
+}  // namespace lomi::graphics

@@ -1,0 +1,37 @@
+// The graphic input line: a prompt with typed fields, drawn with the stroke
+// font, pre-filled from the fields' variables and edited with a few keys.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+#include <variant>
+
+namespace lomi::graphics {
+
+// The variable of one field, by the field's type letter:
+//   A  std::span<char>  at least width + 1 bytes, zero-terminated text
+//   C  char*
+//   B  std::uint8_t*    S  std::int16_t*    L  std::int32_t*
+//   D  double*          F  float*
+using InputVariable =
+    std::variant<std::span<char>, char*, std::uint8_t*, std::int16_t*, std::int32_t*, double*, float*>;
+
+inline constexpr int inputMalformed = 0;  // bad template or variables: nothing drawn or written
+inline constexpr int inputConfirmed = 1;  // Enter: every variable written
+inline constexpr int inputCancelled = 2;  // Esc: no variable written
+
+// The longest display line (prompt text plus field widths).
+inline constexpr int inputLineMaxLength = 99;
+
+// Template: prompt text with field specifications "|<width><type>", e.g.
+// "B =|10D mm". (x, y) is the start of the line in pixels; size the number of
+// characters per screen width. One variable per field, in template order, of
+// the field's type.
+int inputLine(std::string_view templateText, int promptColour, int valueColour, int eraseColour, double x, double y,
+              double size, std::span<const InputVariable> variables);
+int inputLine(std::string_view templateText, int promptColour, int valueColour, int eraseColour, double x, double y,
+              double size, std::initializer_list<InputVariable> variables);
+
+}  // namespace lomi::graphics

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <png.h>
+
+#include "graphics/input_line.h"
+#include "graphics/layout.h"
+#include "graphics/tests/stroke_test_support.h"
+
+namespace lomi::graphics {
+namespace {
+
+using test::HeadlessScreen;
+
+constexpr int promptColour = 14;
+constexpr int valueColour = 11;
+constexpr int eraseColour = 0;  // the background of the headless screen
+
+// Runs one input line on a fresh screen with the keys given; the screen must
+// be clean again afterwards, whatever the result.
+int runLine(const std::string& keys, std::string_view templateText, std::initializer_list<InputVariable> variables) {
+    HeadlessScreen screen(keys);
+    const auto before = screen.frame();
+    const int result = inputLine(templateText, promptColour, valueColour, eraseColour, 40, 300, 50, variables);
+    EXPECT_EQ(HeadlessScreen::differingPixels(before, screen.frame()), 0) << "line not erased";
+    return result;
+}
+
+struct RealCase {
+    const char* name;
+    int width;
+    double value;
+    const char* keys;
+    double expected;
+};
+
+class RealField : public ::testing::TestWithParam<RealCase> {};
+
+TEST_P(RealField, PrefillsEditsAndConverts) {
+    const RealCase& c = GetParam();
+    double value = c.value;
+    const std::string templateText = "X = |" + std::to_string(c.width) + "D mm";
+    ASSERT_EQ(runLine(c.keys, templateText, {&value}), inputConfirmed);
+    EXPECT_DOUBLE_EQ(value, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RealField,
+    ::testing::Values(
+        // Pre-fill forms: Enter gives back the shown text; Backspaces show where the cursor stands.
+        RealCase{"F10_5", 10, 1234.567891, "Enter", 1234.56789},
+        RealCase{"F10_5_cursorAtEnd", 10, 1234.567891, "Backspace Backspace Enter", 1234.567},
+        RealCase{"F10_7_negative", 10, -0.123456789, "Enter", -0.1234568},
+        RealCase{"F10_8_small", 10, 0.00123456789, "Enter", 0.00123457},
+        RealCase{"zero", 10, 0, "Enter", 0},
+        RealCase{"E10_4", 10, 1.23456789e-9, "Enter", 1.2346e-9},
+        RealCase{"E10_4_cursorAtEnd", 10, 1.23456789e-9, "Backspace Backspace Backspace Backspace Enter", 1.2346},
+        RealCase{"E8_1_negative", 8, -1.56e20, "Enter", -1.6e20},
+        RealCase{"blankWhenItCannotFit", 6, 1e-9, "Enter", 0},
+        RealCase{"blankStartsAtTheFieldStart", 6, 1e-9, R"("42" Enter)", 42},
+        RealCase{"roundingTooLongStartsBlank", 10, 9999.999999, R"("7" Enter)", 7},
+        // Accepting characters.
+        RealCase{"allOfMantissaAndExponent", 10, 0, R"(Esc "1.5E-3" Enter)", 1.5e-3},
+        RealCase{"secondPointRefused", 10, 0, R"(Esc "1..5" Enter)", 1.5},
+        RealCase{"exponentBeforeDigitRefused", 10, 0, R"(Esc "E1" Enter)", 1},
+        RealCase{"signAfterDigitRefused", 10, 0, R"(Esc "1-2" Enter)", 12},
+        RealCase{"signLeads", 10, 0, R"(Esc "-.5" Enter)", -0.5},
+        RealCase{"fullFieldIgnoresKeys", 4, 0, R"(Esc "12345" Enter)", 1234},
+        RealCase{"lettersRefused", 10, 0, R"(Esc "2x,y3" Enter)", 23},
+        // Backspace gives back what the removed character took.
+        RealCase{"exponentAgainButNoPoint", 10, 0, R"(Esc "2.5E" Backspace "E1." Enter)", 25},
+        RealCase{"pointAgainAfterExponent", 10, 0, R"(Esc "25E" Backspace ".5" Enter)", 25.5},
+        RealCase{"signAgainAfterFirstDigit", 10, 0, R"(Esc "5" Backspace "-3" Enter)", -3},
+        RealCase{"signAgainAfterExponentDigit", 10, 0, R"(Esc "1E2" Backspace "-2" Enter)", 0.01},
+        RealCase{"pointAgainAfterPoint", 10, 0, R"(Esc "1." Backspace ".5" Enter)", 1.5},
+        RealCase{"noExponentWithoutMantissaDigit", 10, 0, R"(Esc "1" Backspace "E5" Enter)", 5},
+        RealCase{"backspaceOnEmptyField", 10, 0, R"(Esc Backspace Backspace "3" Enter)", 3},
+        // Esc on an edited line clears the field and its flags.
+        RealCase{"escClearsAndRestoresPoint", 10, 0, R"(Esc "1.5" Esc ".5" Enter)", 0.5},
+        // Tab and Shift-Tab with one field stay in it.
+        RealCase{"tabWithOneField", 10, 0, R"(Esc "1" Tab "2" ShiftTab "3" Enter)", 123},
+        // Extended keys other than Shift-Tab do nothing.
+        RealCase{"otherKeysIgnored", 10, 0, R"(Esc "4" Left Up F1 Del "5" Enter)", 45}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InputLine, EscOnAPrefilledLineClearsThenCancels) {
+    double value = 42;
+    EXPECT_EQ(runLine("Esc Esc", "H =|10D", {&value}), inputCancelled);
+    EXPECT_EQ(value, 42);
+    // After typing, the first Esc clears the field, the next cancels.
+    EXPECT_EQ(runLine(R"(Esc "7" Esc Esc)", "H =|10D", {&value}), inputCancelled);
+    EXPECT_EQ(value, 42);
+}
+
+TEST(InputLine, EscOnAFreshBlankLineCancelsAtOnce) {
+    double value = 1e-9;
+    EXPECT_EQ(runLine("Esc", "H =|6D", {&value}), inputCancelled);
+    EXPECT_EQ(value, 1e-9);
+}
+
+TEST(InputLine, FloatFieldIsRoundedTo32Bits) {
+    float value = 0;
+    ASSERT_EQ(runLine(R"(Esc "0.1" Enter)", "|10F", {&value}), inputConfirmed);
+    EXPECT_EQ(value, 0.1f);
+    value = 0;
+    ASSERT_EQ(runLine(R"(Esc "1E99" Enter)", "|10F", {&value}), inputConfirmed);
+    EXPECT_EQ(value, std::numeric_limits<float>::max());
+}
+
+TEST(InputLine, IntegerFields) {
+    std::uint8_t count = 200;
+    std::int16_t small = -42;
+    std::int32_t large = 123456;
+    ASSERT_EQ(runLine("Enter", "n|3B s|5S l|8L", {&count, &small, &large}), inputConfirmed);
+    EXPECT_EQ(count, 200);
+    EXPECT_EQ(small, -42);
+    EXPECT_EQ(large, 123456);
+    // Too wide to show: blank, so typing starts at the field start; "." and "E" are refused.
+    small = 12345;
+    ASSERT_EQ(runLine(R"("-1.5E2" Enter)", "s|4S", {&small}), inputConfirmed);
+    EXPECT_EQ(small, -152);
+    // Values past the variable's range are held at its limits.
+    count = 7;
+    ASSERT_EQ(runLine(R"(Esc "300" Enter)", "|3B", {&count}), inputConfirmed);
+    EXPECT_EQ(count, 255);
+}
+
+TEST(InputLine, TabMovesBetweenFieldsAndEnterWritesAll) {
+    double b = 1, h = 2, t = 3;
+    ASSERT_EQ(runLine(R"(Esc "7" Tab Esc "8" ShiftTab ShiftTab Esc "9" Enter)", "B =|5D H =|5D T =|5D", {&b, &h, &t}),
+              inputConfirmed);
+    EXPECT_EQ(b, 7);
+    EXPECT_EQ(h, 8);
+    EXPECT_EQ(t, 9);
+}
+
+TEST(InputLine, TextFields) {
+    std::array<char, 6> exact{"hello"};
+    std::array<char, 8> shorter{"abc"};
+    char answer = 'y';
+    ASSERT_EQ(runLine(R"(Backspace Backspace "p!" Tab "xy" Tab "n" Enter)", "|5A name |5A ok? |1C",
+                      {std::span<char>(exact), std::span<char>(shorter), &answer}),
+              inputConfirmed);
+    EXPECT_STREQ(exact.data(), "help!");
+    EXPECT_STREQ(shorter.data(), "xy   ");  // started blank, padded to the width
+    EXPECT_EQ(answer, 'y');                  // full C field: typing ignored
+    ASSERT_EQ(runLine(R"(Backspace "n" Enter)", "ok? |1C", {&answer}), inputConfirmed);
+    EXPECT_EQ(answer, 'n');
+}
+
+TEST(InputLine, BadTemplatesOrVariablesDrawAndWriteNothing) {
+    double value = 5;
+    std::int16_t number = 5;
+    std::array<char, 4> tooSmall{"abc"};
+    const std::string tooLong(100, 'x');
+    struct Bad {
+        const char* what;
+        std::string templateText;
+        std::vector<InputVariable> variables;
+    };
+    const std::vector<Bad> cases = {
+        {"width 0", "|0D", {&value}},
+        {"no width", "|D", {&value}},
+        {"unknown type", "|5Q", {&value}},
+        {"lower-case type", "|5d", {&value}},
+        {"ends in the specification", "x |5", {&value}},
+        {"width past 255", "|256D", {&value}},
+        {"line past 99 characters", "x |99D", {&value}},
+        {"prompt past 99 characters", tooLong, {}},
+        {"no field", "just a prompt", {}},
+        {"variable of another type", "|5D", {&number}},
+        {"too few variables", "|5D |5D", {&value}},
+        {"too many variables", "|5D", {&value, &value}},
+        {"text variable too small", "|4A", {std::span<char>(tooSmall)}},
+        {"null variable", "|5D", {static_cast<double*>(nullptr)}},
+    };
+    for (const Bad& bad : cases) {
+        SCOPED_TRACE(bad.what);
+        HeadlessScreen screen;  // no keys: reading one would end the test program
+        const auto before = screen.frame();
+        EXPECT_EQ(inputLine(bad.templateText, promptColour, valueColour, eraseColour, 40, 300, 50, bad.variables),
+                  inputMalformed);
+        EXPECT_EQ(HeadlessScreen::differingPixels(before, screen.frame()), 0);
+    }
+    EXPECT_EQ(value, 5);
+    EXPECT_EQ(number, 5);
+}
+
+// A screenshot taken while the line waits shows the prompt in its colour and
+// the pre-filled value in the value colour, the value starting at its column.
+TEST(InputLine, DrawsPromptAndValueInTheirColours) {
+    const auto shot = std::filesystem::path(::testing::TempDir()) / "lomi_input_line.png";
+    double value = 250;
+    ASSERT_EQ(runLine("shot " + shot.string() + " Enter", "B =|10D mm", {&value}), inputConfirmed);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, shot.string().c_str()));
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    std::filesystem::remove(shot);
+
+    HeadlessScreen reference;
+    const auto palette = platform::pc().palette();
+    // Columns: "B =" is 0-2, the field 3-12, " mm" 13-15; a cell is 640 / 50 pixels.
+    const double cell = 640.0 / 50;
+    int promptBefore = 0, promptInField = 0, promptAfter = 0, valueInField = 0, valueOutside = 0;
+    for (int y = 260; y < 320; ++y) {
+        for (int x = 0; x < static_cast<int>(image.width); ++x) {
+            const std::size_t p = 3 * (static_cast<std::size_t>(y) * image.width + x);
+            const std::uint32_t colour = rgb[p] << 16 | rgb[p + 1] << 8 | rgb[p + 2];
+            const double column = (x - 40) / cell;
+            if (colour == palette[promptColour]) ++(column < 3 ? promptBefore : column < 13 ? promptInField : promptAfter);
+            // The cursor stands after the tenth character, in column 13; glyphs
+            // may reach a fraction of a unit to the left of their cell.
+            if (colour == palette[valueColour]) ++(column >= 2.9 && column < 14 ? valueInField : valueOutside);
+        }
+    }
+    EXPECT_GT(promptBefore, 0);
+    EXPECT_EQ(promptInField, 0);
+    EXPECT_GT(promptAfter, 0);
+    EXPECT_GT(valueInField, 0);
+    EXPECT_EQ(valueOutside, 0);
+    EXPECT_EQ(value, 250);
+}
+
+}  // namespace
+}  // namespace lomi::graphics

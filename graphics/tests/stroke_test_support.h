@@ -1,0 +1,41 @@
+// Shared pieces of the stroke-text and input-line tests: a headless 640 x 480
+// screen and comparison of the screen with a reference picture.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "graphics/platform/pc.h"
+
+namespace lomi::graphics::test {
+
+// The drive root holding the delivered "\varno" files of the build.
+std::filesystem::path deliveredDriveRoot();
+
+// Installs a headless VGA PC in the 640 x 480 graphics mode (with the layout
+// filled in) for the lifetime of the object; restores the previous PC after.
+class HeadlessScreen {
+public:
+    explicit HeadlessScreen(std::string keyScript = "", std::filesystem::path driveRoot = deliveredDriveRoot());
+    ~HeadlessScreen();
+    HeadlessScreen(const HeadlessScreen&) = delete;
+    HeadlessScreen& operator=(const HeadlessScreen&) = delete;
+
+    platform::Frame frame() const;
+    // Pixels whose palette index differs between the two frames.
+    static long differingPixels(const platform::Frame& a, const platform::Frame& b);
+
+private:
+    std::unique_ptr<platform::Pc> previous_;
+};
+
+// Compares the screen's colours with the reference PNG. On a mismatch writes
+// NAME.out.png (the screen) and NAME.diff.png (differences in red) beside it.
+// With LOMI_UPDATE_REFERENCES=1 in the environment the reference is rewritten
+// from the screen instead.
+::testing::AssertionResult matchesReference(const std::filesystem::path& reference);
+
+}  // namespace lomi::graphics::test
