@@ -3,6 +3,7 @@
 // highlighted, or the shear centre with the axes.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "graphics/layout.h"
@@ -14,6 +15,27 @@ namespace lomi::drawing {
 inline constexpr int kDrawSection = 0;        // clear, section only
 inline constexpr int kDrawDimensions = 255;   // clear, section, every dimension line
 inline constexpr int kDrawResults = 254;      // over the section: shear centre and axes
+
+// One dimension line as the drawing of a type places it: its row number in
+// the family's table (the mode that highlights it), its letter, the line and
+// the anchor of the letter, in pixels.
+struct DimensionLine {
+    int number = 0;
+    std::string_view label;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    double labelX = 0, labelY = 0;
+};
+
+struct DimensionLines {
+    std::array<DimensionLine, 10> lines{};
+    int count = 0;
+};
+
+// The dimension lines of `type` in drawing order, as drawSection places them
+// in the viewport; none when the dimensions do not fit the type's family or
+// cannot be scaled.
+DimensionLines dimensionLines(const section::DimensionSet& dimensions, const graphics::Rect& viewport,
+                              int textSize, section::ProfileType type);
 
 // Draws the section of `dimensions` (its family's drawing) for `type`.
 // alpha (radians) and the record's XcT, YcT are read only in mode 254;

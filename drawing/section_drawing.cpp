@@ -1,0 +1,533 @@
+// Section drawings of the three families: one common routine over the plates,
+// welds and dimension lines that each family describes as plain data.
+#include "drawing/section_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <numbers>
+#include <span>
+
+#include "drawing/primitives.h"
+#include "graphics/platform/pc.h"
+#include "graphics/stroke_font.h"
+#include "shell/colour_scheme.h"
+
+namespace lomi::drawing {
+
+using graphics::layout;
+using graphics::nearestInt;
+using section::Dimension;
+using section::Family;
+
+namespace {
+
+constexpr double kFillFraction = 0.65;
+constexpr double kMargin = 1.0 - kFillFraction;
+constexpr double kQuarterTurn = 1.570796326794895;
+constexpr std::size_t kNameShown = 20;
+
+// A plate as x range and depth range below the top of the section.
+struct PlateBox {
+    double left = 0, right = 0, top = 0, bottom = 0;
+    // The top flange of P3 and P4 has its left edge placed from the offset
+    // rounded to whole millimetres, so thumbnails and editor drawings agree.
+    bool roundedLeftEdge = false;
+};
+
+// Weld corners as (x, depth), the right-angle corner second.
+struct WeldCorners {
+    std::array<double, 3> x{};
+    std::array<double, 3> depth{};
+};
+
+struct SectionShape {
+    double totalHeight = 0;
+    double scaleWidth = 0;
+    double centringWidth = 0;
+    std::array<PlateBox, 4> plates{};
+    int plateCount = 0;
+    std::array<WeldCorners, 4> welds{};  // only the welds whose conditions hold
+    int weldCount = 0;
+};
+
+struct Dims {
+    double H, T, L, B, F, C, S, W, X, Z, leg;
+};
+
+Dims readDims(const section::DimensionSet& d) {
+    return {d.get(Dimension::H), d.get(Dimension::T), d.get(Dimension::L), d.get(Dimension::B),
+            d.get(Dimension::F), d.get(Dimension::C), d.get(Dimension::S), d.get(Dimension::W),
+            d.get(Dimension::X), d.get(Dimension::Z), std::numbers::sqrt2 * d.get(Dimension::Throat)};
+}
+
+void addPlate(SectionShape& shape, double left, double right, double top, double bottom,
+              bool roundedLeftEdge = false) {
+    shape.plates[shape.plateCount++] = {left, right, top, bottom, roundedLeftEdge};
+}
+
+// A weld in the corner (x, depth), its legs running horizontally to xLeg and
+// vertically to depthLeg.
+void addWeld(SectionShape& shape, bool holds, double xLeg, double x, double depth, double depthLeg) {
+    if (!holds) return;
+    shape.welds[shape.weldCount++] = {{xLeg, x, x}, {depth, depth, depthLeg}};
+}
+
+SectionShape shapeP2(const Dims& d) {
+    SectionShape shape;
+    shape.totalHeight = d.F + d.H;
+    shape.scaleWidth = d.B;
+    shape.centringWidth = d.B;
+    addPlate(shape, 0, d.B, 0, d.F);
+    addPlate(shape, d.W, d.W + d.T, d.F, d.F + d.H);
+    const double s = d.leg;
+    addWeld(shape, s <= d.W, d.W - s, d.W, d.F, d.F + s);
+    addWeld(shape, d.B - d.W - d.T >= s, d.W + d.T + s, d.W + d.T, d.F, d.F + s);
+    return shape;
+}
+
+SectionShape shapeP3(const Dims& d) {
+    SectionShape shape;
+    shape.totalHeight = d.F + d.H + d.S;
+    shape.scaleWidth = std::max(d.C, d.X - d.W + d.B);
+    shape.centringWidth = d.X - d.W + d.B;
+    addPlate(shape, d.X - d.W, d.X - d.W + d.B, 0, d.F, true);
+    addPlate(shape, 0, d.C, d.F + d.H, d.F + d.H + d.S);
+    addPlate(shape, d.X, d.X + d.T, d.F, d.F + d.H);
+    const double s = d.leg;
+    const double bottom = d.F + d.H;
+    addWeld(shape, s <= d.W, d.X - s, d.X, d.F, d.F + s);
+    addWeld(shape, d.B - d.T - s >= d.W, d.X + d.T + s, d.X + d.T, d.F, d.F + s);
+    addWeld(shape, s <= d.X, d.X - s, d.X, bottom, bottom - s);
+    addWeld(shape, d.C - d.T - s >= d.X, d.X + d.T + s, d.X + d.T, bottom, bottom - s);
+    return shape;
+}
+
+SectionShape shapeP4(const Dims& d) {
+    SectionShape shape;
+    shape.totalHeight = d.F + d.H + d.S;
+    shape.scaleWidth = std::max(d.C, d.X - d.W + d.B);
+    shape.centringWidth = shape.scaleWidth;
+    addPlate(shape, d.X - d.W, d.X - d.W + d.B, 0, d.F, true);
+    if (d.S != 0) addPlate(shape, 0, d.C, d.F + d.H, d.F + d.H + d.S);
+    addPlate(shape, d.X, d.X + d.T, d.F, d.F + d.H);
+    addPlate(shape, d.X + d.T + d.Z, d.X + d.T + d.Z + d.L, d.F, d.F + d.H);
+    const double s = d.leg;
+    const double bottom = d.F + d.H;
+    const double outer = d.X + d.T + d.L + d.Z;  // right face of the right web
+    addWeld(shape, d.W >= s, d.X - s, d.X, d.F, d.F + s);
+    addWeld(shape, d.B - (d.T + d.L) - d.Z - d.W >= s, outer + s, outer, d.F, d.F + s);
+    addWeld(shape, s <= d.X, d.X - s, d.X, bottom, bottom - s);
+    addWeld(shape, d.C - (d.T + d.L) - d.Z - d.X >= s, outer + s, outer, bottom, bottom - s);
+    return shape;
+}
+
+SectionShape shapeOf(const section::DimensionSet& dimensions) {
+    const Dims d = readDims(dimensions);
+    switch (dimensions.family) {
+    case Family::P2: return shapeP2(d);
+    case Family::P3: return shapeP3(d);
+    case Family::P4: return shapeP4(d);
+    }
+    return {};
+}
+
+// Area-weighted mean of the plate centres and weld centroids, in section
+// coordinates (y upward from the bottom).
+void centroidOf(const SectionShape& shape, double& xG, double& yG) {
+    const double top = shape.totalHeight;
+    double area = 0, momentX = 0, momentY = 0;
+    for (int i = 0; i < shape.plateCount; ++i) {
+        const PlateBox& p = shape.plates[i];
+        const double a = (p.right - p.left) * (p.bottom - p.top);
+        area += a;
+        momentX += a * (p.left + p.right) * 0.5;
+        momentY += a * (top - (p.top + p.bottom) * 0.5);
+    }
+    for (int i = 0; i < shape.weldCount; ++i) {
+        const WeldCorners& w = shape.welds[i];
+        const TriangleCentroid t =
+            rightTriangleCentroid(w.x, {top - w.depth[0], top - w.depth[1], top - w.depth[2]});
+        area += t.area;
+        momentX += t.area * t.xc;
+        momentY += t.area * t.yc;
+    }
+    if (area > 0) {
+        xG = momentX / area;
+        yG = momentY / area;
+    } else {
+        xG = shape.centringWidth * 0.5;
+        yG = top * 0.5;
+    }
+}
+
+// Screen mapping of section points: X(x) across, D(depth) down.
+struct Mapping {
+    int x0 = 0, y0 = 0;
+    double kx = 0, ky = 0;
+    int X(double x) const { return x0 + nearestInt(x * kx); }
+    int D(double depth) const { return y0 + nearestInt(depth * ky); }
+};
+
+bool placeable(const SectionShape& shape) {
+    return shape.totalHeight > 0 && shape.scaleWidth > 0 && shape.centringWidth > 0;
+}
+
+Mapping placeShape(const SectionShape& shape, const graphics::Rect& viewport) {
+    const double s = fitScale(shape.scaleWidth, shape.totalHeight, kFillFraction, kFillFraction, viewport);
+    Mapping map;
+    map.kx = layout().xs * s;
+    map.ky = layout().ys * s;
+    const double w = viewport.x2 - viewport.x1;
+    const double h = viewport.y2 - viewport.y1;
+    map.x0 = nearestInt((w - shape.centringWidth * map.kx) * 0.5 + viewport.x1);
+    map.y0 = nearestInt(shape.totalHeight * (-0.5) * map.ky + h * 0.5 + viewport.y1);
+    return map;
+}
+
+void drawText(std::string_view text, double x, double y, int colour, int textSize) {
+    graphics::drawStrokeText(graphics::strokeFontFile, text, x, y, colour, textSize, layout().xs,
+                             layout().ys, 0, 0);
+}
+
+void drawBody(const SectionShape& shape, const Mapping& map, double xG, double yG, std::string_view name,
+              const graphics::Rect& viewport, int textSize) {
+    auto& screen = platform::pc();
+    const auto& scheme = shell::colours();
+    auto leftEdge = [&](const PlateBox& p) {
+        return p.roundedLeftEdge ? static_cast<int>(map.x0 + nearestInt(p.left) * map.kx) : map.X(p.left);
+    };
+
+    screen.setColour(scheme.sectionFill);
+    for (int i = 0; i < shape.plateCount; ++i) {
+        const PlateBox& p = shape.plates[i];
+        screen.rectangle(platform::Fill::Interior, leftEdge(p), map.D(p.top), map.X(p.right), map.D(p.bottom));
+    }
+    screen.setColour(scheme.erase);
+    for (int i = 0; i < shape.plateCount; ++i) {
+        const PlateBox& p = shape.plates[i];
+        screen.rectangle(platform::Fill::Outline, leftEdge(p), map.D(p.top), map.X(p.right), map.D(p.bottom));
+    }
+    for (int i = 0; i < shape.weldCount; ++i) {
+        const WeldCorners& w = shape.welds[i];
+        std::array<std::int16_t, 3> px{}, py{};
+        for (int c = 0; c < 3; ++c) {
+            px[c] = static_cast<std::int16_t>(map.X(w.x[c]));
+            py[c] = static_cast<std::int16_t>(map.D(w.depth[c]));
+        }
+        screen.setColour(scheme.sectionFill);
+        triangle(fill_mode::filled, px[0], py[0], px[1], py[1], px[2], py[2]);
+        screen.setColour(scheme.erase);
+        triangle(fill_mode::outline, px[0], py[0], px[1], py[1], px[2], py[2]);
+    }
+    centroidMark(static_cast<std::int16_t>(map.X(xG)), static_cast<std::int16_t>(map.D(shape.totalHeight - yG)), 4);
+    drawText(name.substr(0, std::min(name.size(), kNameShown)), viewport.x1 + 5, viewport.y2 - 2,
+             scheme.dimensionText, textSize);
+}
+
+void drawResults(const SectionShape& shape, const Mapping& map, double xG, double yG, float alpha,
+                 const graphics::Rect& viewport, int textSize, section::ProfileType type,
+                 const section::ProfileRecord* record, double bottomThickness) {
+    const auto& scheme = shell::colours();
+    const double top = shape.totalHeight;
+    const bool boxWithoutShearCentre =
+        section::familyOf(type) == Family::P4 && !((type == 7 || type == 8) && bottomThickness != 0);
+    if (record != nullptr && !boxWithoutShearCentre) {
+        const int cx = map.X(record->properties[section::Property::XcT]);
+        const int cy = map.D(top - record->properties[section::Property::YcT]);
+        shearCentreMark(static_cast<std::int16_t>(cx), static_cast<std::int16_t>(cy), 5);
+        drawText("CT", cx + 7, cy - 7, scheme.accent, textSize);
+    }
+
+    platform::pc().setColour(scheme.accent);
+    const int gx = map.X(xG), gy = map.D(top - yG);
+    drawText("G", gx + 6, gy + 10, scheme.accent, textSize);
+
+    const double w = viewport.x2 - viewport.x1;
+    const double halfX = kMargin * layout().xs * w * 0.5;
+    const double halfY = kMargin * w * layout().ys * 0.5;
+    const int ax = nearestInt(halfX), ay = nearestInt(halfY);
+
+    auto principalAxis = [&](double phi, std::string_view label) {
+        const int dx = nearestInt(std::cos(phi) * halfX);
+        const int dy = nearestInt(std::sin(phi) * halfY);
+        platform::pc().setColour(scheme.accent);
+        styledLine(gx - dx, gy + dy, gx + dx, gy - dy, line_style::axis);
+        drawText(label, gx + dx + 3, gy - dy, scheme.accent, textSize);
+    };
+    principalAxis(alpha, "u");
+    principalAxis(alpha + kQuarterTurn, "v");
+
+    platform::pc().setColour(scheme.accent);
+    styledLine(gx - ax, gy, gx + ax, gy, line_style::axis);
+    drawText("x", gx + ax + 13, gy, scheme.accent, textSize);
+    platform::pc().setColour(scheme.accent);
+    styledLine(gx, gy + ay, gx, gy - ay, line_style::axis);
+    drawText("y", gx + 13, gy - ay, scheme.accent, textSize);
+
+    const int yb = map.D(top);
+    platform::pc().setColour(scheme.accent);
+    styledLine(map.x0, yb, map.x0 + ax, yb, line_style::axis);
+    drawText("X", map.x0 + ax + 6, yb, scheme.accent, textSize);
+    platform::pc().setColour(scheme.accent);
+    styledLine(map.x0, yb, map.x0, yb - ay, line_style::axis);
+    drawText("Y", map.x0 + 6, yb - ay, scheme.accent, textSize);
+}
+
+// ---------------------------------------------------------------------------
+// Dimension lines
+
+constexpr unsigned allTypes = 0x3FE;
+constexpr unsigned types(std::initializer_list<int> list) {
+    unsigned mask = 0;
+    for (int t : list) mask |= 1u << t;
+    return mask;
+}
+
+// The row's label, and the other label some types show in its place.
+struct RowLabel {
+    std::string_view label;
+    unsigned typesShown = allTypes;
+    std::string_view otherLabel = {};
+    unsigned otherLabelTypes = 0;
+};
+
+// Rows of each family's dimension table, by row number - 1.
+constexpr std::array<RowLabel, 5> kLabelsP2{{
+    {"B"}, {"F"}, {"H"}, {"T"}, {"W", types({3})},
+}};
+constexpr std::array<RowLabel, 8> kLabelsP3{{
+    {"B"}, {"F"}, {"C", allTypes, "B", types({5})}, {"S", allTypes, "F", types({5})},
+    {"H"}, {"T"}, {"W", types({6})}, {"X", types({6})},
+}};
+constexpr std::array<RowLabel, 10> kLabelsP4{{
+    {"B"}, {"F"}, {"C", allTypes, "B", types({7})}, {"S"}, {"H"}, {"T"},
+    {"L", allTypes, "T", types({7, 8})}, {"W", types({9})}, {"X", types({9})}, {"Z", types({8, 9})},
+}};
+
+std::span<const RowLabel> labelsOf(Family family) {
+    switch (family) {
+    case Family::P2: return kLabelsP2;
+    case Family::P3: return kLabelsP3;
+    case Family::P4: return kLabelsP4;
+    }
+    return {};
+}
+
+struct LineGeometry {
+    double x1, y1, x2, y2, labelX, labelY;
+};
+
+// Vertical and horizontal placement terms shared by the three tables.
+struct Terms {
+    const Mapping& map;
+    double w, h, totalHeight, ys, textSize;
+
+    int topLine() const { return map.y0 - nearestInt(kMargin * h / 6); }
+    int topLabel() const { return map.y0 - nearestInt(kMargin * h / 16) - nearestInt(kMargin * h / 6); }
+    int bottomLine() const { return map.y0 + nearestInt(kMargin * h / 6 + totalHeight * map.ky); }
+    int bottomLabel() const { return map.y0 + nearestInt(kMargin * h * 5 / 48 + totalHeight * map.ky); }
+    static int mid(int ya, int yb) { return static_cast<int>((ya + yb) * 0.5); }
+    // Lowered by half a letter so that the label of a short vertical line
+    // sits beside its middle.
+    int midLowered(int ya, int yb) const {
+        return static_cast<int>((ya + yb) * 0.5 - (128.0 / 9.0) * ys / textSize);
+    }
+};
+
+LineGeometry horizontal(double x1, double x2, double y, double labelX, double labelY) {
+    return {x1, y, x2, y, labelX, labelY};
+}
+LineGeometry vertical(double x, double y1, double y2, double labelX, double labelY) {
+    return {x, y1, x, y2, labelX, labelY};
+}
+
+LineGeometry geometryP2(int row, const Dims& d, const Terms& t) {
+    const Mapping& m = t.map;
+    const int yT = m.D(d.F + d.H / 3);
+    switch (row) {
+    case 1: return horizontal(m.x0, m.X(d.B), t.topLine(), m.X(d.B / 2), t.topLabel());
+    case 2: {
+        const int xF = m.x0 + nearestInt(d.B * m.kx + 5);
+        return vertical(xF, m.y0, m.D(d.F), xF + 4, t.midLowered(m.y0, m.D(d.F)));
+    }
+    case 3: {
+        const int xH = m.x0 + nearestInt(kMargin * t.w / 4 + (d.W + d.T) * m.kx);
+        return vertical(xH, m.D(d.F), m.D(d.F + d.H), xH + 5, Terms::mid(m.D(d.F), m.D(d.F + d.H)));
+    }
+    case 4: return horizontal(m.X(d.W), m.X(d.W) + nearestInt(d.T * m.kx), yT, m.X(1.5 * d.T + d.W), yT);
+    default: return horizontal(m.x0, m.X(d.W), yT, static_cast<int>((m.x0 + m.X(d.W)) * 0.5), yT - 2);
+    }
+}
+
+// Rows 1 (top flange width), 6 (web thickness) and the offsets W, X are the
+// same in P3 and P4.
+LineGeometry topWidth(const Dims& d, const Terms& t) {
+    const Mapping& m = t.map;
+    return horizontal(m.X(d.X - d.W), m.X(d.X - d.W + d.B), t.topLine(), m.X(d.B / 2 - d.W + d.X), t.topLabel());
+}
+LineGeometry bottomWidth(const Dims& d, const Terms& t) {
+    const Mapping& m = t.map;
+    return horizontal(m.x0, m.X(d.C), t.bottomLine(), m.X(d.C / 2), t.bottomLabel());
+}
+LineGeometry webThickness(const Dims& d, const Terms& t) {
+    const Mapping& m = t.map;
+    const int yT = m.D(d.F + d.H / 3);
+    return horizontal(m.X(d.X), m.X(d.X) + nearestInt(d.T * m.kx), yT, m.X(1.5 * d.T + d.X), yT);
+}
+LineGeometry topOffset(const Dims& d, const Terms& t) {
+    const Mapping& m = t.map;
+    const int yT = m.D(d.F + d.H / 3);
+    return horizontal(m.X(d.X - d.W), m.X(d.X), yT, static_cast<int>((m.X(d.X - d.W) + m.X(d.X)) * 0.5), yT - 2);
+}
+LineGeometry bottomOffset(const Dims& d, const Terms& t) {
+    const Mapping& m = t.map;
+    const int yX = m.D(d.F + 2 * d.H / 3);
+    return horizontal(m.x0, m.X(d.X), yX, m.x0 + nearestInt(0.5 * d.X * m.kx - 5), yX - 1);
+}
+
+LineGeometry geometryP3(int row, const Dims& d, const Terms& t) {
+    const Mapping& m = t.map;
+    switch (row) {
+    case 1: return topWidth(d, t);
+    case 2: {
+        const int xF = m.x0 + nearestInt((d.X - d.W + d.B) * m.kx + 5);
+        return vertical(xF, m.y0, m.D(d.F), xF + 4, t.midLowered(m.y0, m.D(d.F)));
+    }
+    case 3: return bottomWidth(d, t);
+    case 4: {
+        const int xS = m.x0 + nearestInt(d.C * m.kx + 5);
+        const int ya = m.D(d.F + d.H), yb = m.D(d.F + d.H + d.S);
+        return vertical(xS, ya, yb, xS + 4, t.midLowered(ya, yb));
+    }
+    case 5: {
+        const int xH = m.x0 + nearestInt(kMargin * t.w / 4 + (d.X + d.T) * m.kx);
+        return vertical(xH, m.D(d.F), m.D(d.F + d.H), xH + 5, Terms::mid(m.D(d.F), m.D(d.F + d.H)));
+    }
+    case 6: return webThickness(d, t);
+    case 7: return topOffset(d, t);
+    default: return bottomOffset(d, t);
+    }
+}
+
+LineGeometry geometryP4(int row, const Dims& d, const Terms& t) {
+    const Mapping& m = t.map;
+    // The three vertical dimensions share one column right of everything.
+    const int xR = std::max(m.x0 + nearestInt(d.C * m.kx + 5), m.x0 + nearestInt((d.X - d.W + d.B) * m.kx + 5));
+    const int xH = m.x0 + nearestInt(kMargin * t.w / 4 + (d.T + d.L + d.Z + d.X) * m.kx);
+    const int xV = std::max(xR, xH);
+    const int yT = m.D(d.F + d.H / 3);
+    const int yX = m.D(d.F + 2 * d.H / 3);
+    switch (row) {
+    case 1: return topWidth(d, t);
+    case 2: return vertical(xV, m.y0, m.D(d.F), xV + 4, t.midLowered(m.y0, m.D(d.F)));
+    case 3: return bottomWidth(d, t);
+    case 4: {
+        const int ya = m.D(d.F + d.H), yb = m.D(d.F + d.H + d.S);
+        return vertical(xV, ya, yb, xV + 4, t.midLowered(ya, yb));
+    }
+    case 5: return vertical(xV, m.D(d.F), m.D(d.F + d.H), xV + 5, Terms::mid(m.D(d.F), m.D(d.F + d.H)));
+    case 6: return webThickness(d, t);
+    case 7: {
+        const int start = m.X(d.T + d.Z + d.X);
+        return horizontal(start, start + nearestInt(d.L * m.kx), yT, m.X(1.5 * d.L + d.T + d.L + d.Z + d.X), yT);
+    }
+    case 8: return topOffset(d, t);
+    case 9: return bottomOffset(d, t);
+    default: {
+        const int a = m.X(d.T + d.X), b = m.X(d.T + d.Z + d.X);
+        return horizontal(a, b, yX, nearestInt((a + b) * 0.5) - 5, yX - 1);
+    }
+    }
+}
+
+LineGeometry geometryOf(Family family, int row, const Dims& d, const Terms& t) {
+    switch (family) {
+    case Family::P2: return geometryP2(row, d, t);
+    case Family::P3: return geometryP3(row, d, t);
+    case Family::P4: return geometryP4(row, d, t);
+    }
+    return {};
+}
+
+DimensionLines linesOf(const SectionShape& shape, const Mapping& map, const section::DimensionSet& dimensions,
+                       const graphics::Rect& viewport, int textSize, section::ProfileType type) {
+    DimensionLines result;
+    const Dims d = readDims(dimensions);
+    const Terms terms{map,
+                      static_cast<double>(viewport.x2 - viewport.x1),
+                      static_cast<double>(viewport.y2 - viewport.y1),
+                      shape.totalHeight,
+                      layout().ys,
+                      static_cast<double>(textSize)};
+    const auto labels = labelsOf(dimensions.family);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const RowLabel& row = labels[i];
+        const unsigned bit = 1u << type;
+        if ((row.typesShown & bit) == 0) continue;
+        const int number = static_cast<int>(i) + 1;
+        const LineGeometry g = geometryOf(dimensions.family, number, d, terms);
+        DimensionLine& line = result.lines[result.count++];
+        line.number = number;
+        line.label = (row.otherLabelTypes & bit) != 0 ? row.otherLabel : row.label;
+        line.x1 = static_cast<float>(g.x1);
+        line.y1 = static_cast<float>(g.y1);
+        line.x2 = static_cast<float>(g.x2);
+        line.y2 = static_cast<float>(g.y2);
+        line.labelX = g.labelX;
+        line.labelY = g.labelY;
+    }
+    return result;
+}
+
+void drawDimensionLines(const DimensionLines& lines, int mode, int textSize) {
+    const auto& scheme = shell::colours();
+    for (int i = 0; i < lines.count; ++i) {
+        const DimensionLine& line = lines.lines[i];
+        const bool selected = line.number == mode;
+        platform::pc().setColour(selected ? scheme.selectedDimension : scheme.dimension);
+        styledLine(line.x1, line.y1, line.x2, line.y2, line_style::dimension);
+        drawText(line.label, line.labelX, line.labelY, selected ? scheme.selectedDimension : scheme.dimensionText,
+                 textSize);
+    }
+}
+
+bool familyMatchesType(const section::DimensionSet& dimensions, section::ProfileType type) {
+    return section::isProfileType(type) && section::familyOf(type) == dimensions.family;
+}
+
+}  // namespace
+
+DimensionLines dimensionLines(const section::DimensionSet& dimensions, const graphics::Rect& viewport, int textSize,
+                              section::ProfileType type) {
+    const SectionShape shape = shapeOf(dimensions);
+    if (!familyMatchesType(dimensions, type) || !placeable(shape)) return {};
+    return linesOf(shape, placeShape(shape, viewport), dimensions, viewport, textSize, type);
+}
+
+void drawSection(std::string_view name, const section::DimensionSet& dimensions, int mode, float alpha,
+                 const graphics::Rect& viewport, int textSize, section::ProfileType type,
+                 const section::ProfileRecord* record) {
+    const bool clears = mode == kDrawSection || mode == kDrawDimensions;
+    const bool body = clears || mode == kDrawResults;
+    if (clears) graphics::fillPanel(shell::colours().panel, viewport);
+
+    // Sizes that would divide by zero in the scale, or dimensions of another
+    // family than the type, give an empty viewport rather than garbage.
+    const SectionShape shape = shapeOf(dimensions);
+    if (!familyMatchesType(dimensions, type) || !placeable(shape)) return;
+    const Mapping map = placeShape(shape, viewport);
+    double xG = 0, yG = 0;
+    centroidOf(shape, xG, yG);
+
+    if (body) drawBody(shape, map, xG, yG, name, viewport, textSize);
+    if (mode == kDrawSection) return;
+    if (mode == kDrawResults) {
+        drawResults(shape, map, xG, yG, alpha, viewport, textSize, type, record,
+                    dimensions.get(Dimension::S));
+        return;
+    }
+    drawDimensionLines(linesOf(shape, map, dimensions, viewport, textSize, type), mode, textSize);
+}
+
+}  // namespace lomi::drawing
