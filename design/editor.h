@@ -1,6 +1,8 @@
 // The dimension editors of the three families and the results panel.
 #pragma once
 
+#include <string_view>
+
 #include "graphics/layout.h"
 #include "section/profile.h"
 
@@ -17,6 +19,10 @@ inline constexpr int kEditCancelled = 27;
 // current profile of `type` in the work area.
 int editProfile(section::ProfileType type, const graphics::Rect& workArea);
 
+// Leaves the store without a profile (count 0, current index 0), keeping the
+// current type: what a design that failed after replacing the profile leaves.
+void clearCurrentProfile();
+
 inline constexpr int kResultsNoTextMode = -1;
 
 // The results panel of the computed current profile; returns the character
@@ -24,5 +30,9 @@ inline constexpr int kResultsNoTextMode = -1;
 // an arrow gives 0 and leaves nothing waiting), or kResultsNoTextMode.
 int showResults(const section::ProfileRecord& record, const section::DimensionSet& dimensions,
                 section::ProfileType type);
+
+// The name the results panel gives the unit of this factor ("mm", "cm", ...),
+// empty for a factor that is no unit of the table.
+std::string_view unitName(double factor);
 
 }  // namespace lomi::design

@@ -1,0 +1,339 @@
+// The dimension editors: one flow for the three families, driven by the
+// dimension rules of the section model (prompt order, checks, derived
+// dimensions, geometry condition).
+#include "design/editor.h"
+
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "design/current_profile.h"
+#include "drawing/section_drawing.h"
+#include "graphics/input_line.h"
+#include "graphics/platform/pc.h"
+#include "section/dimension_rules.h"
+#include "section/families.h"
+#include "shell/colour_scheme.h"
+#include "shell/messages.h"
+#include "shell/units.h"
+
+namespace lomi::design {
+
+using graphics::Rect;
+using section::Dimension;
+using section::DimensionSet;
+using section::Family;
+using section::ProfileType;
+
+namespace {
+
+namespace message {
+constexpr int dimensionPrompt = 1;
+constexpr int badInput = 2;
+constexpr int notPositive = 3;
+constexpr int nameTheProfile = 4;
+constexpr int confirmComputation = 6;
+constexpr int weldPrompt = 7;
+constexpr int weldChanged = 8;
+constexpr int weldProposed = 9;
+constexpr int weldAccept = 10;
+constexpr int nameCorrect = 12;
+constexpr int noMemory = 15;
+constexpr int resultsKeys = 22;
+}  // namespace message
+
+constexpr int kKeyEnter = 13;
+constexpr int kKeyEsc = 27;
+
+constexpr int kTextSize = 80;         // every section drawing uses it
+constexpr double kNumberSize = 80;    // characters per screen width of a value prompt
+constexpr double kNameSize = 70;      // ... of the name prompt
+constexpr std::size_t kLetterPosition = 18;  // where message 1 takes the dimension's letter
+constexpr std::string_view kBlankTitle = "   ";
+
+// The name field holds exactly a record name.
+constexpr int kNameFieldWidth = static_cast<int>(section::kNameLength);
+
+const double kSqrt2 = std::sqrt(2.0);
+
+bool isYes(int key) { return key == 's' || key == 'S' || key == kKeyEnter; }
+
+// Where a step leads.
+enum class Next { Go, Restart, Cancel };
+
+// Message 1 with the dimension's letter at its place; a shorter text is
+// padded so that the letter still lands there.
+std::string dimensionTemplate(char letter) {
+    std::string text = shell::readMessage(message::dimensionPrompt);
+    if (text.size() <= kLetterPosition) text.resize(kLetterPosition + 1, ' ');
+    text[kLetterPosition] = letter;
+    return text;
+}
+
+// The family's name prompt with its field set to the width of a record name,
+// whatever width the message file gives it.
+std::string nameTemplate(Family family) {
+    const std::string text = shell::readMessage(section::namePromptMessage(family));
+    const std::string field = "|" + std::to_string(kNameFieldWidth) + "A";
+    const std::size_t bar = text.find('|');
+    if (bar == std::string::npos) return text + field;
+    std::size_t end = bar + 1;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+    if (end < text.size()) ++end;  // the type letter
+    return text.substr(0, bar) + field + text.substr(end);
+}
+
+std::string_view trimmedName(const char* field) {
+    std::string_view name(field);
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    return name;
+}
+
+class Editor {
+public:
+    Editor(ProfileType type, const Rect& workArea)
+        : type_(type), family_(section::familyOf(type)), area_(workArea), factor_(shell::currentFactor()) {}
+
+    int run();
+
+private:
+    void start();
+    Next askDimensions();
+    Next askValue(Dimension dimension);
+    Next deriveAndCheck();
+    Next chooseWeld();
+    Next askWeldLeg(double& throat);
+    Next askName();
+    int compute();
+    int showComputed();
+    void finish();
+
+    int readNumber(const std::string& promptText, double& value) const;
+    void draw(const DimensionSet& dimensions, int mode, float alpha = 0) const;
+    void showPrompt(int messageNumber, int k) const;
+
+    ProfileType type_;
+    Family family_;
+    Rect area_;
+    double factor_;
+    DimensionSet initial_;
+    DimensionSet working_;
+    std::string name_;
+};
+
+void Editor::draw(const DimensionSet& dimensions, int mode, float alpha) const {
+    const section::ProfileRecord* record = nullptr;
+    if (mode == drawing::kDrawResults) record = &profileStore().record();
+    drawing::drawSection(name_.empty() ? kBlankTitle : std::string_view(name_), dimensions, mode, alpha, area_,
+                         kTextSize, type_, record);
+}
+
+void Editor::showPrompt(int messageNumber, int k) const {
+    graphics::showStatusMessage(messageNumber, shell::colours().prompt, k, 1);
+}
+
+// One numeric input line at the foot of the work area.
+int Editor::readNumber(const std::string& promptText, double& value) const {
+    const auto& scheme = shell::colours();
+    return graphics::inputLine(promptText, scheme.inputText, scheme.accent, scheme.panel, area_.x1 + 3, area_.y2 - 3,
+                               kNumberSize, {&value});
+}
+
+void Editor::start() {
+    graphics::blankStatusLines("123");
+    initial_ = dimensionMemory().get(family_);
+    section::applyDerivedDimensions(type_, initial_);
+    working_ = section::makeDimensionSet(family_);
+    name_.clear();
+    draw(initial_, drawing::kDrawSection);
+}
+
+Next Editor::askValue(Dimension dimension) {
+    const int code = section::promptCode(family_, dimension);
+    const std::string promptText = dimensionTemplate(section::screenLabel(dimension)[0]);
+    for (;;) {
+        draw(initial_, code);
+        double value = initial_.get(dimension) / factor_;
+        const int result = readNumber(promptText, value);
+        if (result == graphics::inputCancelled) return Next::Cancel;
+        // A value too large for a real (1E999) is as unusable as a bad line.
+        if (result != graphics::inputConfirmed || !std::isfinite(value * factor_)) {
+            graphics::showErrorMessage(message::badInput);
+            continue;
+        }
+        const double millimetres = value * factor_;
+        const section::RuleResult check = section::checkValue(type_, dimension, millimetres, working_);
+        if (!check.passed()) {
+            graphics::showErrorMessage(check.message);
+            continue;
+        }
+        working_.set(dimension, millimetres);
+        return Next::Go;
+    }
+}
+
+Next Editor::askDimensions() {
+    for (Dimension dimension : section::enteredDimensions(type_))
+        if (askValue(dimension) == Next::Cancel) return Next::Cancel;
+    return Next::Go;
+}
+
+Next Editor::deriveAndCheck() {
+    section::applyDerivedDimensions(type_, working_);
+    const section::RuleResult geometry = section::checkGeometry(type_, working_);
+    if (geometry.passed()) return Next::Go;
+    graphics::showErrorMessage(geometry.message);
+    return Next::Restart;
+}
+
+Next Editor::askWeldLeg(double& throat) {
+    const std::string promptText = shell::readMessage(message::weldPrompt);
+    for (;;) {
+        double leg = kSqrt2 * throat / factor_;
+        const int result = readNumber(promptText, leg);
+        if (result == graphics::inputCancelled) return Next::Cancel;
+        if (result != graphics::inputConfirmed || !std::isfinite(leg * factor_)) {
+            graphics::showErrorMessage(message::badInput);
+            continue;
+        }
+        if (leg < 0) {
+            graphics::showErrorMessage(message::notPositive);
+            continue;
+        }
+        throat = leg * factor_ / kSqrt2;
+        return Next::Go;
+    }
+}
+
+Next Editor::chooseWeld() {
+    double throat = section::defaultWeldThroat(working_);
+    working_.set(Dimension::Throat, throat);
+    draw(working_, drawing::kDrawSection);
+    if (!section::asksWeld(type_)) return Next::Go;
+
+    showPrompt(message::weldProposed, 2);
+    showPrompt(message::weldAccept, 1);
+    int key = graphics::waitForKey("12");
+    while (!isYes(key)) {
+        if (askWeldLeg(throat) == Next::Cancel) return Next::Cancel;
+        working_.set(Dimension::Throat, throat);
+        draw(working_, drawing::kDrawSection);
+        showPrompt(message::weldChanged, 2);
+        key = graphics::waitForKey("2");
+    }
+    return Next::Go;
+}
+
+Next Editor::askName() {
+    draw(working_, drawing::kDrawSection);
+    showPrompt(message::nameTheProfile, 2);
+    const auto& scheme = shell::colours();
+    const std::string promptText = nameTemplate(family_);
+    char field[section::kNameLength + 1] = {};
+    for (;;) {
+        const int result = graphics::inputLine(promptText, scheme.inputText, scheme.accent, scheme.panel,
+                                               area_.x1 + 3, area_.y2 - 3, kNameSize, {std::span<char>(field)});
+        if (result == graphics::inputCancelled) {
+            graphics::blankStatusLines("123");
+            graphics::fillPanel(scheme.erase, area_);
+            return Next::Cancel;
+        }
+        if (result != graphics::inputConfirmed) {
+            graphics::showErrorMessage(message::badInput);
+            continue;
+        }
+        showPrompt(message::nameCorrect, 2);
+        if (isYes(graphics::waitForKey("2"))) break;
+    }
+    name_ = trimmedName(field);
+    return Next::Go;
+}
+
+// Replaces the current profile and computes it; a failure leaves the store
+// without a profile rather than with a half-made one.
+int Editor::compute() {
+    section::ProfileStore& store = profileStore();
+    if (!store.replace()) {
+        graphics::showErrorMessage(message::noMemory);
+        return kEditNoMemory;
+    }
+    section::setRecordName(store.record(), name_);
+    const int status = section::computeProfile(working_, type_, store.record(), store.outline());
+    if (status != section::kStatusOk) {
+        clearCurrentProfile();
+        return status;
+    }
+    return kEditDone;
+}
+
+// The computed section and the results panel in turn until Esc.
+int Editor::showComputed() {
+    const float alpha = profileStore().record().properties[section::Property::alpha];
+    draw(working_, drawing::kDrawResults, alpha);
+    showPrompt(message::resultsKeys, 2);
+    int key = graphics::waitForKey();
+    for (int counter = 0; key != kKeyEsc;) {
+        ++counter;
+        key = showResults(profileStore().record(), working_, type_);
+        if (key == kResultsNoTextMode) {
+            clearCurrentProfile();
+            return kEditPanelFailed;
+        }
+        if (key == kKeyEsc) break;
+        draw(working_, counter == 1 ? drawing::kDrawDimensions : drawing::kDrawSection, alpha);
+        draw(working_, drawing::kDrawResults, alpha);
+        showPrompt(message::resultsKeys, 2);
+        key = graphics::waitForKey();
+        if (counter == 1) counter = -1;  // the drawings after the panel alternate 255, 0, 255, ...
+    }
+    return kEditDone;
+}
+
+void Editor::finish() {
+    graphics::blankStatusLines("123");
+    profileStore().setCurrentType(type_);
+    dimensionMemory().set(working_);
+    dimensionMemory().seedFrom(family_);
+}
+
+int Editor::run() {
+    for (;;) {
+        start();
+        Next next = askDimensions();
+        if (next == Next::Go) next = deriveAndCheck();
+        if (next == Next::Restart) continue;
+        if (next == Next::Go) next = chooseWeld();
+        if (next == Next::Go) next = askName();
+        if (next == Next::Cancel) return kEditCancelled;
+
+        graphics::blankStatusLines("2");
+        showPrompt(message::confirmComputation, 2);
+        if (graphics::waitForKey("2") == kKeyEsc) continue;  // everything typed is dropped
+        break;
+    }
+    draw(working_, drawing::kDrawSection);
+    const int status = compute();
+    if (status != kEditDone) return status;
+    const int shown = showComputed();
+    if (shown != kEditDone) return shown;
+    finish();
+    return kEditDone;
+}
+
+}  // namespace
+
+void clearCurrentProfile() {
+    section::ProfileStore& store = profileStore();
+    const ProfileType currentType = store.currentType();
+    store = section::ProfileStore{};
+    store.setCurrentType(currentType);
+}
+
+int editProfile(ProfileType type, const Rect& workArea) {
+    if (!section::isProfileType(type)) return kEditCancelled;
+    Editor editor(type, workArea);
+    return editor.run();
+}
+
+}  // namespace lomi::design

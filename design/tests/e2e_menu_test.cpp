@@ -1,0 +1,65 @@
+// The design command in the main menu: after a design the entries that need
+// a current profile run their commands; after Esc they still do nothing.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "design/current_profile.h"
+#include "design/grid.h"
+#include "design/tests/editor_session.h"
+#include "shell/menus.h"
+#include "shell/text_shell.h"
+
+namespace lomi::design {
+namespace {
+
+using testing::DesignTest;
+
+// Calls of the commands of main-menu entries 1, 3 and 4.
+std::array<int, 5> calls{};
+
+int classification() { return ++calls[1], 0; }
+int dxfDrawing() { return ++calls[3], 0; }
+int listing() { return ++calls[4], 0; }
+
+int runMenu(const std::string& script) {
+    calls = {};
+    testing::startPc(script);
+    shell::ShellCommands commands;
+    commands.design = designCommand;
+    commands.classification = classification;
+    commands.dxfDrawing = dxfDrawing;
+    commands.listing = listing;
+    return shell::runTextShell(commands);
+}
+
+// After each command the menu starts again on entry 0.
+constexpr const char* kTryEveryProfileEntry =
+    "Down Enter "                  // entry 1
+    "Down Down Down Enter "        // entry 3
+    "Down Down Down Down Enter ";  // entry 4
+
+TEST_F(DesignTest, AfterADesignTheProfileEntriesWork) {
+    const std::string design = "Enter Right Enter Enter Enter Enter Enter Enter \"T\" Enter \"s\" Space Esc ";
+    EXPECT_EQ(runMenu(design + kTryEveryProfileEntry + "Up Enter"), 0);
+    EXPECT_TRUE(profileStore().hasProfile());
+    EXPECT_EQ(calls[1], 1);
+    EXPECT_EQ(calls[3], 1);
+    EXPECT_EQ(calls[4], 1);
+}
+
+TEST_F(DesignTest, AfterEscTheProfileEntriesStayDisabled) {
+    // A disabled entry keeps the highlight where it is: 1, then 3, then 4, then leave.
+    EXPECT_EQ(runMenu("Enter Esc Down Enter Down Down Enter Down Enter Down Down Enter"), 0);
+    EXPECT_FALSE(profileStore().hasProfile());
+    EXPECT_EQ(calls, (std::array<int, 5>{}));
+}
+
+TEST_F(DesignTest, EscInTheEditorEnablesNothing) {
+    EXPECT_EQ(runMenu("Enter Right Enter Esc Esc Down Enter Down Down Enter Down Enter Down Down Enter"), 0);
+    EXPECT_EQ(calls, (std::array<int, 5>{}));
+}
+
+}  // namespace
+}  // namespace lomi::design

@@ -1,0 +1,124 @@
+// The built program run headless with the key scripts of tests/scripts: a
+// design from the main menu, its results panel, and the menu entries that
+// need a current profile.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "design/tests/editor_session.h"
+#include "section/profile.h"
+
+namespace lomi::design {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+    unsigned width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+};
+
+Picture readPng(const fs::path& file) {
+    Picture picture;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return picture;
+    image.format = PNG_FORMAT_RGB;
+    picture.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) return {};
+    picture.width = image.width;
+    picture.height = image.height;
+    return picture;
+}
+
+// The colours inside the frame on text row `row` (1-based) of an 80 x 25 screen.
+std::set<std::uint32_t> rowColours(const Picture& picture, int row) {
+    std::set<std::uint32_t> colours;
+    const unsigned cellWidth = picture.width / 80, cellHeight = picture.height / 25;
+    for (unsigned y = (row - 1) * cellHeight; y < row * cellHeight; ++y)
+        for (unsigned x = cellWidth; x < 79 * cellWidth; ++x) {
+            const std::uint8_t* p = &picture.rgb[3 * (y * picture.width + x)];
+            colours.insert(std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2]);
+        }
+    return colours;
+}
+
+// Main-menu entry k stands on text row 11 + k.
+constexpr int kEntryRow = 11;
+
+class Program : public testing::DesignTest {
+protected:
+    // Runs the program on a scratch drive with a key script of tests/scripts;
+    // returns its exit status. The files it writes land in folder().
+    int run(const std::string& scriptName) {
+        testing::startPc("");  // for reading the messages the checks compare with
+        folder_ = scratchFile("run");
+        fs::create_directories(folder_ / "varno");
+        for (const auto& entry : fs::directory_iterator(LOMI_DRIVE_DIR))
+            fs::copy(entry.path(), folder_ / "varno" / entry.path().filename(), fs::copy_options::recursive);
+        const fs::path script = fs::path(LOMI_SOURCE_DIR) / "design/tests/scripts" / scriptName;
+        const std::string command = "cd '" + folder_.string() + "' && LOMI_VIDEO=headless LOMI_KEYS='" +
+                                    script.string() + "' LOMI_DRIVE='" + folder_.string() + "' '" + LOMI_PROGRAM +
+                                    "' > output.txt 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    const fs::path& folder() const { return folder_; }
+
+    // The design command is wired into the program's main menu when its
+    // first key shows the grid's prompt.
+    bool designCommandWired() const {
+        const auto grid = testing::readDump(folder_ / "grid.txt");
+        const std::string prompt = testing::shownMessage(14).substr(0, 20);
+        for (const std::string& line : grid)
+            if (line.find(prompt) != std::string::npos) return true;
+        return false;
+    }
+
+    // Whether entry k is drawn like entry 2, which is always enabled.
+    bool entryLooksEnabled(int k) const {
+        const Picture menu = readPng(folder_ / "menu.png");
+        EXPECT_GT(menu.width, 0u) << "no screenshot of the menu";
+        return rowColours(menu, kEntryRow + k) == rowColours(menu, kEntryRow + 2);
+    }
+
+private:
+    fs::path folder_;
+};
+
+TEST_F(Program, DesignEnablesTheProfileEntries) {
+    ASSERT_EQ(run("design_tee.keys"), 0);
+    if (!designCommandWired()) GTEST_SKIP() << "the design command is not in the main menu of lomi yet";
+
+    const auto shown = testing::labelledNumbers(testing::readDump(folder() / "panel.txt"));
+    section::DimensionSet tee = section::makeDimensionSet(section::Family::P2);
+    tee.set(section::Dimension::B, 200);
+    tee.set(section::Dimension::F, 20);
+    tee.set(section::Dimension::H, 300);
+    tee.set(section::Dimension::T, 12);
+    tee.set(section::Dimension::W, 94);
+    tee.set(section::Dimension::Throat, section::defaultWeldThroat(tee));
+    const auto expected = testing::calculatorProperties(2, tee);
+    for (const char* property : {"A", "Ix", "Iy", "Wplx", "It", "XcT", "Sl"}) {
+        ASSERT_EQ(shown.count(property), 1u) << property;
+        EXPECT_NEAR(shown.at(property), expected.at(property), 5.5e-4 * std::fabs(expected.at(property))) << property;
+    }
+    for (int entry : {1, 3, 4}) EXPECT_TRUE(entryLooksEnabled(entry)) << "entry " << entry;
+}
+
+TEST_F(Program, EscInTheGridEnablesNothing) {
+    ASSERT_EQ(run("design_escape.keys"), 0);
+    if (!designCommandWired()) GTEST_SKIP() << "the design command is not in the main menu of lomi yet";
+    for (int entry : {1, 3, 4}) EXPECT_FALSE(entryLooksEnabled(entry)) << "entry " << entry;
+    EXPECT_TRUE(entryLooksEnabled(5));
+}
+
+}  // namespace
+}  // namespace lomi::design

@@ -1,0 +1,291 @@
+// The editor's flow on its own: value checks with their messages, the
+// geometry restart, leaving with Esc at every step, the weld and the name.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "design/current_profile.h"
+#include "design/editor.h"
+#include "design/tests/editor_session.h"
+#include "drawing/tests/section_reference_image.h"
+#include "graphics/layout.h"
+#include "section/dimension_rules.h"
+#include "section/families.h"
+#include "shell/units.h"
+
+namespace lomi::design {
+namespace {
+
+using section::Dimension;
+using section::Family;
+using testing::DesignTest;
+using testing::dumpTo;
+using testing::replaceWith;
+
+constexpr const char* kKeep = "Enter ";
+// Leaves a prompt that offers a value: the first Esc clears the field, the second leaves.
+constexpr const char* kLeavePrompt = "Esc Esc ";
+
+std::string keep(int prompts) {
+    std::string keys;
+    for (int i = 0; i < prompts; ++i) keys += kKeep;
+    return keys;
+}
+
+// The text of status line k in a dump of a 30-row screen.
+std::string statusLine(const std::vector<std::string>& dump, int k) {
+    const std::size_t row = dump.size() - 1 - static_cast<std::size_t>(k);
+    return row < dump.size() ? dump[row] : std::string();
+}
+
+struct CheckCase {
+    const char* name;
+    section::ProfileType type;
+    std::string keysBeforeTheBadValue;
+    std::string badValue;  // keys typing it
+    int message;
+};
+
+class ValueChecks : public DesignTest, public ::testing::WithParamInterface<CheckCase> {};
+
+// A bad value shows its message on status line 1; the prompt is then asked
+// again, and Esc there leaves without a trace.
+TEST_P(ValueChecks, ShowTheirMessageAndAskAgain) {
+    const CheckCase& c = GetParam();
+    const auto dump = scratchFile("error.txt");
+    testing::startPc(c.keysBeforeTheBadValue + c.badValue + dumpTo(dump) + "Space " + kLeavePrompt);
+    const graphics::Rect area = testing::startEditorScreen();
+    EXPECT_EQ(editProfile(c.type, area), kEditCancelled);
+    EXPECT_EQ(statusLine(testing::readDump(dump), 1), testing::shownMessage(c.message));
+    EXPECT_FALSE(profileStore().hasProfile());
+}
+
+// Start values: P2 B 150 F 15 H 100 T 10; P3 B 120 F 12 C 150 S 15 H 100 T 10;
+// P4 B 900 F 70 C 600 S 40 H 1500 T 50 L 60.
+INSTANTIATE_TEST_SUITE_P(
+    InCheckOrder, ValueChecks,
+    ::testing::Values(
+        CheckCase{"ZeroFlangeWidth", 1, "", replaceWith("0"), 3},
+        CheckCase{"NegativeThickness", 2, keep(3), replaceWith("-2"), 3},
+        CheckCase{"ZeroWebPositionOfAnOpenTee", 3, keep(4), replaceWith("0"), 3},
+        CheckCase{"NegativeWebPositionOfAnI", 6, keep(6), replaceWith("-1"), 3},
+        CheckCase{"NegativeBottomFlangeOfABox", 9, keep(3), replaceWith("-1"), 3},
+        CheckCase{"WebThickerThanAQuarterOfTheHeight", 1, keep(3), replaceWith("30"), 25},
+        CheckCase{"WebThickerThanTheFlangeIsWide", 2, replaceWith("20") + replaceWith("5") + replaceWith("200"),
+                  replaceWith("30"), 23},
+        CheckCase{"FlangeThickerThanAQuarterOfItsWidth", 1, keep(1), replaceWith("40"), 24},
+        CheckCase{"BottomFlangeThickerThanAQuarter", 4, keep(2) + replaceWith("100"), replaceWith("30"), 26},
+        CheckCase{"WebThickerThanTheBottomFlangeIsWide", 4,
+                  replaceWith("200") + replaceWith("10") + replaceWith("20") + replaceWith("5") + replaceWith("400"),
+                  replaceWith("30"), 27},
+        CheckCase{"RightWebThickerThanAQuarterOfTheHeight", 9, keep(6), replaceWith("400"), 28},
+        CheckCase{"RightWebThickerThanTheTopFlangeIsWide", 9,
+                  replaceWith("300") + keep(3) + replaceWith("1500") + keep(1), replaceWith("350"), 29},
+        CheckCase{"RightWebThickerThanTheBottomFlangeIsWide", 9, keep(2) + replaceWith("300") + keep(3),
+                  replaceWith("350"), 30},
+        CheckCase{"NegativeWeld", 2, keep(4) + "Space ", replaceWith("-1"), 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The input line saturates a huge exponent; in a larger unit that value
+// would become an infinite length.
+TEST_F(DesignTest, ValueBeyondAnyLengthIsInvalid) {
+    shell::setCurrentUnit(1);
+    const auto dump = scratchFile("error.txt");
+    testing::startPc(replaceWith("1E999") + dumpTo(dump) + "Space " + kLeavePrompt);
+    const graphics::Rect area = testing::startEditorScreen();
+    EXPECT_EQ(editProfile(1, area), kEditCancelled);
+    EXPECT_EQ(statusLine(testing::readDump(dump), 1), testing::shownMessage(2));
+}
+
+TEST_F(DesignTest, ZeroWeldIsAcceptedAndTheBoxTakesOpenFlanges) {
+    // Type 9 with no bottom flange and free webs; a weld leg of 0.
+    testing::startPc(keep(3) + replaceWith("0") + keep(6) + "Space " + replaceWith("0") + "\"s\" " +
+                     "\"OPEN\" Enter \"s\" Space Esc");
+    const graphics::Rect area = testing::startEditorScreen();
+    EXPECT_EQ(editProfile(9, area), kEditDone);
+    const section::DimensionSet& box = dimensionMemory().get(Family::P4);
+    EXPECT_EQ(box.get(Dimension::S), 0);
+    EXPECT_EQ(box.get(Dimension::Throat), 0);
+    EXPECT_EQ(profileStore().record().properties[section::Property::Ob], 0);
+}
+
+struct RestartCase {
+    const char* name;
+    section::ProfileType type;
+    std::string keysToTheBadGeometry;
+    int message;
+    int prompts;
+};
+
+class GeometryRestart : public DesignTest, public ::testing::WithParamInterface<RestartCase> {};
+
+// Impossible geometry shows its message and starts again from the
+// remembered dimensions: what was typed before is gone.
+TEST_P(GeometryRestart, StartsAgainFromTheRememberedDimensions) {
+    const RestartCase& c = GetParam();
+    const auto dump = scratchFile("geometry.txt");
+    const std::string restartedDesign = keep(c.prompts) + kKeep + "\"R\" Enter \"s\" Space Esc";
+    testing::startPc(c.keysToTheBadGeometry + dumpTo(dump) + "Space " + restartedDesign);
+    const graphics::Rect area = testing::startEditorScreen();
+    EXPECT_EQ(editProfile(c.type, area), kEditDone);
+    EXPECT_EQ(statusLine(testing::readDump(dump), 1), testing::shownMessage(c.message));
+
+    const Family family = section::familyOf(c.type);
+    section::DimensionSet expected = section::DimensionMemory::startValues(family);
+    section::applyDerivedDimensions(c.type, expected);
+    expected.set(Dimension::Throat, section::defaultWeldThroat(expected));
+    const section::DimensionSet& stored = dimensionMemory().get(family);
+    for (Dimension d : section::storageOrder(family))
+        EXPECT_DOUBLE_EQ(stored.get(d), expected.get(d)) << section::screenLabel(d);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OpenAndBox, GeometryRestart,
+    ::testing::Values(
+        // B - T = 190 < W = 190.1.
+        RestartCase{"WebBeyondTheFlangeEnd", 3, replaceWith("200") + keep(3) + replaceWith("190.1"), 11, 5},
+        RestartCase{"BottomWebBeyondTheFlangeEnd", 6, keep(7) + replaceWith("140.5"), 11, 8},
+        // B - L - T = 790 < Z = 800.
+        RestartCase{"WebsWiderApartThanTheFlange", 9, keep(9) + replaceWith("800"), 18, 10},
+        RestartCase{"CentredWebsWiderApartThanTheFlange", 8, keep(6) + replaceWith("850"), 18, 7}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DesignTest, WebFlushWithTheFlangeEndIsAccepted) {
+    testing::startPc(keep(4) + replaceWith("140") + kKeep + "\"FLUSH\" Enter \"s\" Space Esc");
+    const graphics::Rect area = testing::startEditorScreen();
+    EXPECT_EQ(editProfile(3, area), kEditDone);
+    EXPECT_EQ(dimensionMemory().get(Family::P2).get(Dimension::W), 140);
+}
+
+struct EscapeCase {
+    const char* name;
+    std::string keys;  // a type-2 design left with Esc
+};
+
+class LeavingWithEsc : public DesignTest, public ::testing::WithParamInterface<EscapeCase> {};
+
+// Esc before the computation leaves the earlier profile and the memory as
+// they were.
+TEST_P(LeavingWithEsc, KeepsTheStoreAndTheMemory) {
+    ASSERT_TRUE(profileStore().replace());
+    section::setRecordName(profileStore().record(), "EARLIER");
+    profileStore().setCurrentType(5);
+    section::DimensionSet changed = dimensionMemory().get(Family::P2);
+    changed.set(Dimension::B, 222);
+    dimensionMemory().set(changed);
+    const section::DimensionMemory before = dimensionMemory();
+
+    testing::startPc(GetParam().keys);
+    const graphics::Rect area = testing::startEditorScreen();
+    EXPECT_EQ(editProfile(2, area), kEditCancelled);
+
+    ASSERT_TRUE(profileStore().hasProfile());
+    EXPECT_EQ(section::recordName(profileStore().record()), "EARLIER");
+    EXPECT_EQ(profileStore().currentType(), 5);
+    for (Family family : {Family::P2, Family::P3, Family::P4})
+        EXPECT_EQ(dimensionMemory().get(family).values, before.get(family).values);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtEveryStep, LeavingWithEsc,
+    ::testing::Values(EscapeCase{"AtTheFirstPrompt", kLeavePrompt},
+                      EscapeCase{"AtALaterPrompt", replaceWith("300") + keep(2) + kLeavePrompt},
+                      EscapeCase{"AtTheWeldPrompt", keep(4) + "Space " + kLeavePrompt},
+                      EscapeCase{"AtTheNamePrompt", keep(4) + kKeep + "Esc "},
+                      EscapeCase{"AtTheConfirmationThenAPrompt",
+                                 replaceWith("300") + keep(3) + kKeep + "\"N\" Enter \"s\" Esc " + kLeavePrompt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DesignTest, EscAtTheConfirmationStartsAgainFromTheMemory) {
+    // B typed as 300, dropped by Esc at the confirmation; the second pass keeps the offers.
+    testing::startPc(replaceWith("300") + keep(3) + kKeep + "\"N\" Enter \"s\" Esc " + keep(4) + kKeep +
+                     "\"M\" Enter \"s\" Space Esc");
+    const graphics::Rect area = testing::startEditorScreen();
+    EXPECT_EQ(editProfile(2, area), kEditDone);
+    EXPECT_EQ(dimensionMemory().get(Family::P2).get(Dimension::B), 150);
+    EXPECT_EQ(section::recordName(profileStore().record()), "M");
+}
+
+struct NameCase {
+    const char* name;
+    std::string keys;  // from the name prompt on
+    const char* stored;
+    std::size_t storedLength;
+};
+
+class ProfileNames : public DesignTest, public ::testing::WithParamInterface<NameCase> {};
+
+// The record's name is what the user typed, without trailing blanks.
+TEST_P(ProfileNames, AreTheTypedName) {
+    const NameCase& c = GetParam();
+    testing::startPc(keep(4) + kKeep + c.keys + "Space Esc");
+    const graphics::Rect area = testing::startEditorScreen();
+    EXPECT_EQ(editProfile(1, area), kEditDone);
+    const section::ProfileRecord& record = profileStore().record();
+    EXPECT_EQ(std::string(record.name.data(), record.name.size()),
+              std::string(c.stored, c.storedLength) + std::string(section::kNameLength - c.storedLength, '\0'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, ProfileNames,
+    ::testing::Values(NameCase{"Short", "\"L 150\" Enter \"s\" ", "L 150", 5},
+                      NameCase{"TrailingBlanks", "\"L 150   \" Enter Enter ", "L 150", 5},
+                      NameCase{"LeadingBlanksKept", "\"  L\" Enter \"S\" ", "  L", 3},
+                      NameCase{"TwentyCharactersNoTerminator", "\"ABCDEFGHIJKLMNOPQRSTUV\" Enter \"s\" ",
+                               "ABCDEFGHIJKLMNOPQRST", 20},
+                      NameCase{"Corrected", "\"X\" Enter \"n\" Esc \"Y\" Enter \"s\" ", "Y", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DesignTest, WeldLegIsTypedInTheUnitAndKeptAsThroat) {
+    shell::setCurrentUnit(1);  // centimetres
+    // First a leg of 1.4 cm, then, asked again, 0.7 cm.
+    testing::startPc(keep(4) + "Space " + replaceWith("1.4") + "\"n\" " + replaceWith("0.7") + "Enter " +
+                     "\"W\" Enter \"s\" Space Esc");
+    const graphics::Rect area = testing::startEditorScreen();
+    EXPECT_EQ(editProfile(2, area), kEditDone);
+    EXPECT_NEAR(dimensionMemory().get(Family::P2).get(Dimension::Throat), 7 / std::sqrt(2.0), 1e-12);
+}
+
+TEST_F(DesignTest, LeavingTheComputedProfileStoresAndSeeds) {
+    testing::startPc(replaceWith("150") + keep(2) + replaceWith("10") + kKeep +
+                     "\"SEED\" Enter \"s\" Space Space Space Esc");
+    const graphics::Rect area = testing::startEditorScreen();
+    EXPECT_EQ(editProfile(2, area), kEditDone);
+    EXPECT_EQ(profileStore().currentType(), 2);
+    const section::DimensionSet& i = dimensionMemory().get(Family::P3);
+    EXPECT_EQ(i.get(Dimension::W), 70);
+    EXPECT_EQ(i.get(Dimension::X), 70);
+    const section::DimensionSet& box = dimensionMemory().get(Family::P4);
+    EXPECT_EQ(box.get(Dimension::Z), 130);
+    EXPECT_EQ(box.get(Dimension::L), 10);
+}
+
+TEST_F(DesignTest, AFailedDesignLeavesNoProfile) {
+    ASSERT_TRUE(profileStore().replace());
+    profileStore().setCurrentType(4);
+    clearCurrentProfile();
+    EXPECT_FALSE(profileStore().hasProfile());
+    EXPECT_EQ(profileStore().count(), 0);
+    EXPECT_EQ(profileStore().currentIndex(), 0);
+    EXPECT_EQ(profileStore().currentType(), 4);
+}
+
+// Reference pictures: the prompt for T of a type-4 I (its dimension line
+// highlighted) and the results panel of the same profile. Rewrite them with
+// LOMI_UPDATE_REFERENCES=1 when a screen changes on purpose.
+TEST_F(DesignTest, PromptAndPanelMatchTheirReferences) {
+    const auto prompt = scratchFile("editor_prompt.png");
+    const auto panel = scratchFile("results_panel.png");
+    testing::startPc(keep(5) + "shot " + prompt.string() + " " + kKeep + kKeep + "\"I 120/150\" Enter \"s\" " +
+                     "Space Space shot " + panel.string() + " Esc");
+    const graphics::Rect area = testing::startEditorScreen();
+    EXPECT_EQ(editProfile(4, area), kEditDone);
+    const std::filesystem::path references = std::filesystem::path(LOMI_SOURCE_DIR) / "design/tests/references";
+    EXPECT_TRUE(lomi::testing::pictureMatchesReference(prompt, references / "editor_prompt_t.png"));
+    EXPECT_TRUE(lomi::testing::pictureMatchesReference(panel, references / "results_panel.png"));
+}
+
+}  // namespace
+}  // namespace lomi::design

@@ -1,0 +1,58 @@
+// Helpers for the tests that type a design through the headless PC: a clean
+// current profile and unit for every test, key-script pieces, the text grid
+// of a saved dump and the calculator's view of the same profile.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "graphics/layout.h"
+#include "section/profile.h"
+
+namespace lomi::design::testing {
+
+std::filesystem::path driveRoot();
+
+// Installs a headless VGA PC that types the script.
+void startPc(const std::string& script);
+
+// Starts the graphics mode and gives the work area the grid hands its editors.
+graphics::Rect startEditorScreen();
+
+// A fresh store and dimension memory and the millimetre unit, before and
+// after every test.
+class DesignTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A file in the test's scratch folder (removed first).
+    std::filesystem::path scratchFile(const std::string& name) const;
+};
+
+// Keys that replace the value a prompt offers by `typed`, and confirm it.
+std::string replaceWith(std::string_view typed);
+// A "text FILE" step.
+std::string dumpTo(const std::filesystem::path& file);
+
+// The lines of a text dump written by a script.
+std::vector<std::string> readDump(const std::filesystem::path& file);
+
+// A message as the text dump shows it (UTF-8).
+std::string shownMessage(int number);
+
+// "label = number" pairs of a text screen: every token ending in "=" (or a
+// lone "=") names the number that follows it.
+std::map<std::string, double> labelledNumbers(const std::vector<std::string>& lines);
+
+// The properties `lomi-section` gives for the profile of these millimetre
+// dimensions (all of the family's, weld as throat), by property name. Fails
+// the test when the calculator does not answer.
+std::map<std::string, double> calculatorProperties(section::ProfileType type, const section::DimensionSet& dimensions);
+
+}  // namespace lomi::design::testing
