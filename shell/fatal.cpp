@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "graphics/platform/cp437.h"
 #include "graphics/platform/pc.h"
-#include "shell/cp437.h"
 
 namespace lomi::shell {
 
 void writeToStandardOutput(std::string_view cp437) {
     // The program's texts are code page 437; the host's terminal reads UTF-8.
-    const std::string utf8 = cp437ToUtf8(cp437);
+    const std::string utf8 = platform::cp437ToUtf8(cp437);
     std::fwrite(utf8.data(), 1, utf8.size(), stdout);
     std::fflush(stdout);
 }

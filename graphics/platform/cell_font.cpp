@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "graphics/platform/cp437.h"
+
 namespace lomi::platform::cellfont {
 
 namespace {
@@ -29,24 +31,6 @@ const std::uint8_t* glyphRows(int cellHeight, int character) {
     return table->data() + character * cellHeight;
 }
 
-void appendUtf8(std::string& out, unsigned char character) {
-    const char32_t c = character == 0 ? U' ' : unicode[character];
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-int fromUnicode(char32_t character) {
-    for (int byte = 1; byte < 256; ++byte)
-        if (unicode[byte] == character) return byte;
-    return -1;
-}
+int fromUnicode(char32_t character) { return cp437ByteShowing(character); }
 
 }  // namespace lomi::platform::cellfont

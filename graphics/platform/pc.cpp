@@ -8,6 +8,7 @@
 
 #include "graphics/platform/backend.h"
 #include "graphics/platform/cell_font.h"
+#include "graphics/platform/cp437.h"
 #include "graphics/platform/dos_files.h"
 #include "graphics/platform/printer.h"
 #include "graphics/platform/raster.h"
@@ -506,7 +507,7 @@ std::string Pc::textDump() const {
         while (end > 0 && (s.grid[static_cast<std::size_t>(r * textColumns + end - 1)].character == ' ' ||
                            s.grid[static_cast<std::size_t>(r * textColumns + end - 1)].character == 0))
             --end;
-        for (int c = 0; c < end; ++c) cellfont::appendUtf8(text, s.grid[static_cast<std::size_t>(r * textColumns + c)].character);
+        for (int c = 0; c < end; ++c) appendGlyphAsUtf8(text, s.grid[static_cast<std::size_t>(r * textColumns + c)].character);
         text += '\n';
     }
     return text;

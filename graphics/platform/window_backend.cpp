@@ -1,8 +1,7 @@
 // Desktop keys as the BIOS keyboard service reports them.
 #include <SDL.h>
 
-#include <array>
-
+#include "graphics/platform/cp437.h"
 #include "graphics/platform/window_backend.h"
 
 namespace lomi::platform {
@@ -64,64 +63,7 @@ int lookUp(const ScanEntry (&table)[N], int sdlScancode) {
     return 0;
 }
 
-// Unicode characters of code page 437 from 0x80 to 0xFF.
-constexpr std::array<char16_t, 128> cp437Upper = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
-
-struct Alias {
-    char32_t unicode;
-    int cp437;
-};
-
-// Characters a keyboard types that code page 437 shows under another
-// code point: the section and pilcrow signs sit among the control codes.
-constexpr Alias aliases[] = {
-    {0x00A7, 0x15}, {0x00B6, 0x14}, {0x03B2, 0xE1}, {0x03BC, 0xE6}, {0x2126, 0xEA}, {0x2208, 0xEE},
-};
-
-// Decodes one UTF-8 sequence at text[i]; a malformed byte gives U+FFFD.
-char32_t decodeUtf8(std::string_view text, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(text[i++]);
-    int extra = 0;
-    char32_t value = 0;
-    if (lead < 0x80) return lead;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        value = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        value = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        value = lead & 0x07;
-    } else {
-        return 0xFFFD;
-    }
-    for (int k = 0; k < extra; ++k) {
-        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0xFFFD;
-        value = (value << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
-    }
-    return value;
-}
-
 }  // namespace
-
-int cp437FromUnicode(char32_t character) {
-    if (character >= 0x20 && character < 0x7F) return static_cast<int>(character);
-    for (std::size_t i = 0; i < cp437Upper.size(); ++i)
-        if (cp437Upper[i] == character) return static_cast<int>(0x80 + i);
-    for (const Alias& alias : aliases)
-        if (alias.unicode == character) return alias.cp437;
-    return -1;
-}
 
 int biosScanCode(int sdlScancode) {
     if (int scan = lookUp(typingKeys, sdlScancode)) return scan;
@@ -158,7 +100,9 @@ std::optional<Key> biosKeyFromPress(int sdlScancode, unsigned sdlModifiers) {
 std::vector<Key> biosKeysFromText(std::string_view utf8, int scan) {
     std::vector<Key> keys;
     for (std::size_t i = 0; i < utf8.size();) {
-        const int character = cp437FromUnicode(decodeUtf8(utf8, i));
+        char32_t typed = 0;
+        if (!nextUtf8Character(utf8, i, typed)) continue;  // a broken sequence types nothing
+        const int character = cp437FromUnicode(typed);
         // α is 0xE0, the mark of the cursor block; scan code 0 tells it apart,
         // as when it is typed on the keypad with Alt.
         if (character >= 0) keys.push_back(Key{character, character == cursorBlock ? 0 : scan});

@@ -32,7 +32,4 @@ int biosScanCode(int sdlScancode);
 // characters that code page 437 lacks are dropped.
 std::vector<Key> biosKeysFromText(std::string_view utf8, int scan);
 
-// The code page 437 character of a Unicode character, or -1 where it has none.
-int cp437FromUnicode(char32_t character);
-
 }  // namespace lomi::platform

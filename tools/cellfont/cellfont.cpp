@@ -1,8 +1,8 @@
 // Converts the glyphs of a Unifont ".hex" file into the 8 x 16 cell font of
-// the emulated PC: one glyph per byte of code page 437, chosen through a
-// table "byte codepoint" (both hexadecimal), written out as a C++ source.
+// the emulated PC: for each byte of code page 437 the glyph of the Unicode
+// character the PC shows for it, written out as a C++ source.
 //
-// usage: lomi-cellfont UNIFONT.hex CP437.txt OUTPUT.cpp
+// usage: lomi-cellfont UNIFONT.hex OUTPUT.cpp
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +10,8 @@
 #include <map>
 #include <sstream>
 #include <string>
+
+#include "graphics/platform/cp437.h"
 
 namespace {
 
@@ -57,38 +59,6 @@ bool decodeBitmap(const std::string& digits, Glyph& glyph) {
     return true;
 }
 
-bool readCodePage(const char* path, std::array<unsigned long, 256>& unicode) {
-    std::ifstream in(path);
-    if (!in) {
-        std::fprintf(stderr, "lomi-cellfont: cannot open %s\n", path);
-        return false;
-    }
-    std::array<bool, 256> seen{};
-    std::string line;
-    int lineNumber = 0;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::string byteText, codeText;
-        unsigned long byte = 0, code = 0;
-        if (!(fields >> byteText >> codeText) || !parseHex(byteText, byte) || byte > 255 ||
-            !parseHex(codeText, code) || code > 0xFFFF) {
-            std::fprintf(stderr, "lomi-cellfont: %s line %d: expected \"byte codepoint\"\n", path, lineNumber);
-            return false;
-        }
-        unicode[byte] = code;
-        seen[byte] = true;
-    }
-    for (int byte = 0; byte < 256; ++byte) {
-        if (!seen[byte]) {
-            std::fprintf(stderr, "lomi-cellfont: %s lacks byte %02X\n", path, byte);
-            return false;
-        }
-    }
-    return true;
-}
-
 bool readGlyphs(const char* path, const std::array<unsigned long, 256>& wanted,
                 std::map<unsigned long, Glyph>& glyphs) {
     std::ifstream in(path);
@@ -124,12 +94,12 @@ bool readGlyphs(const char* path, const std::array<unsigned long, 256>& wanted,
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: lomi-cellfont UNIFONT.hex CP437.txt OUTPUT.cpp\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: lomi-cellfont UNIFONT.hex OUTPUT.cpp\n");
         return 1;
     }
     std::array<unsigned long, 256> unicode{};
-    if (!readCodePage(argv[2], unicode)) return 1;
+    for (int byte = 0; byte < 256; ++byte) unicode[byte] = lomi::platform::cp437ToUnicode(static_cast<std::uint8_t>(byte));
     std::map<unsigned long, Glyph> glyphs;
     if (!readGlyphs(argv[1], unicode, glyphs)) return 1;
 
@@ -156,19 +126,13 @@ int main(int argc, char** argv) {
         }
         out << "}},\n";
     }
-    out << "}};\n\nconst std::array<char32_t, 256> unicode = {\n";
-    for (int byte = 0; byte < 256; ++byte) {
-        char cell[16];
-        std::snprintf(cell, sizeof cell, "0x%04lX,%s", unicode[byte], byte % 8 == 7 ? "\n" : " ");
-        out << (byte % 8 == 0 ? "    " : "") << cell;
-    }
-    out << "};\n\n}  // namespace lomi::platform::cellfont\n";
+    out << "}};\n\n}  // namespace lomi::platform::cellfont\n";
 
-    std::ofstream file(argv[3], std::ios::binary | std::ios::trunc);
+    std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
     file << out.str();
     file.close();
     if (!file) {
-        std::fprintf(stderr, "lomi-cellfont: cannot write %s\n", argv[3]);
+        std::fprintf(stderr, "lomi-cellfont: cannot write %s\n", argv[2]);
         return 1;
     }
     return 0;

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <map>
 
+#include "graphics/platform/cp437.h"
 #include "shell/message_key.h"
-#include "shell/cp437.h"
 
 namespace lomi::msgc {
 namespace {
@@ -173,7 +173,7 @@ ParseResult parseSource(std::string_view source) {
         }
         seenAt[number] = lineNumber;
 
-        lomi::shell::Cp437Result converted = lomi::shell::utf8ToCp437(text);
+        lomi::platform::Cp437Result converted = lomi::platform::utf8ToCp437(text);
         if (!converted.ok) {
             result.refusals.push_back({lineNumber, number,
                                        converted.badUtf8 ? std::string("text is not valid UTF-8")

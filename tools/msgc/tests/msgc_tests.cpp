@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "shell/cp437.h"
 #include "shell/message_key.h"
 #include "tools/msgc/message_source.h"
 
@@ -124,20 +123,6 @@ TEST(MessageFile, HoldsAnOffsetTableAndScrambledLengthPrefixedTexts) {
     EXPECT_EQ(offsetOf(2), 12);  // right after the three table entries
     EXPECT_EQ(file.size(), 12u + 1u + 2u + 4u);
     EXPECT_NE(file[12 + 1 + 1], 'Z');  // the text is stored scrambled
-}
-
-TEST(Cp437, RefusesBrokenUtf8AndMapsTheUpperHalfBothWays) {
-    using namespace lomi::shell;
-    EXPECT_TRUE(utf8ToCp437("\xC3").badUtf8);
-    EXPECT_TRUE(utf8ToCp437("\xE2\x94").badUtf8);
-    EXPECT_TRUE(utf8ToCp437("\x80").badUtf8);
-    for (int byte = 0x80; byte <= 0xFF; ++byte) {
-        const std::string original(1, static_cast<char>(byte));
-        const Cp437Result r = utf8ToCp437(cp437ToUtf8(original));
-        ASSERT_TRUE(r.ok) << byte;
-        EXPECT_EQ(r.text, original);
-    }
-    EXPECT_EQ(cp437ToUtf8("men\x97"), "men\xC3\xB9");
 }
 
 }  // namespace

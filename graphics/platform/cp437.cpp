@@ -1,0 +1,157 @@
+#include "graphics/platform/cp437.h"
+
+#include <array>
+
+namespace lomi::platform {
+namespace {
+
+// The glyph of every byte, as the PC's character generator draws it.
+constexpr std::array<char32_t, 256> glyphs = {
+    0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+    0x0020, 0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027,
+    0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F,
+    0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037,
+    0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F,
+    0x0040, 0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047,
+    0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D, 0x004E, 0x004F,
+    0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057,
+    0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F,
+    0x0060, 0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067,
+    0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D, 0x006E, 0x006F,
+    0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077,
+    0x0078, 0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x2302,
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+struct Alias {
+    char32_t character;
+    int byte;
+};
+
+// Characters typed for one that the code page shows under another code
+// point: the section and pilcrow signs are glyphs of control bytes, and
+// editors often give Greek letters or symbols for their look-alikes.
+constexpr Alias aliases[] = {
+    {0x00A7, 0x15},  // section sign
+    {0x00B6, 0x14},  // pilcrow sign
+    {0x03B2, 0xE1},  // Greek beta for the German sharp s
+    {0x03BC, 0xE6},  // Greek mu for the micro sign
+    {0x2126, 0xEA},  // ohm sign for Greek capital omega
+    {0x2208, 0xEE},  // element-of for Greek epsilon
+};
+
+bool isControlByte(int byte) { return byte < 0x20 || byte == 0x7F; }
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {  // every glyph of the code page lies in the basic plane
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+}  // namespace
+
+char32_t cp437ToUnicode(std::uint8_t byte) { return glyphs[byte]; }
+
+int cp437FromUnicode(char32_t character) {
+    if (character >= 0x20 && character < 0x7F) return static_cast<int>(character);
+    for (int byte = 0x80; byte < 0x100; ++byte)
+        if (glyphs[static_cast<std::size_t>(byte)] == character) return byte;
+    for (const Alias& alias : aliases)
+        if (alias.character == character) return alias.byte;
+    return -1;
+}
+
+int cp437ByteShowing(char32_t character) {
+    if (character == 0) return -1;  // the blank of byte 0 shows nothing
+    for (int byte = 1; byte < 0x100; ++byte)
+        if (glyphs[static_cast<std::size_t>(byte)] == character) return byte;
+    return -1;
+}
+
+std::string cp437ToUtf8(std::string_view cp437) {
+    std::string utf8;
+    utf8.reserve(cp437.size());
+    for (char c : cp437) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        appendUtf8(utf8, isControlByte(byte) ? char32_t{byte} : glyphs[byte]);
+    }
+    return utf8;
+}
+
+void appendGlyphAsUtf8(std::string& out, std::uint8_t byte) { appendUtf8(out, byte == 0 ? U' ' : glyphs[byte]); }
+
+bool nextUtf8Character(std::string_view text, std::size_t& i, char32_t& character) {
+    if (i >= text.size()) return false;
+    const auto lead = static_cast<unsigned char>(text[i++]);
+    int extra = 0;
+    char32_t value = 0;
+    if (lead < 0x80) {
+        character = lead;
+        return true;
+    }
+    if ((lead & 0xE0) == 0xC0) {
+        extra = 1;
+        value = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2;
+        value = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        value = lead & 0x07;
+    } else {
+        return false;
+    }
+    for (int k = 0; k < extra; ++k) {
+        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return false;
+        value = (value << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
+    }
+    character = value;
+    return true;
+}
+
+Cp437Result utf8ToCp437(std::string_view utf8) {
+    Cp437Result result;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        char32_t c = 0;
+        if (!nextUtf8Character(utf8, i, c)) {
+            result.badUtf8 = true;
+            return result;
+        }
+        const int byte = cp437FromUnicode(c);
+        if (byte < 0 || isControlByte(byte)) {
+            result.badCharacter = c;
+            return result;
+        }
+        result.text.push_back(static_cast<char>(byte));
+    }
+    result.ok = true;
+    return result;
+}
+
+}  // namespace lomi::platform
