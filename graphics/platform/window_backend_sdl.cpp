@@ -126,8 +126,13 @@ void WindowBackend::handle(const SDL_Event& event, KeyboardBuffer* keys) {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) endProgram();
         damaged_ = true;
         break;
-    case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
+        // A reset device has lost its textures: make the screen's anew.
+        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+        damaged_ = true;
+        break;
+    case SDL_RENDER_TARGETS_RESET:
         damaged_ = true;
         break;
     case SDL_KEYDOWN:
