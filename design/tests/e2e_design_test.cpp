@@ -12,7 +12,7 @@
 #include "design/grid.h"
 #include "design/tests/editor_session.h"
 #include "section/dimension_rules.h"
-#include "shell/cp437.h"
+#include "graphics/platform/cp437.h"
 #include "shell/units.h"
 
 namespace lomi::design {
@@ -37,6 +37,8 @@ struct DesignCase {
     const char* profileName;
 };
 
+void PrintTo(const DesignCase& c, std::ostream* os) { *os << c.name; }
+
 // The length power of each property as the panel shows it.
 int lengthPower(const std::string& property) {
     static const std::map<std::string, int> powers = {
@@ -49,8 +51,8 @@ int lengthPower(const std::string& property) {
 
 // The label the panel gives a property.
 std::string panelLabel(const std::string& property) {
-    if (property == "Ob") return shell::cp437ToUtf8("\xEA");
-    if (property == "alpha") return shell::cp437ToUtf8("\xE0");
+    if (property == "Ob") return platform::cp437ToUtf8("\xEA");
+    if (property == "alpha") return platform::cp437ToUtf8("\xE0");
     return property;
 }
 

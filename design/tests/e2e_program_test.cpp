@@ -2,50 +2,31 @@
 // design from the main menu, its results panel, and the menu entries that
 // need a current profile.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "design/tests/editor_session.h"
 #include "section/profile.h"
+#include "tests/support/reference_image.h"
 
 namespace lomi::design {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Picture {
-    unsigned width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;
-};
-
-Picture readPng(const fs::path& file) {
-    Picture picture;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) return picture;
-    image.format = PNG_FORMAT_RGB;
-    picture.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) return {};
-    picture.width = image.width;
-    picture.height = image.height;
-    return picture;
-}
+using test_support::Picture;
 
 // The colours inside the frame on text row `row` (1-based) of an 80 x 25 screen.
 std::set<std::uint32_t> rowColours(const Picture& picture, int row) {
     std::set<std::uint32_t> colours;
-    const unsigned cellWidth = picture.width / 80, cellHeight = picture.height / 25;
-    for (unsigned y = (row - 1) * cellHeight; y < row * cellHeight; ++y)
-        for (unsigned x = cellWidth; x < 79 * cellWidth; ++x) {
-            const std::uint8_t* p = &picture.rgb[3 * (y * picture.width + x)];
-            colours.insert(std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2]);
-        }
+    const int cellWidth = picture.width / 80, cellHeight = picture.height / 25;
+    for (int y = (row - 1) * cellHeight; y < row * cellHeight; ++y)
+        for (int x = cellWidth; x < 79 * cellWidth; ++x) colours.insert(picture.colour(x, y));
     return colours;
 }
 
@@ -84,8 +65,8 @@ protected:
 
     // Whether entry k is drawn like entry 2, which is always enabled.
     bool entryLooksEnabled(int k) const {
-        const Picture menu = readPng(folder_ / "menu.png");
-        EXPECT_GT(menu.width, 0u) << "no screenshot of the menu";
+        Picture menu;
+        EXPECT_TRUE(test_support::readPicture(folder_ / "menu.png", menu)) << "no screenshot of the menu";
         return rowColours(menu, kEntryRow + k) == rowColours(menu, kEntryRow + 2);
     }
 

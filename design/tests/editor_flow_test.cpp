@@ -9,11 +9,11 @@
 #include "design/current_profile.h"
 #include "design/editor.h"
 #include "design/tests/editor_session.h"
-#include "drawing/tests/section_reference_image.h"
 #include "graphics/layout.h"
 #include "section/dimension_rules.h"
 #include "section/families.h"
 #include "shell/units.h"
+#include "tests/support/reference_image.h"
 
 namespace lomi::design {
 namespace {
@@ -47,6 +47,8 @@ struct CheckCase {
     std::string badValue;  // keys typing it
     int message;
 };
+
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
 class ValueChecks : public DesignTest, public ::testing::WithParamInterface<CheckCase> {};
 
@@ -119,6 +121,8 @@ struct RestartCase {
     int prompts;
 };
 
+void PrintTo(const RestartCase& c, std::ostream* os) { *os << c.name; }
+
 class GeometryRestart : public DesignTest, public ::testing::WithParamInterface<RestartCase> {};
 
 // Impossible geometry shows its message and starts again from the
@@ -163,6 +167,8 @@ struct EscapeCase {
     const char* name;
     std::string keys;  // a type-2 design left with Esc
 };
+
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.name; }
 
 class LeavingWithEsc : public DesignTest, public ::testing::WithParamInterface<EscapeCase> {};
 
@@ -214,6 +220,8 @@ struct NameCase {
     const char* stored;
     std::size_t storedLength;
 };
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 
 class ProfileNames : public DesignTest, public ::testing::WithParamInterface<NameCase> {};
 
@@ -283,8 +291,8 @@ TEST_F(DesignTest, PromptAndPanelMatchTheirReferences) {
     const graphics::Rect area = testing::startEditorScreen();
     EXPECT_EQ(editProfile(4, area), kEditDone);
     const std::filesystem::path references = std::filesystem::path(LOMI_SOURCE_DIR) / "design/tests/references";
-    EXPECT_TRUE(lomi::testing::pictureMatchesReference(prompt, references / "editor_prompt_t.png"));
-    EXPECT_TRUE(lomi::testing::pictureMatchesReference(panel, references / "results_panel.png"));
+    EXPECT_TRUE(lomi::test_support::pictureMatchesReference(prompt, references / "editor_prompt_t.png"));
+    EXPECT_TRUE(lomi::test_support::pictureMatchesReference(panel, references / "results_panel.png"));
 }
 
 }  // namespace

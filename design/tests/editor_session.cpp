@@ -12,7 +12,7 @@
 #include "graphics/platform/pc.h"
 #include "graphics/stroke_font.h"
 #include "section/dimension_rules.h"
-#include "shell/cp437.h"
+#include "graphics/platform/cp437.h"
 #include "shell/messages.h"
 #include "shell/units.h"
 
@@ -39,13 +39,7 @@ void DesignTest::SetUp() {
 void DesignTest::TearDown() { DesignTest::SetUp(); }
 
 std::filesystem::path DesignTest::scratchFile(const std::string& name) const {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string folder = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : folder)
-        if (c == '/') c = '_';
-    const std::filesystem::path directory = std::filesystem::path(::testing::TempDir()) / "lomi_design" / folder;
-    std::filesystem::create_directories(directory);
-    const std::filesystem::path file = directory / name;
+    const std::filesystem::path file = scratch_ / name;
     std::filesystem::remove_all(file);
     return file;
 }
@@ -66,7 +60,7 @@ std::vector<std::string> readDump(const std::filesystem::path& file) {
 }
 
 std::string shownMessage(int number) {
-    return shell::cp437ToUtf8(shell::readMessage(number));
+    return platform::cp437ToUtf8(shell::readMessage(number));
 }
 
 std::map<std::string, double> labelledNumbers(const std::vector<std::string>& lines) {

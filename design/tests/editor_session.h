@@ -13,6 +13,7 @@
 
 #include "graphics/layout.h"
 #include "section/profile.h"
+#include "tests/support/temp_dir.h"
 
 namespace lomi::design::testing {
 
@@ -31,8 +32,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A file in the test's scratch folder (removed first).
+    // A file in the test's own scratch folder (removed first).
     std::filesystem::path scratchFile(const std::string& name) const;
+
+private:
+    const test_support::TestDirectory scratch_;
 };
 
 // Keys that replace the value a prompt offers by `typed`, and confirm it.

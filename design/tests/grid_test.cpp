@@ -5,11 +5,12 @@
 
 #include "design/current_profile.h"
 #include "design/grid.h"
-#include "drawing/tests/section_reference_image.h"
 #include "graphics/layout.h"
 #include "graphics/platform/pc.h"
 #include "graphics/stroke_font.h"
 #include "shell/colour_scheme.h"
+#include "tests/support/reference_image.h"
+#include "tests/support/temp_dir.h"
 
 namespace lomi::design {
 namespace {
@@ -61,6 +62,29 @@ TEST_P(GridMoves, StayWithinThePageAndFlipPages) {
 
 constexpr int up = 72, down = 80, left = 75, right = 77, pageUp = 73, pageDown = 81;
 
+std::string keyName(int code) {
+    switch (code) {
+        case up: return "Up";
+        case down: return "Down";
+        case left: return "Left";
+        case right: return "Right";
+        case pageUp: return "PageUp";
+        case pageDown: return "PageDown";
+        case 13: return "Enter";
+        default: return code >= 'a' && code <= 'z' ? std::string("Letter") + static_cast<char>(code - 'a' + 'A')
+                                                    : "Code" + std::to_string(code);
+    }
+}
+
+// "Page1Cell2Down": where the move starts and the key.
+std::string moveName(const MoveCase& c) {
+    return "Page" + std::to_string(c.page) + "Cell" + std::to_string(c.cell) + keyName(c.code);
+}
+
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << moveName(c) << " to page " << c.toPage << " cell " << c.toCell;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Keys, GridMoves,
     ::testing::Values(MoveCase{1, 1, right, 1, 2}, MoveCase{1, 3, right, 1, 3}, MoveCase{1, 4, left, 1, 4},
@@ -68,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{1, 5, down, 1, 5}, MoveCase{1, 2, down, 1, 5}, MoveCase{1, 6, up, 1, 3},
                       MoveCase{1, 4, pageDown, 2, 4}, MoveCase{2, 4, pageDown, 1, 4},
                       MoveCase{1, 2, pageUp, 2, 2}, MoveCase{2, 2, pageUp, 1, 2}, MoveCase{1, 2, 13, 1, 2},
-                      MoveCase{1, 2, 'h', 1, 2}));
+                      MoveCase{1, 2, 'h', 1, 2}),
+    [](const auto& info) { return moveName(info.param); });
 
 TEST(GridGeometry, CellsOfA640By480Screen) {
     graphics::GraphicsLayout vga;
@@ -98,6 +123,8 @@ struct KeysCase {
     const char* keys;
     int openedType;  // 0: no editor
 };
+
+void PrintTo(const KeysCase& c, std::ostream* os) { *os << c.name; }
 
 class GridKeys : public TypeGrid, public ::testing::WithParamInterface<KeysCase> {};
 
@@ -143,6 +170,8 @@ struct StatusCase {
     bool reported;
 };
 
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << "editor status " << c.editorStatus; }
+
 class EditorOutcome : public TypeGrid, public ::testing::WithParamInterface<StatusCase> {};
 
 // Failures come back by number and are reported on the cleared screen;
@@ -162,7 +191,8 @@ TEST_P(EditorOutcome, FailuresAreReportedByNumber) {
 
 INSTANTIATE_TEST_SUITE_P(Statuses, EditorOutcome,
                          ::testing::Values(StatusCase{0, 0, false}, StatusCase{27, 0, false},
-                                           StatusCase{1, 1, true}, StatusCase{3, 3, true}, StatusCase{5, 5, true}));
+                                           StatusCase{1, 1, true}, StatusCase{3, 3, true}, StatusCase{5, 5, true}),
+                         [](const auto& info) { return "EditorStatus" + std::to_string(info.param.editorStatus); });
 
 TEST(DesignCommand, FailureTextIsBuiltFromTheNumberAlone) {
     EXPECT_EQ(editorFailureText(3), "Errore numero 3. Consultare leggimi.doc.\n");
@@ -183,11 +213,11 @@ TEST(DesignCommandDeathTest, NoGraphicsModeEndsTheProgram) {
 // with their dimension lines, cell 1 highlighted, message 14 below (rewrite it
 // with LOMI_UPDATE_REFERENCES=1 when the grid changes on purpose).
 TEST_F(TypeGrid, FirstPageMatchesItsReference) {
-    const std::filesystem::path shot = std::filesystem::path(::testing::TempDir()) / "grid_page1.png";
-    std::filesystem::remove(shot);
+    const test_support::TestDirectory scratch;
+    const std::filesystem::path shot = scratch / "grid_page1.png";
     startPc("shot " + shot.string() + " Esc");
     EXPECT_EQ(runTypeGrid(&fakeEditor), 0);
-    EXPECT_TRUE(lomi::testing::pictureMatchesReference(
+    EXPECT_TRUE(lomi::test_support::pictureMatchesReference(
         shot, std::filesystem::path(LOMI_SOURCE_DIR) / "design/tests/references/grid_page1.png"));
 }
 

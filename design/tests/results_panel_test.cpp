@@ -14,6 +14,7 @@
 #include "section/dimension_rules.h"
 #include "section/families.h"
 #include "shell/units.h"
+#include "tests/support/temp_dir.h"
 
 namespace lomi::design {
 namespace {
@@ -37,7 +38,8 @@ Computed compute(section::ProfileType type, section::DimensionSet dimensions) {
 // Shows the panel, closes it with `closingKey` and returns the labelled numbers.
 std::map<std::string, double> panelNumbers(section::ProfileType type, const Computed& c,
                                            const std::string& closingKey, int* returned = nullptr) {
-    const auto dump = std::filesystem::path(::testing::TempDir()) / ("panel_" + std::to_string(type) + ".txt");
+    const test_support::TestDirectory scratch;
+    const auto dump = scratch / "panel.txt";
     testing::startPc(testing::dumpTo(dump) + closingKey);
     EXPECT_TRUE(graphics::startGraphicsMode());
     const int key = showResults(c.record, c.dimensions, type);
@@ -52,6 +54,14 @@ struct RowsCase {
     bool plasticModuli;
     bool shearCentre;
 };
+
+// "Type7Closed": the type, and for boxes whether the bottom flange closes it.
+std::string rowsName(const RowsCase& r) {
+    const bool box = section::familyOf(r.type) == Family::P4;
+    return "Type" + std::to_string(r.type) + (box ? (r.bottomThickness == 0 ? "Open" : "Closed") : "");
+}
+
+void PrintTo(const RowsCase& r, std::ostream* os) { *os << rowsName(r); }
 
 class PanelRows : public DesignTest, public ::testing::WithParamInterface<RowsCase> {};
 
@@ -74,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Types, PanelRows,
                                            // A free T shows no plastic moduli even with its web centred.
                                            RowsCase{3, 70, 0, false, true}, RowsCase{7, 0, 40, true, true},
                                            RowsCase{7, 0, 0, true, false}, RowsCase{8, 0, 40, true, true},
-                                           RowsCase{8, 0, 0, true, false}, RowsCase{9, 245, 40, false, false}));
+                                           RowsCase{8, 0, 0, true, false}, RowsCase{9, 245, 40, false, false}),
+                         [](const auto& info) { return rowsName(info.param); });
 
 TEST_F(DesignTest, PanelShowsEachQuantityInTheUnit) {
     shell::setCurrentUnit(1);

@@ -135,6 +135,8 @@ struct MarkCase {
     bool outlined;
 };
 
+void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.adapter << (c.outlined ? ", outlined" : ""); }
+
 class Marks : public ::testing::TestWithParam<MarkCase> {};
 
 TEST_P(Marks, QuartersAndOutlineByColourCount) {

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "drawing/section_drawing.h"
-#include "drawing/tests/section_reference_image.h"
 #include "graphics/layout.h"
 #include "graphics/platform/pc.h"
 #include "graphics/stroke_font.h"
 #include "section/families.h"
 #include "section/profile.h"
 #include "shell/colour_scheme.h"
+#include "tests/support/reference_image.h"
 
 namespace lomi::drawing {
 namespace {
@@ -78,6 +78,8 @@ struct LabelCase {
     int type;
     const char* labels;  // in drawing order
 };
+
+void PrintTo(const LabelCase& c, std::ostream* os) { *os << "type " << c.type << ", " << c.labels; }
 
 class DimensionLabels : public SectionDrawing, public ::testing::WithParamInterface<LabelCase> {};
 
@@ -179,6 +181,10 @@ struct ShearCentreCase {
     bool marked;
 };
 
+void PrintTo(const ShearCentreCase& c, std::ostream* os) {
+    *os << "type " << c.type << ", S = " << c.bottomThickness << (c.marked ? ", marked" : ", not marked");
+}
+
 class ShearCentreMark : public SectionDrawing, public ::testing::WithParamInterface<ShearCentreCase> {};
 
 // The results view marks the shear centre of closed boxes of types 7 and 8
@@ -260,7 +266,7 @@ TEST_F(SectionDrawing, ComputedSectionWithAxesMatchesItsReference) {
     const Rect workArea{9, 16, 631, 415};
     drawSection("TRAVE 300", d, kDrawSection, 0, workArea, 80, 4, nullptr);
     drawSection("TRAVE 300", d, kDrawResults, record.properties[section::Property::alpha], workArea, 80, 4, &record);
-    EXPECT_TRUE(lomi::testing::screenMatchesReference(std::filesystem::path(LOMI_SOURCE_DIR) /
+    EXPECT_TRUE(lomi::test_support::screenMatchesReference(std::filesystem::path(LOMI_SOURCE_DIR) /
                                                       "drawing/tests/references/section_results_type4.png"));
 }
 

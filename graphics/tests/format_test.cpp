@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graphics/format.h"
+#include "tests/support/test_names.h"
 
 namespace lomi::graphics {
 namespace {
@@ -28,6 +29,8 @@ struct FieldCase {
     FormatValue value;
     const char* expected;
 };
+
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.list << " gives \"" << c.expected << '"'; }
 
 class SingleField : public ::testing::TestWithParam<FieldCase> {};
 
@@ -58,7 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"F6.2", 3.14159, "  3.14"}, FieldCase{"F4.0", 12.0, " 12."},
         FieldCase{"F10.5", 1234.5678, "1234.56780"}, FieldCase{"I5", std::int16_t{-42}, "  -42"},
         // Texts are cut to the width or right-justified in it.
-        FieldCase{"A3", "abcdef", "abc"}, FieldCase{"A6", "ab", "    ab"}, FieldCase{"A4", nullptr, "    "}));
+        FieldCase{"A3", "abcdef", "abc"}, FieldCase{"A6", "ab", "    ab"}, FieldCase{"A4", nullptr, "    "}),
+    // The field and what it gives: "E10.3" giving "-1.235E+03" is E10_3_Minus1_235E03.
+    [](const auto& info) {
+        return test_support::testName(info.param.list) + "_" + test_support::testName(info.param.expected);
+    });
 
 TEST(FormattedWrite, BlankCounts) {
     EXPECT_EQ(write("X", {}).text, " ");

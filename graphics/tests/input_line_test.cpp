@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include <png.h>
-
 #include "graphics/input_line.h"
 #include "graphics/layout.h"
 #include "graphics/tests/stroke_test_support.h"
+#include "tests/support/reference_image.h"
+#include "tests/support/temp_dir.h"
 
 namespace lomi::graphics {
 namespace {
@@ -38,6 +38,8 @@ struct RealCase {
     const char* keys;
     double expected;
 };
+
+void PrintTo(const RealCase& c, std::ostream* os) { *os << c.name; }
 
 class RealField : public ::testing::TestWithParam<RealCase> {};
 
@@ -194,16 +196,14 @@ TEST(InputLine, BadTemplatesOrVariablesDrawAndWriteNothing) {
 // A screenshot taken while the line waits shows the prompt in its colour and
 // the pre-filled value in the value colour, the value starting at its column.
 TEST(InputLine, DrawsPromptAndValueInTheirColours) {
-    const auto shot = std::filesystem::path(::testing::TempDir()) / "lomi_input_line.png";
+    const test_support::TestDirectory scratch;
+    const auto shot = scratch / "input_line.png";
     double value = 250;
     ASSERT_EQ(runLine("shot " + shot.string() + " Enter", "B =|10D mm", {&value}), inputConfirmed);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, shot.string().c_str()));
-    image.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-    std::filesystem::remove(shot);
+    test_support::Picture image;
+    ASSERT_TRUE(test_support::readPicture(shot, image));
+    ASSERT_EQ(image.width, 640);
+    ASSERT_EQ(image.height, 480);
 
     HeadlessScreen reference;
     const auto palette = platform::pc().palette();
@@ -211,9 +211,8 @@ TEST(InputLine, DrawsPromptAndValueInTheirColours) {
     const double cell = 640.0 / 50;
     int promptBefore = 0, promptInField = 0, promptAfter = 0, valueInField = 0, valueOutside = 0;
     for (int y = 260; y < 320; ++y) {
-        for (int x = 0; x < static_cast<int>(image.width); ++x) {
-            const std::size_t p = 3 * (static_cast<std::size_t>(y) * image.width + x);
-            const std::uint32_t colour = rgb[p] << 16 | rgb[p + 1] << 8 | rgb[p + 2];
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint32_t colour = image.colour(x, y);
             const double column = (x - 40) / cell;
             if (colour == palette[promptColour]) ++(column < 3 ? promptBefore : column < 13 ? promptInField : promptAfter);
             // The cursor stands after the tenth character, in column 13; glyphs

@@ -12,6 +12,7 @@
 #include "shell/colour_scheme.h"
 #include "shell/message_key.h"
 #include "shell/messages.h"
+#include "tests/support/temp_dir.h"
 
 namespace lomi::graphics {
 namespace {
@@ -28,6 +29,8 @@ struct ModeCase {
     float xs, ys;
     int sectionFill;  // tells the colour column picked
 };
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.adapter; }
 
 class StartGraphicsMode : public ::testing::TestWithParam<ModeCase> {};
 
@@ -152,7 +155,6 @@ TEST(StatusText, PadsOrCutsToTheLineEnd) {
 class MessageDrive : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::path(::testing::TempDir()) / "lomi_screens_drive";
         std::filesystem::create_directories(root_ / "varno");
         const std::vector<std::string> texts = {"Premere un tasto", "Valore non valido", std::string(120, 'M')};
         std::vector<unsigned char> file;
@@ -177,7 +179,8 @@ protected:
         ASSERT_TRUE(startGraphicsMode());
     }
 
-    std::filesystem::path root_;
+    const test_support::TestDirectory scratch_;
+    const std::filesystem::path root_ = scratch_.path();
 };
 
 // The text cells of a row, as the platform keeps them (trailing blanks dropped).

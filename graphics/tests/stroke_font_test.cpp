@@ -10,6 +10,9 @@
 #include "graphics/layout.h"
 #include "graphics/stroke_font.h"
 #include "graphics/tests/stroke_test_support.h"
+#include "tests/support/reference_image.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_names.h"
 
 namespace lomi::graphics {
 namespace {
@@ -52,6 +55,8 @@ struct EraseCase {
     int alignment;
 };
 
+void PrintTo(const EraseCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
 class DrawingAgain : public StrokeText, public ::testing::WithParamInterface<EraseCase> {};
 
 TEST_P(DrawingAgain, InTheBackgroundColourErasesTheText) {
@@ -68,7 +73,8 @@ TEST_P(DrawingAgain, InTheBackgroundColourErasesTheText) {
 INSTANTIATE_TEST_SUITE_P(Texts, DrawingAgain,
                          ::testing::Values(EraseCase{"B = 120.5 mm", 80, 0, 0}, EraseCase{"Wplx [cm3]", 50, 0, 0},
                                            EraseCase{"tw 8.0 g", 17.5, 0, 1}, EraseCase{"Iy@#%&", 60, 30, 0},
-                                           EraseCase{"centred", 40, -90, 1}));
+                                           EraseCase{"centred", 40, -90, 1}),
+                         [](const auto& info) { return test_support::testName(info.param.text); });
 
 // Drawing "AB" must equal drawing "A", then "B" one advance (640 / size
 // pixels at xs = 1) further right.
@@ -106,7 +112,8 @@ TEST_F(StrokeText, CodesOutsideTheFontShowTheAtSign) {
 }
 
 TEST_F(StrokeText, FontIsLoadedOnceAndKept) {
-    const auto drive = std::filesystem::path(::testing::TempDir()) / "lomi_stroke_kept";
+    const test_support::TestDirectory scratch;
+    const auto drive = scratch / "drive";
     std::filesystem::create_directories(drive / "varno");
     std::filesystem::copy_file(std::filesystem::path(LOMI_DRIVE_DIR) / "varno.fnt", drive / "varno" / "varno.fnt",
                                std::filesystem::copy_options::overwrite_existing);
@@ -153,7 +160,8 @@ TEST_F(StrokeText, DamagedFontDrawsNothingAndReportsIt) {
     };
     const auto good = deliveredFont();
     ASSERT_TRUE(strokeFontImageIsSound(good));
-    const auto drive = std::filesystem::path(::testing::TempDir()) / "lomi_stroke_damaged";
+    const test_support::TestDirectory scratch;
+    const auto drive = scratch / "drive";
     std::filesystem::create_directories(drive / "varno");
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.what);
@@ -193,7 +201,7 @@ TEST_F(StrokeText, GlyphsMatchTheReferenceScreen) {
     draw("The quick brown fox jumps over the lazy dog 0123456789", 8, 340, 10, 60);
     draw("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 8, 400, white, 30);
     draw("abcdefghijklmnopqrstuvwxyz", 8, 450, white, 30);
-    EXPECT_TRUE(test::matchesReference(std::filesystem::path(LOMI_SOURCE_DIR) / "graphics/tests/stroke_glyphs.png"));
+    EXPECT_TRUE(test_support::screenMatchesReference(std::filesystem::path(LOMI_SOURCE_DIR) / "graphics/tests/stroke_glyphs.png"));
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
-// Shared pieces of the stroke-text and input-line tests: a headless 640 x 480
-// screen and comparison of the screen with a reference picture.
+// Shared piece of the stroke-text and input-line tests: a headless 640 x 480
+// screen.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
@@ -31,11 +29,5 @@ public:
 private:
     std::unique_ptr<platform::Pc> previous_;
 };
-
-// Compares the screen's colours with the reference PNG. On a mismatch writes
-// NAME.out.png (the screen) and NAME.diff.png (differences in red) beside it.
-// With LOMI_UPDATE_REFERENCES=1 in the environment the reference is rewritten
-// from the screen instead.
-::testing::AssertionResult matchesReference(const std::filesystem::path& reference);
 
 }  // namespace lomi::graphics::test

@@ -76,12 +76,15 @@ TEST_F(MainScreen, AHeaderWiderThanTheWindowIsClampedWithoutWrapping) {
 }
 
 struct DisplayCase {
+    const char* name;
     DisplayHardware hardware;
     bool monochrome;
     int mode;
 };
 
-void PrintTo(const DisplayCase& d, std::ostream* os) { *os << "mode " << d.mode << (d.monochrome ? " monochrome" : " colour"); }
+void PrintTo(const DisplayCase& d, std::ostream* os) {
+    *os << d.name << ", mode " << d.mode << (d.monochrome ? " monochrome" : " colour");
+}
 
 class TextRoles : public MainScreen, public ::testing::WithParamInterface<DisplayCase> {};
 
@@ -102,11 +105,12 @@ TEST_P(TextRoles, FollowTheDisplayType) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, TextRoles,
-                         ::testing::Values(DisplayCase{DisplayHardware::Vga, false, 3},
-                                           DisplayCase{DisplayHardware::Cga, false, 3},
-                                           DisplayCase{DisplayHardware::VgaMono, true, 3},
-                                           DisplayCase{DisplayHardware::Hercules, true, 7},
-                                           DisplayCase{DisplayHardware::Mda, true, 7}));
+                         ::testing::Values(DisplayCase{"Vga", DisplayHardware::Vga, false, 3},
+                                           DisplayCase{"Cga", DisplayHardware::Cga, false, 3},
+                                           DisplayCase{"VgaMono", DisplayHardware::VgaMono, true, 3},
+                                           DisplayCase{"Hercules", DisplayHardware::Hercules, true, 7},
+                                           DisplayCase{"Mda", DisplayHardware::Mda, true, 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainScreen, AMonochromeAdapterShowsTheMenuInItsRoles) {
     useDeliveredMessages("it");

@@ -6,6 +6,7 @@
 #include "shell/messages.h"
 #include "shell/tests/shell_fixture.h"
 #include "shell/text_screen.h"
+#include "tests/support/test_names.h"
 
 namespace lomi::shell::testing {
 namespace {
@@ -97,14 +98,16 @@ INSTANTIATE_TEST_SUITE_P(Keys, MainMenuMoves,
                          ::testing::Values(Move{"Up", 6}, Move{"KpUp", 6}, Move{"Up Down", 0}, Move{"Up KpDown", 0},
                                            Move{"Down", 1}, Move{"KpDown KpDown KpDown", 3},
                                            Move{"Down Down Up", 1},
-                                           Move{"Left Right PgDn Home Esc Tab Space \"x\" key:0,0x4D", 0}));
+                                           Move{"Left Right PgDn Home Esc Tab Space \"x\" key:0,0x4D", 0}),
+                         [](const auto& info) { return ::lomi::test_support::testName(info.param.keys); });
 
 struct Run {
+    const char* name;
     const char* keys;
     std::vector<std::string> commands;
 };
 
-void PrintTo(const Run& r, std::ostream* os) { *os << '"' << r.keys << '"'; }
+void PrintTo(const Run& r, std::ostream* os) { *os << r.name << ": \"" << r.keys << '"'; }
 
 class MenuCommands : public Menus, public ::testing::WithParamInterface<Run> {};
 
@@ -117,17 +120,19 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, MenuCommands,
     ::testing::Values(
         // Enter on the last entry leaves at once.
-        Run{"Up Enter", {}},
+        Run{"LastEntryLeavesAtOnce", "Up Enter", {}},
         // Disabled entries ignore Enter.
-        Run{"Down Enter Down Down Enter Down Enter Up Up Up Up Enter Up Enter", {"design"}},
+        Run{"DisabledEntriesIgnoreEnter", "Down Enter Down Down Enter Down Enter Up Up Up Up Enter Up Enter", {"design"}},
         // Design enables 1, 3, 4; after each command the cursor is on entry 0.
-        Run{"Enter Down Enter Down Down Down Enter Down Down Down Down Enter Up Enter",
+        Run{"DesignEnablesTheProfileEntries", "Enter Down Enter Down Down Down Enter Down Down Down Down Enter Up Enter",
             {"design", "classification", "dxf", "listing"}},
         // The catalogue sub-menu, with its own wrap-around and last entry.
-        Run{"Down Down Enter Enter Down Enter Up Up Enter Up Enter Up Enter", {"criteria", "search", "store"}},
-        Run{"Down Down Enter Down Down Down Down Enter Up Enter Up Enter", {"criteria"}},
+        Run{"CatalogueEntries", "Down Down Enter Enter Down Enter Up Up Enter Up Enter Up Enter",
+            {"criteria", "search", "store"}},
+        Run{"CatalogueMenuWrapsAround", "Down Down Enter Down Down Down Down Enter Up Enter Up Enter", {"criteria"}},
         // Keys typed while a command runs are thrown away.
-        Run{"{ Enter Down Down } Enter Up Enter", {"design", "design"}}));
+        Run{"KeysTypedDuringACommandAreDropped", "{ Enter Down Down } Enter Up Enter", {"design", "design"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Menus, AbsentCommandsReturnAtOnceAndTheScreenIsRebuilt) {
     ASSERT_EQ(run("Enter Down Down Enter Enter Up Enter Up Enter", ShellCommands{}), 0);

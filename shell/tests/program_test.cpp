@@ -1,7 +1,6 @@
 // The built program, run headless as a user would run it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,20 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 class Program : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("lomi-program-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root / "drive" / "varno");
-    }
-    void TearDown() override { fs::remove_all(root); }
+    void SetUp() override { fs::create_directories(root / "drive" / "varno"); }
 
     void deliverDrive(const char* language) {
         for (const auto& file : fs::directory_iterator(LOMI_DRIVE_DIR))
@@ -54,7 +48,8 @@ protected:
         return text.str();
     }
 
-    fs::path root;
+    const lomi::test_support::TestDirectory scratch;
+    const fs::path root = scratch.path();
 };
 
 std::string trimmed(const std::string& line) {

@@ -1,7 +1,5 @@
 #include "shell/tests/shell_fixture.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -10,7 +8,7 @@
 
 #include "graphics/platform/backend.h"
 #include "graphics/platform/key_script.h"
-#include "shell/cp437.h"
+#include "graphics/platform/cp437.h"
 #include "shell/message_key.h"
 #include "shell/messages.h"
 #include "shell/units.h"
@@ -112,7 +110,7 @@ Snapshot snapshotOf(const platform::Pc& pc) {
     return s;
 }
 
-std::u32string fromCp437(const std::string& cp437) { return decodeUtf8(cp437ToUtf8(cp437)); }
+std::u32string fromCp437(const std::string& cp437) { return decodeUtf8(platform::cp437ToUtf8(cp437)); }
 
 std::vector<std::uint8_t> messageFileBytes(const std::map<int, std::string>& texts) {
     const int highest = texts.empty() ? 0 : texts.rbegin()->first;
@@ -132,12 +130,6 @@ std::vector<std::uint8_t> messageFileBytes(const std::map<int, std::string>& tex
 }
 
 void ShellTest::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    driveRoot = fs::temp_directory_path() / ("lomi-shell-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(driveRoot);
     fs::create_directories(driveRoot / "varno");
     snapshots_ = std::make_shared<std::vector<Snapshot>>();
     closeMessageFile();
@@ -150,8 +142,6 @@ void ShellTest::TearDown() {
     releaseResidentTexts();
     if (installed_) platform::installPc(std::move(previousPc_));
     installed_ = false;
-    std::error_code error;
-    fs::remove_all(driveRoot, error);
 }
 
 void ShellTest::startPc(const std::string& keyScript, platform::DisplayHardware hardware) {

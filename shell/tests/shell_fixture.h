@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "graphics/platform/pc.h"
+#include "tests/support/temp_dir.h"
 
 namespace lomi::shell::testing {
 
@@ -57,7 +58,8 @@ protected:
 
     const std::vector<Snapshot>& snapshots() const { return *snapshots_; }
 
-    std::filesystem::path driveRoot;
+    const test_support::TestDirectory scratch_;
+    const std::filesystem::path driveRoot = scratch_.path();  // the test's own
 
 private:
     std::shared_ptr<std::vector<Snapshot>> snapshots_;

@@ -5,6 +5,7 @@
 #include "shell/tests/shell_fixture.h"
 #include "shell/text_screen.h"
 #include "shell/units.h"
+#include "tests/support/test_names.h"
 
 namespace lomi::shell::testing {
 namespace {
@@ -74,7 +75,8 @@ TEST_P(UnitChoices, EnterTakesTheUnitShown) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, UnitChoices,
                          ::testing::Values(Choice{"Enter", 0}, Choice{"Up Enter", 6}, Choice{"Down Down Down Down Enter", 4},
-                                           Choice{"KpUp KpUp Enter", 5}, Choice{"Esc Left \"x\" Tab Down Enter", 1}));
+                                           Choice{"KpUp KpUp Enter", 5}, Choice{"Esc Left \"x\" Tab Down Enter", 1}),
+                         [](const auto& info) { return ::lomi::test_support::testName(info.param.keys); });
 
 TEST_F(UnitScreen, StartsFromTheUnitInUse) {
     setCurrentUnit(4);

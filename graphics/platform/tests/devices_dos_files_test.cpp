@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +6,7 @@
 #include <string>
 
 #include "graphics/platform/dos_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace lomi::platform {
 namespace {
@@ -26,17 +26,14 @@ void spill(const fs::path& file, const std::string& bytes) {
 class DosDriveTest : public testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("lomi-dos-" + std::to_string(getpid()) + "-" +
-                                             testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
         fs::create_directories(root_ / "varno");
         fs::create_directories(root_ / "Data" / "Sub");
         spill(root_ / "varno" / "varno.msg", "m");
         spill(root_ / "Data" / "Sub" / "File.TXT", "f");
     }
-    void TearDown() override { fs::remove_all(root_); }
 
-    fs::path root_;
+    const test_support::TestDirectory scratch_;
+    const fs::path root_ = scratch_.path();
 };
 
 TEST_F(DosDriveTest, RootedNamesResolveUnderTheDriveRoot) {

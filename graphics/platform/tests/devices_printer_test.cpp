@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -10,6 +9,7 @@
 
 #include "graphics/platform/pc.h"
 #include "graphics/platform/printer.h"
+#include "tests/support/temp_dir.h"
 
 namespace lomi::platform {
 namespace {
@@ -34,20 +34,13 @@ int print(PrinterPorts& ports, int port, const std::string& text) {
 
 class PrinterTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("lomi-lpt-" + std::to_string(getpid()) + "-" +
-                                            testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     void connect(PrinterPorts& ports, const std::string& lpt1, const std::string& lpt2 = "") {
         std::string error;
         ASSERT_TRUE(ports.configure({lpt1, lpt2, ""}, error)) << error;
     }
 
-    fs::path dir_;
+    const test_support::TestDirectory scratch_;
+    const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(PrinterTest, UnconnectedPortsAreNotReady) {

@@ -10,6 +10,7 @@
 #include "graphics/platform/dos_files.h"
 #include "graphics/platform/key_script.h"
 #include "graphics/platform/pc.h"
+#include "tests/support/temp_dir.h"
 
 namespace lomi::platform {
 namespace {
@@ -138,10 +139,8 @@ std::string readFile(const std::filesystem::path& file) {
 }
 
 TEST(HeadlessKeyboard, ShotsAndDumpsAreTakenWhenTheProgramNextWaits) {
-    const auto dir = std::filesystem::path(::testing::TempDir());
+    const test_support::TestDirectory dir;
     const auto png = dir / "wait_shot.png", txt = dir / "wait_text.txt";
-    std::filesystem::remove(png);
-    std::filesystem::remove(txt);
     auto screen = scripted("Enter shot \"" + png.string() + "\" text \"" + txt.string() + "\" Esc");
     screen->outText("before");
     EXPECT_EQ(screen->readKey().character, 13);
@@ -180,7 +179,8 @@ void startWith(const std::vector<std::pair<const char*, std::string>>& settings)
 }
 
 TEST(Settings, BadValuesStopWithStatus2) {
-    const auto script = std::filesystem::path(::testing::TempDir()) / "bad_script.keys";
+    const test_support::TestDirectory dir;
+    const auto script = dir / "bad_script.keys";
     std::ofstream(script) << "Enter\n\n  Esc Entr\n";
     const struct {
         const char* name;
@@ -197,18 +197,18 @@ TEST(Settings, BadValuesStopWithStatus2) {
     };
     for (const auto& c : cases)
         EXPECT_EXIT(startWith({{c.name, c.value}}), ::testing::ExitedWithCode(2), c.message) << c.name;
-    EXPECT_EXIT(startWith({{"LOMI_ADAPTER", "cga"}, {"LOMI_SCALE", "3"}, {"LOMI_DRIVE", ::testing::TempDir()}}),
+    EXPECT_EXIT(startWith({{"LOMI_ADAPTER", "cga"}, {"LOMI_SCALE", "3"}, {"LOMI_DRIVE", dir.path().string()}}),
                 ::testing::ExitedWithCode(4), "key script exhausted");
 }
 
 TEST(Settings, DriveRootComesFromTheSetting) {
+    const test_support::TestDirectory root;
     EXPECT_EXIT(
         {
-            setenv("LOMI_DRIVE", ::testing::TempDir().c_str(), 1);
+            setenv("LOMI_DRIVE", root.path().c_str(), 1);
             setenv("LOMI_VIDEO", "headless", 1);
             installPc(nullptr);
-            const bool inside = pc().hostPath("\\varno\\p2.shp") ==
-                                std::filesystem::path(::testing::TempDir()) / "varno" / "p2.shp";
+            const bool inside = pc().hostPath("\\varno\\p2.shp") == root / "varno" / "p2.shp";
             std::_Exit(inside && &drive() == &pc().drive() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
@@ -218,8 +218,8 @@ TEST(Settings, DriveRootComesFromTheSetting) {
 // screenshots and text dumps and ends when the script is exhausted, or
 // normally when the script has all the keys it waits for.
 TEST(ScriptedRun, DemoWritesPngAndTextDump) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "platform_demo_run";
-    std::filesystem::create_directories(dir);
+    const test_support::TestDirectory scratch;
+    const auto& dir = scratch.path();
     std::ofstream(dir / "run.keys") << "shot text.png  text text.txt  Space\n"
                                        "shot graphics.png text graphics.txt\n";
     const std::string command = "cd '" + dir.string() + "' && LOMI_VIDEO=headless LOMI_KEYS=run.keys '" +

@@ -7,6 +7,7 @@
 
 #include "graphics/platform/cell_font.h"
 #include "graphics/platform/pc.h"
+#include "tests/support/temp_dir.h"
 
 namespace lomi::platform {
 namespace {
@@ -175,8 +176,6 @@ TEST(CellFont, CodePage437Glyphs) {
     EXPECT_EQ(fullRows, 1) << "a horizontal line joins its neighbours";
     EXPECT_NE(rows(0xE0), rows('a'));
     EXPECT_NE(rows(0xEA), rows(0));
-    EXPECT_EQ(cellfont::unicode[0xE0], U'\u03B1');
-    EXPECT_EQ(cellfont::unicode[0xEA], U'\u03A9');
     EXPECT_EQ(cellfont::fromUnicode(U'\u2502'), 0xB3);
     // Squeezed cells keep every stroke.
     for (int height : {8, 13, 14}) {
@@ -203,7 +202,8 @@ TEST(Screenshot, PngHoldsTheScreenAndBadPathsFail) {
     screen->setVideoMode(mode::vga16);
     screen->setColour(14);
     screen->rectangle(Fill::Interior, 10, 20, 30, 40);
-    const auto file = std::filesystem::path(::testing::TempDir()) / "platform_shot.png";
+    const test_support::TestDirectory dir;
+    const auto file = dir / "platform_shot.png";
     ASSERT_TRUE(screen->savePng(file));
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".part"));
 

@@ -1,0 +1,120 @@
+#include "tests/support/reference_image.h"
+
+#include <png.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "graphics/platform/pc.h"
+
+namespace lomi::test_support {
+
+std::uint32_t Picture::colour(int x, int y) const {
+    const std::size_t p = 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x));
+    return std::uint32_t{rgb[p]} << 16 | std::uint32_t{rgb[p + 1]} << 8 | rgb[p + 2];
+}
+
+bool readPicture(const std::filesystem::path& file, Picture& picture) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    picture = {static_cast<int>(image.width), static_cast<int>(image.height), std::move(rgb)};
+    return true;
+}
+
+Picture screenPicture() {
+    const platform::Pc& screen = platform::pc();
+    const platform::Frame frame = screen.renderScreen();
+    const auto palette = screen.palette();
+    Picture picture{frame.width, frame.height, {}};
+    picture.rgb.reserve(frame.pixels.size() * 3);
+    for (const std::uint8_t index : frame.pixels) {
+        const std::uint32_t colour = palette[index & 15];
+        picture.rgb.push_back(static_cast<std::uint8_t>(colour >> 16));
+        picture.rgb.push_back(static_cast<std::uint8_t>(colour >> 8));
+        picture.rgb.push_back(static_cast<std::uint8_t>(colour));
+    }
+    return picture;
+}
+
+namespace {
+
+bool writePicture(const std::filesystem::path& file, const Picture& picture) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(picture.width);
+    image.height = static_cast<png_uint_32>(picture.height);
+    image.format = PNG_FORMAT_RGB;
+    return png_image_write_to_file(&image, file.c_str(), 0, picture.rgb.data(), 0, nullptr) != 0;
+}
+
+// NAME.png -> NAME<suffix>, in the same folder.
+std::filesystem::path besideReference(const std::filesystem::path& reference, std::string_view suffix) {
+    std::filesystem::path sibling = reference;
+    sibling.replace_extension(suffix);
+    return sibling;
+}
+
+::testing::AssertionResult pictureMatches(const Picture& actual, const std::filesystem::path& reference) {
+    const char* update = std::getenv("LOMI_UPDATE_REFERENCES");
+    if (update != nullptr && std::string_view(update) == "1") {
+        if (!writePicture(reference, actual)) return ::testing::AssertionFailure() << "cannot write " << reference;
+        return ::testing::AssertionSuccess() << "reference rewritten";
+    }
+
+    const std::filesystem::path out = besideReference(reference, ".out.png");
+    const char* howToAccept = " (LOMI_UPDATE_REFERENCES=1 makes it the reference)";
+    Picture expected;
+    if (!readPicture(reference, expected)) {
+        const bool written = writePicture(out, actual);
+        return ::testing::AssertionFailure() << "cannot read the reference " << reference << "; the screen is "
+                                             << (written ? "in " + out.string() : "not written") << howToAccept;
+    }
+    if (expected.width != actual.width || expected.height != actual.height) {
+        const bool written = writePicture(out, actual);
+        return ::testing::AssertionFailure() << "the screen is " << actual.width << " x " << actual.height
+                                             << ", the reference " << reference << " " << expected.width << " x "
+                                             << expected.height << "; the screen is "
+                                             << (written ? "in " + out.string() : "not written") << howToAccept;
+    }
+
+    Picture diff{actual.width, actual.height, std::vector<std::uint8_t>(actual.rgb.size())};
+    long differing = 0;
+    for (std::size_t p = 0; p + 2 < actual.rgb.size(); p += 3) {
+        const bool same = actual.rgb[p] == expected.rgb[p] && actual.rgb[p + 1] == expected.rgb[p + 1] &&
+                          actual.rgb[p + 2] == expected.rgb[p + 2];
+        if (!same) ++differing;
+        // Unchanged pixels are dimmed so that the red ones stand out.
+        for (std::size_t c = 0; c < 3; ++c)
+            diff.rgb[p + c] = same ? static_cast<std::uint8_t>(actual.rgb[p + c] / 4) : (c == 0 ? 255 : 0);
+    }
+    if (differing == 0) return ::testing::AssertionSuccess();
+    const std::filesystem::path diffFile = besideReference(reference, ".diff.png");
+    const bool written = writePicture(out, actual) && writePicture(diffFile, diff);
+    return ::testing::AssertionFailure() << differing << " pixels differ from " << reference << "; "
+                                         << (written ? "see " + out.string() + " and " + diffFile.string()
+                                                     : std::string("the pictures could not be written"))
+                                         << howToAccept;
+}
+
+}  // namespace
+
+::testing::AssertionResult screenMatchesReference(const std::filesystem::path& reference) {
+    return pictureMatches(screenPicture(), reference);
+}
+
+::testing::AssertionResult pictureMatchesReference(const std::filesystem::path& picture,
+                                                   const std::filesystem::path& reference) {
+    Picture actual;
+    if (!readPicture(picture, actual)) return ::testing::AssertionFailure() << "cannot read the picture " << picture;
+    return pictureMatches(actual, reference);
+}
+
+}  // namespace lomi::test_support
