@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "graphics/platform/cp437.h"
 
 namespace lomi::platform::cellfont {
 
@@ -30,7 +29,5 @@ const std::uint8_t* glyphRows(int cellHeight, int character) {
     if (!table) table = std::make_unique<std::vector<std::uint8_t>>(squeeze(cellHeight));
     return table->data() + character * cellHeight;
 }
-
-int fromUnicode(char32_t character) { return cp437ByteShowing(character); }
 
 }  // namespace lomi::platform::cellfont

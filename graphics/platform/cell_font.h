@@ -14,7 +14,4 @@ extern const std::array<std::array<std::uint8_t, 16>, 256> glyphs16;
 // neighbouring rows of the 16-row glyph, so no horizontal stroke is lost.
 const std::uint8_t* glyphRows(int cellHeight, int character);
 
-// The code page 437 byte showing a Unicode character; -1 when none does.
-int fromUnicode(char32_t character);
-
 }  // namespace lomi::platform::cellfont

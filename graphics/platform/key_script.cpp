@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "graphics/platform/cell_font.h"
+#include "graphics/platform/cp437.h"
 
 namespace lomi::platform {
 
@@ -121,27 +121,11 @@ bool parseRawKey(std::string_view word, Key& key) {
     return parseNumber(word.substr(0, comma), key.character) && parseNumber(word.substr(comma + 1), key.scan);
 }
 
-// Decodes one UTF-8 character; false for malformed text.
-bool nextCodePoint(std::string_view text, std::size_t& i, char32_t& c) {
-    const auto byte = static_cast<unsigned char>(text[i++]);
-    int extra = 0;
-    if (byte < 0x80) c = byte;
-    else if ((byte & 0xE0) == 0xC0) c = byte & 0x1F, extra = 1;
-    else if ((byte & 0xF0) == 0xE0) c = byte & 0x0F, extra = 2;
-    else if ((byte & 0xF8) == 0xF0) c = byte & 0x07, extra = 3;
-    else return false;
-    for (; extra > 0; --extra) {
-        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return false;
-        c = (c << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
-    }
-    return true;
-}
-
 bool textKeys(const Token& token, std::vector<Key>& keys, std::string& error) {
     std::size_t i = 0;
     while (i < token.text.size()) {
         char32_t c = 0;
-        if (!nextCodePoint(token.text, i, c)) {
+        if (!nextUtf8Character(token.text, i, c)) {
             error = lineError(token.line, "string is not valid UTF-8");
             return false;
         }
@@ -149,7 +133,7 @@ bool textKeys(const Token& token, std::vector<Key>& keys, std::string& error) {
             keys.push_back(keyForCharacter(static_cast<int>(c)));
             continue;
         }
-        const int byte = c >= 0x80 ? cellfont::fromUnicode(c) : -1;
+        const int byte = c >= 0x80 ? cp437ByteShowing(c) : -1;
         if (byte < 0) {
             char code[16];
             std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));

@@ -170,7 +170,7 @@ TEST(InputLine, BadTemplatesOrVariablesDrawAndWriteNothing) {
         {"no width", "|D", {&value}},
         {"unknown type", "|5Q", {&value}},
         {"lower-case type", "|5d", {&value}},
-        {"ends in the specification", "x |5", {&value}},
+        {"ends inside a field", "x |5", {&value}},
         {"width past 255", "|256D", {&value}},
         {"line past 99 characters", "x |99D", {&value}},
         {"prompt past 99 characters", tooLong, {}},

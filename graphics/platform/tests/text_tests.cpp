@@ -176,7 +176,6 @@ TEST(CellFont, CodePage437Glyphs) {
     EXPECT_EQ(fullRows, 1) << "a horizontal line joins its neighbours";
     EXPECT_NE(rows(0xE0), rows('a'));
     EXPECT_NE(rows(0xEA), rows(0));
-    EXPECT_EQ(cellfont::fromUnicode(U'\u2502'), 0xB3);
     // Squeezed cells keep every stroke.
     for (int height : {8, 13, 14}) {
         int lines = 0;
