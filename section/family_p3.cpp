@@ -124,8 +124,9 @@ int storeP3ShearCentre(const DimensionSet& d, SectionProperties& out) {
   const double vC = vP + sumU / iv;
   out.store(Property::xcT, uC * frame.ca - vC * frame.sa);
   out.store(Property::ycT, uC * frame.sa + vC * frame.ca);
-  out.store(Property::XcT, frame.xg + (uC * frame.ca - vC * frame.sa));
-  out.store(Property::YcT, frame.yg + (uC * frame.sa + vC * frame.ca));
+  // The absolute coordinates add the stored relative ones to the centroid.
+  out.store(Property::XcT, frame.xg + out[Property::xcT]);
+  out.store(Property::YcT, frame.yg + out[Property::ycT]);
   return kStatusOk;
 }
 

@@ -102,10 +102,10 @@ int storeP4ShearCentre(const DimensionSet& d, SectionProperties& out) {
   const double tolerance = comparisonTolerance(d);
   if (nearlyEqual(C, B, tolerance) && nearlyEqual(S, F, tolerance)) ycT = 0;  // flanges alike
 
-  out.store(Property::XcT, frame.xg);
-  out.store(Property::YcT, frame.yg + ycT);
   out.store(Property::xcT, 0);
   out.store(Property::ycT, ycT);
+  out.store(Property::XcT, frame.xg);
+  out.store(Property::YcT, frame.yg + out[Property::ycT]);
   return kStatusOk;
 }
 
