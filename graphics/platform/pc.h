@@ -39,9 +39,9 @@ enum class Monitor { Colour, Mono };
 // The emulated display hardware (setting LOMI_ADAPTER): adapter, its memory
 // and the monitor attached. The modes each one grants are listed in
 // video_modes.h.
-enum class DisplayHardware { Vga, Ega, Ega64, Cga, Hercules, Mcga, VgaMono, Mda };
+enum class DisplayHardware { Vga, Ega, Ega64, EgaMono, Cga, Hercules, Mcga, VgaMono, Mda };
 
-// "vga", "ega", "ega64", "cga", "hercules", "mcga", "vgamono", "mda".
+// "vga", "ega", "ega64", "egamono", "cga", "hercules", "mcga", "vgamono", "mda".
 bool parseDisplayHardware(std::string_view name, DisplayHardware& hardware);
 
 struct VideoConfig {

@@ -7,7 +7,8 @@
 //   LOMI_DRIVE    host directory standing for the drive root (default
 //                 $XDG_DATA_HOME/lomi, else ~/.local/share/lomi); when set, it
 //                 must be an existing directory
-//   LOMI_ADAPTER  vga (default), ega, ega64, cga, hercules, mcga, vgamono, mda
+//   LOMI_ADAPTER  vga (default), ega, ega64, egamono, cga, hercules, mcga,
+//                 vgamono, mda
 //   LOMI_LPT1..3  "file:PATH" or "|COMMAND"; unset leaves the port unconnected
 //   LOMI_SCALE    window scale 1-16, or 0 (default) to fit the desktop
 //
@@ -75,7 +76,7 @@ std::unique_ptr<Pc> pcFromSettings() {
     PcSettings settings;
     const std::string adapter = setting("LOMI_ADAPTER");
     if (!adapter.empty() && !parseDisplayHardware(adapter, settings.hardware))
-        refuse("LOMI_ADAPTER \"" + adapter + "\" is none of vga, ega, ega64, cga, hercules, mcga, vgamono, mda");
+        refuse("LOMI_ADAPTER \"" + adapter + "\" is none of vga, ega, ega64, egamono, cga, hercules, mcga, vgamono, mda");
 
     int scale = 0;
     const std::string scaleText = setting("LOMI_SCALE");

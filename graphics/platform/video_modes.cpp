@@ -32,6 +32,7 @@ constexpr HardwareInfo hardwareTable[] = {
     {DisplayHardware::VgaMono, "vgamono", Adapter::Vga, Monitor::Mono, 7, {3, 2, 7, 18, 17, 16, 15, 6}},
     {DisplayHardware::Ega, "ega", Adapter::Ega, Monitor::Colour, 3, {3, 2, 16, 6}},
     {DisplayHardware::Ega64, "ega64", Adapter::Ega, Monitor::Colour, 3, {3, 2, 16, 6}},
+    {DisplayHardware::EgaMono, "egamono", Adapter::Ega, Monitor::Mono, 7, {7, 15}},
     {DisplayHardware::Cga, "cga", Adapter::Cga, Monitor::Colour, 3, {3, 2, 6}},
     {DisplayHardware::Mcga, "mcga", Adapter::Mcga, Monitor::Colour, 3, {3, 2, 17, 6}},
     {DisplayHardware::Hercules, "hercules", Adapter::Hercules, Monitor::Mono, 7, {7, 8}},

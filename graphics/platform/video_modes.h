@@ -8,6 +8,7 @@
 //   vgamono         x  x  x         x   x   x(16)  x        x       7
 //   ega             x  x                    x(16)           x       3
 //   ega64           x  x                    x(4)            x       3
+//   egamono               x                            x            7
 //   cga             x  x                                    x       3
 //   mcga            x  x                x                   x       3
 //   hercules              x                               x         7
@@ -17,6 +18,7 @@
 // timing needs a monochrome display), so colour VGA and EGA refuse them; an
 // analogue monochrome monitor on a VGA shows every VGA mode in grey shades;
 // the EGA with 64 KB has only two bit planes for mode 16, hence 4 colours;
+// an EGA on a monochrome monitor offers only the monochrome modes 7 and 15;
 // MCGA has the 640 x 480 two-colour mode but no 16-colour planes; Hercules
 // adds its own 720 x 348 page to the MDA text mode. vgamono reports a
 // monochrome monitor, so its colour palettes are shown as grey shades.

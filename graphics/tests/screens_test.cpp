@@ -58,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"mcga", platform::mode::vga2, 640, 480, 2, 1.0f, 1.0f, 1},
                       ModeCase{"ega", platform::mode::ega16, 640, 350, 16, 1.0f, 0.7291666f, 3},
                       ModeCase{"ega64", platform::mode::ega16, 640, 350, 4, 1.0f, 0.7291666f, 2},
+                      ModeCase{"egamono", platform::mode::egaMono, 640, 350, 2, 1.0f, 0.7291666f, 1},
                       ModeCase{"hercules", platform::mode::hercules, 720, 348, 2, 1.125f, 0.725f, 1},
                       ModeCase{"cga", platform::mode::cga2, 640, 200, 2, 1.0f, 0.4166667f, 1}),
     [](const auto& info) { return std::string(info.param.adapter); });

@@ -23,6 +23,7 @@ constexpr Grants grants[] = {
     {"vgamono", "xxxxxxx-x", 7, Adapter::Vga, Monitor::Mono},
     {"ega", "xx---x--x", 3, Adapter::Ega, Monitor::Colour},
     {"ega64", "xx---x--x", 3, Adapter::Ega, Monitor::Colour},
+    {"egamono", "--x---x--", 7, Adapter::Ega, Monitor::Mono},
     {"cga", "xx------x", 3, Adapter::Cga, Monitor::Colour},
     {"mcga", "xx--x---x", 3, Adapter::Mcga, Monitor::Colour},
     {"hercules", "--x----x-", 7, Adapter::Hercules, Monitor::Mono},
