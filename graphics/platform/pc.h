@@ -62,6 +62,34 @@ struct Key {
     int scan = 0;
 };
 
+// Character codes and scan codes the screens act on.
+namespace key {
+constexpr int backspace = 8;
+constexpr int tab = 9;
+constexpr int enter = 13;
+constexpr int esc = 27;
+constexpr int extendedKeypad = 0;  // character of an extended key ...
+constexpr int extendedCursor = 0xE0;  // ... of the separate cursor block
+constexpr int shiftTabScan = 0x0F;
+constexpr int upScan = 0x48;
+constexpr int downScan = 0x50;
+constexpr int leftScan = 0x4B;
+constexpr int rightScan = 0x4D;
+constexpr int pageUpScan = 0x49;
+constexpr int pageDownScan = 0x51;
+}  // namespace key
+
+// True for the first code of an extended key (its character is 0 or 0xE0).
+constexpr bool isExtended(int character) {
+    return character == key::extendedKeypad || character == key::extendedCursor;
+}
+
+// Cursor shapes for setCursorShape.
+namespace cursor {
+constexpr int hidden = 0x2000;
+constexpr int underline = 0x0607;
+}  // namespace cursor
+
 enum class Fill { Outline, Interior };
 enum class Put { Plain, Xor };
 enum class Clear { Screen, Window };
