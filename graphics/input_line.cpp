@@ -28,13 +28,7 @@ constexpr std::uint8_t text = 0x10;
 constexpr std::uint8_t exponentEntered = 0x80;
 }  // namespace flag
 
-namespace key {
-constexpr int tab = 9;
-constexpr int backspace = 8;
-constexpr int enter = 13;
-constexpr int escape = 27;
-constexpr int shiftTabScan = 0x0F;
-}  // namespace key
+namespace key = platform::key;
 
 struct FieldType {
     char letter;
@@ -168,16 +162,14 @@ void blank(Field& field) {
     field.position = 0;
 }
 
-// Puts text right-justified into the field, or leaves it blank when it is too long.
+// Puts text right-justified into the blanked field, or leaves it blank when it is too long.
 void fillRightJustified(Field& field, std::string_view text) {
-    blank(field);
     if (text.empty() || text.size() > static_cast<std::size_t>(field.width)) return;
     std::memcpy(field.text + field.width - text.size(), text.data(), text.size());
     field.position = field.width;
 }
 
 void prefillReal(Field& field, double value) {
-    blank(field);
     if (!std::isfinite(value)) return;
     const int e = value == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(value))));
     const int width = field.width;
@@ -204,6 +196,7 @@ void prefillInteger(Field& field, long long value) {
     fillRightJustified(field, std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())));
 }
 
+// Every kind of variable starts from a blank field and writes only what it shows.
 void prefill(Field& field, const InputVariable& variable) {
     blank(field);
     std::visit(
@@ -352,7 +345,7 @@ int inputLine(std::string_view templateText, int promptColour, int valueColour, 
         const platform::Key pressed = pc.readKey();
         Field& field = s.fields[s.current];
         const int ch = pressed.character;
-        if (ch == key::tab || (ch == 0 && pressed.scan == key::shiftTabScan)) {
+        if (ch == key::tab || (ch == key::extendedKeypad && pressed.scan == key::shiftTabScan)) {
             s.fresh = false;
             s.drawCursor(field, eraseColour);
             const int step = ch == key::tab ? 1 : s.fieldCount - 1;
@@ -369,12 +362,12 @@ int inputLine(std::string_view templateText, int promptColour, int valueColour, 
                 s.drawChar('_', field.column + field.position + 1, eraseColour);
                 s.drawCursor(field, valueColour);
             }
-        } else if (ch == key::escape && s.fresh) {
+        } else if (ch == key::esc && s.fresh) {
             s.drawCursor(field, eraseColour);
             for (int k = 0; k < s.fieldCount; ++k) s.drawFieldText(s.fields[k], eraseColour);
             s.drawLine(eraseColour);
             return inputCancelled;
-        } else if (ch == key::escape) {
+        } else if (ch == key::esc) {
             s.drawCursor(field, eraseColour);
             s.drawFieldText(field, eraseColour);
             blank(field);

@@ -7,6 +7,7 @@
 #include "graphics/layout.h"
 #include "graphics/platform/pc.h"
 #include "shell/colour_scheme.h"
+#include "shell/menus.h"
 #include "shell/messages.h"
 
 namespace lomi::graphics {
@@ -59,11 +60,10 @@ bool blankStatusLines(std::string_view digits) {
 }
 
 int waitForKey() {
-    auto& keyboard = platform::pc();
     // This also drops the second code of an extended key read before.
-    while (keyboard.keyAvailable()) keyboard.readKey();
-    const int character = keyboard.readCharNoEcho();
-    return character == 0xE0 ? 0 : character;
+    shell::discardPendingKeys();
+    const int character = platform::pc().readCharNoEcho();
+    return character == platform::key::extendedCursor ? platform::key::extendedKeypad : character;
 }
 
 int waitForKey(std::string_view blankingList) {

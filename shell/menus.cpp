@@ -13,9 +13,7 @@ namespace lomi::shell {
 namespace {
 
 using lomi::platform::pc;
-
-constexpr int enter = 13;
-constexpr int upArrow = 0x48, downArrow = 0x50;
+namespace key = lomi::platform::key;
 
 // Resident texts of the labels and the sub-menu title.
 constexpr int mainMenuFirstText = 2;
@@ -57,16 +55,13 @@ enum class Selection { Leave, CommandDone };
 Selection select(const Menu& menu) {
     int c = 0;
     for (;;) {
-        const platform::Key key = pc().readKey();
-        if (key.character == 0 || key.character == 0xE0) {
-            if (key.scan != upArrow && key.scan != downArrow) continue;
+        const platform::Key pressed = pc().readKey();
+        if (platform::isExtended(pressed.character)) {
+            if (pressed.scan != key::upScan && pressed.scan != key::downScan) continue;
             drawEntry(menu, c, false);
-            if (key.scan == upArrow)
-                c = c == 0 ? menu.count - 1 : c - 1;
-            else
-                c = c == menu.count - 1 ? 0 : c + 1;
+            c = stepCyclic(c, menu.count, pressed.scan);
             drawEntry(menu, c, true);
-        } else if (key.character == enter) {
+        } else if (pressed.character == key::enter) {
             if (c == menu.count - 1) return Selection::Leave;
             const MenuEntry& e = menu.entries[c];
             if (!e.enabled) continue;
@@ -123,6 +118,12 @@ void enableCurrentProfileEntries() {
 
 void discardPendingKeys() {
     while (pc().keyAvailable()) pc().readKey();
+}
+
+int stepCyclic(int index, int count, int scanCode) {
+    if (scanCode == key::upScan) return index == 0 ? count - 1 : index - 1;
+    if (scanCode == key::downScan) return index == count - 1 ? 0 : index + 1;
+    return index;
 }
 
 }  // namespace lomi::shell

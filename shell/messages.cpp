@@ -16,7 +16,6 @@ constexpr std::string_view messageFilePath = "\\varno\\varno.msg";
 constexpr int firstResident = 300;
 
 struct MessageCatalogue {
-    bool open = false;
     platform::DosFile file;
     std::int64_t length = 0;
 };
@@ -53,9 +52,8 @@ bool isTrailingSpace(char ch) {
 
 std::string readMessage(int n) {
     MessageCatalogue& c = catalogue();
-    if (!c.open) {
+    if (!c.file.isOpen()) {
         if (!c.file.open(messageFilePath, "rb")) stop("Error opening message file. Program aborted.");
-        c.open = true;
         c.length = c.file.length();
     }
     constexpr std::string_view readError = "Error reading message file. Program aborted.";
@@ -109,7 +107,6 @@ void releaseResidentTexts() {
 void closeMessageFile() {
     MessageCatalogue& c = catalogue();
     c.file.close();
-    c.open = false;
     c.length = 0;
 }
 

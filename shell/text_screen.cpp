@@ -14,8 +14,6 @@ namespace {
 namespace mode = lomi::platform::mode;
 using lomi::platform::pc;
 
-constexpr int hiddenCursor = 0x2000;
-
 // CP437 box-drawing characters of the frame.
 constexpr char topLeft = '\xDA', topRight = '\xBF', horizontal = '\xC4', vertical = '\xB3';
 constexpr char teeLeft = '\xC3', teeRight = '\xB4', bottomLeft = '\xC0', bottomRight = '\xD9';
@@ -50,7 +48,7 @@ bool setUpTextScreen() {
     const platform::VideoConfig config = screen.videoConfig();
     const bool monochrome = config.mode == mode::monoText || config.monitor == platform::Monitor::Mono;
     assignTextRoles(colours(), monochrome);
-    screen.setCursorShape(hiddenCursor);
+    screen.setCursorShape(platform::cursor::hidden);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "graphics/platform/pc.h"
 #include "shell/colour_scheme.h"
+#include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/text_screen.h"
 
@@ -12,7 +13,7 @@ constexpr int unitCount = static_cast<int>(lengthUnits.size());
 constexpr int titleText = 7;  // the label of main-menu entry 5
 constexpr int promptMessage = 230, firstNoteMessage = 231, secondNoteMessage = 232;
 constexpr int unitRow = 5, promptEnd = 50, unitColumn = 52;
-constexpr int enter = 13, upArrow = 0x48, downArrow = 0x50;
+namespace key = lomi::platform::key;
 
 int unitIndex = 0;
 double unitFactor = 1.0;
@@ -47,16 +48,12 @@ int chooseLengthUnit() {
 
     int shown = unitIndex;
     for (;;) {
-        const platform::Key key = platform::pc().readKey();
-        if (key.character == 0 || key.character == 0xE0) {
-            if (key.scan == upArrow)
-                shown = shown == 0 ? unitCount - 1 : shown - 1;
-            else if (key.scan == downArrow)
-                shown = shown == unitCount - 1 ? 0 : shown + 1;
-            else
-                continue;
+        const platform::Key pressed = platform::pc().readKey();
+        if (platform::isExtended(pressed.character)) {
+            if (pressed.scan != key::upScan && pressed.scan != key::downScan) continue;
+            shown = stepCyclic(shown, unitCount, pressed.scan);
             drawUnitName(shown);
-        } else if (key.character == enter) {
+        } else if (pressed.character == key::enter) {
             setCurrentUnit(shown);
             return 0;
         }

@@ -14,20 +14,36 @@ struct NamedKey {
     Key key;
 };
 
-constexpr int cursorBlock = 0xE0;
+// Short names of the two extended-key characters, for the table.
+constexpr int keypad = key::extendedKeypad;
+constexpr int cursorBlock = key::extendedCursor;
 
 constexpr NamedKey namedKeys[] = {
-    {"Enter", {13, 0x1C}},        {"Esc", {27, 0x01}},          {"Tab", {9, 0x0F}},
-    {"ShiftTab", {0, 0x0F}},      {"Backspace", {8, 0x0E}},     {"Space", {32, 0x39}},
-    {"Up", {cursorBlock, 0x48}},  {"Down", {cursorBlock, 0x50}}, {"Left", {cursorBlock, 0x4B}},
-    {"Right", {cursorBlock, 0x4D}}, {"PgUp", {cursorBlock, 0x49}}, {"PgDn", {cursorBlock, 0x51}},
-    {"Home", {cursorBlock, 0x47}}, {"End", {cursorBlock, 0x4F}}, {"Ins", {cursorBlock, 0x52}},
-    {"Del", {cursorBlock, 0x53}},  {"KpUp", {0, 0x48}},          {"KpDown", {0, 0x50}},
-    {"KpLeft", {0, 0x4B}},         {"KpRight", {0, 0x4D}},       {"KpPgUp", {0, 0x49}},
-    {"KpPgDn", {0, 0x51}},         {"F1", {0, 0x3B}},            {"F2", {0, 0x3C}},
-    {"F3", {0, 0x3D}},             {"F4", {0, 0x3E}},            {"F5", {0, 0x3F}},
-    {"F6", {0, 0x40}},             {"F7", {0, 0x41}},            {"F8", {0, 0x42}},
-    {"F9", {0, 0x43}},             {"F10", {0, 0x44}},
+    {"Enter", {key::enter, 0x1C}},
+    {"Esc", {key::esc, 0x01}},
+    {"Tab", {key::tab, 0x0F}},
+    {"ShiftTab", {keypad, key::shiftTabScan}},
+    {"Backspace", {key::backspace, 0x0E}},
+    {"Space", {32, 0x39}},
+    {"Up", {cursorBlock, key::upScan}},
+    {"Down", {cursorBlock, key::downScan}},
+    {"Left", {cursorBlock, key::leftScan}},
+    {"Right", {cursorBlock, key::rightScan}},
+    {"PgUp", {cursorBlock, key::pageUpScan}},
+    {"PgDn", {cursorBlock, key::pageDownScan}},
+    {"Home", {cursorBlock, 0x47}},
+    {"End", {cursorBlock, 0x4F}},
+    {"Ins", {cursorBlock, 0x52}},
+    {"Del", {cursorBlock, 0x53}},
+    {"KpUp", {keypad, key::upScan}},
+    {"KpDown", {keypad, key::downScan}},
+    {"KpLeft", {keypad, key::leftScan}},
+    {"KpRight", {keypad, key::rightScan}},
+    {"KpPgUp", {keypad, key::pageUpScan}},
+    {"KpPgDn", {keypad, key::pageDownScan}},
+    {"F1", {keypad, 0x3B}}, {"F2", {keypad, 0x3C}}, {"F3", {keypad, 0x3D}}, {"F4", {keypad, 0x3E}},
+    {"F5", {keypad, 0x3F}}, {"F6", {keypad, 0x40}}, {"F7", {keypad, 0x41}}, {"F8", {keypad, 0x42}},
+    {"F9", {keypad, 0x43}}, {"F10", {keypad, 0x44}},
 };
 
 // Rows of the US keyboard: first scan code, plain characters, shifted ones.

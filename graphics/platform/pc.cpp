@@ -18,8 +18,6 @@ namespace lomi::platform {
 
 namespace {
 
-constexpr int defaultCursorShape = 0x0607;
-constexpr int hiddenCursor = 0x2000;
 constexpr int blinkBit = 0x80;
 // Larger images are refused: the header holds 16-bit sizes and nothing on a
 // 720-pixel screen needs more.
@@ -51,7 +49,7 @@ struct Pc::State {
     int textColour = 7;
     long background = 0;
     bool wrap = true;
-    int cursorShape = defaultCursorShape;
+    int cursorShape = cursor::underline;
 
     int drawColour = 15;
     int penX = 0, penY = 0;
@@ -91,7 +89,7 @@ struct Pc::State {
         textColour = mode.graphics ? colours - 1 : 7;
         background = 0;
         wrap = true;
-        cursorShape = defaultCursorShape;
+        cursorShape = cursor::underline;
         drawColour = colours - 1;
         penX = penY = 0;
         ++generation;
@@ -409,7 +407,7 @@ int Pc::readCharNoEcho() {
     State& s = *state_;
     if (s.secondCode >= 0) return readKey().character;
     const Key key = readKey();
-    if (key.character == 0 || key.character == 0xE0) s.secondCode = key.scan;
+    if (isExtended(key.character)) s.secondCode = key.scan;
     return key.character;
 }
 
@@ -479,7 +477,7 @@ Frame Pc::renderScreen(bool blinkVisible, bool cursorVisible) const {
             }
         }
     }
-    if (cursorVisible && !(s.cursorShape & hiddenCursor)) {
+    if (cursorVisible && !(s.cursorShape & cursor::hidden)) {
         // Cursor scan lines are given for an 8-line cell, as the BIOS takes them.
         const int first = std::min((s.cursorShape >> 8 & 0x1F) * 2, height - 1);
         const int last = std::min((s.cursorShape & 0x1F) * 2 + 1, height - 1);

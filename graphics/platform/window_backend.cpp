@@ -8,8 +8,6 @@ namespace lomi::platform {
 
 namespace {
 
-constexpr int cursorBlock = 0xE0;  // character of the separate cursor keys
-
 struct ScanEntry {
     SDL_Scancode sdl;
     int bios;
@@ -38,16 +36,18 @@ constexpr ScanEntry typingKeys[] = {
 
 // The numeric keypad: digits with Num Lock, movement keys (character 0) without.
 constexpr ScanEntry keypadKeys[] = {
-    {SDL_SCANCODE_KP_7, 0x47}, {SDL_SCANCODE_KP_8, 0x48}, {SDL_SCANCODE_KP_9, 0x49},
-    {SDL_SCANCODE_KP_4, 0x4B}, {SDL_SCANCODE_KP_5, 0x4C}, {SDL_SCANCODE_KP_6, 0x4D},
-    {SDL_SCANCODE_KP_1, 0x4F}, {SDL_SCANCODE_KP_2, 0x50}, {SDL_SCANCODE_KP_3, 0x51},
+    {SDL_SCANCODE_KP_7, 0x47}, {SDL_SCANCODE_KP_8, key::upScan}, {SDL_SCANCODE_KP_9, key::pageUpScan},
+    {SDL_SCANCODE_KP_4, key::leftScan}, {SDL_SCANCODE_KP_5, 0x4C}, {SDL_SCANCODE_KP_6, key::rightScan},
+    {SDL_SCANCODE_KP_1, 0x4F}, {SDL_SCANCODE_KP_2, key::downScan}, {SDL_SCANCODE_KP_3, key::pageDownScan},
     {SDL_SCANCODE_KP_0, 0x52}, {SDL_SCANCODE_KP_PERIOD, 0x53},
 };
 
 constexpr ScanEntry cursorKeys[] = {
-    {SDL_SCANCODE_HOME, 0x47},   {SDL_SCANCODE_UP, 0x48},       {SDL_SCANCODE_PAGEUP, 0x49},
-    {SDL_SCANCODE_LEFT, 0x4B},   {SDL_SCANCODE_RIGHT, 0x4D},    {SDL_SCANCODE_END, 0x4F},
-    {SDL_SCANCODE_DOWN, 0x50},   {SDL_SCANCODE_PAGEDOWN, 0x51}, {SDL_SCANCODE_INSERT, 0x52},
+    {SDL_SCANCODE_HOME, 0x47},          {SDL_SCANCODE_UP, key::upScan},
+    {SDL_SCANCODE_PAGEUP, key::pageUpScan}, {SDL_SCANCODE_LEFT, key::leftScan},
+    {SDL_SCANCODE_RIGHT, key::rightScan}, {SDL_SCANCODE_END, 0x4F},
+    {SDL_SCANCODE_DOWN, key::downScan}, {SDL_SCANCODE_PAGEDOWN, key::pageDownScan},
+    {SDL_SCANCODE_INSERT, 0x52},
     {SDL_SCANCODE_DELETE, 0x53},
 };
 
@@ -75,24 +75,24 @@ std::optional<Key> biosKeyFromPress(int sdlScancode, unsigned sdlModifiers) {
     switch (sdlScancode) {
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
-        return Key{13, 0x1C};
+        return Key{key::enter, 0x1C};
     case SDL_SCANCODE_ESCAPE:
-        return Key{27, 0x01};
+        return Key{key::esc, 0x01};
     case SDL_SCANCODE_TAB:
-        return shift ? Key{0, 0x0F} : Key{9, 0x0F};
+        return shift ? Key{key::extendedKeypad, key::shiftTabScan} : Key{key::tab, 0x0F};
     case SDL_SCANCODE_BACKSPACE:
-        return Key{8, 0x0E};
+        return Key{key::backspace, 0x0E};
     default:
         break;
     }
-    if (int scan = lookUp(cursorKeys, sdlScancode)) return Key{cursorBlock, scan};
+    if (int scan = lookUp(cursorKeys, sdlScancode)) return Key{key::extendedCursor, scan};
     for (std::size_t i = 0; i < std::size(functionKeys); ++i)
-        if (functionKeys[i] == sdlScancode) return Key{0, 0x3B + static_cast<int>(i)};
+        if (functionKeys[i] == sdlScancode) return Key{key::extendedKeypad, 0x3B + static_cast<int>(i)};
     if (int scan = lookUp(keypadKeys, sdlScancode)) {
         // Shift inverts Num Lock; typed digits come as text input.
         const bool digits = ((sdlModifiers & KMOD_NUM) != 0) != shift;
         if (digits || sdlScancode == SDL_SCANCODE_KP_5) return std::nullopt;
-        return Key{0, scan};
+        return Key{key::extendedKeypad, scan};
     }
     return std::nullopt;
 }
@@ -105,7 +105,7 @@ std::vector<Key> biosKeysFromText(std::string_view utf8, int scan) {
         const int character = cp437FromUnicode(typed);
         // α is 0xE0, the mark of the cursor block; scan code 0 tells it apart,
         // as when it is typed on the keypad with Alt.
-        if (character >= 0) keys.push_back(Key{character, character == cursorBlock ? 0 : scan});
+        if (character >= 0) keys.push_back(Key{character, character == key::extendedCursor ? 0 : scan});
     }
     return keys;
 }
