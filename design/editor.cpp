@@ -110,6 +110,8 @@ private:
     void finish();
 
     int readNumber(const std::string& promptText, double& value) const;
+    template <typename Prepare, typename Accept>
+    Next readValue(const std::string& promptText, double offered, Prepare prepare, Accept accept) const;
     void draw(const DimensionSet& dimensions, int mode, float alpha = 0) const;
     void showPrompt(int messageNumber, int k) const;
 
@@ -140,6 +142,25 @@ int Editor::readNumber(const std::string& promptText, double& value) const {
                                kNumberSize, {&value});
 }
 
+// Reads a value in the display unit, offering `offered` every time, until
+// `accept` takes it (it shows its own message when it does not); a bad line
+// or a value too large for a real (1E999) shows message 2 and asks again.
+// `prepare` runs before every try.
+template <typename Prepare, typename Accept>
+Next Editor::readValue(const std::string& promptText, double offered, Prepare prepare, Accept accept) const {
+    for (;;) {
+        prepare();
+        double value = offered;
+        const int result = readNumber(promptText, value);
+        if (result == graphics::inputCancelled) return Next::Cancel;
+        if (result != graphics::inputConfirmed || !std::isfinite(value * factor_)) {
+            graphics::showErrorMessage(message::badInput);
+            continue;
+        }
+        if (accept(value)) return Next::Go;
+    }
+}
+
 void Editor::start() {
     graphics::blankStatusLines("123");
     initial_ = dimensionMemory().get(family_);
@@ -152,25 +173,18 @@ void Editor::start() {
 Next Editor::askValue(Dimension dimension) {
     const int code = section::promptCode(family_, dimension);
     const std::string promptText = dimensionTemplate(section::screenLabel(dimension)[0]);
-    for (;;) {
-        draw(initial_, code);
-        double value = initial_.get(dimension) / factor_;
-        const int result = readNumber(promptText, value);
-        if (result == graphics::inputCancelled) return Next::Cancel;
-        // A value too large for a real (1E999) is as unusable as a bad line.
-        if (result != graphics::inputConfirmed || !std::isfinite(value * factor_)) {
-            graphics::showErrorMessage(message::badInput);
-            continue;
-        }
-        const double millimetres = value * factor_;
-        const section::RuleResult check = section::checkValue(type_, dimension, millimetres, working_);
-        if (!check.passed()) {
-            graphics::showErrorMessage(check.message);
-            continue;
-        }
-        working_.set(dimension, millimetres);
-        return Next::Go;
-    }
+    return readValue(
+        promptText, initial_.get(dimension) / factor_, [&] { draw(initial_, code); },
+        [&](double value) {
+            const double millimetres = value * factor_;
+            const section::RuleResult check = section::checkValue(type_, dimension, millimetres, working_);
+            if (!check.passed()) {
+                graphics::showErrorMessage(check.message);
+                return false;
+            }
+            working_.set(dimension, millimetres);
+            return true;
+        });
 }
 
 Next Editor::askDimensions() {
@@ -189,21 +203,16 @@ Next Editor::deriveAndCheck() {
 
 Next Editor::askWeldLeg(double& throat) {
     const std::string promptText = shell::readMessage(message::weldPrompt);
-    for (;;) {
-        double leg = kSqrt2 * throat / factor_;
-        const int result = readNumber(promptText, leg);
-        if (result == graphics::inputCancelled) return Next::Cancel;
-        if (result != graphics::inputConfirmed || !std::isfinite(leg * factor_)) {
-            graphics::showErrorMessage(message::badInput);
-            continue;
-        }
-        if (leg < 0) {
-            graphics::showErrorMessage(message::notPositive);
-            continue;
-        }
-        throat = leg * factor_ / kSqrt2;
-        return Next::Go;
-    }
+    return readValue(
+        promptText, kSqrt2 * throat / factor_, [] {},
+        [&](double leg) {
+            if (leg < 0) {
+                graphics::showErrorMessage(message::notPositive);
+                return false;
+            }
+            throat = leg * factor_ / kSqrt2;
+            return true;
+        });
 }
 
 Next Editor::chooseWeld() {

@@ -8,11 +8,11 @@
 
 #include "design/current_profile.h"
 #include "design/editor.h"
+#include "design/graphics_restart.h"
 #include "drawing/primitives.h"
 #include "drawing/section_drawing.h"
 #include "graphics/platform/pc.h"
 #include "shell/colour_scheme.h"
-#include "shell/fatal.h"
 #include "shell/menus.h"
 
 namespace lomi::design {
@@ -36,7 +36,6 @@ constexpr int kLastType = 9;
 constexpr int kTitleSize = 80;
 constexpr int kChooseTypeMessage = 14;
 constexpr std::string_view kThumbnailTitle = "         ";
-constexpr std::string_view kNoGraphics = "Errore nella inizializzazione della scheda grafica";
 
 // The thumbnails' dimensions in storage order, millimetres.
 struct Sample {
@@ -187,8 +186,7 @@ Rect gridCellRect(const Rect& workArea, int cell) {
 int runTypeGrid(OpenEditor openEditor) {
     auto& screen = platform::pc();
     screen.setVideoMode(platform::mode::restore);
-    if (!graphics::startGraphicsMode())
-        shell::fatalStop(shell::FatalScreen::WriteThenRestore, kNoGraphics, 1);
+    startGraphicsModeOrStop();
 
     const Rect workArea = gridWorkArea(layout());
     layout().panel = workArea;
@@ -230,7 +228,7 @@ int designCommand() {
 
 int runDesign(OpenEditor openEditor) {
     const int status = runTypeGrid(openEditor);
-    if (status != 0 && status != kEditCancelled) {
+    if (status != 0) {
         auto& screen = platform::pc();
         screen.clearScreen(platform::Clear::Screen);
         screen.setTextPosition(10, 1);

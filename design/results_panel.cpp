@@ -8,11 +8,12 @@
 #include <string_view>
 
 #include "design/editor.h"
+#include "design/graphics_restart.h"
 #include "graphics/format.h"
 #include "graphics/layout.h"
 #include "graphics/platform/pc.h"
+#include "section/families.h"
 #include "shell/colour_scheme.h"
-#include "shell/fatal.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/units.h"
@@ -37,7 +38,6 @@ constexpr int kFirstBackgroundRow = 2;
 constexpr int kLastBackgroundRow = 24;
 constexpr int kUnitRow = 23;
 constexpr int kKeyRow = 24;
-constexpr std::string_view kNoGraphics = "Errore nella inizializzazione della scheda grafica";
 
 // Which profiles show a row.
 enum class Shown { Always, ShearCentre, PlasticModuli };
@@ -117,17 +117,6 @@ std::span<const DimensionCell> dimensionCells(Family family) {
     return {};
 }
 
-// The shear centre is not shown for a box with two webs at any positions,
-// nor for an open box (no bottom flange).
-bool showsShearCentre(section::ProfileType type, const section::DimensionSet& dimensions) {
-    if (type <= 6) return true;
-    return type != 9 && dimensions.get(Dimension::S) != 0;
-}
-
-bool showsPlasticModuli(section::ProfileType type) {
-    return type == 2 || type == 4 || type == 5 || type == 7 || type == 8;
-}
-
 std::string formatted(double value) {
     std::array<char, 64> text{};
     graphics::formattedWrite(text, "E10.3", {value});
@@ -177,8 +166,8 @@ int showResults(const section::ProfileRecord& record, const section::DimensionSe
     const double f = shell::currentFactor();
     const float f1 = static_cast<float>(f);
     const std::array<double, 5> powers{1.0, f, f1 * f1, f1 * f1 * f1, f1 * f1 * f1 * f1};
-    const bool shearCentre = showsShearCentre(type, dimensions);
-    const bool plastic = showsPlasticModuli(type);
+    const bool shearCentre = section::showsShearCentre(type, dimensions);
+    const bool plastic = section::showsPlasticModuli(type);
     for (const PropertyCell& cell : kPropertyCells) {
         if ((cell.shown == Shown::ShearCentre && !shearCentre) || (cell.shown == Shown::PlasticModuli && !plastic))
             continue;
@@ -198,7 +187,7 @@ int showResults(const section::ProfileRecord& record, const section::DimensionSe
     shell::discardPendingKeys();
     // The whole key is read, so that an extended key leaves no second code behind.
     const platform::Key key = screen.readKey();
-    if (!graphics::startGraphicsMode()) shell::fatalStop(shell::FatalScreen::WriteThenRestore, kNoGraphics, 1);
+    startGraphicsModeOrStop();
     return key.character == 0xE0 ? 0 : key.character;
 }
 

@@ -11,6 +11,7 @@
 #include "drawing/primitives.h"
 #include "graphics/platform/pc.h"
 #include "graphics/stroke_font.h"
+#include "section/families.h"
 #include "shell/colour_scheme.h"
 
 namespace lomi::drawing {
@@ -227,12 +228,10 @@ void drawBody(const SectionShape& shape, const Mapping& map, double xG, double y
 
 void drawResults(const SectionShape& shape, const Mapping& map, double xG, double yG, float alpha,
                  const graphics::Rect& viewport, int textSize, section::ProfileType type,
-                 const section::ProfileRecord* record, double bottomThickness) {
+                 const section::ProfileRecord* record, const section::DimensionSet& dimensions) {
     const auto& scheme = shell::colours();
     const double top = shape.totalHeight;
-    const bool boxWithoutShearCentre =
-        section::familyOf(type) == Family::P4 && !((type == 7 || type == 8) && bottomThickness != 0);
-    if (record != nullptr && !boxWithoutShearCentre) {
+    if (record != nullptr && section::showsShearCentre(type, dimensions)) {
         const int cx = map.X(record->properties[section::Property::XcT]);
         const int cy = map.D(top - record->properties[section::Property::YcT]);
         shearCentreMark(static_cast<std::int16_t>(cx), static_cast<std::int16_t>(cy), 5);
@@ -248,30 +247,25 @@ void drawResults(const SectionShape& shape, const Mapping& map, double xG, doubl
     const double halfY = kMargin * w * layout().ys * 0.5;
     const int ax = nearestInt(halfX), ay = nearestInt(halfY);
 
+    auto axis = [&](int x1, int y1, int x2, int y2, std::string_view label, int labelX, int labelY) {
+        platform::pc().setColour(scheme.accent);
+        styledLine(x1, y1, x2, y2, line_style::axis);
+        drawText(label, labelX, labelY, scheme.accent, textSize);
+    };
     auto principalAxis = [&](double phi, std::string_view label) {
         const int dx = nearestInt(std::cos(phi) * halfX);
         const int dy = nearestInt(std::sin(phi) * halfY);
-        platform::pc().setColour(scheme.accent);
-        styledLine(gx - dx, gy + dy, gx + dx, gy - dy, line_style::axis);
-        drawText(label, gx + dx + 3, gy - dy, scheme.accent, textSize);
+        axis(gx - dx, gy + dy, gx + dx, gy - dy, label, gx + dx + 3, gy - dy);
     };
     principalAxis(alpha, "u");
     principalAxis(alpha + kQuarterTurn, "v");
 
-    platform::pc().setColour(scheme.accent);
-    styledLine(gx - ax, gy, gx + ax, gy, line_style::axis);
-    drawText("x", gx + ax + 13, gy, scheme.accent, textSize);
-    platform::pc().setColour(scheme.accent);
-    styledLine(gx, gy + ay, gx, gy - ay, line_style::axis);
-    drawText("y", gx + 13, gy - ay, scheme.accent, textSize);
+    axis(gx - ax, gy, gx + ax, gy, "x", gx + ax + 13, gy);
+    axis(gx, gy + ay, gx, gy - ay, "y", gx + 13, gy - ay);
 
     const int yb = map.D(top);
-    platform::pc().setColour(scheme.accent);
-    styledLine(map.x0, yb, map.x0 + ax, yb, line_style::axis);
-    drawText("X", map.x0 + ax + 6, yb, scheme.accent, textSize);
-    platform::pc().setColour(scheme.accent);
-    styledLine(map.x0, yb, map.x0, yb - ay, line_style::axis);
-    drawText("Y", map.x0 + 6, yb - ay, scheme.accent, textSize);
+    axis(map.x0, yb, map.x0 + ax, yb, "X", map.x0 + ax + 6, yb);
+    axis(map.x0, yb, map.x0, yb - ay, "Y", map.x0 + 6, yb - ay);
 }
 
 // ---------------------------------------------------------------------------
@@ -523,8 +517,7 @@ void drawSection(std::string_view name, const section::DimensionSet& dimensions,
     if (body) drawBody(shape, map, xG, yG, name, viewport, textSize);
     if (mode == kDrawSection) return;
     if (mode == kDrawResults) {
-        drawResults(shape, map, xG, yG, alpha, viewport, textSize, type, record,
-                    dimensions.get(Dimension::S));
+        drawResults(shape, map, xG, yG, alpha, viewport, textSize, type, record, dimensions);
         return;
     }
     drawDimensionLines(linesOf(shape, map, dimensions, viewport, textSize, type), mode, textSize);

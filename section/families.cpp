@@ -46,6 +46,15 @@ bool hasPlasticModuli(const DimensionSet& dimensions, ProfileType type) {
   return plasticCase(dimensions, type) != PlasticCase::None;
 }
 
+bool showsPlasticModuli(ProfileType type) {
+  return type == 2 || type == 4 || type == 5 || type == 7 || type == 8;
+}
+
+bool showsShearCentre(ProfileType type, const DimensionSet& dimensions) {
+  if (type <= 6) return true;
+  return type != 9 && dimensions.get(D::S) != 0;
+}
+
 int computeProfile(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record,
                    SectionOutline& outline) {
   if (!isProfileType(type) || familyOf(type) != dimensions.family) return kStatusWrongFamily;

@@ -33,4 +33,13 @@ void buildP4Outline(const DimensionSet& dimensions, SectionOutline& outline);
 // symmetric I or channel, symmetric box); otherwise Wplx = Wply = 0.
 bool hasPlasticModuli(const DimensionSet& dimensions, ProfileType type);
 
+// Whether the results show Wplx and Wply: only the types symmetric by their
+// shape (2, 4, 5, 7, 8), unlike hasPlasticModuli, which also counts 3, 6 and 9
+// when their dimensions happen to be symmetric.
+bool showsPlasticModuli(ProfileType type);
+
+// Whether the shear centre is shown: always for types 1-6, for the boxes 7 and
+// 8 only with a bottom flange (S != 0), never for type 9 (two webs anywhere).
+bool showsShearCentre(ProfileType type, const DimensionSet& dimensions);
+
 }  // namespace lomi::section

@@ -5,13 +5,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
 
 #include "design/tests/editor_session.h"
 #include "section/profile.h"
+#include "tests/support/delivered_drive.h"
 #include "tests/support/reference_image.h"
 
 namespace lomi::design {
@@ -40,15 +40,11 @@ protected:
     int run(const std::string& scriptName) {
         testing::startPc("");  // for reading the messages the checks compare with
         folder_ = scratchFile("run");
-        fs::create_directories(folder_ / "varno");
-        for (const auto& entry : fs::directory_iterator(LOMI_DRIVE_DIR))
-            fs::copy(entry.path(), folder_ / "varno" / entry.path().filename(), fs::copy_options::recursive);
-        const fs::path script = fs::path(LOMI_SOURCE_DIR) / "design/tests/scripts" / scriptName;
-        const std::string command = "cd '" + folder_.string() + "' && LOMI_VIDEO=headless LOMI_KEYS='" +
-                                    script.string() + "' LOMI_DRIVE='" + folder_.string() + "' '" + LOMI_PROGRAM +
-                                    "' > output.txt 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        test_support::copyDeliveredDrive(folder_);
+        return test_support::runHeadless({.program = LOMI_PROGRAM,
+                                          .folder = folder_,
+                                          .keyScript = fs::path(LOMI_SOURCE_DIR) / "design/tests/scripts" / scriptName,
+                                          .driveRoot = folder_});
     }
 
     const fs::path& folder() const { return folder_; }
@@ -76,7 +72,7 @@ private:
 
 TEST_F(Program, DesignEnablesTheProfileEntries) {
     ASSERT_EQ(run("design_tee.keys"), 0);
-    if (!designCommandWired()) GTEST_SKIP() << "the design command is not in the main menu of lomi yet";
+    ASSERT_TRUE(designCommandWired()) << "the first key of the main menu does not open the type grid";
 
     const auto shown = testing::labelledNumbers(testing::readDump(folder() / "panel.txt"));
     section::DimensionSet tee = section::makeDimensionSet(section::Family::P2);
@@ -96,7 +92,7 @@ TEST_F(Program, DesignEnablesTheProfileEntries) {
 
 TEST_F(Program, EscInTheGridEnablesNothing) {
     ASSERT_EQ(run("design_escape.keys"), 0);
-    if (!designCommandWired()) GTEST_SKIP() << "the design command is not in the main menu of lomi yet";
+    ASSERT_TRUE(designCommandWired()) << "the first key of the main menu does not open the type grid";
     for (int entry : {1, 3, 4}) EXPECT_FALSE(entryLooksEnabled(entry)) << "entry " << entry;
     EXPECT_TRUE(entryLooksEnabled(5));
 }

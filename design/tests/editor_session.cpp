@@ -15,13 +15,13 @@
 #include "graphics/platform/cp437.h"
 #include "shell/messages.h"
 #include "shell/units.h"
+#include "tests/support/delivered_drive.h"
 
 namespace lomi::design::testing {
 
-std::filesystem::path driveRoot() { return std::filesystem::path(LOMI_DRIVE_DIR).parent_path(); }
-
-void startPc(const std::string& script) {
-    platform::installPc(platform::makeHeadlessPc({.keyScript = script, .adapter = "vga", .driveRoot = driveRoot()}));
+void startPc(const std::string& script, const std::string& adapter) {
+    platform::installPc(platform::makeHeadlessPc(
+        {.keyScript = script, .adapter = adapter, .driveRoot = test_support::deliveredDriveRoot()}));
     graphics::unloadStrokeFont();
 }
 

@@ -17,10 +17,9 @@
 
 namespace lomi::design::testing {
 
-std::filesystem::path driveRoot();
-
-// Installs a headless VGA PC that types the script.
-void startPc(const std::string& script);
+// Installs a headless PC on the delivered drive that types the script, with
+// the given display adapter.
+void startPc(const std::string& script, const std::string& adapter = "vga");
 
 // Starts the graphics mode and gives the work area the grid hands its editors.
 graphics::Rect startEditorScreen();

@@ -5,9 +5,9 @@
 
 #include "design/current_profile.h"
 #include "design/grid.h"
+#include "design/tests/editor_session.h"
 #include "graphics/layout.h"
 #include "graphics/platform/pc.h"
-#include "graphics/stroke_font.h"
 #include "shell/colour_scheme.h"
 #include "tests/support/reference_image.h"
 #include "tests/support/temp_dir.h"
@@ -17,12 +17,7 @@ namespace {
 
 using graphics::Rect;
 
-std::filesystem::path driveRoot() { return std::filesystem::path(LOMI_DRIVE_DIR).parent_path(); }
-
-void startPc(const std::string& keys, const char* adapter = "vga") {
-    platform::installPc(platform::makeHeadlessPc({.keyScript = keys, .adapter = adapter, .driveRoot = driveRoot()}));
-    graphics::unloadStrokeFont();
-}
+using testing::startPc;
 
 // What the grid asked of the editor.
 struct EditorCall {

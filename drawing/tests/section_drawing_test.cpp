@@ -13,6 +13,7 @@
 #include "section/families.h"
 #include "section/profile.h"
 #include "shell/colour_scheme.h"
+#include "tests/support/delivered_drive.h"
 #include "tests/support/reference_image.h"
 
 namespace lomi::drawing {
@@ -51,8 +52,8 @@ DimensionSet profileOfType(int type) {
 class SectionDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::filesystem::path drive = std::filesystem::path(LOMI_DRIVE_DIR).parent_path();
-        platform::installPc(platform::makeHeadlessPc({.keyScript = "", .adapter = "vga", .driveRoot = drive}));
+        platform::installPc(platform::makeHeadlessPc(
+            {.keyScript = "", .adapter = "vga", .driveRoot = test_support::deliveredDriveRoot()}));
         graphics::unloadStrokeFont();
         ASSERT_TRUE(graphics::startGraphicsMode());
     }

@@ -6,8 +6,6 @@
 
 namespace lomi::graphics::test {
 
-std::filesystem::path deliveredDriveRoot() { return std::filesystem::path(LOMI_DRIVE_DIR).parent_path(); }
-
 HeadlessScreen::HeadlessScreen(std::string keyScript, std::filesystem::path driveRoot) {
     previous_ = platform::installPc(platform::makeHeadlessPc({std::move(keyScript), "vga", std::move(driveRoot)}));
     EXPECT_TRUE(startGraphicsMode());

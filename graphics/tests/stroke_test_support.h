@@ -7,17 +7,15 @@
 #include <string>
 
 #include "graphics/platform/pc.h"
+#include "tests/support/delivered_drive.h"
 
 namespace lomi::graphics::test {
-
-// The drive root holding the delivered "\varno" files of the build.
-std::filesystem::path deliveredDriveRoot();
 
 // Installs a headless VGA PC in the 640 x 480 graphics mode (with the layout
 // filled in) for the lifetime of the object; restores the previous PC after.
 class HeadlessScreen {
 public:
-    explicit HeadlessScreen(std::string keyScript = "", std::filesystem::path driveRoot = deliveredDriveRoot());
+    explicit HeadlessScreen(std::string keyScript = "", std::filesystem::path driveRoot = test_support::deliveredDriveRoot());
     ~HeadlessScreen();
     HeadlessScreen(const HeadlessScreen&) = delete;
     HeadlessScreen& operator=(const HeadlessScreen&) = delete;

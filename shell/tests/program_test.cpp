@@ -1,14 +1,13 @@
 // The built program, run headless as a user would run it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/delivered_drive.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -20,8 +19,7 @@ protected:
     void SetUp() override { fs::create_directories(root / "drive" / "varno"); }
 
     void deliverDrive(const char* language) {
-        for (const auto& file : fs::directory_iterator(LOMI_DRIVE_DIR))
-            fs::copy_file(file.path(), root / "drive" / "varno" / file.path().filename());
+        lomi::test_support::copyDeliveredDrive(root / "drive");
         fs::copy_file(fs::path(LOMI_MESSAGES_DIR) / ("varno-" + std::string(language) + ".msg"),
                       root / "drive" / "varno" / "varno.msg", fs::copy_options::overwrite_existing);
     }
@@ -29,10 +27,8 @@ protected:
     // Runs lomi with the key script; returns its exit status.
     int run(const std::string& keys) {
         std::ofstream(root / "keys.txt") << keys;
-        const std::string command = "cd '" + root.string() + "' && LOMI_VIDEO=headless LOMI_KEYS=keys.txt LOMI_DRIVE=drive '" +
-                                    std::string(LOMI_PROGRAM) + "' > stdout.txt 2> stderr.txt";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return lomi::test_support::runHeadless(
+            {.program = LOMI_PROGRAM, .folder = root, .keyScript = "keys.txt", .driveRoot = "drive"});
     }
 
     std::vector<std::string> lines(const std::string& name) const {

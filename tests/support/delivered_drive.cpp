@@ -1,0 +1,39 @@
+#include "tests/support/delivered_drive.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace lomi::test_support {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A word for sh -c that stays one word whatever the path holds.
+std::string quoted(const fs::path& path) {
+    std::string text = "'";
+    for (char c : path.string()) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return text + "'";
+}
+
+}  // namespace
+
+fs::path deliveredDriveRoot() { return fs::path(LOMI_DRIVE_DIR).parent_path(); }
+
+void copyDeliveredDrive(const fs::path& driveRoot) {
+    fs::create_directories(driveRoot / "varno");
+    for (const auto& file : fs::directory_iterator(LOMI_DRIVE_DIR))
+        fs::copy_file(file.path(), driveRoot / "varno" / file.path().filename());
+}
+
+int runHeadless(const HeadlessRun& run) {
+    const std::string command = "cd " + quoted(run.folder) + " && LOMI_VIDEO=headless LOMI_KEYS=" +
+                                quoted(run.keyScript) + " LOMI_DRIVE=" + quoted(run.driveRoot) + " " +
+                                quoted(run.program) + " > stdout.txt 2> stderr.txt";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace lomi::test_support

@@ -1,0 +1,29 @@
+// The data files the build delivers for the "\varno" directory, and the built
+// program run on a copy of them as a user would run it.
+#pragma once
+
+#include <filesystem>
+
+namespace lomi::test_support {
+
+// The drive root whose "varno" folder holds the delivered files of the build.
+std::filesystem::path deliveredDriveRoot();
+
+// Copies the delivered files into <driveRoot>/varno, made if missing.
+void copyDeliveredDrive(const std::filesystem::path& driveRoot);
+
+// What a headless run of the program needs; relative paths are taken from
+// `folder`, the run's current directory.
+struct HeadlessRun {
+    std::filesystem::path program;
+    std::filesystem::path folder;
+    std::filesystem::path keyScript;  // a key-script file
+    std::filesystem::path driveRoot;
+};
+
+// Runs the program headless with the key script; its standard output and
+// error go to stdout.txt and stderr.txt in the folder. Returns the exit
+// status, -1 when it did not exit normally.
+int runHeadless(const HeadlessRun& run);
+
+}  // namespace lomi::test_support
