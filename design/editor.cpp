@@ -43,9 +43,6 @@ constexpr int noMemory = 15;
 constexpr int resultsKeys = 22;
 }  // namespace message
 
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEsc = 27;
-
 constexpr int kTextSize = 80;         // every section drawing uses it
 constexpr double kNumberSize = 80;    // characters per screen width of a value prompt
 constexpr double kNameSize = 70;      // ... of the name prompt
@@ -57,7 +54,7 @@ constexpr int kNameFieldWidth = static_cast<int>(section::kNameLength);
 
 const double kSqrt2 = std::sqrt(2.0);
 
-bool isYes(int key) { return key == 's' || key == 'S' || key == kKeyEnter; }
+bool isYes(int key) { return key == 's' || key == 'S' || key == platform::key::enter; }
 
 // Where a step leads.
 enum class Next { Go, Restart, Cancel };
@@ -282,14 +279,14 @@ int Editor::showComputed() {
     draw(working_, drawing::kDrawResults, alpha);
     showPrompt(message::resultsKeys, 2);
     int key = graphics::waitForKey();
-    for (int counter = 0; key != kKeyEsc;) {
+    for (int counter = 0; key != platform::key::esc;) {
         ++counter;
         key = showResults(profileStore().record(), working_, type_);
         if (key == kResultsNoTextMode) {
             clearCurrentProfile();
             return kEditPanelFailed;
         }
-        if (key == kKeyEsc) break;
+        if (key == platform::key::esc) break;
         draw(working_, counter == 1 ? drawing::kDrawDimensions : drawing::kDrawSection, alpha);
         draw(working_, drawing::kDrawResults, alpha);
         showPrompt(message::resultsKeys, 2);
@@ -318,7 +315,7 @@ int Editor::run() {
 
         graphics::blankStatusLines("2");
         showPrompt(message::confirmComputation, 2);
-        if (graphics::waitForKey("2") == kKeyEsc) continue;  // everything typed is dropped
+        if (graphics::waitForKey("2") == platform::key::esc) continue;  // everything typed is dropped
         break;
     }
     draw(working_, drawing::kDrawSection);

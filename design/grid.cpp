@@ -23,15 +23,6 @@ using section::Family;
 
 namespace {
 
-constexpr int kKeyUp = 72;
-constexpr int kKeyDown = 80;
-constexpr int kKeyLeft = 75;
-constexpr int kKeyRight = 77;
-constexpr int kKeyPageUp = 73;
-constexpr int kKeyPageDown = 81;
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEsc = 27;
-
 constexpr int kLastType = 9;
 constexpr int kTitleSize = 80;
 constexpr int kChooseTypeMessage = 14;
@@ -115,7 +106,7 @@ void removeHighlight(Highlight& highlight) {
 }
 
 int keyCode(const platform::Key& key) {
-    return key.character == 0 || key.character == 0xE0 ? key.scan : key.character;
+    return platform::isExtended(key.character) ? key.scan : key.character;
 }
 
 int openChosenEditor(OpenEditor openEditor, int type) {
@@ -140,20 +131,20 @@ int selectedType(GridPosition position) {
 GridPosition moveInGrid(GridPosition position, int code) {
     int& cell = position.cell;
     switch (code) {
-    case kKeyUp:
+    case platform::key::upScan:
         if (cell > 3) cell -= 3;
         break;
-    case kKeyDown:
+    case platform::key::downScan:
         if (cell < 4) cell += 3;
         break;
-    case kKeyRight:
+    case platform::key::rightScan:
         if (cell != 3 && cell != 6) cell += 1;
         break;
-    case kKeyLeft:
+    case platform::key::leftScan:
         if (cell != 1 && cell != 4) cell -= 1;
         break;
-    case kKeyPageDown:
-    case kKeyPageUp:
+    case platform::key::pageDownScan:
+    case platform::key::pageUpScan:
         // Two pages: either key shows the other one.
         position.page = position.page == 1 ? 2 : 1;
         break;
@@ -199,8 +190,8 @@ int runTypeGrid(OpenEditor openEditor) {
 
     for (;;) {
         const int code = keyCode(screen.readKey());
-        if (code == kKeyEnter) return openChosenEditor(openEditor, selectedType(position));
-        if (code == kKeyEsc) {
+        if (code == platform::key::enter) return openChosenEditor(openEditor, selectedType(position));
+        if (code == platform::key::esc) {
             graphics::blankStatusLines("123");
             graphics::fillPanel(shell::colours().erase, workArea);
             return 0;

@@ -188,7 +188,7 @@ int showResults(const section::ProfileRecord& record, const section::DimensionSe
     // The whole key is read, so that an extended key leaves no second code behind.
     const platform::Key key = screen.readKey();
     startGraphicsModeOrStop();
-    return key.character == 0xE0 ? 0 : key.character;
+    return key.character == platform::key::extendedCursor ? platform::key::extendedKeypad : key.character;
 }
 
 }  // namespace lomi::design
