@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -152,6 +153,9 @@ void savePpm(const Shot& shot, const std::filesystem::path& file) {
 }
 
 // The top-level window that takes WM_DELETE_WINDOW (the program's), or 0.
+// SDL may replace its first window with a new one when the renderer needs
+// other visual settings, so the helpers below look the window up afresh
+// each time instead of keeping the one seen first.
 Window programWindow(Display* display) {
     const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     Window root = 0, parent = 0, *children = nullptr, found = 0;
@@ -161,7 +165,10 @@ Window programWindow(Display* display) {
         Atom* supported = nullptr;
         int supportedCount = 0;
         if (XGetWMProtocols(display, children[i], &supported, &supportedCount) == 0) continue;
-        for (int k = 0; k < supportedCount; ++k)
+        XWindowAttributes attributes;
+        const bool viewable =
+            XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable;
+        for (int k = 0; k < supportedCount && viewable; ++k)
             if (supported[k] == deleteWindow) found = children[i];
         XFree(supported);
     }
@@ -282,12 +289,12 @@ struct Placement {
 
 // Waits for the window to show the picture: the first paint, a resize and
 // the blinking text all take a moment.
-::testing::AssertionResult windowShows(Display* display, Window window, const lomi::test_support::Picture& picture,
+::testing::AssertionResult windowShows(Display* display, const lomi::test_support::Picture& picture,
                                        Placement place, const std::filesystem::path& saveAs) {
     ::testing::AssertionResult result = ::testing::AssertionFailure() << "nothing grabbed";
     Shot shot;
     for (auto deadline = Clock::now() + 15s; Clock::now() < deadline;) {
-        shot = grabWindow(display, window);
+        shot = grabWindow(display, programWindow(display));
         result = showsPicture(shot, picture, place);
         if (result) return result;
         std::this_thread::sleep_for(100ms);
@@ -298,12 +305,17 @@ struct Placement {
 
 // Moved to the corner too, so that the whole window stays on the screen,
 // where the server can read it back.
-bool resizeWindow(Display* display, Window window, int width, int height) {
-    XMoveResizeWindow(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
-    XFlush(display);
+bool resizeWindow(Display* display, int width, int height) {
+    Window asked = 0;
     for (auto deadline = Clock::now() + 10s; Clock::now() < deadline;) {
+        const Window window = programWindow(display);
+        if (window != 0 && window != asked) {
+            XMoveResizeWindow(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+            XFlush(display);
+            asked = window;
+        }
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, window, &attributes) != 0 && attributes.width == width &&
+        if (window != 0 && XGetWindowAttributes(display, window, &attributes) != 0 && attributes.width == width &&
             attributes.height == height)
             return true;
         std::this_thread::sleep_for(50ms);
@@ -357,7 +369,9 @@ TEST(WindowSmoke, DemoWindowShowsThePcsScreensScaledByWholeNumbersTakesKeysAndCl
     close(ready[0]);
     ASSERT_NE(number.find('\n'), std::string::npos) << "Xvfb did not start";
     const int displayNumber = std::stoi(number);
-    Display* display = XOpenDisplay((":" + std::to_string(displayNumber)).c_str());
+    const std::unique_ptr<Display, int (*)(Display*)> connection(
+        XOpenDisplay((":" + std::to_string(displayNumber)).c_str()), XCloseDisplay);
+    Display* display = connection.get();
     ASSERT_NE(display, nullptr);
     XSetErrorHandler(noteXError);
 
@@ -402,24 +416,23 @@ TEST(WindowSmoke, DemoWindowShowsThePcsScreensScaledByWholeNumbersTakesKeysAndCl
     for (const Step& step : textSteps) {
         SCOPED_TRACE(step.what);
         if (!opened) {
-            ASSERT_TRUE(resizeWindow(display, window, step.windowWidth, step.windowHeight));
+            ASSERT_TRUE(resizeWindow(display, step.windowWidth, step.windowHeight));
         }
         opened = false;
-        EXPECT_TRUE(windowShows(display, window, text, step.place, scratch / "text_screen.ppm"));
+        EXPECT_TRUE(windowShows(display, text, step.place, scratch / "text_screen.ppm"));
     }
-    pressKey(display, window, XK_Return);
+    pressKey(display, programWindow(display), XK_Return);
     for (const Step& step : graphicsSteps) {
         SCOPED_TRACE(step.what);
-        ASSERT_TRUE(resizeWindow(display, window, step.windowWidth, step.windowHeight));
-        EXPECT_TRUE(windowShows(display, window, graphics, step.place, scratch / "graphics_screen.ppm"));
+        ASSERT_TRUE(resizeWindow(display, step.windowWidth, step.windowHeight));
+        EXPECT_TRUE(windowShows(display, graphics, step.place, scratch / "graphics_screen.ppm"));
     }
 
     // Closing the window ends the program at once with status 0.
     ASSERT_FALSE(program.exited()) << "the demo ended with status " << program.exitStatus << ": " << slurp(errors);
-    closeWindow(display, window);
+    closeWindow(display, programWindow(display));
     ASSERT_TRUE(waitForExit(program, 10s)) << "the demo did not end when its window was closed";
     EXPECT_EQ(program.exitStatus, 0) << slurp(errors);
-    XCloseDisplay(display);
 }
 
 }  // namespace
