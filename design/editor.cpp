@@ -14,9 +14,9 @@
 #include "graphics/platform/pc.h"
 #include "section/dimension_rules.h"
 #include "section/families.h"
-#include "shell/colour_scheme.h"
-#include "shell/messages.h"
-#include "shell/units.h"
+#include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screen_services/messages.h"
+#include "graphics/screen_services/units.h"
 
 namespace lomi::design {
 
@@ -62,7 +62,7 @@ enum class Next { Go, Restart, Cancel };
 // Message 1 with the dimension's letter at its place; a shorter text is
 // padded so that the letter still lands there.
 std::string dimensionTemplate(char letter) {
-    std::string text = shell::readMessage(message::dimensionPrompt);
+    std::string text = services::readMessage(message::dimensionPrompt);
     if (text.size() <= kLetterPosition) text.resize(kLetterPosition + 1, ' ');
     text[kLetterPosition] = letter;
     return text;
@@ -71,7 +71,7 @@ std::string dimensionTemplate(char letter) {
 // The family's name prompt with its field set to the width of a record name,
 // whatever width the message file gives it.
 std::string nameTemplate(Family family) {
-    const std::string text = shell::readMessage(section::namePromptMessage(family));
+    const std::string text = services::readMessage(section::namePromptMessage(family));
     const std::string field = "|" + std::to_string(kNameFieldWidth) + "A";
     const std::size_t bar = text.find('|');
     if (bar == std::string::npos) return text + field;
@@ -90,7 +90,7 @@ std::string_view trimmedName(const char* field) {
 class Editor {
 public:
     Editor(ProfileType type, const Rect& workArea)
-        : type_(type), family_(section::familyOf(type)), area_(workArea), factor_(shell::currentFactor()) {}
+        : type_(type), family_(section::familyOf(type)), area_(workArea), factor_(services::currentFactor()) {}
 
     int run();
 
@@ -129,12 +129,12 @@ void Editor::draw(const DimensionSet& dimensions, int mode, float alpha) const {
 }
 
 void Editor::showPrompt(int messageNumber, int k) const {
-    graphics::showStatusMessage(messageNumber, shell::colours().prompt, k, 1);
+    graphics::showStatusMessage(messageNumber, services::colours().prompt, k, 1);
 }
 
 // One numeric input line at the foot of the work area.
 int Editor::readNumber(const std::string& promptText, double& value) const {
-    const auto& scheme = shell::colours();
+    const auto& scheme = services::colours();
     return graphics::inputLine(promptText, scheme.inputText, scheme.accent, scheme.panel, area_.x1 + 3, area_.y2 - 3,
                                kNumberSize, {&value});
 }
@@ -199,7 +199,7 @@ Next Editor::deriveAndCheck() {
 }
 
 Next Editor::askWeldLeg(double& throat) {
-    const std::string promptText = shell::readMessage(message::weldPrompt);
+    const std::string promptText = services::readMessage(message::weldPrompt);
     return readValue(
         promptText, kSqrt2 * throat / factor_, [] {},
         [&](double leg) {
@@ -234,7 +234,7 @@ Next Editor::chooseWeld() {
 Next Editor::askName() {
     draw(working_, drawing::kDrawSection);
     showPrompt(message::nameTheProfile, 2);
-    const auto& scheme = shell::colours();
+    const auto& scheme = services::colours();
     const std::string promptText = nameTemplate(family_);
     char field[section::kNameLength + 1] = {};
     for (;;) {

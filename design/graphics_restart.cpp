@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "graphics/layout.h"
-#include "shell/fatal.h"
+#include "graphics/screen_services/fatal.h"
 
 namespace lomi::design {
 
@@ -12,7 +12,7 @@ constexpr std::string_view kNoGraphics = "Errore nella inizializzazione della sc
 }  // namespace
 
 void startGraphicsModeOrStop() {
-    if (!graphics::startGraphicsMode()) shell::fatalStop(shell::FatalScreen::WriteThenRestore, kNoGraphics, 1);
+    if (!graphics::startGraphicsMode()) services::fatalStop(services::FatalScreen::WriteThenRestore, kNoGraphics, 1);
 }
 
 }  // namespace lomi::design

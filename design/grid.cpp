@@ -12,8 +12,8 @@
 #include "drawing/primitives.h"
 #include "drawing/section_drawing.h"
 #include "graphics/platform/pc.h"
-#include "shell/colour_scheme.h"
-#include "shell/menus.h"
+#include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screen_services/keys.h"
 
 namespace lomi::design {
 
@@ -54,7 +54,7 @@ section::DimensionSet sampleDimensions(int type) {
 }
 
 void drawPage(const Rect& workArea, int page) {
-    const auto& scheme = shell::colours();
+    const auto& scheme = services::colours();
     auto& screen = platform::pc();
     graphics::fillPanel(scheme.panel, workArea);
     for (int cell = 1; cell <= kGridCells; ++cell) {
@@ -94,7 +94,7 @@ void showHighlight(Highlight& highlight, const Rect& workArea, int cell) {
     highlight.area = highlightArea(workArea, cell);
     const Rect& a = highlight.area;
     screen.getImage(a.x1, a.y1, a.x2, a.y2, highlight.picture);
-    graphics::fillPanel(shell::colours().gridCursor, a);
+    graphics::fillPanel(services::colours().gridCursor, a);
     screen.putImage(a.x1, a.y1, highlight.picture, platform::Put::Xor);
     highlight.shown = true;
 }
@@ -113,11 +113,11 @@ int openChosenEditor(OpenEditor openEditor, int type) {
     Rect& panel = layout().panel;
     const Rect kept = panel;
     panel = gridWorkArea(layout());
-    graphics::fillPanel(shell::colours().erase, panel);
+    graphics::fillPanel(services::colours().erase, panel);
     int status = 0;
     if (type <= kLastType && openEditor != nullptr)
         status = openEditor(static_cast<section::ProfileType>(type), panel);
-    graphics::fillPanel(shell::colours().erase, panel);
+    graphics::fillPanel(services::colours().erase, panel);
     panel = kept;
     return status == kEditDone || status == kEditCancelled ? 0 : status;
 }
@@ -186,14 +186,14 @@ int runTypeGrid(OpenEditor openEditor) {
 
     Highlight highlight;
     showHighlight(highlight, workArea, position.cell);
-    graphics::showStatusMessage(kChooseTypeMessage, shell::colours().prompt, 2, 1);
+    graphics::showStatusMessage(kChooseTypeMessage, services::colours().prompt, 2, 1);
 
     for (;;) {
         const int code = keyCode(screen.readKey());
         if (code == platform::key::enter) return openChosenEditor(openEditor, selectedType(position));
         if (code == platform::key::esc) {
             graphics::blankStatusLines("123");
-            graphics::fillPanel(shell::colours().erase, workArea);
+            graphics::fillPanel(services::colours().erase, workArea);
             return 0;
         }
         const GridPosition next = moveInGrid(position, code);
@@ -225,7 +225,6 @@ int runDesign(OpenEditor openEditor) {
         screen.setTextPosition(10, 1);
         screen.outText(editorFailureText(status));
     }
-    if (profileStore().hasProfile()) shell::enableCurrentProfileEntries();
     return 0;
 }
 

@@ -13,10 +13,10 @@
 #include "graphics/layout.h"
 #include "graphics/platform/pc.h"
 #include "section/families.h"
-#include "shell/colour_scheme.h"
-#include "shell/menus.h"
-#include "shell/messages.h"
-#include "shell/units.h"
+#include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screen_services/keys.h"
+#include "graphics/screen_services/messages.h"
+#include "graphics/screen_services/units.h"
 
 namespace lomi::design {
 
@@ -140,7 +140,7 @@ std::string dimensionLabel(Dimension dimension) {
 }  // namespace
 
 std::string_view unitName(double factor) {
-    for (const shell::LengthUnit& unit : shell::lengthUnits) {
+    for (const services::LengthUnit& unit : services::lengthUnits) {
         if (unit.factor != factor) continue;
         std::string_view name = unit.name;
         while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
@@ -156,14 +156,14 @@ int showResults(const section::ProfileRecord& record, const section::DimensionSe
     if (!screen.setVideoMode(platform::mode::colourText) && !screen.setVideoMode(platform::mode::monoText))
         return kResultsNoTextMode;
 
-    const auto& scheme = shell::colours();
+    const auto& scheme = services::colours();
     screen.setBackgroundColour(scheme.resultsBackground);
     screen.setTextColour(scheme.resultsText);
-    writeAt(1, 1, shell::readMessage(message::title));
-    const std::string background = shell::readMessage(message::background);
+    writeAt(1, 1, services::readMessage(message::title));
+    const std::string background = services::readMessage(message::background);
     for (int row = kFirstBackgroundRow; row <= kLastBackgroundRow; ++row) writeAt(row, 1, background);
 
-    const double f = shell::currentFactor();
+    const double f = services::currentFactor();
     const float f1 = static_cast<float>(f);
     const std::array<double, 5> powers{1.0, f, f1 * f1, f1 * f1 * f1, f1 * f1 * f1 * f1};
     const bool shearCentre = section::showsShearCentre(type, dimensions);
@@ -181,10 +181,10 @@ int showResults(const section::ProfileRecord& record, const section::DimensionSe
     }
 
     screen.setTextColour(scheme.noteText);
-    writeAt(kUnitRow, 1, shell::readMessage(message::unitLabel) + std::string(unitName(f)));
-    writeAt(kKeyRow, 1, shell::readMessage(message::pressAKey));
+    writeAt(kUnitRow, 1, services::readMessage(message::unitLabel) + std::string(unitName(f)));
+    writeAt(kKeyRow, 1, services::readMessage(message::pressAKey));
 
-    shell::discardPendingKeys();
+    services::discardPendingKeys();
     // The whole key is read, so that an extended key leaves no second code behind.
     const platform::Key key = screen.readKey();
     startGraphicsModeOrStop();

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "graphics/platform/pc.h"
-#include "shell/colour_scheme.h"
+#include "graphics/screen_services/colour_scheme.h"
 
 namespace lomi::drawing {
 
@@ -55,7 +55,7 @@ void dimensionArrowheads(int x1, int y1, int x2, int y2, float theta) {
     }
 }
 
-void mark(const shell::MarkColours& colours, std::int16_t x, std::int16_t y, std::int16_t r) {
+void mark(const services::MarkColours& colours, std::int16_t x, std::int16_t y, std::int16_t r) {
     auto& screen = platform::pc();
     const float rx = layout().xs * r;
     const float ry = layout().ys * r;
@@ -127,11 +127,11 @@ void triangle(int fillMode, std::int16_t x1, std::int16_t y1, std::int16_t x2, s
 }
 
 void centroidMark(std::int16_t x, std::int16_t y, std::int16_t r) {
-    mark(shell::colours().centroidMark, x, y, r);
+    mark(services::colours().centroidMark, x, y, r);
 }
 
 void shearCentreMark(std::int16_t x, std::int16_t y, std::int16_t r) {
-    mark(shell::colours().shearCentreMark, x, y, r);
+    mark(services::colours().shearCentreMark, x, y, r);
 }
 
 TriangleCentroid rightTriangleCentroid(const std::array<double, 3>& x, const std::array<double, 3>& y) {

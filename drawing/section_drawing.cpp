@@ -12,7 +12,7 @@
 #include "graphics/platform/pc.h"
 #include "graphics/stroke_font.h"
 #include "section/families.h"
-#include "shell/colour_scheme.h"
+#include "graphics/screen_services/colour_scheme.h"
 
 namespace lomi::drawing {
 
@@ -194,7 +194,7 @@ void drawText(std::string_view text, double x, double y, int colour, int textSiz
 void drawBody(const SectionShape& shape, const Mapping& map, double xG, double yG, std::string_view name,
               const graphics::Rect& viewport, int textSize) {
     auto& screen = platform::pc();
-    const auto& scheme = shell::colours();
+    const auto& scheme = services::colours();
     auto leftEdge = [&](const PlateBox& p) {
         return p.roundedLeftEdge ? static_cast<int>(map.x0 + nearestInt(p.left) * map.kx) : map.X(p.left);
     };
@@ -229,7 +229,7 @@ void drawBody(const SectionShape& shape, const Mapping& map, double xG, double y
 void drawResults(const SectionShape& shape, const Mapping& map, double xG, double yG, float alpha,
                  const graphics::Rect& viewport, int textSize, section::ProfileType type,
                  const section::ProfileRecord* record, const section::DimensionSet& dimensions) {
-    const auto& scheme = shell::colours();
+    const auto& scheme = services::colours();
     const double top = shape.totalHeight;
     if (record != nullptr && section::showsShearCentre(type, dimensions)) {
         const int cx = map.X(record->properties[section::Property::XcT]);
@@ -475,7 +475,7 @@ DimensionLines linesOf(const SectionShape& shape, const Mapping& map, const sect
 }
 
 void drawDimensionLines(const DimensionLines& lines, int mode, int textSize) {
-    const auto& scheme = shell::colours();
+    const auto& scheme = services::colours();
     for (int i = 0; i < lines.count; ++i) {
         const DimensionLine& line = lines.lines[i];
         const bool selected = line.number == mode;
@@ -504,7 +504,7 @@ void drawSection(std::string_view name, const section::DimensionSet& dimensions,
                  const section::ProfileRecord* record) {
     const bool clears = mode == kDrawSection || mode == kDrawDimensions;
     const bool body = clears || mode == kDrawResults;
-    if (clears) graphics::fillPanel(shell::colours().panel, viewport);
+    if (clears) graphics::fillPanel(services::colours().panel, viewport);
 
     // Sizes that would divide by zero in the scale, or dimensions of another
     // family than the type, give an empty viewport rather than garbage.

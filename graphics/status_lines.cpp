@@ -6,9 +6,9 @@
 
 #include "graphics/layout.h"
 #include "graphics/platform/pc.h"
-#include "shell/colour_scheme.h"
-#include "shell/menus.h"
-#include "shell/messages.h"
+#include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screen_services/keys.h"
+#include "graphics/screen_services/messages.h"
 
 namespace lomi::graphics {
 
@@ -40,11 +40,11 @@ void showStatusText(std::string_view text, int colour, int k, int column) {
 }
 
 void showStatusMessage(int message, int colour, int k, int column) {
-    showStatusText(shell::readMessage(message), colour, k, column);
+    showStatusText(services::readMessage(message), colour, k, column);
 }
 
 int showErrorMessage(int message) {
-    showStatusMessage(message, shell::colours().error, 1, 1);
+    showStatusMessage(message, services::colours().error, 1, 1);
     return waitForKey("1");
 }
 
@@ -61,7 +61,7 @@ bool blankStatusLines(std::string_view digits) {
 
 int waitForKey() {
     // This also drops the second code of an extended key read before.
-    shell::discardPendingKeys();
+    services::discardPendingKeys();
     const int character = platform::pc().readCharNoEcho();
     return character == platform::key::extendedCursor ? platform::key::extendedKeypad : character;
 }

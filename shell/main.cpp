@@ -1,12 +1,15 @@
 // lomi: design of welded steel sections.
+#include "design/current_profile.h"
 #include "design/grid.h"
 #include "graphics/layout.h"
 #include "graphics/platform/pc.h"
+#include "graphics/platform/window_backend.h"
 #include "shell/menus.h"
 #include "shell/text_shell.h"
 
 int main() {
     using namespace lomi;
+    platform::useWindowBackend();
     platform::pc().setVideoMode(platform::mode::restore);
 
     // A graphics mode is set once to learn the display; without one the
@@ -15,6 +18,7 @@ int main() {
 
     shell::ShellCommands commands{};
     commands.design = design::designCommand;
+    commands.hasCurrentProfile = [] { return design::profileStore().hasProfile(); };
     const int status = shell::runTextShell(commands);
 
     platform::pc().setVideoMode(platform::mode::restore);

@@ -4,15 +4,18 @@
 #include <new>
 
 #include "graphics/platform/pc.h"
-#include "shell/colour_scheme.h"
-#include "shell/messages.h"
-#include "shell/text_screen.h"
-#include "shell/units.h"
+#include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screen_services/keys.h"
+#include "graphics/screen_services/messages.h"
+#include "graphics/screen_services/text_screen.h"
+#include "graphics/screen_services/units.h"
+#include "shell/main_screen.h"
 
 namespace lomi::shell {
 namespace {
 
 using lomi::platform::pc;
+using namespace lomi::services;
 namespace key = lomi::platform::key;
 
 // Resident texts of the labels and the sub-menu title.
@@ -21,7 +24,6 @@ constexpr int catalogueTitleText = 4;
 constexpr int catalogueFirstText = 30;
 
 ShellCommands suppliedCommands;
-MenuEntry* runningMainMenu = nullptr;  // set while the main menu runs
 
 struct Menu {
     MenuEntry* entries;
@@ -72,8 +74,17 @@ Selection select(const Menu& menu) {
     }
 }
 
+// Entries 1, 3 and 4 of the main menu follow the current profile each time
+// the menu is drawn, so a command that empties the store disables them.
+void followCurrentProfile(const Menu& menu) {
+    if (menu.count != mainMenuEntries || menu.titled) return;
+    const std::uint8_t enabled = suppliedCommands.hasCurrentProfile && suppliedCommands.hasCurrentProfile();
+    menu.entries[1].enabled = menu.entries[3].enabled = menu.entries[4].enabled = enabled;
+}
+
 void run(const Menu& menu) {
     for (;;) {
+        followCurrentProfile(menu);
         setUpTextScreen();  // a failure here leaves drawing to whatever mode is active
         drawMainScreen();
         drawMenu(menu);
@@ -92,11 +103,7 @@ int runMainMenu(const ShellCommands& commands) {
         commands.listing, chooseLengthUnit, nullptr,
     };
     for (int k = 0; k < mainMenuEntries; ++k) entries[k] = {1, mainMenuFirstText + k, table[k]};
-    entries[1].enabled = entries[3].enabled = entries[4].enabled = 0;
-
-    runningMainMenu = entries.get();
     run({entries.get(), mainMenuEntries, mainMenuFirstRow, false});
-    runningMainMenu = nullptr;
     return 0;
 }
 
@@ -109,21 +116,6 @@ int runCatalogueMenu() {
     for (int k = 0; k < catalogueMenuEntries; ++k) entries[k] = {1, catalogueFirstText + k, table[k]};
     run({entries.get(), catalogueMenuEntries, catalogueMenuFirstRow, true});
     return 0;
-}
-
-void enableCurrentProfileEntries() {
-    if (!runningMainMenu) return;
-    runningMainMenu[1].enabled = runningMainMenu[3].enabled = runningMainMenu[4].enabled = 1;
-}
-
-void discardPendingKeys() {
-    while (pc().keyAvailable()) pc().readKey();
-}
-
-int stepCyclic(int index, int count, int scanCode) {
-    if (scanCode == key::upScan) return index == 0 ? count - 1 : index - 1;
-    if (scanCode == key::downScan) return index == count - 1 ? 0 : index + 1;
-    return index;
 }
 
 }  // namespace lomi::shell

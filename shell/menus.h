@@ -24,6 +24,9 @@ struct ShellCommands {
     Command searchCriteria = nullptr;  // catalogue 0
     Command search = nullptr;          // catalogue 1
     Command storeProfile = nullptr;    // catalogue 2
+    // Whether a current profile exists: entries 1, 3 and 4 are enabled
+    // exactly when it does. None means never.
+    bool (*hasCurrentProfile)() = nullptr;
 };
 
 constexpr int mainMenuEntries = 7;
@@ -38,15 +41,5 @@ int runMainMenu(const ShellCommands& commands);
 // The command of main-menu entry 2: 0 when left, 1 when its table cannot be
 // allocated.
 int runCatalogueMenu();
-
-// Enables main-menu entries 1, 3 and 4, which need a current profile.
-void enableCurrentProfileEntries();
-
-// Throws away every keystroke already waiting.
-void discardPendingKeys();
-
-// The index after an up (back) or down (forward) arrow scan code in a list of
-// count entries, wrapping round at either end; other codes leave it as it is.
-int stepCyclic(int index, int count, int scanCode);
 
 }  // namespace lomi::shell

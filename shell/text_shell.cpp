@@ -3,11 +3,14 @@
 #include <string_view>
 
 #include "graphics/platform/pc.h"
-#include "shell/fatal.h"
-#include "shell/messages.h"
-#include "shell/text_screen.h"
+#include "graphics/screen_services/fatal.h"
+#include "graphics/screen_services/messages.h"
+#include "graphics/screen_services/text_screen.h"
+#include "shell/main_screen.h"
 
 namespace lomi::shell {
+
+using namespace lomi::services;
 namespace {
 
 int failedStartUp(std::string_view message) {

@@ -13,7 +13,7 @@
 #include "design/tests/editor_session.h"
 #include "section/dimension_rules.h"
 #include "graphics/platform/cp437.h"
-#include "shell/units.h"
+#include "graphics/screen_services/units.h"
 
 namespace lomi::design {
 namespace {
@@ -65,8 +65,8 @@ class Designs : public DesignTest, public ::testing::WithParamInterface<DesignCa
 
 TEST_P(Designs, TypedThroughTheScreensAgreeWithTheCalculator) {
     const DesignCase& c = GetParam();
-    shell::setCurrentUnit(c.unit);
-    const double f = shell::currentFactor();
+    services::setCurrentUnit(c.unit);
+    const double f = services::currentFactor();
     const auto panelDump = scratchFile("panel.txt");
 
     std::string script = std::string(c.gridKeys) + " Enter ";

@@ -12,7 +12,7 @@
 #include "graphics/layout.h"
 #include "section/dimension_rules.h"
 #include "section/families.h"
-#include "shell/units.h"
+#include "graphics/screen_services/units.h"
 #include "tests/support/reference_image.h"
 
 namespace lomi::design {
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The input line saturates a huge exponent; in a larger unit that value
 // would become an infinite length.
 TEST_F(DesignTest, ValueBeyondAnyLengthIsInvalid) {
-    shell::setCurrentUnit(1);
+    services::setCurrentUnit(1);
     const auto dump = scratchFile("error.txt");
     testing::startPc(replaceWith("1E999") + dumpTo(dump) + "Space " + kLeavePrompt);
     const graphics::Rect area = testing::startEditorScreen();
@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DesignTest, WeldLegIsTypedInTheUnitAndKeptAsThroat) {
-    shell::setCurrentUnit(1);  // centimetres
+    services::setCurrentUnit(1);  // centimetres
     // First a leg of 1.4 cm, then, asked again, 0.7 cm.
     testing::startPc(keep(4) + "Space " + replaceWith("1.4") + "\"n\" " + replaceWith("0.7") + "Enter " +
                      "\"W\" Enter \"s\" Space Esc");

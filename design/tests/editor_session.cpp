@@ -13,8 +13,8 @@
 #include "graphics/stroke_font.h"
 #include "section/dimension_rules.h"
 #include "graphics/platform/cp437.h"
-#include "shell/messages.h"
-#include "shell/units.h"
+#include "graphics/screen_services/messages.h"
+#include "graphics/screen_services/units.h"
 #include "tests/support/delivered_drive.h"
 
 namespace lomi::design::testing {
@@ -33,7 +33,7 @@ graphics::Rect startEditorScreen() {
 void DesignTest::SetUp() {
     profileStore() = section::ProfileStore{};
     dimensionMemory() = section::DimensionMemory{};
-    shell::setCurrentUnit(0);
+    services::setCurrentUnit(0);
 }
 
 void DesignTest::TearDown() { DesignTest::SetUp(); }
@@ -60,7 +60,7 @@ std::vector<std::string> readDump(const std::filesystem::path& file) {
 }
 
 std::string shownMessage(int number) {
-    return platform::cp437ToUtf8(shell::readMessage(number));
+    return platform::cp437ToUtf8(services::readMessage(number));
 }
 
 std::map<std::string, double> labelledNumbers(const std::vector<std::string>& lines) {

@@ -8,7 +8,7 @@
 #include "design/tests/editor_session.h"
 #include "graphics/layout.h"
 #include "graphics/platform/pc.h"
-#include "shell/colour_scheme.h"
+#include "graphics/screen_services/colour_scheme.h"
 #include "tests/support/reference_image.h"
 #include "tests/support/temp_dir.h"
 
@@ -156,7 +156,7 @@ TEST_F(TypeGrid, EditorGetsTheErasedWorkArea) {
     EXPECT_EQ(lastCall.workArea.y1, expected.y1);
     EXPECT_EQ(lastCall.workArea.x2, expected.x2);
     EXPECT_EQ(lastCall.workArea.y2, expected.y2);
-    EXPECT_EQ(lastCall.centreColour, shell::colours().erase);
+    EXPECT_EQ(lastCall.centreColour, services::colours().erase);
 }
 
 struct StatusCase {

@@ -13,7 +13,7 @@
 #include "graphics/platform/pc.h"
 #include "section/dimension_rules.h"
 #include "section/families.h"
-#include "shell/units.h"
+#include "graphics/screen_services/units.h"
 #include "tests/support/temp_dir.h"
 
 namespace lomi::design {
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Types, PanelRows,
                          [](const auto& info) { return rowsName(info.param); });
 
 TEST_F(DesignTest, PanelShowsEachQuantityInTheUnit) {
-    shell::setCurrentUnit(1);
+    services::setCurrentUnit(1);
     const Computed c = compute(2, section::DimensionMemory::startValues(Family::P2));
     const auto shown = panelNumbers(2, c, "Esc");
     const auto& p = c.record.properties;

@@ -6,7 +6,7 @@
 #include "drawing/primitives.h"
 #include "graphics/layout.h"
 #include "graphics/platform/pc.h"
-#include "shell/colour_scheme.h"
+#include "graphics/screen_services/colour_scheme.h"
 
 namespace lomi::drawing {
 namespace {
@@ -152,8 +152,8 @@ TEST_P(Marks, QuartersAndOutlineByColourCount) {
     platform::pc().ellipse(platform::Fill::Outline, left, top, right, bottom);
     const PixelSet ring = litPixels();
 
-    for (auto [draw, colours] : {std::pair{&centroidMark, shell::colours().centroidMark},
-                                 std::pair{&shearCentreMark, shell::colours().shearCentreMark}}) {
+    for (auto [draw, colours] : {std::pair{&centroidMark, services::colours().centroidMark},
+                                 std::pair{&shearCentreMark, services::colours().shearCentreMark}}) {
         clearScreen();
         draw(cx, cy, r);
         auto& screen = platform::pc();
@@ -177,8 +177,8 @@ TEST_P(Marks, QuartersAndOutlineByColourCount) {
         }
     }
     if (l.colours == 16) {
-        EXPECT_EQ(shell::colours().centroidMark.disc, 9);
-        EXPECT_EQ(shell::colours().shearCentreMark.disc, 4);
+        EXPECT_EQ(services::colours().centroidMark.disc, 9);
+        EXPECT_EQ(services::colours().shearCentreMark.disc, 4);
     }
 }
 

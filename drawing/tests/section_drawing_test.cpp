@@ -12,7 +12,7 @@
 #include "graphics/stroke_font.h"
 #include "section/families.h"
 #include "section/profile.h"
-#include "shell/colour_scheme.h"
+#include "graphics/screen_services/colour_scheme.h"
 #include "tests/support/delivered_drive.h"
 #include "tests/support/reference_image.h"
 
@@ -98,7 +98,7 @@ TEST_P(DimensionLabels, EachTypeShowsItsOwnRows) {
     }
     EXPECT_EQ(labels, c.labels);
 
-    const int selected = shell::colours().selectedDimension;
+    const int selected = services::colours().selectedDimension;
     draw(d, kDrawDimensions, c.type);
     EXPECT_EQ(countColour(selected), 0);
     std::vector<int> lit;
@@ -122,7 +122,7 @@ TEST_F(SectionDrawing, HighlightedDimensionOverTheSectionWithArrowheadsOnItsEnds
     const DimensionSet angle = dims(Family::P2, {90, 10, 100, 10, 0, 7});
     draw(angle, kDrawSection, 1);
     draw(angle, 3, 1);
-    const auto& scheme = shell::colours();
+    const auto& scheme = services::colours();
 
     EXPECT_EQ(at(200, 80), scheme.sectionFill);  // the flange stays
     EXPECT_EQ(at(80, 200), scheme.sectionFill);  // and the web
@@ -149,7 +149,7 @@ TEST_F(SectionDrawing, HighlightedDimensionOverTheSectionWithArrowheadsOnItsEnds
 TEST_F(SectionDrawing, TopFlangeLeftEdgeFromTheRoundedOffset) {
     const DimensionSet i = dims(Family::P3, {80, 10, 89.6, 10, 100, 10, 29.6, 40, 3});
     draw(i, kDrawDimensions, 6);
-    const auto& scheme = shell::colours();
+    const auto& scheme = services::colours();
     EXPECT_EQ(at(95, 80), scheme.panel);
     EXPECT_EQ(at(96, 80), scheme.erase);
     EXPECT_EQ(at(97, 80), scheme.sectionFill);
@@ -163,7 +163,7 @@ DimensionSet box(double bottomThickness) {
 }
 
 TEST_F(SectionDrawing, OpenBoxHasNoBottomFlange) {
-    const auto& scheme = shell::colours();
+    const auto& scheme = services::colours();
     // Column x = 83 (50 mm from the left end) below the top flange (y 83).
     auto columnBelowTopFlange = [&] {
         long other = 0;
@@ -192,7 +192,7 @@ class ShearCentreMark : public SectionDrawing, public ::testing::WithParamInterf
 // only; the axes are drawn in every case.
 TEST_P(ShearCentreMark, OnlyWhereTheBoxRuleAllows) {
     const ShearCentreCase& c = GetParam();
-    const auto& scheme = shell::colours();
+    const auto& scheme = services::colours();
     section::ProfileRecord record;
     record.properties[section::Property::XcT] = 500;
     record.properties[section::Property::YcT] = 500;
@@ -217,7 +217,7 @@ TEST_F(SectionDrawing, MissingLeftWeldMovesTheCentroidMarkRight) {
     // shifted by those 15 mm.
     auto markCentre = [&](double offset) {
         draw(dims(Family::P2, {90, 10, 100, 10, offset, 7}), kDrawSection, 3);
-        const int disc = shell::colours().centroidMark.disc, quarter = shell::colours().centroidMark.quarter;
+        const int disc = services::colours().centroidMark.disc, quarter = services::colours().centroidMark.quarter;
         int left = 1000, right = -1;
         for (int y = 0; y <= 400; ++y)
             for (int x = 0; x <= 400; ++x)
@@ -253,7 +253,7 @@ TEST_F(SectionDrawing, NameIsCutToTwentyCharacters) {
 
 TEST_F(SectionDrawing, SizesThatCannotBeScaledLeaveTheViewportEmpty) {
     draw(dims(Family::P2, {0, 10, 0, 0, 0, 7}), kDrawDimensions, 1);
-    EXPECT_EQ(countColour(shell::colours().panel, {1, 1, 399, 399}), 399L * 399L);
+    EXPECT_EQ(countColour(services::colours().panel, {1, 1, 399, 399}), 399L * 399L);
 }
 
 // Reference picture: an I of type 4 as the editor shows it after the

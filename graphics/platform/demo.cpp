@@ -3,6 +3,7 @@
 #include <string>
 
 #include "graphics/platform/pc.h"
+#include "graphics/platform/window_backend.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ void graphicsScreen(Pc& screen) {
 }  // namespace
 
 int main() {
+    useWindowBackend();
     Pc& screen = pc();
     screen.setVideoMode(mode::restore);
     textScreen(screen);

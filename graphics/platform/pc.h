@@ -229,6 +229,12 @@ private:
 // A bad setting is reported on standard error and ends the process with status 2.
 Pc& pc();
 
+// The window backend lives in a library of its own (it needs SDL); a program
+// that shows a window names it here before the first `pc()`. Without it,
+// LOMI_VIDEO=window is refused as a bad setting.
+using WindowBackendMaker = std::unique_ptr<Backend> (*)(int scale, std::string& error);
+void setWindowBackendMaker(WindowBackendMaker maker);
+
 // Replace the PC of this process (tests). Returns the previous one.
 std::unique_ptr<Pc> installPc(std::unique_ptr<Pc> replacement);
 

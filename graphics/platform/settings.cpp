@@ -25,7 +25,6 @@
 #include "graphics/platform/key_script.h"
 #include "graphics/platform/pc.h"
 #include "graphics/platform/printer.h"
-#include "graphics/platform/window_backend.h"
 
 namespace lomi::platform {
 
@@ -33,6 +32,8 @@ namespace {
 
 constexpr int badSettingStatus = 2;
 constexpr int largestScale = 16;
+
+WindowBackendMaker windowBackendMaker = nullptr;
 
 std::unique_ptr<Pc>& currentPc() {
     static std::unique_ptr<Pc> current;
@@ -117,7 +118,8 @@ std::unique_ptr<Pc> pcFromSettings() {
         }
         backend = makeHeadlessBackend(std::move(script));
     } else {
-        backend = makeWindowBackend(scale, error);
+        if (!windowBackendMaker) refuse("this program has no window; LOMI_VIDEO=headless runs without one");
+        backend = windowBackendMaker(scale, error);
         if (!backend) refuse("cannot open the window (" + error + "); LOMI_VIDEO=headless runs without one");
     }
     auto made = std::make_unique<Pc>(std::move(backend), settings);
@@ -126,6 +128,8 @@ std::unique_ptr<Pc> pcFromSettings() {
 }
 
 }  // namespace
+
+void setWindowBackendMaker(WindowBackendMaker maker) { windowBackendMaker = maker; }
 
 Pc& pc() {
     std::unique_ptr<Pc>& current = currentPc();

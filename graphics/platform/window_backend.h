@@ -15,6 +15,9 @@ namespace lomi::platform {
 // Returns nullptr with a message in error when no window can be opened.
 std::unique_ptr<Backend> makeWindowBackend(int scale, std::string& error);
 
+// Lets LOMI_VIDEO=window (the default) open this window.
+void useWindowBackend();
+
 // How desktop key presses become BIOS keys. Kept apart from the window so
 // that they can be checked without one; the arguments are SDL's scancode and
 // modifier values of a key-down event.

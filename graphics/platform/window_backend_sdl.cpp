@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "graphics/platform/pc.h"
 #include "graphics/platform/window_backend.h"
 
 namespace lomi::platform {
@@ -279,5 +280,11 @@ std::unique_ptr<Backend> makeWindowBackend(int scale, std::string& error) {
     if (!backend->start(scale, error)) return nullptr;
     return backend;
 }
+
+}  // namespace lomi::platform
+
+namespace lomi::platform {
+
+void useWindowBackend() { setWindowBackendMaker(&makeWindowBackend); }
 
 }  // namespace lomi::platform

@@ -9,9 +9,9 @@
 
 #include "graphics/layout.h"
 #include "graphics/platform/pc.h"
-#include "shell/colour_scheme.h"
-#include "shell/message_key.h"
-#include "shell/messages.h"
+#include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screen_services/message_key.h"
+#include "graphics/screen_services/messages.h"
 #include "tests/support/temp_dir.h"
 
 namespace lomi::graphics {
@@ -49,7 +49,7 @@ TEST_P(StartGraphicsMode, DescribesTheBestModeGranted) {
     EXPECT_EQ(l.colourGraphicsAdapter, config.adapter == platform::Adapter::Cga);
     EXPECT_FLOAT_EQ(l.xs, c.xs);
     EXPECT_FLOAT_EQ(l.ys, c.ys);
-    EXPECT_EQ(shell::colours().sectionFill, c.sectionFill);
+    EXPECT_EQ(services::colours().sectionFill, c.sectionFill);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -166,13 +166,13 @@ protected:
         }
         for (const std::string& text : texts) {
             file.push_back(static_cast<unsigned char>(text.size()));
-            for (char ch : text) file.push_back(static_cast<unsigned char>(ch) ^ shell::messageKey);
+            for (char ch : text) file.push_back(static_cast<unsigned char>(ch) ^ services::messageKey);
         }
         std::ofstream(root_ / "varno" / "varno.msg", std::ios::binary)
             .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-        shell::closeMessageFile();
+        services::closeMessageFile();
     }
-    void TearDown() override { shell::closeMessageFile(); }
+    void TearDown() override { services::closeMessageFile(); }
 
     void start(std::string keys) {
         platform::installPc(

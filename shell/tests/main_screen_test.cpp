@@ -1,12 +1,16 @@
 #include <string>
 
-#include "shell/colour_scheme.h"
-#include "shell/messages.h"
-#include "shell/tests/shell_fixture.h"
-#include "shell/text_screen.h"
+#include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screen_services/messages.h"
+#include "graphics/screen_services/tests/text_screen_fixture.h"
+#include "shell/main_screen.h"
+#include "graphics/screen_services/text_screen.h"
 
 namespace lomi::shell::testing {
 namespace {
+
+using namespace lomi::services;
+using namespace lomi::services::testing;
 
 using platform::DisplayHardware;
 using MainScreen = ShellTest;

@@ -3,15 +3,20 @@
 
 #include "graphics/platform/key_script.h"
 #include "shell/menus.h"
-#include "shell/messages.h"
-#include "shell/tests/shell_fixture.h"
-#include "shell/text_screen.h"
+#include "graphics/screen_services/messages.h"
+#include "graphics/screen_services/tests/text_screen_fixture.h"
+#include "shell/main_screen.h"
+#include "graphics/screen_services/text_screen.h"
 #include "tests/support/test_names.h"
 
 namespace lomi::shell::testing {
 namespace {
 
+using namespace lomi::services;
+using namespace lomi::services::testing;
+
 std::vector<std::string> commandLog;
+bool designed = false;  // a design stands for a current profile
 
 int record(const char* name) {
     commandLog.push_back(name);
@@ -20,7 +25,7 @@ int record(const char* name) {
 
 const ShellCommands recordingCommands = {
     .design = [] {
-        enableCurrentProfileEntries();
+        designed = true;
         return record("design");
     },
     .classification = [] { return record("classification"); },
@@ -29,6 +34,7 @@ const ShellCommands recordingCommands = {
     .searchCriteria = [] { return record("criteria"); },
     .search = [] { return record("search"); },
     .storeProfile = [] { return record("store"); },
+    .hasCurrentProfile = [] { return designed; },
 };
 
 // Screen rows of the entries: work area rows 6 to 12 and 8 to 11.
@@ -40,6 +46,7 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         commandLog.clear();
+        designed = false;
         useDeliveredMessages("it");
     }
     int run(const std::string& keys, const ShellCommands& commands = recordingCommands) {

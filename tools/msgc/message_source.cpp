@@ -6,7 +6,7 @@
 #include <map>
 
 #include "graphics/platform/cp437.h"
-#include "shell/message_key.h"
+#include "graphics/screen_services/message_key.h"
 
 namespace lomi::msgc {
 namespace {
@@ -257,7 +257,7 @@ std::vector<std::uint8_t> encodeMessageFile(const std::vector<Message>& messages
         const std::size_t length = std::min(m->text.size(), maxTextBytes);
         file.push_back(static_cast<std::uint8_t>(length));
         for (std::size_t i = 0; i < length; ++i)
-            file.push_back(static_cast<std::uint8_t>(m->text[i]) ^ lomi::shell::messageKey);
+            file.push_back(static_cast<std::uint8_t>(m->text[i]) ^ lomi::services::messageKey);
     }
     return file;
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/message_key.h"
+#include "graphics/screen_services/message_key.h"
 #include "tools/msgc/message_source.h"
 
 namespace lomi::msgc {
@@ -114,7 +114,7 @@ TEST(MessageFile, HoldsAnOffsetTableAndScrambledLengthPrefixedTexts) {
         const auto at = static_cast<std::size_t>(offsetOf(n));
         std::string text;
         for (std::size_t i = 0; i < file.at(at); ++i)
-            text.push_back(static_cast<char>(file.at(at + 1 + i) ^ lomi::shell::messageKey));
+            text.push_back(static_cast<char>(file.at(at + 1 + i) ^ lomi::services::messageKey));
         return text;
     };
     EXPECT_EQ(textOf(1), "Z");

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-namespace lomi::shell {
+namespace lomi::services {
 
 constexpr std::uint8_t messageKey = 0xA7;
 
-}  // namespace lomi::shell
+}  // namespace lomi::services

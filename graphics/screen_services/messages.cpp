@@ -1,4 +1,4 @@
-#include "shell/messages.h"
+#include "graphics/screen_services/messages.h"
 
 #include <cstdint>
 #include <new>
@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "graphics/platform/dos_files.h"
-#include "shell/fatal.h"
-#include "shell/message_key.h"
+#include "graphics/screen_services/fatal.h"
+#include "graphics/screen_services/message_key.h"
 
-namespace lomi::shell {
+namespace lomi::services {
 namespace {
 
 constexpr std::string_view messageFilePath = "\\varno\\varno.msg";
@@ -110,4 +110,4 @@ void closeMessageFile() {
     c.length = 0;
 }
 
-}  // namespace lomi::shell
+}  // namespace lomi::services

@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-namespace lomi::shell {
+namespace lomi::services {
 
 struct LengthUnit {
     std::string_view name;  // four characters, so a shorter name hides a longer one
@@ -34,4 +34,4 @@ void setCurrentUnit(int index);
 // down arrows step through the units, Enter takes the one shown.
 int chooseLengthUnit();
 
-}  // namespace lomi::shell
+}  // namespace lomi::services

@@ -1,4 +1,4 @@
-#include "shell/tests/shell_fixture.h"
+#include "graphics/screen_services/tests/text_screen_fixture.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,11 +9,11 @@
 #include "graphics/platform/backend.h"
 #include "graphics/platform/key_script.h"
 #include "graphics/platform/cp437.h"
-#include "shell/message_key.h"
-#include "shell/messages.h"
-#include "shell/units.h"
+#include "graphics/screen_services/message_key.h"
+#include "graphics/screen_services/messages.h"
+#include "graphics/screen_services/units.h"
 
-namespace lomi::shell::testing {
+namespace lomi::services::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -167,4 +167,4 @@ void ShellTest::writeMessageFile(const std::vector<std::uint8_t>& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-}  // namespace lomi::shell::testing
+}  // namespace lomi::services::testing

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace lomi::shell {
+namespace lomi::services {
 
 enum class FatalScreen {
     None,              // leave the screen as it is
@@ -20,4 +20,4 @@ enum class FatalScreen {
 // Writes code page 437 text to standard output, as the host shows it.
 void writeToStandardOutput(std::string_view cp437);
 
-}  // namespace lomi::shell
+}  // namespace lomi::services

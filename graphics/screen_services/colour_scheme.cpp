@@ -1,6 +1,6 @@
-#include "shell/colour_scheme.h"
+#include "graphics/screen_services/colour_scheme.h"
 
-namespace lomi::shell {
+namespace lomi::services {
 
 ColourScheme& colours() {
     static ColourScheme scheme;
@@ -66,4 +66,4 @@ void assignGraphicsRoles(ColourScheme& s, int modeColours) {
     s.logoWords = pick(1, 1, 1);
 }
 
-}  // namespace lomi::shell
+}  // namespace lomi::services

@@ -1,18 +1,19 @@
-#include "shell/text_screen.h"
+#include "shell/main_screen.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "graphics/platform/pc.h"
-#include "shell/colour_scheme.h"
-#include "shell/messages.h"
+#include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screen_services/messages.h"
+#include "graphics/screen_services/text_screen.h"
 
 namespace lomi::shell {
 namespace {
 
-namespace mode = lomi::platform::mode;
 using lomi::platform::pc;
+using namespace lomi::services;
 
 // CP437 box-drawing characters of the frame.
 constexpr char topLeft = '\xDA', topRight = '\xBF', horizontal = '\xC4', vertical = '\xB3';
@@ -39,18 +40,6 @@ std::string frameLine(char left, char right) {
 }
 
 }  // namespace
-
-bool setUpTextScreen() {
-    auto& screen = pc();
-    if (screen.setVideoMode(mode::colourText) == 0 && screen.setVideoMode(mode::greyText) == 0 &&
-        screen.setVideoMode(mode::monoText) == 0)
-        return false;
-    const platform::VideoConfig config = screen.videoConfig();
-    const bool monochrome = config.mode == mode::monoText || config.monitor == platform::Monitor::Mono;
-    assignTextRoles(colours(), monochrome);
-    screen.setCursorShape(platform::cursor::hidden);
-    return true;
-}
 
 std::string_view banner() {
     if (!bannerRestored) {
@@ -90,32 +79,6 @@ bool drawMainScreen() {
     setColours(scheme.bannerText, scheme.bannerBackground);
     writeCentred(3, bannerText);
     return true;
-}
-
-void setWindow(const TextWindow& w) { pc().setTextWindow(w.top, w.left, w.bottom, w.right); }
-
-void setColours(int text, long background) {
-    pc().setTextColour(text);
-    pc().setBackgroundColour(background);
-}
-
-void clearWorkArea() {
-    setWindow(workArea);
-    pc().setBackgroundColour(colours().workBackground);
-    pc().clearScreen(platform::Clear::Window);
-}
-
-void writeAt(int row, int column, std::string_view text) {
-    pc().setTextPosition(row, column);
-    pc().outText(text);
-}
-
-void writeCentred(int row, std::string_view text, int width) {
-    writeAt(row, centredColumn(static_cast<int>(text.size()), width), text);
-}
-
-void writeRightAligned(int row, int lastColumn, std::string_view text) {
-    writeAt(row, lastColumn - static_cast<int>(text.size()) + 1, text);
 }
 
 }  // namespace lomi::shell

@@ -1,12 +1,12 @@
-#include "shell/units.h"
+#include "graphics/screen_services/units.h"
 
 #include "graphics/platform/pc.h"
-#include "shell/colour_scheme.h"
-#include "shell/menus.h"
-#include "shell/messages.h"
-#include "shell/text_screen.h"
+#include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screen_services/keys.h"
+#include "graphics/screen_services/messages.h"
+#include "graphics/screen_services/text_screen.h"
 
-namespace lomi::shell {
+namespace lomi::services {
 namespace {
 
 constexpr int unitCount = static_cast<int>(lengthUnits.size());
@@ -60,4 +60,4 @@ int chooseLengthUnit() {
     }
 }
 
-}  // namespace lomi::shell
+}  // namespace lomi::services

@@ -1,7 +1,7 @@
 // Every colour role of the program's screens, text and graphics.
 #pragma once
 
-namespace lomi::shell {
+namespace lomi::services {
 
 struct ClassColours {
     int class1 = 0, class2 = 0, class3 = 0, class4 = 0;
@@ -76,4 +76,4 @@ void assignTextRoles(ColourScheme& scheme, bool monochrome);
 // Graphics roles for a mode with this many colours: 16, 4, anything else is 2.
 void assignGraphicsRoles(ColourScheme& scheme, int modeColours);
 
-}  // namespace lomi::shell
+}  // namespace lomi::services

@@ -1,13 +1,13 @@
 #include <string>
 
-#include "shell/colour_scheme.h"
-#include "shell/messages.h"
-#include "shell/tests/shell_fixture.h"
-#include "shell/text_screen.h"
-#include "shell/units.h"
+#include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screen_services/messages.h"
+#include "graphics/screen_services/tests/text_screen_fixture.h"
+#include "graphics/screen_services/text_screen.h"
+#include "graphics/screen_services/units.h"
 #include "tests/support/test_names.h"
 
-namespace lomi::shell::testing {
+namespace lomi::services::testing {
 namespace {
 
 // Screen positions of the unit screen (work area row r is screen row r + 5).
@@ -23,7 +23,7 @@ protected:
         startPc(keys);
         ASSERT_TRUE(setUpTextScreen());
         ASSERT_TRUE(loadResidentTexts());
-        ASSERT_TRUE(drawMainScreen());
+        clearWorkArea();
         EXPECT_EQ(chooseLengthUnit(), 0);
     }
     std::u32string shownUnit(std::size_t wait) const { return snapshots().at(wait).text(unitScreenRow, unitScreenColumn, 4); }
@@ -89,4 +89,4 @@ TEST_F(UnitScreen, StartsFromTheUnitInUse) {
 }
 
 }  // namespace
-}  // namespace lomi::shell::testing
+}  // namespace lomi::services::testing

@@ -1,10 +1,10 @@
-// The 80 x 25 text screen of the shell: its set-up, the framed main screen
-// and the placing of texts that every text-mode command uses.
+// The 80 x 25 text screen: its set-up, its windows and the placing of texts
+// that every text-mode command uses.
 #pragma once
 
 #include <string_view>
 
-namespace lomi::shell {
+namespace lomi::services {
 
 // A text window in screen rows and columns, counted from 1.
 struct TextWindow {
@@ -23,14 +23,6 @@ constexpr int centringWidth = 78;
 // display and hides the cursor. False when no text mode can be set.
 bool setUpTextScreen();
 
-// The frame, the two header lines (resident texts 0 and 1) and the banner.
-// Never fails; the result exists for the text shell's start-up check.
-bool drawMainScreen();
-
-// The fixed banner of the program, restored from its scrambled form at the
-// first call.
-std::string_view banner();
-
 void setWindow(const TextWindow& window);
 void setColours(int text, long background);
 
@@ -45,4 +37,4 @@ void writeAt(int row, int column, std::string_view text);
 void writeCentred(int row, std::string_view text, int width = centringWidth);
 void writeRightAligned(int row, int lastColumn, std::string_view text);
 
-}  // namespace lomi::shell
+}  // namespace lomi::services

@@ -15,7 +15,7 @@
 #include "graphics/platform/pc.h"
 #include "tests/support/temp_dir.h"
 
-namespace lomi::shell::testing {
+namespace lomi::services::testing {
 
 struct CellColours {
     int text = -1;  // -1 when the cell shows no foreground pixel
@@ -67,4 +67,4 @@ private:
     bool installed_ = false;
 };
 
-}  // namespace lomi::shell::testing
+}  // namespace lomi::services::testing

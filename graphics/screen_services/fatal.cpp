@@ -1,4 +1,4 @@
-#include "shell/fatal.h"
+#include "graphics/screen_services/fatal.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include "graphics/platform/cp437.h"
 #include "graphics/platform/pc.h"
 
-namespace lomi::shell {
+namespace lomi::services {
 
 void writeToStandardOutput(std::string_view cp437) {
     // The program's texts are code page 437; the host's terminal reads UTF-8.
@@ -36,4 +36,4 @@ void fatalStop(FatalScreen screen, std::string_view message, int status) {
     std::exit(status);
 }
 
-}  // namespace lomi::shell
+}  // namespace lomi::services

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/messages.h"
-#include "shell/tests/shell_fixture.h"
+#include "graphics/screen_services/messages.h"
+#include "graphics/screen_services/tests/text_screen_fixture.h"
 
-namespace lomi::shell::testing {
+namespace lomi::services::testing {
 namespace {
 
 using MessageFile = ShellTest;
@@ -102,4 +102,4 @@ TEST_F(MessageFile, DeliveredFilesHoldTheResidentTextsOfBothLanguages) {
 }
 
 }  // namespace
-}  // namespace lomi::shell::testing
+}  // namespace lomi::services::testing

@@ -31,6 +31,7 @@ int runMenu(const std::string& script) {
     commands.classification = classification;
     commands.dxfDrawing = dxfDrawing;
     commands.listing = listing;
+    commands.hasCurrentProfile = [] { return profileStore().hasProfile(); };
     return shell::runTextShell(commands);
 }
 

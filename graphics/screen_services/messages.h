@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace lomi::shell {
+namespace lomi::services {
 
 // Message n (n >= 1), unscrambled, at most 255 bytes of code page 437.
 // The file is opened at the first call and stays open. Any failure to open
@@ -23,4 +23,4 @@ void releaseResidentTexts();
 // Closes the message file, so that the next read opens it again (tests).
 void closeMessageFile();
 
-}  // namespace lomi::shell
+}  // namespace lomi::services

@@ -1,0 +1,57 @@
+#include "graphics/screen_services/text_screen.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "graphics/platform/pc.h"
+#include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screen_services/messages.h"
+
+namespace lomi::services {
+namespace {
+
+namespace mode = lomi::platform::mode;
+using lomi::platform::pc;
+
+}  // namespace
+
+bool setUpTextScreen() {
+    auto& screen = pc();
+    if (screen.setVideoMode(mode::colourText) == 0 && screen.setVideoMode(mode::greyText) == 0 &&
+        screen.setVideoMode(mode::monoText) == 0)
+        return false;
+    const platform::VideoConfig config = screen.videoConfig();
+    const bool monochrome = config.mode == mode::monoText || config.monitor == platform::Monitor::Mono;
+    assignTextRoles(colours(), monochrome);
+    screen.setCursorShape(platform::cursor::hidden);
+    return true;
+}
+
+void setWindow(const TextWindow& w) { pc().setTextWindow(w.top, w.left, w.bottom, w.right); }
+
+void setColours(int text, long background) {
+    pc().setTextColour(text);
+    pc().setBackgroundColour(background);
+}
+
+void clearWorkArea() {
+    setWindow(workArea);
+    pc().setBackgroundColour(colours().workBackground);
+    pc().clearScreen(platform::Clear::Window);
+}
+
+void writeAt(int row, int column, std::string_view text) {
+    pc().setTextPosition(row, column);
+    pc().outText(text);
+}
+
+void writeCentred(int row, std::string_view text, int width) {
+    writeAt(row, centredColumn(static_cast<int>(text.size()), width), text);
+}
+
+void writeRightAligned(int row, int lastColumn, std::string_view text) {
+    writeAt(row, lastColumn - static_cast<int>(text.size()) + 1, text);
+}
+
+}  // namespace lomi::services
