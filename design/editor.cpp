@@ -12,11 +12,11 @@
 #include "drawing/section_drawing.h"
 #include "graphics/input_line.h"
 #include "graphics/platform/pc.h"
-#include "section/dimension_rules.h"
-#include "section/families.h"
 #include "graphics/screen_services/colour_scheme.h"
 #include "graphics/screen_services/messages.h"
 #include "graphics/screen_services/units.h"
+#include "section/dimension_rules.h"
+#include "section/families.h"
 
 namespace lomi::design {
 
@@ -43,9 +43,9 @@ constexpr int noMemory = 15;
 constexpr int resultsKeys = 22;
 }  // namespace message
 
-constexpr int kTextSize = 80;         // every section drawing uses it
-constexpr double kNumberSize = 80;    // characters per screen width of a value prompt
-constexpr double kNameSize = 70;      // ... of the name prompt
+constexpr int kTextSize = 80;                // every section drawing uses it
+constexpr double kNumberSize = 80;           // characters per screen width of a value prompt
+constexpr double kNameSize = 70;             // ... of the name prompt
 constexpr std::size_t kLetterPosition = 18;  // where message 1 takes the dimension's letter
 constexpr std::string_view kBlankTitle = "   ";
 
@@ -238,8 +238,8 @@ Next Editor::askName() {
     const std::string promptText = nameTemplate(family_);
     char field[section::kNameLength + 1] = {};
     for (;;) {
-        const int result = graphics::inputLine(promptText, scheme.inputText, scheme.accent, scheme.panel,
-                                               area_.x1 + 3, area_.y2 - 3, kNameSize, {std::span<char>(field)});
+        const int result = graphics::inputLine(promptText, scheme.inputText, scheme.accent, scheme.panel, area_.x1 + 3,
+                                               area_.y2 - 3, kNameSize, {std::span<char>(field)});
         if (result == graphics::inputCancelled) {
             graphics::blankStatusLines("123");
             graphics::fillPanel(scheme.erase, area_);

@@ -9,7 +9,7 @@
 namespace lomi::design {
 
 // Editor status codes.
-inline constexpr int kEditDone = 0;         // computed, left with Esc
+inline constexpr int kEditDone = 0;  // computed, left with Esc
 inline constexpr int kEditNoMemory = 1;
 inline constexpr int kEditNoShearCentre = 3;
 inline constexpr int kEditPanelFailed = 5;  // the results panel could not set a text mode

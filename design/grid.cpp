@@ -68,8 +68,8 @@ void drawPage(const Rect& workArea, int page) {
 
         const int type = selectedType({page, cell});
         if (type <= kLastType) {
-            drawing::drawSection(kThumbnailTitle, sampleDimensions(type), drawing::kDrawDimensions, 0, r,
-                                 kTitleSize, static_cast<section::ProfileType>(type), nullptr);
+            drawing::drawSection(kThumbnailTitle, sampleDimensions(type), drawing::kDrawDimensions, 0, r, kTitleSize,
+                                 static_cast<section::ProfileType>(type), nullptr);
         } else {
             graphics::fillPanel(scheme.panel, r);
         }
@@ -105,9 +105,7 @@ void removeHighlight(Highlight& highlight) {
     highlight.shown = false;
 }
 
-int keyCode(const platform::Key& key) {
-    return platform::isExtended(key.character) ? key.scan : key.character;
-}
+int keyCode(const platform::Key& key) { return platform::isExtended(key.character) ? key.scan : key.character; }
 
 int openChosenEditor(OpenEditor openEditor, int type) {
     Rect& panel = layout().panel;
@@ -115,8 +113,7 @@ int openChosenEditor(OpenEditor openEditor, int type) {
     panel = gridWorkArea(layout());
     graphics::fillPanel(services::colours().erase, panel);
     int status = 0;
-    if (type <= kLastType && openEditor != nullptr)
-        status = openEditor(static_cast<section::ProfileType>(type), panel);
+    if (type <= kLastType && openEditor != nullptr) status = openEditor(static_cast<section::ProfileType>(type), panel);
     graphics::fillPanel(services::colours().erase, panel);
     panel = kept;
     return status == kEditDone || status == kEditCancelled ? 0 : status;
@@ -124,32 +121,30 @@ int openChosenEditor(OpenEditor openEditor, int type) {
 
 }  // namespace
 
-int selectedType(GridPosition position) {
-    return (position.page - 1) * kGridCells + position.cell;
-}
+int selectedType(GridPosition position) { return (position.page - 1) * kGridCells + position.cell; }
 
 GridPosition moveInGrid(GridPosition position, int code) {
     int& cell = position.cell;
     switch (code) {
-    case platform::key::upScan:
-        if (cell > 3) cell -= 3;
-        break;
-    case platform::key::downScan:
-        if (cell < 4) cell += 3;
-        break;
-    case platform::key::rightScan:
-        if (cell != 3 && cell != 6) cell += 1;
-        break;
-    case platform::key::leftScan:
-        if (cell != 1 && cell != 4) cell -= 1;
-        break;
-    case platform::key::pageDownScan:
-    case platform::key::pageUpScan:
-        // Two pages: either key shows the other one.
-        position.page = position.page == 1 ? 2 : 1;
-        break;
-    default:
-        break;
+        case platform::key::upScan:
+            if (cell > 3) cell -= 3;
+            break;
+        case platform::key::downScan:
+            if (cell < 4) cell += 3;
+            break;
+        case platform::key::rightScan:
+            if (cell != 3 && cell != 6) cell += 1;
+            break;
+        case platform::key::leftScan:
+            if (cell != 1 && cell != 4) cell -= 1;
+            break;
+        case platform::key::pageDownScan:
+        case platform::key::pageUpScan:
+            // Two pages: either key shows the other one.
+            position.page = position.page == 1 ? 2 : 1;
+            break;
+        default:
+            break;
     }
     return position;
 }
@@ -213,9 +208,7 @@ std::string editorFailureText(int status) {
     return "Errore numero " + std::to_string(status) + ". Consultare leggimi.doc.\n";
 }
 
-int designCommand() {
-    return runDesign(&editProfile);
-}
+int designCommand() { return runDesign(&editProfile); }
 
 int runDesign(OpenEditor openEditor) {
     const int status = runTypeGrid(openEditor);

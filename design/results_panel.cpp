@@ -12,11 +12,11 @@
 #include "graphics/format.h"
 #include "graphics/layout.h"
 #include "graphics/platform/pc.h"
-#include "section/families.h"
 #include "graphics/screen_services/colour_scheme.h"
 #include "graphics/screen_services/keys.h"
 #include "graphics/screen_services/messages.h"
 #include "graphics/screen_services/units.h"
+#include "section/families.h"
 
 namespace lomi::design {
 
@@ -88,31 +88,28 @@ struct DimensionCell {
 };
 
 constexpr DimensionCell kP2Cells[] = {
-    {17, 1, Dimension::B}, {17, 63, Dimension::F},
-    {18, 1, Dimension::H}, {18, 63, Dimension::T},
-    {19, 1, Dimension::W}, {19, 63, Dimension::Throat},
+    {17, 1, Dimension::B},  {17, 63, Dimension::F}, {18, 1, Dimension::H},
+    {18, 63, Dimension::T}, {19, 1, Dimension::W},  {19, 63, Dimension::Throat},
 };
 constexpr DimensionCell kP3Cells[] = {
-    {17, 1, Dimension::B}, {17, 63, Dimension::F},
-    {18, 1, Dimension::C}, {18, 63, Dimension::S},
-    {19, 1, Dimension::H}, {19, 63, Dimension::T},
-    {20, 1, Dimension::W}, {20, 63, Dimension::X},
-    {21, 32, Dimension::Throat},
+    {17, 1, Dimension::B},  {17, 63, Dimension::F}, {18, 1, Dimension::C},
+    {18, 63, Dimension::S}, {19, 1, Dimension::H},  {19, 63, Dimension::T},
+    {20, 1, Dimension::W},  {20, 63, Dimension::X}, {21, 32, Dimension::Throat},
 };
 constexpr DimensionCell kP4Cells[] = {
-    {17, 1, Dimension::B}, {17, 63, Dimension::F},
-    {18, 1, Dimension::C}, {18, 63, Dimension::S},
-    {19, 1, Dimension::H}, {19, 63, Dimension::T},
-    {20, 1, Dimension::L}, {20, 63, Dimension::W},
-    {21, 1, Dimension::X}, {21, 63, Dimension::Z},
-    {22, 32, Dimension::Throat},
+    {17, 1, Dimension::B}, {17, 63, Dimension::F}, {18, 1, Dimension::C},       {18, 63, Dimension::S},
+    {19, 1, Dimension::H}, {19, 63, Dimension::T}, {20, 1, Dimension::L},       {20, 63, Dimension::W},
+    {21, 1, Dimension::X}, {21, 63, Dimension::Z}, {22, 32, Dimension::Throat},
 };
 
 std::span<const DimensionCell> dimensionCells(Family family) {
     switch (family) {
-    case Family::P2: return kP2Cells;
-    case Family::P3: return kP3Cells;
-    case Family::P4: return kP4Cells;
+        case Family::P2:
+            return kP2Cells;
+        case Family::P3:
+            return kP3Cells;
+        case Family::P4:
+            return kP4Cells;
     }
     return {};
 }

@@ -17,9 +17,7 @@ namespace {
 constexpr float shortest = 0.00001f;
 constexpr float rightAngle = 1.5707964f;
 
-void dot(double x, double y) {
-    platform::pc().setPixel(nearestInt(x), nearestInt(y));
-}
+void dot(double x, double y) { platform::pc().setPixel(nearestInt(x), nearestInt(y)); }
 
 // Open arrowhead of single pixels at tip, pointing along the direction theta
 // (counted with y upward).
@@ -91,29 +89,29 @@ void styledLine(float x1, float y1, float x2, float y2, int style) {
 
     auto& screen = platform::pc();
     switch (style) {
-    case line_style::dimension:
-    case line_style::axis: {
-        const int ax = nearestInt(x1), ay = nearestInt(y1);
-        const int bx = nearestInt(x2), by = nearestInt(y2);
-        screen.moveTo(ax, ay);
-        screen.lineTo(bx, by);
-        if (style == line_style::dimension)
-            dimensionArrowheads(ax, ay, bx, by, theta);
-        else
-            arrowhead(x2, y2, theta);
-        break;
-    }
-    case line_style::plain:
-        screen.moveTo(static_cast<int>(x1), static_cast<int>(y1));
-        screen.lineTo(static_cast<int>(x2), static_cast<int>(y2));
-        break;
-    default:
-        break;
+        case line_style::dimension:
+        case line_style::axis: {
+            const int ax = nearestInt(x1), ay = nearestInt(y1);
+            const int bx = nearestInt(x2), by = nearestInt(y2);
+            screen.moveTo(ax, ay);
+            screen.lineTo(bx, by);
+            if (style == line_style::dimension)
+                dimensionArrowheads(ax, ay, bx, by, theta);
+            else
+                arrowhead(x2, y2, theta);
+            break;
+        }
+        case line_style::plain:
+            screen.moveTo(static_cast<int>(x1), static_cast<int>(y1));
+            screen.lineTo(static_cast<int>(x2), static_cast<int>(y2));
+            break;
+        default:
+            break;
     }
 }
 
-void triangle(int fillMode, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
-              std::int16_t x3, std::int16_t y3) {
+void triangle(int fillMode, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t x3,
+              std::int16_t y3) {
     auto& screen = platform::pc();
     screen.moveTo(x1, y1);
     screen.lineTo(x2, y2);
@@ -126,9 +124,7 @@ void triangle(int fillMode, std::int16_t x1, std::int16_t y1, std::int16_t x2, s
     screen.floodFill(nearestInt(sumX * (1.0 / 3.0)), nearestInt(sumY * (1.0 / 3.0)), boundary);
 }
 
-void centroidMark(std::int16_t x, std::int16_t y, std::int16_t r) {
-    mark(services::colours().centroidMark, x, y, r);
-}
+void centroidMark(std::int16_t x, std::int16_t y, std::int16_t r) { mark(services::colours().centroidMark, x, y, r); }
 
 void shearCentreMark(std::int16_t x, std::int16_t y, std::int16_t r) {
     mark(services::colours().shearCentreMark, x, y, r);

@@ -34,8 +34,8 @@ void styledLine(float x1, float y1, float x2, float y2, int style);
 
 // Triangle in the current colour; fill_mode::filled also floods its inside
 // from the mean of the corners up to pixels of the current colour.
-void triangle(int fillMode, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
-              std::int16_t x3, std::int16_t y3);
+void triangle(int fillMode, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t x3,
+              std::int16_t y3);
 
 // A disc of radius r virtual-grid pixels with its upper-right and lower-left
 // quarters in the role's second colour, outlined in 2-colour modes. Both

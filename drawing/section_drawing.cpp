@@ -10,9 +10,9 @@
 
 #include "drawing/primitives.h"
 #include "graphics/platform/pc.h"
+#include "graphics/screen_services/colour_scheme.h"
 #include "graphics/stroke_font.h"
 #include "section/families.h"
-#include "graphics/screen_services/colour_scheme.h"
 
 namespace lomi::drawing {
 
@@ -57,13 +57,20 @@ struct Dims {
 };
 
 Dims readDims(const section::DimensionSet& d) {
-    return {d.get(Dimension::H), d.get(Dimension::T), d.get(Dimension::L), d.get(Dimension::B),
-            d.get(Dimension::F), d.get(Dimension::C), d.get(Dimension::S), d.get(Dimension::W),
-            d.get(Dimension::X), d.get(Dimension::Z), std::numbers::sqrt2 * d.get(Dimension::Throat)};
+    return {d.get(Dimension::H),
+            d.get(Dimension::T),
+            d.get(Dimension::L),
+            d.get(Dimension::B),
+            d.get(Dimension::F),
+            d.get(Dimension::C),
+            d.get(Dimension::S),
+            d.get(Dimension::W),
+            d.get(Dimension::X),
+            d.get(Dimension::Z),
+            std::numbers::sqrt2 * d.get(Dimension::Throat)};
 }
 
-void addPlate(SectionShape& shape, double left, double right, double top, double bottom,
-              bool roundedLeftEdge = false) {
+void addPlate(SectionShape& shape, double left, double right, double top, double bottom, bool roundedLeftEdge = false) {
     shape.plates[shape.plateCount++] = {left, right, top, bottom, roundedLeftEdge};
 }
 
@@ -126,9 +133,12 @@ SectionShape shapeP4(const Dims& d) {
 SectionShape shapeOf(const section::DimensionSet& dimensions) {
     const Dims d = readDims(dimensions);
     switch (dimensions.family) {
-    case Family::P2: return shapeP2(d);
-    case Family::P3: return shapeP3(d);
-    case Family::P4: return shapeP4(d);
+        case Family::P2:
+            return shapeP2(d);
+        case Family::P3:
+            return shapeP3(d);
+        case Family::P4:
+            return shapeP4(d);
     }
     return {};
 }
@@ -147,8 +157,7 @@ void centroidOf(const SectionShape& shape, double& xG, double& yG) {
     }
     for (int i = 0; i < shape.weldCount; ++i) {
         const WeldCorners& w = shape.welds[i];
-        const TriangleCentroid t =
-            rightTriangleCentroid(w.x, {top - w.depth[0], top - w.depth[1], top - w.depth[2]});
+        const TriangleCentroid t = rightTriangleCentroid(w.x, {top - w.depth[0], top - w.depth[1], top - w.depth[2]});
         area += t.area;
         momentX += t.area * t.xc;
         momentY += t.area * t.yc;
@@ -187,8 +196,7 @@ Mapping placeShape(const SectionShape& shape, const graphics::Rect& viewport) {
 }
 
 void drawText(std::string_view text, double x, double y, int colour, int textSize) {
-    graphics::drawStrokeText(graphics::strokeFontFile, text, x, y, colour, textSize, layout().xs,
-                             layout().ys, 0, 0);
+    graphics::drawStrokeText(graphics::strokeFontFile, text, x, y, colour, textSize, layout().xs, layout().ys, 0, 0);
 }
 
 void drawBody(const SectionShape& shape, const Mapping& map, double xG, double yG, std::string_view name,
@@ -222,8 +230,8 @@ void drawBody(const SectionShape& shape, const Mapping& map, double xG, double y
         triangle(fill_mode::outline, px[0], py[0], px[1], py[1], px[2], py[2]);
     }
     centroidMark(static_cast<std::int16_t>(map.X(xG)), static_cast<std::int16_t>(map.D(shape.totalHeight - yG)), 4);
-    drawText(name.substr(0, std::min(name.size(), kNameShown)), viewport.x1 + 5, viewport.y2 - 2,
-             scheme.dimensionText, textSize);
+    drawText(name.substr(0, std::min(name.size(), kNameShown)), viewport.x1 + 5, viewport.y2 - 2, scheme.dimensionText,
+             textSize);
 }
 
 void drawResults(const SectionShape& shape, const Mapping& map, double xG, double yG, float alpha,
@@ -288,22 +296,43 @@ struct RowLabel {
 
 // Rows of each family's dimension table, by row number - 1.
 constexpr std::array<RowLabel, 5> kLabelsP2{{
-    {"B"}, {"F"}, {"H"}, {"T"}, {"W", types({3})},
+    {"B"},
+    {"F"},
+    {"H"},
+    {"T"},
+    {"W", types({3})},
 }};
 constexpr std::array<RowLabel, 8> kLabelsP3{{
-    {"B"}, {"F"}, {"C", allTypes, "B", types({5})}, {"S", allTypes, "F", types({5})},
-    {"H"}, {"T"}, {"W", types({6})}, {"X", types({6})},
+    {"B"},
+    {"F"},
+    {"C", allTypes, "B", types({5})},
+    {"S", allTypes, "F", types({5})},
+    {"H"},
+    {"T"},
+    {"W", types({6})},
+    {"X", types({6})},
 }};
 constexpr std::array<RowLabel, 10> kLabelsP4{{
-    {"B"}, {"F"}, {"C", allTypes, "B", types({7})}, {"S"}, {"H"}, {"T"},
-    {"L", allTypes, "T", types({7, 8})}, {"W", types({9})}, {"X", types({9})}, {"Z", types({8, 9})},
+    {"B"},
+    {"F"},
+    {"C", allTypes, "B", types({7})},
+    {"S"},
+    {"H"},
+    {"T"},
+    {"L", allTypes, "T", types({7, 8})},
+    {"W", types({9})},
+    {"X", types({9})},
+    {"Z", types({8, 9})},
 }};
 
 std::span<const RowLabel> labelsOf(Family family) {
     switch (family) {
-    case Family::P2: return kLabelsP2;
-    case Family::P3: return kLabelsP3;
-    case Family::P4: return kLabelsP4;
+        case Family::P2:
+            return kLabelsP2;
+        case Family::P3:
+            return kLabelsP3;
+        case Family::P4:
+            return kLabelsP4;
     }
     return {};
 }
@@ -324,9 +353,7 @@ struct Terms {
     static int mid(int ya, int yb) { return static_cast<int>((ya + yb) * 0.5); }
     // Lowered by half a letter so that the label of a short vertical line
     // sits beside its middle.
-    int midLowered(int ya, int yb) const {
-        return static_cast<int>((ya + yb) * 0.5 - (128.0 / 9.0) * ys / textSize);
-    }
+    int midLowered(int ya, int yb) const { return static_cast<int>((ya + yb) * 0.5 - (128.0 / 9.0) * ys / textSize); }
 };
 
 LineGeometry horizontal(double x1, double x2, double y, double labelX, double labelY) {
@@ -340,17 +367,20 @@ LineGeometry geometryP2(int row, const Dims& d, const Terms& t) {
     const Mapping& m = t.map;
     const int yT = m.D(d.F + d.H / 3);
     switch (row) {
-    case 1: return horizontal(m.x0, m.X(d.B), t.topLine(), m.X(d.B / 2), t.topLabel());
-    case 2: {
-        const int xF = m.x0 + nearestInt(d.B * m.kx + 5);
-        return vertical(xF, m.y0, m.D(d.F), xF + 4, t.midLowered(m.y0, m.D(d.F)));
-    }
-    case 3: {
-        const int xH = m.x0 + nearestInt(kMargin * t.w / 4 + (d.W + d.T) * m.kx);
-        return vertical(xH, m.D(d.F), m.D(d.F + d.H), xH + 5, Terms::mid(m.D(d.F), m.D(d.F + d.H)));
-    }
-    case 4: return horizontal(m.X(d.W), m.X(d.W) + nearestInt(d.T * m.kx), yT, m.X(1.5 * d.T + d.W), yT);
-    default: return horizontal(m.x0, m.X(d.W), yT, static_cast<int>((m.x0 + m.X(d.W)) * 0.5), yT - 2);
+        case 1:
+            return horizontal(m.x0, m.X(d.B), t.topLine(), m.X(d.B / 2), t.topLabel());
+        case 2: {
+            const int xF = m.x0 + nearestInt(d.B * m.kx + 5);
+            return vertical(xF, m.y0, m.D(d.F), xF + 4, t.midLowered(m.y0, m.D(d.F)));
+        }
+        case 3: {
+            const int xH = m.x0 + nearestInt(kMargin * t.w / 4 + (d.W + d.T) * m.kx);
+            return vertical(xH, m.D(d.F), m.D(d.F + d.H), xH + 5, Terms::mid(m.D(d.F), m.D(d.F + d.H)));
+        }
+        case 4:
+            return horizontal(m.X(d.W), m.X(d.W) + nearestInt(d.T * m.kx), yT, m.X(1.5 * d.T + d.W), yT);
+        default:
+            return horizontal(m.x0, m.X(d.W), yT, static_cast<int>((m.x0 + m.X(d.W)) * 0.5), yT - 2);
     }
 }
 
@@ -383,24 +413,29 @@ LineGeometry bottomOffset(const Dims& d, const Terms& t) {
 LineGeometry geometryP3(int row, const Dims& d, const Terms& t) {
     const Mapping& m = t.map;
     switch (row) {
-    case 1: return topWidth(d, t);
-    case 2: {
-        const int xF = m.x0 + nearestInt((d.X - d.W + d.B) * m.kx + 5);
-        return vertical(xF, m.y0, m.D(d.F), xF + 4, t.midLowered(m.y0, m.D(d.F)));
-    }
-    case 3: return bottomWidth(d, t);
-    case 4: {
-        const int xS = m.x0 + nearestInt(d.C * m.kx + 5);
-        const int ya = m.D(d.F + d.H), yb = m.D(d.F + d.H + d.S);
-        return vertical(xS, ya, yb, xS + 4, t.midLowered(ya, yb));
-    }
-    case 5: {
-        const int xH = m.x0 + nearestInt(kMargin * t.w / 4 + (d.X + d.T) * m.kx);
-        return vertical(xH, m.D(d.F), m.D(d.F + d.H), xH + 5, Terms::mid(m.D(d.F), m.D(d.F + d.H)));
-    }
-    case 6: return webThickness(d, t);
-    case 7: return topOffset(d, t);
-    default: return bottomOffset(d, t);
+        case 1:
+            return topWidth(d, t);
+        case 2: {
+            const int xF = m.x0 + nearestInt((d.X - d.W + d.B) * m.kx + 5);
+            return vertical(xF, m.y0, m.D(d.F), xF + 4, t.midLowered(m.y0, m.D(d.F)));
+        }
+        case 3:
+            return bottomWidth(d, t);
+        case 4: {
+            const int xS = m.x0 + nearestInt(d.C * m.kx + 5);
+            const int ya = m.D(d.F + d.H), yb = m.D(d.F + d.H + d.S);
+            return vertical(xS, ya, yb, xS + 4, t.midLowered(ya, yb));
+        }
+        case 5: {
+            const int xH = m.x0 + nearestInt(kMargin * t.w / 4 + (d.X + d.T) * m.kx);
+            return vertical(xH, m.D(d.F), m.D(d.F + d.H), xH + 5, Terms::mid(m.D(d.F), m.D(d.F + d.H)));
+        }
+        case 6:
+            return webThickness(d, t);
+        case 7:
+            return topOffset(d, t);
+        default:
+            return bottomOffset(d, t);
     }
 }
 
@@ -413,33 +448,43 @@ LineGeometry geometryP4(int row, const Dims& d, const Terms& t) {
     const int yT = m.D(d.F + d.H / 3);
     const int yX = m.D(d.F + 2 * d.H / 3);
     switch (row) {
-    case 1: return topWidth(d, t);
-    case 2: return vertical(xV, m.y0, m.D(d.F), xV + 4, t.midLowered(m.y0, m.D(d.F)));
-    case 3: return bottomWidth(d, t);
-    case 4: {
-        const int ya = m.D(d.F + d.H), yb = m.D(d.F + d.H + d.S);
-        return vertical(xV, ya, yb, xV + 4, t.midLowered(ya, yb));
-    }
-    case 5: return vertical(xV, m.D(d.F), m.D(d.F + d.H), xV + 5, Terms::mid(m.D(d.F), m.D(d.F + d.H)));
-    case 6: return webThickness(d, t);
-    case 7: {
-        const int start = m.X(d.T + d.Z + d.X);
-        return horizontal(start, start + nearestInt(d.L * m.kx), yT, m.X(1.5 * d.L + d.T + d.L + d.Z + d.X), yT);
-    }
-    case 8: return topOffset(d, t);
-    case 9: return bottomOffset(d, t);
-    default: {
-        const int a = m.X(d.T + d.X), b = m.X(d.T + d.Z + d.X);
-        return horizontal(a, b, yX, nearestInt((a + b) * 0.5) - 5, yX - 1);
-    }
+        case 1:
+            return topWidth(d, t);
+        case 2:
+            return vertical(xV, m.y0, m.D(d.F), xV + 4, t.midLowered(m.y0, m.D(d.F)));
+        case 3:
+            return bottomWidth(d, t);
+        case 4: {
+            const int ya = m.D(d.F + d.H), yb = m.D(d.F + d.H + d.S);
+            return vertical(xV, ya, yb, xV + 4, t.midLowered(ya, yb));
+        }
+        case 5:
+            return vertical(xV, m.D(d.F), m.D(d.F + d.H), xV + 5, Terms::mid(m.D(d.F), m.D(d.F + d.H)));
+        case 6:
+            return webThickness(d, t);
+        case 7: {
+            const int start = m.X(d.T + d.Z + d.X);
+            return horizontal(start, start + nearestInt(d.L * m.kx), yT, m.X(1.5 * d.L + d.T + d.L + d.Z + d.X), yT);
+        }
+        case 8:
+            return topOffset(d, t);
+        case 9:
+            return bottomOffset(d, t);
+        default: {
+            const int a = m.X(d.T + d.X), b = m.X(d.T + d.Z + d.X);
+            return horizontal(a, b, yX, nearestInt((a + b) * 0.5) - 5, yX - 1);
+        }
     }
 }
 
 LineGeometry geometryOf(Family family, int row, const Dims& d, const Terms& t) {
     switch (family) {
-    case Family::P2: return geometryP2(row, d, t);
-    case Family::P3: return geometryP3(row, d, t);
-    case Family::P4: return geometryP4(row, d, t);
+        case Family::P2:
+            return geometryP2(row, d, t);
+        case Family::P3:
+            return geometryP3(row, d, t);
+        case Family::P4:
+            return geometryP4(row, d, t);
     }
     return {};
 }

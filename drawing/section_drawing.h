@@ -12,9 +12,9 @@
 namespace lomi::drawing {
 
 // Drawing modes besides 1-10 (dimension k highlighted).
-inline constexpr int kDrawSection = 0;        // clear, section only
-inline constexpr int kDrawDimensions = 255;   // clear, section, every dimension line
-inline constexpr int kDrawResults = 254;      // over the section: shear centre and axes
+inline constexpr int kDrawSection = 0;       // clear, section only
+inline constexpr int kDrawDimensions = 255;  // clear, section, every dimension line
+inline constexpr int kDrawResults = 254;     // over the section: shear centre and axes
 
 // One dimension line as the drawing of a type places it: its row number in
 // the family's table (the mode that highlights it), its letter, the line and
@@ -34,8 +34,8 @@ struct DimensionLines {
 // The dimension lines of `type` in drawing order, as drawSection places them
 // in the viewport; none when the dimensions do not fit the type's family or
 // cannot be scaled.
-DimensionLines dimensionLines(const section::DimensionSet& dimensions, const graphics::Rect& viewport,
-                              int textSize, section::ProfileType type);
+DimensionLines dimensionLines(const section::DimensionSet& dimensions, const graphics::Rect& viewport, int textSize,
+                              section::ProfileType type);
 
 // Draws the section of `dimensions` (its family's drawing) for `type`.
 // alpha (radians) and the record's XcT, YcT are read only in mode 254;

@@ -170,44 +170,44 @@ int formattedWrite(std::span<char> out, std::string_view list, std::span<const F
         const char letter = in.list[in.p++];
 
         switch (letter) {
-        case 'A': {
-            const int width = in.number();
-            if (width < 0) return badDescriptor;
-            for (int i = 0; i < repeat; ++i) {
-                const char* const* text = take(static_cast<const char**>(nullptr));
-                if (!text) return badValue;
-                const std::size_t length = *text ? strnlen(*text, static_cast<std::size_t>(width)) : 0;
-                if (!output.field({*text ? *text : "", length}, width)) return bufferTooSmall;
+            case 'A': {
+                const int width = in.number();
+                if (width < 0) return badDescriptor;
+                for (int i = 0; i < repeat; ++i) {
+                    const char* const* text = take(static_cast<const char**>(nullptr));
+                    if (!text) return badValue;
+                    const std::size_t length = *text ? strnlen(*text, static_cast<std::size_t>(width)) : 0;
+                    if (!output.field({*text ? *text : "", length}, width)) return bufferTooSmall;
+                }
+                break;
             }
-            break;
-        }
-        case 'E':
-        case 'F': {
-            int width = 0, precision = 0;
-            if (!widthAndPrecision(in, width, precision)) return badDescriptor;
-            for (int i = 0; i < repeat; ++i) {
-                const double* value = take(static_cast<double*>(nullptr));
-                if (!value) return badValue;
-                const Field f = letter == 'E' ? eField(*value, precision) : fField(*value, precision);
-                if (!output.field(f.view(), width)) return bufferTooSmall;
+            case 'E':
+            case 'F': {
+                int width = 0, precision = 0;
+                if (!widthAndPrecision(in, width, precision)) return badDescriptor;
+                for (int i = 0; i < repeat; ++i) {
+                    const double* value = take(static_cast<double*>(nullptr));
+                    if (!value) return badValue;
+                    const Field f = letter == 'E' ? eField(*value, precision) : fField(*value, precision);
+                    if (!output.field(f.view(), width)) return bufferTooSmall;
+                }
+                break;
             }
-            break;
-        }
-        case 'I': {
-            const int width = in.number();
-            if (width < 0) return badDescriptor;
-            for (int i = 0; i < repeat; ++i) {
-                const std::int16_t* value = take(static_cast<std::int16_t*>(nullptr));
-                if (!value) return badValue;
-                if (!output.field(iField(*value).view(), width)) return bufferTooSmall;
+            case 'I': {
+                const int width = in.number();
+                if (width < 0) return badDescriptor;
+                for (int i = 0; i < repeat; ++i) {
+                    const std::int16_t* value = take(static_cast<std::int16_t*>(nullptr));
+                    if (!value) return badValue;
+                    if (!output.field(iField(*value).view(), width)) return bufferTooSmall;
+                }
+                break;
             }
-            break;
-        }
-        case 'X':
-            if (!output.field({}, repeat)) return bufferTooSmall;
-            break;
-        default:
-            return badDescriptor;
+            case 'X':
+                if (!output.field({}, repeat)) return bufferTooSmall;
+                break;
+            default:
+                return badDescriptor;
         }
 
         if (in.peek() != ',') return done;

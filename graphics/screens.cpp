@@ -14,7 +14,7 @@ namespace {
 
 // The modes asked for, best first.
 constexpr std::array graphicsModes = {
-    platform::mode::vga16, platform::mode::vga2,     platform::mode::ega16,
+    platform::mode::vga16,   platform::mode::vga2,     platform::mode::ega16,
     platform::mode::egaMono, platform::mode::hercules, platform::mode::cga2,
 };
 
@@ -72,9 +72,7 @@ std::int32_t nearestInt(double x) {
     return static_cast<std::int32_t>(rounded);  // truncates toward zero
 }
 
-void fillPanel(int colour, const Rect& area) {
-    fillPanel(colour, area.x1, area.y1, area.x2, area.y2);
-}
+void fillPanel(int colour, const Rect& area) { fillPanel(colour, area.x1, area.y1, area.x2, area.y2); }
 
 void fillPanel(int colour, int x1, int y1, int x2, int y2) {
     auto& screen = platform::pc();

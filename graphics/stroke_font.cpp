@@ -76,8 +76,8 @@ bool strokeFontImageIsSound(std::span<const std::uint8_t> image) {
 
 void unloadStrokeFont() { loadedFont() = LoadedFont{}; }
 
-int drawStrokeText(std::string_view fontFile, std::string_view text, double x, double y, int colour,
-                   double size, float xs, float ys, double angle, int alignment) {
+int drawStrokeText(std::string_view fontFile, std::string_view text, double x, double y, int colour, double size,
+                   float xs, float ys, double angle, int alignment) {
     const double unit = unitsPerSize / size;
     const double sx = xs * unit;
     const double sy = ys * unit;

@@ -21,7 +21,7 @@ int analyseSection(const SectionOutline& outline, ProfileRecord& record);
 // The sums one element adds (area, first and second moments about the
 // coordinate axes); the weld's own second moments use divisors 36 and 72.
 struct AreaMoments {
-  double area = 0, firstX = 0, firstY = 0, secondXX = 0, secondYY = 0, productXY = 0;
+    double area = 0, firstX = 0, firstY = 0, secondXX = 0, secondYY = 0, productXY = 0;
 };
 
 AreaMoments plateMoments(const Plate& plate);

@@ -26,18 +26,17 @@ constexpr D kDerived7[] = {D::L, D::C, D::W, D::X, D::Z};
 constexpr D kDerived8[] = {D::L, D::W, D::X};
 
 constexpr unsigned familyBit(Family family) { return 1u << static_cast<unsigned>(family); }
-constexpr unsigned kP2 = familyBit(Family::P2), kP3 = familyBit(Family::P3),
-                   kP4 = familyBit(Family::P4);
+constexpr unsigned kP2 = familyBit(Family::P2), kP3 = familyBit(Family::P3), kP4 = familyBit(Family::P4);
 
 // "subject <= fraction * reference", in the order the editor tries them.
 struct ValueCheck {
-  D subject;
-  D reference;
-  double fraction;
-  int message;
-  unsigned families;
-  ProfileType exceptType;  // 0: every type of the families
-  std::string_view condition;
+    D subject;
+    D reference;
+    double fraction;
+    int message;
+    unsigned families;
+    ProfileType exceptType;  // 0: every type of the families
+    std::string_view condition;
 };
 
 constexpr ValueCheck kValueChecks[] = {
@@ -54,159 +53,178 @@ constexpr ValueCheck kValueChecks[] = {
 
 // "slack >= 0" for every inequality of a geometry condition.
 struct GeometryCheck {
-  std::string_view condition;
-  double (*slack)(const DimensionSet&);
+    std::string_view condition;
+    double (*slack)(const DimensionSet&);
 };
 
 double g(const DimensionSet& d, D dimension) { return d.get(dimension); }
 
-constexpr GeometryCheck kOpenTopCheck{
-    "B - T >= W", [](const DimensionSet& d) { return g(d, D::B) - g(d, D::T) - g(d, D::W); }};
-constexpr GeometryCheck kOpenBottomCheck{
-    "C - T >= X", [](const DimensionSet& d) { return g(d, D::C) - g(d, D::T) - g(d, D::X); }};
+constexpr GeometryCheck kOpenTopCheck{"B - T >= W",
+                                      [](const DimensionSet& d) { return g(d, D::B) - g(d, D::T) - g(d, D::W); }};
+constexpr GeometryCheck kOpenBottomCheck{"C - T >= X",
+                                         [](const DimensionSet& d) { return g(d, D::C) - g(d, D::T) - g(d, D::X); }};
 
 constexpr GeometryCheck kType3Geometry[] = {kOpenTopCheck};
 constexpr GeometryCheck kType6Geometry[] = {kOpenTopCheck, kOpenBottomCheck};
 constexpr GeometryCheck kBoxGeometry[] = {
     {"B - L - Z - T >= W",
-     [](const DimensionSet& d) {
-       return g(d, D::B) - g(d, D::L) - g(d, D::Z) - g(d, D::T) - g(d, D::W);
-     }},
+     [](const DimensionSet& d) { return g(d, D::B) - g(d, D::L) - g(d, D::Z) - g(d, D::T) - g(d, D::W); }},
     {"C - L - Z - T >= X",
-     [](const DimensionSet& d) {
-       return g(d, D::C) - g(d, D::L) - g(d, D::Z) - g(d, D::T) - g(d, D::X);
-     }},
-    {"B - L - T >= Z",
-     [](const DimensionSet& d) { return g(d, D::B) - g(d, D::L) - g(d, D::T) - g(d, D::Z); }},
-    {"C - L - T >= Z",
-     [](const DimensionSet& d) { return g(d, D::C) - g(d, D::L) - g(d, D::T) - g(d, D::Z); }},
+     [](const DimensionSet& d) { return g(d, D::C) - g(d, D::L) - g(d, D::Z) - g(d, D::T) - g(d, D::X); }},
+    {"B - L - T >= Z", [](const DimensionSet& d) { return g(d, D::B) - g(d, D::L) - g(d, D::T) - g(d, D::Z); }},
+    {"C - L - T >= Z", [](const DimensionSet& d) { return g(d, D::C) - g(d, D::L) - g(d, D::T) - g(d, D::Z); }},
 };
 
 std::span<const GeometryCheck> geometryChecks(ProfileType type) {
-  switch (type) {
-    case 3: return kType3Geometry;
-    case 6: return kType6Geometry;
-    case 7: case 8: case 9: return kBoxGeometry;
-    default: return {};
-  }
+    switch (type) {
+        case 3:
+            return kType3Geometry;
+        case 6:
+            return kType6Geometry;
+        case 7:
+        case 8:
+        case 9:
+            return kBoxGeometry;
+        default:
+            return {};
+    }
 }
 
 }  // namespace
 
 std::span<const Dimension> enteredDimensions(ProfileType type) {
-  switch (type) {
-    case 1: case 2: return kType1;
-    case 3: return kType3;
-    case 4: return kType4;
-    case 5: return kType5;
-    case 6: return kType6;
-    case 7: return kType7;
-    case 8: return kType8;
-    case 9: return kType9;
-    default: return {};
-  }
+    switch (type) {
+        case 1:
+        case 2:
+            return kType1;
+        case 3:
+            return kType3;
+        case 4:
+            return kType4;
+        case 5:
+            return kType5;
+        case 6:
+            return kType6;
+        case 7:
+            return kType7;
+        case 8:
+            return kType8;
+        case 9:
+            return kType9;
+        default:
+            return {};
+    }
 }
 
 std::span<const Dimension> derivedDimensions(ProfileType type) {
-  switch (type) {
-    case 1: case 2: return kDerived1;
-    case 4: return kDerived4;
-    case 5: return kDerived5;
-    case 7: return kDerived7;
-    case 8: return kDerived8;
-    default: return {};
-  }
+    switch (type) {
+        case 1:
+        case 2:
+            return kDerived1;
+        case 4:
+            return kDerived4;
+        case 5:
+            return kDerived5;
+        case 7:
+            return kDerived7;
+        case 8:
+            return kDerived8;
+        default:
+            return {};
+    }
 }
 
 int promptCode(Family family, Dimension dimension) {
-  // Codes follow the full prompt list of the family's free-est type.
-  const std::span<const Dimension> all =
-      family == Family::P2 ? std::span<const Dimension>(kType3)
-                           : (family == Family::P3 ? std::span<const Dimension>(kType6)
-                                                   : std::span<const Dimension>(kType9));
-  const auto found = std::find(all.begin(), all.end(), dimension);
-  return found == all.end() ? 0 : static_cast<int>(found - all.begin()) + 1;
+    // Codes follow the full prompt list of the family's free-est type.
+    const std::span<const Dimension> all =
+        family == Family::P2
+            ? std::span<const Dimension>(kType3)
+            : (family == Family::P3 ? std::span<const Dimension>(kType6) : std::span<const Dimension>(kType9));
+    const auto found = std::find(all.begin(), all.end(), dimension);
+    return found == all.end() ? 0 : static_cast<int>(found - all.begin()) + 1;
 }
 
 bool acceptsZero(Family family, Dimension dimension) {
-  switch (family) {
-    case Family::P2: return false;
-    case Family::P3: return dimension == D::W || dimension == D::X;
-    case Family::P4:
-      return dimension == D::C || dimension == D::S || dimension == D::W || dimension == D::X;
-  }
-  return false;
+    switch (family) {
+        case Family::P2:
+            return false;
+        case Family::P3:
+            return dimension == D::W || dimension == D::X;
+        case Family::P4:
+            return dimension == D::C || dimension == D::S || dimension == D::W || dimension == D::X;
+    }
+    return false;
 }
 
 int namePromptMessage(Family family) {
-  switch (family) {
-    case Family::P2: return 16;
-    case Family::P3: return 5;
-    case Family::P4: return 17;
-  }
-  return 0;
+    switch (family) {
+        case Family::P2:
+            return 16;
+        case Family::P3:
+            return 5;
+        case Family::P4:
+            return 17;
+    }
+    return 0;
 }
 
 bool asksWeld(ProfileType type) { return type != 7; }
 
-RuleResult checkValue(ProfileType type, Dimension dimension, double value,
-                      const DimensionSet& working) {
-  const Family family = familyOf(type);
-  if (acceptsZero(family, dimension) ? value < 0 : value <= 0)
-    return {kMessageNotPositive, acceptsZero(family, dimension) ? ">= 0" : "> 0"};
-  for (const ValueCheck& check : kValueChecks) {
-    if (check.subject != dimension || !(check.families & familyBit(family)) ||
-        check.exceptType == type)
-      continue;
-    const double reference = working.get(check.reference);
-    const double tolerance = 1e-9 * std::max(std::fabs(value), std::fabs(reference));
-    if (value - check.fraction * reference > tolerance) return {check.message, check.condition};
-  }
-  return {};
+RuleResult checkValue(ProfileType type, Dimension dimension, double value, const DimensionSet& working) {
+    const Family family = familyOf(type);
+    if (acceptsZero(family, dimension) ? value < 0 : value <= 0)
+        return {kMessageNotPositive, acceptsZero(family, dimension) ? ">= 0" : "> 0"};
+    for (const ValueCheck& check : kValueChecks) {
+        if (check.subject != dimension || !(check.families & familyBit(family)) || check.exceptType == type) continue;
+        const double reference = working.get(check.reference);
+        const double tolerance = 1e-9 * std::max(std::fabs(value), std::fabs(reference));
+        if (value - check.fraction * reference > tolerance) return {check.message, check.condition};
+    }
+    return {};
 }
 
 void applyDerivedDimensions(ProfileType type, DimensionSet& d) {
-  const double B = d.get(D::B), T = d.get(D::T), C = d.get(D::C), Z = d.get(D::Z);
-  switch (type) {
-    case 1:
-      d.set(D::W, 0);
-      break;
-    case 2:
-      d.set(D::W, (B - T) / 2);
-      break;
-    case 4:
-      d.set(D::W, (B - T) / 2);
-      d.set(D::X, (C - T) / 2);
-      break;
-    case 5:
-      d.set(D::C, B);
-      d.set(D::S, d.get(D::F));
-      d.set(D::W, 0);
-      d.set(D::X, 0);
-      break;
-    case 7:
-      d.set(D::L, T);
-      d.set(D::C, B);
-      d.set(D::W, 0);
-      d.set(D::X, 0);
-      d.set(D::Z, B - 2 * T);
-      break;
-    case 8:
-      d.set(D::L, T);
-      d.set(D::W, (B - 2 * T - Z) / 2);
-      d.set(D::X, (C - 2 * T - Z) / 2);
-      break;
-    default:
-      break;
-  }
+    const double B = d.get(D::B), T = d.get(D::T), C = d.get(D::C), Z = d.get(D::Z);
+    switch (type) {
+        case 1:
+            d.set(D::W, 0);
+            break;
+        case 2:
+            d.set(D::W, (B - T) / 2);
+            break;
+        case 4:
+            d.set(D::W, (B - T) / 2);
+            d.set(D::X, (C - T) / 2);
+            break;
+        case 5:
+            d.set(D::C, B);
+            d.set(D::S, d.get(D::F));
+            d.set(D::W, 0);
+            d.set(D::X, 0);
+            break;
+        case 7:
+            d.set(D::L, T);
+            d.set(D::C, B);
+            d.set(D::W, 0);
+            d.set(D::X, 0);
+            d.set(D::Z, B - 2 * T);
+            break;
+        case 8:
+            d.set(D::L, T);
+            d.set(D::W, (B - 2 * T - Z) / 2);
+            d.set(D::X, (C - 2 * T - Z) / 2);
+            break;
+        default:
+            break;
+    }
 }
 
 RuleResult checkGeometry(ProfileType type, const DimensionSet& working) {
-  const int message = familyOf(type) == Family::P4 ? kMessageBoxGeometry : kMessageOpenGeometry;
-  const double tolerance = comparisonTolerance(working);
-  for (const GeometryCheck& check : geometryChecks(type))
-    if (check.slack(working) < -tolerance) return {message, check.condition};
-  return {};
+    const int message = familyOf(type) == Family::P4 ? kMessageBoxGeometry : kMessageOpenGeometry;
+    const double tolerance = comparisonTolerance(working);
+    for (const GeometryCheck& check : geometryChecks(type))
+        if (check.slack(working) < -tolerance) return {message, check.condition};
+    return {};
 }
 
 }  // namespace lomi::section

@@ -38,16 +38,15 @@ bool asksWeld(ProfileType type);
 // number and a short statement of the condition that failed ("T <= H/4";
 // for message 3 it is "> 0" or ">= 0", said of the value itself).
 struct RuleResult {
-  int message = 0;
-  std::string_view condition;
-  bool passed() const { return message == 0; }
+    int message = 0;
+    std::string_view condition;
+    bool passed() const { return message == 0; }
 };
 
 // Checks a typed value of `dimension` against the values of `working`
 // entered before it, in the editor's order; the first failing check is
 // returned. Comparisons allow comparisonTolerance of the values involved.
-RuleResult checkValue(ProfileType type, Dimension dimension, double value,
-                      const DimensionSet& working);
+RuleResult checkValue(ProfileType type, Dimension dimension, double value, const DimensionSet& working);
 
 // Writes the derived dimensions of the type into `working`.
 void applyDerivedDimensions(ProfileType type, DimensionSet& working);

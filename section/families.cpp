@@ -13,57 +13,62 @@ namespace detail {
 // comparison tolerance, so that binary rounding of derived values cannot
 // take the plastic moduli away from a symmetric section.
 PlasticCase plasticCase(const DimensionSet& d, ProfileType type) {
-  const double tolerance = comparisonTolerance(d);
-  const double B = d.get(D::B), T = d.get(D::T), C = d.get(D::C), Z = d.get(D::Z);
-  const double W = d.get(D::W), X = d.get(D::X);
-  switch (type) {
-    case 2: return PlasticCase::SymmetricT;
-    case 3:
-      return nearlyEqual(W, (B - T) / 2, tolerance) ? PlasticCase::SymmetricT : PlasticCase::None;
-    case 4: return PlasticCase::SymmetricI;
-    case 5: return PlasticCase::Channel;
-    case 6:
-      if (nearlyEqual(W, (B - T) / 2, tolerance) && nearlyEqual(X, (C - T) / 2, tolerance))
-        return PlasticCase::SymmetricI;
-      if (nearlyEqual(W, 0, tolerance) && nearlyEqual(X, 0, tolerance) &&
-          nearlyEqual(d.get(D::S), d.get(D::F), tolerance) && nearlyEqual(C, B, tolerance))
-        return PlasticCase::Channel;
-      return PlasticCase::None;
-    case 7: case 8: return PlasticCase::SymmetricBox;
-    case 9:
-      return nearlyEqual(d.get(D::L), T, tolerance) &&
-                     nearlyEqual(W, (B - 2 * T - Z) / 2, tolerance) &&
-                     nearlyEqual(X, (C - 2 * T - Z) / 2, tolerance)
-                 ? PlasticCase::SymmetricBox
-                 : PlasticCase::None;
-    default: return PlasticCase::None;
-  }
+    const double tolerance = comparisonTolerance(d);
+    const double B = d.get(D::B), T = d.get(D::T), C = d.get(D::C), Z = d.get(D::Z);
+    const double W = d.get(D::W), X = d.get(D::X);
+    switch (type) {
+        case 2:
+            return PlasticCase::SymmetricT;
+        case 3:
+            return nearlyEqual(W, (B - T) / 2, tolerance) ? PlasticCase::SymmetricT : PlasticCase::None;
+        case 4:
+            return PlasticCase::SymmetricI;
+        case 5:
+            return PlasticCase::Channel;
+        case 6:
+            if (nearlyEqual(W, (B - T) / 2, tolerance) && nearlyEqual(X, (C - T) / 2, tolerance))
+                return PlasticCase::SymmetricI;
+            if (nearlyEqual(W, 0, tolerance) && nearlyEqual(X, 0, tolerance) &&
+                nearlyEqual(d.get(D::S), d.get(D::F), tolerance) && nearlyEqual(C, B, tolerance))
+                return PlasticCase::Channel;
+            return PlasticCase::None;
+        case 7:
+        case 8:
+            return PlasticCase::SymmetricBox;
+        case 9:
+            return nearlyEqual(d.get(D::L), T, tolerance) && nearlyEqual(W, (B - 2 * T - Z) / 2, tolerance) &&
+                           nearlyEqual(X, (C - 2 * T - Z) / 2, tolerance)
+                       ? PlasticCase::SymmetricBox
+                       : PlasticCase::None;
+        default:
+            return PlasticCase::None;
+    }
 }
 
 }  // namespace detail
 
 bool hasPlasticModuli(const DimensionSet& dimensions, ProfileType type) {
-  return plasticCase(dimensions, type) != PlasticCase::None;
+    return plasticCase(dimensions, type) != PlasticCase::None;
 }
 
-bool showsPlasticModuli(ProfileType type) {
-  return type == 2 || type == 4 || type == 5 || type == 7 || type == 8;
-}
+bool showsPlasticModuli(ProfileType type) { return type == 2 || type == 4 || type == 5 || type == 7 || type == 8; }
 
 bool showsShearCentre(ProfileType type, const DimensionSet& dimensions) {
-  if (type <= 6) return true;
-  return type != 9 && dimensions.get(D::S) != 0;
+    if (type <= 6) return true;
+    return type != 9 && dimensions.get(D::S) != 0;
 }
 
-int computeProfile(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record,
-                   SectionOutline& outline) {
-  if (!isProfileType(type) || familyOf(type) != dimensions.family) return kStatusWrongFamily;
-  switch (dimensions.family) {
-    case Family::P2: return computeP2(dimensions, type, record, outline);
-    case Family::P3: return computeP3(dimensions, type, record, outline);
-    case Family::P4: return computeP4(dimensions, type, record, outline);
-  }
-  return kStatusWrongFamily;
+int computeProfile(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record, SectionOutline& outline) {
+    if (!isProfileType(type) || familyOf(type) != dimensions.family) return kStatusWrongFamily;
+    switch (dimensions.family) {
+        case Family::P2:
+            return computeP2(dimensions, type, record, outline);
+        case Family::P3:
+            return computeP3(dimensions, type, record, outline);
+        case Family::P4:
+            return computeP4(dimensions, type, record, outline);
+    }
+    return kStatusWrongFamily;
 }
 
 }  // namespace lomi::section

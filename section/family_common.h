@@ -13,29 +13,24 @@ inline constexpr double kSqrt2 = 1.4142135623730951;
 inline double single(double value) { return static_cast<float>(value); }
 
 // Weld leg from the throat, computed in single precision.
-inline double weldLeg(double throat) {
-  return std::sqrt(2.0f) * static_cast<float>(throat);
-}
+inline double weldLeg(double throat) { return std::sqrt(2.0f) * static_cast<float>(throat); }
 
-inline bool nearlyEqual(double a, double b, double tolerance) {
-  return std::fabs(a - b) <= tolerance;
-}
+inline bool nearlyEqual(double a, double b, double tolerance) { return std::fabs(a - b) <= tolerance; }
 
 // Surface change of n fillet welds: each replaces two legs of plate surface
 // by its sloping face.
-inline double weldSurface(int welds, double throat) {
-  return welds * kSqrt2 * throat * (kSqrt2 - 2);
-}
+inline double weldSurface(int welds, double throat) { return welds * kSqrt2 * throat * (kSqrt2 - 2); }
 
 // Principal coordinates relative to the centroid, from the stored values.
 struct PrincipalFrame {
-  double xg, yg, ca, sa;
-  explicit PrincipalFrame(const SectionProperties& p)
-      : xg(p[Property::Xg]), yg(p[Property::Yg]),
-        ca(std::cos(static_cast<double>(p[Property::alpha]))),
-        sa(std::sin(static_cast<double>(p[Property::alpha]))) {}
-  double u(double x, double y) const { return (x - xg) * ca + (y - yg) * sa; }
-  double v(double x, double y) const { return (y - yg) * ca - (x - xg) * sa; }
+    double xg, yg, ca, sa;
+    explicit PrincipalFrame(const SectionProperties& p)
+        : xg(p[Property::Xg]),
+          yg(p[Property::Yg]),
+          ca(std::cos(static_cast<double>(p[Property::alpha]))),
+          sa(std::sin(static_cast<double>(p[Property::alpha]))) {}
+    double u(double x, double y) const { return (x - xg) * ca + (y - yg) * sa; }
+    double v(double x, double y) const { return (y - yg) * ca - (x - xg) * sa; }
 };
 
 // Which plastic-modulus rules a profile follows, if any.

@@ -10,74 +10,71 @@ using namespace detail;
 using D = Dimension;
 
 void buildP2Outline(const DimensionSet& d, SectionOutline& outline) {
-  const double H = single(d.get(D::H)), T = single(d.get(D::T));
-  const double B = single(d.get(D::B)), F = single(d.get(D::F));
-  const double W = single(d.get(D::W));
-  const double s = weldLeg(d.get(D::Throat));
+    const double H = single(d.get(D::H)), T = single(d.get(D::T));
+    const double B = single(d.get(D::B)), F = single(d.get(D::F));
+    const double W = single(d.get(D::W));
+    const double s = weldLeg(d.get(D::Throat));
 
-  outline = SectionOutline{};
-  outline.plateCount = 2;
-  outline.weldCount = 2;
-  outline.plates[0] = makePlate(0, H, B, H + F);
-  outline.plates[1] = makePlate(W, 0, W + T, H);
-  if (W >= s && H > s && T <= B - W) outline.welds[0] = makeWeld(W - s, H, W, H, W, H - s);
-  if (s <= B - W - T && H > s && T <= B - W)
-    outline.welds[1] = makeWeld(W + T, H, W + T + s, H, W + T, H - s);
-  outline.complete = 1;
+    outline = SectionOutline{};
+    outline.plateCount = 2;
+    outline.weldCount = 2;
+    outline.plates[0] = makePlate(0, H, B, H + F);
+    outline.plates[1] = makePlate(W, 0, W + T, H);
+    if (W >= s && H > s && T <= B - W) outline.welds[0] = makeWeld(W - s, H, W, H, W, H - s);
+    if (s <= B - W - T && H > s && T <= B - W) outline.welds[1] = makeWeld(W + T, H, W + T + s, H, W + T, H - s);
+    outline.complete = 1;
 }
 
 namespace {
 
 // Symmetric T; the neutral axis is placed by the plates alone.
 void storeP2PlasticModuli(const DimensionSet& d, SectionProperties& out) {
-  const double H = single(d.get(D::H)), T = single(d.get(D::T));
-  const double B = single(d.get(D::B)), F = single(d.get(D::F));
-  const double a = single(d.get(D::Throat));
-  const double A0 = F * B + T * H;
-  const double e = kSqrt2 * a / 3;
-  const double Aw = 2 * a * a;
+    const double H = single(d.get(D::H)), T = single(d.get(D::T));
+    const double B = single(d.get(D::B)), F = single(d.get(D::F));
+    const double a = single(d.get(D::Throat));
+    const double A0 = F * B + T * H;
+    const double e = kSqrt2 * a / 3;
+    const double Aw = 2 * a * a;
 
-  out.store(Property::Wply, (F * B * B + T * T * H) / 4 + (T / 2 + e) * Aw);
-  if (A0 / 2 <= F * B) {
-    const double depth = A0 / (2 * B);
-    out.store(Property::Wplx, (F - depth) * (F - depth) * B / 2 + (F - depth + H / 2) * T * H +
-                                  depth * A0 / 4 + (F - depth + e) * Aw);
-  } else {
-    const double y = (A0 / 2 - F * B) / T;
-    out.store(Property::Wplx, (T * (H - y) * (H - y) + T * y * y) / 2 + (F / 2 + y) * F * B +
-                                  (y - e) * Aw);
-  }
+    out.store(Property::Wply, (F * B * B + T * T * H) / 4 + (T / 2 + e) * Aw);
+    if (A0 / 2 <= F * B) {
+        const double depth = A0 / (2 * B);
+        out.store(Property::Wplx, (F - depth) * (F - depth) * B / 2 + (F - depth + H / 2) * T * H + depth * A0 / 4 +
+                                      (F - depth + e) * Aw);
+    } else {
+        const double y = (A0 / 2 - F * B) / T;
+        out.store(Property::Wplx, (T * (H - y) * (H - y) + T * y * y) / 2 + (F / 2 + y) * F * B + (y - e) * Aw);
+    }
 }
 
 }  // namespace
 
-int computeP2(const DimensionSet& d, ProfileType type, ProfileRecord& record,
-              SectionOutline& outline) {
-  assert(d.family == Family::P2 && familyOf(type) == Family::P2);
-  const double H = d.get(D::H), T = d.get(D::T), B = d.get(D::B), F = d.get(D::F);
-  const double W = d.get(D::W), a = d.get(D::Throat);
-  const int surfaceWelds = type == 1 ? 1 : 2;
-  SectionProperties& out = record.properties;
+int computeP2(const DimensionSet& d, ProfileType type, ProfileRecord& record, SectionOutline& outline) {
+    assert(d.family == Family::P2 && familyOf(type) == Family::P2);
+    const double H = d.get(D::H), T = d.get(D::T), B = d.get(D::B), F = d.get(D::F);
+    const double W = d.get(D::W), a = d.get(D::Throat);
+    const int surfaceWelds = type == 1 ? 1 : 2;
+    SectionProperties& out = record.properties;
 
-  out.store(Property::Ob, 0);
-  out.store(Property::Sl, 2 * (F + B + H) + weldSurface(surfaceWelds, a));
-  out.store(Property::It, (F * F * F * B + T * T * T * H) / 3);
-  out.store(Property::H, F + H);
-  record.type = type;
+    out.store(Property::Ob, 0);
+    out.store(Property::Sl, 2 * (F + B + H) + weldSurface(surfaceWelds, a));
+    out.store(Property::It, (F * F * F * B + T * T * T * H) / 3);
+    out.store(Property::H, F + H);
+    record.type = type;
 
-  buildP2Outline(d, outline);
-  analyseSection(outline, record);
+    buildP2Outline(d, outline);
+    analyseSection(outline, record);
 
-  out.store(Property::Wplx, 0);
-  out.store(Property::Wply, 0);
-  if (hasPlasticModuli(d, type)) storeP2PlasticModuli(d, out);
+    out.store(Property::Wplx, 0);
+    out.store(Property::Wply, 0);
+    if (hasPlasticModuli(d, type)) storeP2PlasticModuli(d, out);
 
-  // The flange and web mid-lines cross at the shear centre.
-  out.store(Property::XcT, T / 2 + W);
-  out.store(Property::YcT, F / 2 + H);
-  out.store(Property::xcT, static_cast<double>(out[Property::XcT]) - out[Property::Xg]);
-  out.store(Property::ycT, static_cast<double>(out[Property::YcT]) - out[Property::Yg]);
-  return kStatusOk;
+    // The flange and web mid-lines cross at the shear centre.
+    out.store(Property::XcT, T / 2 + W);
+    out.store(Property::YcT, F / 2 + H);
+    out.store(Property::xcT, static_cast<double>(out[Property::XcT]) - out[Property::Xg]);
+    out.store(Property::ycT, static_cast<double>(out[Property::YcT]) - out[Property::Yg]);
+    return kStatusOk;
 }
 
 }  // namespace lomi::section

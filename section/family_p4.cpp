@@ -10,30 +10,30 @@ using namespace detail;
 using D = Dimension;
 
 void buildP4Outline(const DimensionSet& d, SectionOutline& outline) {
-  const double H = single(d.get(D::H)), T = single(d.get(D::T)), L = single(d.get(D::L));
-  const double B = single(d.get(D::B)), F = single(d.get(D::F));
-  const double C = single(d.get(D::C)), S = single(d.get(D::S));
-  const double W = single(d.get(D::W)), X = single(d.get(D::X)), Z = single(d.get(D::Z));
-  const double s = weldLeg(d.get(D::Throat));
-  const double top = S + H;       // underside of the top flange
-  const double rightWeb = X + T + Z;  // left face of the right web
+    const double H = single(d.get(D::H)), T = single(d.get(D::T)), L = single(d.get(D::L));
+    const double B = single(d.get(D::B)), F = single(d.get(D::F));
+    const double C = single(d.get(D::C)), S = single(d.get(D::S));
+    const double W = single(d.get(D::W)), X = single(d.get(D::X)), Z = single(d.get(D::Z));
+    const double s = weldLeg(d.get(D::Throat));
+    const double top = S + H;           // underside of the top flange
+    const double rightWeb = X + T + Z;  // left face of the right web
 
-  outline = SectionOutline{};
-  outline.plateCount = 4;
-  outline.weldCount = 4;
-  outline.plates[0] = makePlate(X - W, top, X - W + B, top + F);
-  outline.plates[1] = makePlate(X, S, X + T, top);
-  outline.plates[2] = makePlate(rightWeb, S, rightWeb + L, top);
-  outline.plates[3] = makePlate(0, 0, C, S);
-  const bool webRoom = H > 2 * s;
-  const double outer = rightWeb + L;  // outer face of the right web
-  if (W >= s && webRoom && T <= B - W) outline.welds[0] = makeWeld(X - s, top, X, top, X, top - s);
-  if (s <= B - Z - W - L - T && webRoom && T <= B - W - L)
-    outline.welds[1] = makeWeld(outer, top, outer + s, top, outer, top - s);
-  if (X >= s && webRoom && T <= C - X) outline.welds[2] = makeWeld(X - s, S, X, S, X, S + s);
-  if (s <= C - X - Z - L - T && webRoom && T <= C - X - L)
-    outline.welds[3] = makeWeld(outer, S, outer + s, S, outer, S + s);
-  outline.complete = 1;
+    outline = SectionOutline{};
+    outline.plateCount = 4;
+    outline.weldCount = 4;
+    outline.plates[0] = makePlate(X - W, top, X - W + B, top + F);
+    outline.plates[1] = makePlate(X, S, X + T, top);
+    outline.plates[2] = makePlate(rightWeb, S, rightWeb + L, top);
+    outline.plates[3] = makePlate(0, 0, C, S);
+    const bool webRoom = H > 2 * s;
+    const double outer = rightWeb + L;  // outer face of the right web
+    if (W >= s && webRoom && T <= B - W) outline.welds[0] = makeWeld(X - s, top, X, top, X, top - s);
+    if (s <= B - Z - W - L - T && webRoom && T <= B - W - L)
+        outline.welds[1] = makeWeld(outer, top, outer + s, top, outer, top - s);
+    if (X >= s && webRoom && T <= C - X) outline.welds[2] = makeWeld(X - s, S, X, S, X, S + s);
+    if (s <= C - X - Z - L - T && webRoom && T <= C - X - L)
+        outline.welds[3] = makeWeld(outer, S, outer + s, S, outer, S + s);
+    outline.complete = 1;
 }
 
 namespace {
@@ -41,32 +41,32 @@ namespace {
 // Symmetric box; the neutral axis for Wplx lies in the top flange, the webs
 // or the bottom flange, placed by the plates alone.
 void storeBoxPlasticModuli(const DimensionSet& d, ProfileType type, SectionProperties& out) {
-  const double H = single(d.get(D::H)), T = single(d.get(D::T)), L = single(d.get(D::L));
-  const double B = single(d.get(D::B)), F = single(d.get(D::F));
-  const double C = single(d.get(D::C)), S = single(d.get(D::S)), Z = single(d.get(D::Z));
-  const double a = single(d.get(D::Throat));
-  const double A0 = (L + T) * H + S * C + F * B;
-  const double e = kSqrt2 * a / 3;
-  const double Aw = type == 7 ? 0.0 : 4 * a * a;  // a type-7 box has no welds
+    const double H = single(d.get(D::H)), T = single(d.get(D::T)), L = single(d.get(D::L));
+    const double B = single(d.get(D::B)), F = single(d.get(D::F));
+    const double C = single(d.get(D::C)), S = single(d.get(D::S)), Z = single(d.get(D::Z));
+    const double a = single(d.get(D::Throat));
+    const double A0 = (L + T) * H + S * C + F * B;
+    const double e = kSqrt2 * a / 3;
+    const double Aw = type == 7 ? 0.0 : 4 * a * a;  // a type-7 box has no welds
 
-  out.store(Property::Wply, (F * B * B + S * C * C) / 4 + (Z / 2 + T + e) * Aw + (Z + T) * T * H);
-  double wplx;
-  if (B * F >= A0 / 2) {
-    const double depth = A0 / (2 * B);
-    const double g = F - depth;
-    wplx = g * g * B / 2 + (g + H + S / 2) * S * C + (2 * g + H) * T * H + depth * A0 / 4 +
-           (g + e) * Aw / 2 + (g + H - e) * Aw / 2;
-  } else if (A0 / 2 <= 2 * T * H + F * B) {
-    const double y = (A0 / 2 - F * B) / (2 * T);
-    wplx = (H - y + S / 2) * S * C + (H - y) * (H - y) * T + (F / 2 + y) * F * B + y * y * T +
-           (y - e) * Aw / 2 + (H - e - y) * Aw / 2;
-  } else {
-    const double height = A0 / (2 * C);
-    const double g = S - height;
-    wplx = g * g * C / 2 + (g + H + F / 2) * F * B + (2 * g + H) * T * H + height * A0 / 4 +
-           (g + e) * Aw / 2 + (g + H - e) * Aw / 2;
-  }
-  out.store(Property::Wplx, wplx);
+    out.store(Property::Wply, (F * B * B + S * C * C) / 4 + (Z / 2 + T + e) * Aw + (Z + T) * T * H);
+    double wplx;
+    if (B * F >= A0 / 2) {
+        const double depth = A0 / (2 * B);
+        const double g = F - depth;
+        wplx = g * g * B / 2 + (g + H + S / 2) * S * C + (2 * g + H) * T * H + depth * A0 / 4 + (g + e) * Aw / 2 +
+               (g + H - e) * Aw / 2;
+    } else if (A0 / 2 <= 2 * T * H + F * B) {
+        const double y = (A0 / 2 - F * B) / (2 * T);
+        wplx = (H - y + S / 2) * S * C + (H - y) * (H - y) * T + (F / 2 + y) * F * B + y * y * T + (y - e) * Aw / 2 +
+               (H - e - y) * Aw / 2;
+    } else {
+        const double height = A0 / (2 * C);
+        const double g = S - height;
+        wplx = g * g * C / 2 + (g + H + F / 2) * F * B + (2 * g + H) * T * H + height * A0 / 4 + (g + e) * Aw / 2 +
+               (g + H - e) * Aw / 2;
+    }
+    out.store(Property::Wplx, wplx);
 }
 
 // The box is treated as an open section: its horizontal shear-centre
@@ -74,75 +74,74 @@ void storeBoxPlasticModuli(const DimensionSet& d, ProfileType type, SectionPrope
 // products of the right web and the bottom flange about a pole where the
 // left web meets the top flange.
 int storeP4ShearCentre(const DimensionSet& d, SectionProperties& out) {
-  const double H = d.get(D::H), T = d.get(D::T), L = d.get(D::L), B = d.get(D::B);
-  const double F = d.get(D::F), C = d.get(D::C), S = d.get(D::S), X = d.get(D::X);
-  const double Z = d.get(D::Z);
-  const PrincipalFrame frame(out);
-  const double ca = frame.ca, sa = frame.sa;
-  const double hm = (S + F) / 2 + H;
-  const double bm = (T + L) / 2 + Z;
+    const double H = d.get(D::H), T = d.get(D::T), L = d.get(D::L), B = d.get(D::B);
+    const double F = d.get(D::F), C = d.get(D::C), S = d.get(D::S), X = d.get(D::X);
+    const double Z = d.get(D::Z);
+    const PrincipalFrame frame(out);
+    const double ca = frame.ca, sa = frame.sa;
+    const double hm = (S + F) / 2 + H;
+    const double bm = (T + L) / 2 + Z;
 
-  const double poleX = X + T / 2, poleY = S + H + F / 2;
-  const double uP = frame.u(poleX, poleY), vP = frame.v(poleX, poleY);
+    const double poleX = X + T / 2, poleY = S + H + F / 2;
+    const double uP = frame.u(poleX, poleY), vP = frame.v(poleX, poleY);
 
-  const double webX = X + T + Z + L / 2, webY = S / 2;
-  const double u1 = frame.u(webX, webY), w1 = frame.v(webX, webY);
-  const double jv1 = -L * bm * hm * hm * (w1 / 2 + ca * hm / 3);
-  const double ju1 = -L * bm * hm * hm * (u1 / 2 + sa * hm / 3);
+    const double webX = X + T + Z + L / 2, webY = S / 2;
+    const double u1 = frame.u(webX, webY), w1 = frame.v(webX, webY);
+    const double jv1 = -L * bm * hm * hm * (w1 / 2 + ca * hm / 3);
+    const double ju1 = -L * bm * hm * hm * (u1 / 2 + sa * hm / 3);
 
-  const double u2 = frame.u(C, S / 2), w2 = frame.v(C, S / 2);
-  const double jv2 = S * hm * C * C * (w2 / 2 + sa * C / 3);
-  const double ju2 = S * hm * C * C * (u2 / 2 - ca * C / 3);
+    const double u2 = frame.u(C, S / 2), w2 = frame.v(C, S / 2);
+    const double jv2 = S * hm * C * C * (w2 / 2 + sa * C / 3);
+    const double ju2 = S * hm * C * C * (u2 / 2 - ca * C / 3);
 
-  const double iu = out[Property::Iu], iv = out[Property::Iv];
-  if (iu <= 0 || iv <= 0) return kStatusNoShearCentre;
-  const double uC = uP - (jv1 + jv2) / iu;
-  const double vC = vP + (ju1 + ju2) / iv;
-  double ycT = uC * sa + vC * ca;
-  const double tolerance = comparisonTolerance(d);
-  if (nearlyEqual(C, B, tolerance) && nearlyEqual(S, F, tolerance)) ycT = 0;  // flanges alike
+    const double iu = out[Property::Iu], iv = out[Property::Iv];
+    if (iu <= 0 || iv <= 0) return kStatusNoShearCentre;
+    const double uC = uP - (jv1 + jv2) / iu;
+    const double vC = vP + (ju1 + ju2) / iv;
+    double ycT = uC * sa + vC * ca;
+    const double tolerance = comparisonTolerance(d);
+    if (nearlyEqual(C, B, tolerance) && nearlyEqual(S, F, tolerance)) ycT = 0;  // flanges alike
 
-  out.store(Property::xcT, 0);
-  out.store(Property::ycT, ycT);
-  out.store(Property::XcT, frame.xg);
-  out.store(Property::YcT, frame.yg + out[Property::ycT]);
-  return kStatusOk;
+    out.store(Property::xcT, 0);
+    out.store(Property::ycT, ycT);
+    out.store(Property::XcT, frame.xg);
+    out.store(Property::YcT, frame.yg + out[Property::ycT]);
+    return kStatusOk;
 }
 
 }  // namespace
 
-int computeP4(const DimensionSet& d, ProfileType type, ProfileRecord& record,
-              SectionOutline& outline) {
-  assert(d.family == Family::P4 && familyOf(type) == Family::P4);
-  const double H = d.get(D::H), T = d.get(D::T), L = d.get(D::L), B = d.get(D::B);
-  const double F = d.get(D::F), C = d.get(D::C), S = d.get(D::S), Z = d.get(D::Z);
-  const double a = d.get(D::Throat);
-  const double hm = (S + F) / 2 + H;
-  const double bm = (T + L) / 2 + Z;
-  const bool closed = S != 0;
-  SectionProperties& out = record.properties;
+int computeP4(const DimensionSet& d, ProfileType type, ProfileRecord& record, SectionOutline& outline) {
+    assert(d.family == Family::P4 && familyOf(type) == Family::P4);
+    const double H = d.get(D::H), T = d.get(D::T), L = d.get(D::L), B = d.get(D::B);
+    const double F = d.get(D::F), C = d.get(D::C), S = d.get(D::S), Z = d.get(D::Z);
+    const double a = d.get(D::Throat);
+    const double hm = (S + F) / 2 + H;
+    const double bm = (T + L) / 2 + Z;
+    const bool closed = S != 0;
+    SectionProperties& out = record.properties;
 
-  out.store(Property::H, S + F + H);
-  record.type = type;
-  out.store(Property::Ob, closed ? bm * hm : 0.0);
-  if (closed) {
-    out.store(Property::Sl, 2 * (weldSurface(2, a) - Z - T - L + B + C + S + F + H));
-    // Bredt's formula for one closed cell, with the enclosed area as stored.
-    const double ob = out[Property::Ob];
-    out.store(Property::It, 4 * ob * ob / (hm * (T + L) / (T * L) + bm * (1 / S + 1 / F)));
-  } else {
-    // Open section: the outer faces and the bottom ends of both webs.
-    out.store(Property::Sl, 2 * (weldSurface(1, a) + 2 * H + B + F));
-    out.store(Property::It, (T * T * T * H + L * L * L * H + F * F * F * B) / 3);
-  }
+    out.store(Property::H, S + F + H);
+    record.type = type;
+    out.store(Property::Ob, closed ? bm * hm : 0.0);
+    if (closed) {
+        out.store(Property::Sl, 2 * (weldSurface(2, a) - Z - T - L + B + C + S + F + H));
+        // Bredt's formula for one closed cell, with the enclosed area as stored.
+        const double ob = out[Property::Ob];
+        out.store(Property::It, 4 * ob * ob / (hm * (T + L) / (T * L) + bm * (1 / S + 1 / F)));
+    } else {
+        // Open section: the outer faces and the bottom ends of both webs.
+        out.store(Property::Sl, 2 * (weldSurface(1, a) + 2 * H + B + F));
+        out.store(Property::It, (T * T * T * H + L * L * L * H + F * F * F * B) / 3);
+    }
 
-  buildP4Outline(d, outline);
-  analyseSection(outline, record);
+    buildP4Outline(d, outline);
+    analyseSection(outline, record);
 
-  out.store(Property::Wplx, 0);
-  out.store(Property::Wply, 0);
-  if (plasticCase(d, type) == PlasticCase::SymmetricBox) storeBoxPlasticModuli(d, type, out);
-  return storeP4ShearCentre(d, out);
+    out.store(Property::Wplx, 0);
+    out.store(Property::Wply, 0);
+    if (plasticCase(d, type) == PlasticCase::SymmetricBox) storeBoxPlasticModuli(d, type, out);
+    return storeP4ShearCentre(d, out);
 }
 
 }  // namespace lomi::section

@@ -13,16 +13,12 @@ namespace {
 using D = Dimension;
 
 constexpr std::array<Dimension, 6> kP2Storage{D::H, D::T, D::B, D::F, D::W, D::Throat};
-constexpr std::array<Dimension, 9> kP3Storage{D::H, D::T, D::B, D::F, D::C,
-                                              D::S, D::W, D::X, D::Throat};
-constexpr std::array<Dimension, 11> kP4Storage{D::H, D::T, D::L, D::B, D::F, D::C,
-                                               D::S, D::W, D::X, D::Z, D::Throat};
+constexpr std::array<Dimension, 9> kP3Storage{D::H, D::T, D::B, D::F, D::C, D::S, D::W, D::X, D::Throat};
+constexpr std::array<Dimension, 11> kP4Storage{D::H, D::T, D::L, D::B, D::F, D::C, D::S, D::W, D::X, D::Z, D::Throat};
 
 constexpr std::array<Dimension, 6> kP2Screen{D::B, D::F, D::H, D::T, D::W, D::Throat};
-constexpr std::array<Dimension, 9> kP3Screen{D::B, D::F, D::C, D::S, D::H,
-                                             D::T, D::W, D::X, D::Throat};
-constexpr std::array<Dimension, 11> kP4Screen{D::B, D::F, D::C, D::S, D::H, D::T,
-                                              D::L, D::W, D::X, D::Z, D::Throat};
+constexpr std::array<Dimension, 9> kP3Screen{D::B, D::F, D::C, D::S, D::H, D::T, D::W, D::X, D::Throat};
+constexpr std::array<Dimension, 11> kP4Screen{D::B, D::F, D::C, D::S, D::H, D::T, D::L, D::W, D::X, D::Z, D::Throat};
 
 // Storage position of each Dimension (in enum order) per family; -1 = absent.
 constexpr std::array<std::array<std::int8_t, 11>, 3> kPositions{{
@@ -32,27 +28,26 @@ constexpr std::array<std::array<std::int8_t, 11>, 3> kPositions{{
     {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
 }};
 
-constexpr std::array<std::string_view, 11> kScreenLabels{"H", "T", "L", "B", "F", "C",
-                                                         "S", "W", "X", "Z", "sl"};
-constexpr std::array<std::string_view, 11> kCatalogueColumns{"H", "h", "hh", "B", "b", "C",
+constexpr std::array<std::string_view, 11> kScreenLabels{"H", "T", "L", "B", "F", "C", "S", "W", "X", "Z", "sl"};
+constexpr std::array<std::string_view, 11> kCatalogueColumns{"H", "h",  "hh", "B",  "b", "C",
                                                              "c", "o1", "o2", "o3", "sg"};
 
 constexpr std::array<std::string_view, kPropertyCount> kPropertyNames{
-    "A",  "Ix", "Iy",  "Ixy", "Wu",  "Wv",  "ix", "iy", "Wplx", "Wply", "It", "alpha", "p", "H",
-    "Iu", "Iv", "iu",  "iv",  "xcT", "ycT", "XcT", "YcT", "Xg", "Yg",  "Ob", "Sl",    "Sp"};
+    "A",  "Ix", "Iy", "Ixy", "Wu",  "Wv",  "ix",  "iy",  "Wplx", "Wply", "It", "alpha", "p", "H",
+    "Iu", "Iv", "iu", "iv",  "xcT", "ycT", "XcT", "YcT", "Xg",   "Yg",   "Ob", "Sl",    "Sp"};
 
 std::size_t familyIndex(Family family) { return static_cast<std::size_t>(family); }
 
 void putU32(std::uint8_t* out, std::uint32_t value) {
-  out[0] = static_cast<std::uint8_t>(value);
-  out[1] = static_cast<std::uint8_t>(value >> 8);
-  out[2] = static_cast<std::uint8_t>(value >> 16);
-  out[3] = static_cast<std::uint8_t>(value >> 24);
+    out[0] = static_cast<std::uint8_t>(value);
+    out[1] = static_cast<std::uint8_t>(value >> 8);
+    out[2] = static_cast<std::uint8_t>(value >> 16);
+    out[3] = static_cast<std::uint8_t>(value >> 24);
 }
 
 std::uint32_t getU32(const std::uint8_t* in) {
-  return static_cast<std::uint32_t>(in[0]) | static_cast<std::uint32_t>(in[1]) << 8 |
-         static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[3]) << 24;
+    return static_cast<std::uint32_t>(in[0]) | static_cast<std::uint32_t>(in[1]) << 8 |
+           static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[3]) << 24;
 }
 
 double atLeastZero(double value) { return value < 0.0 ? 0.0 : value; }
@@ -60,235 +55,239 @@ double atLeastZero(double value) { return value < 0.0 ? 0.0 : value; }
 }  // namespace
 
 std::string_view familyName(Family family) {
-  switch (family) {
-    case Family::P2: return "P2";
-    case Family::P3: return "P3";
-    case Family::P4: return "P4";
-  }
-  return "";
+    switch (family) {
+        case Family::P2:
+            return "P2";
+        case Family::P3:
+            return "P3";
+        case Family::P4:
+            return "P4";
+    }
+    return "";
 }
 
 std::size_t dimensionCount(Family family) { return storageOrder(family).size(); }
 
 std::span<const Dimension> storageOrder(Family family) {
-  switch (family) {
-    case Family::P2: return kP2Storage;
-    case Family::P3: return kP3Storage;
-    case Family::P4: return kP4Storage;
-  }
-  return {};
+    switch (family) {
+        case Family::P2:
+            return kP2Storage;
+        case Family::P3:
+            return kP3Storage;
+        case Family::P4:
+            return kP4Storage;
+    }
+    return {};
 }
 
 std::span<const Dimension> screenOrder(Family family) {
-  switch (family) {
-    case Family::P2: return kP2Screen;
-    case Family::P3: return kP3Screen;
-    case Family::P4: return kP4Screen;
-  }
-  return {};
+    switch (family) {
+        case Family::P2:
+            return kP2Screen;
+        case Family::P3:
+            return kP3Screen;
+        case Family::P4:
+            return kP4Screen;
+    }
+    return {};
 }
 
 int storagePosition(Family family, Dimension dimension) {
-  return kPositions[familyIndex(family)][static_cast<std::size_t>(dimension)];
+    return kPositions[familyIndex(family)][static_cast<std::size_t>(dimension)];
 }
 
-std::string_view screenLabel(Dimension dimension) {
-  return kScreenLabels[static_cast<std::size_t>(dimension)];
-}
+std::string_view screenLabel(Dimension dimension) { return kScreenLabels[static_cast<std::size_t>(dimension)]; }
 
-std::string_view catalogueColumn(Dimension dimension) {
-  return kCatalogueColumns[static_cast<std::size_t>(dimension)];
-}
+std::string_view catalogueColumn(Dimension dimension) { return kCatalogueColumns[static_cast<std::size_t>(dimension)]; }
 
 double DimensionSet::get(Dimension dimension) const {
-  const int position = storagePosition(family, dimension);
-  return position < 0 ? 0.0 : values[static_cast<std::size_t>(position)];
+    const int position = storagePosition(family, dimension);
+    return position < 0 ? 0.0 : values[static_cast<std::size_t>(position)];
 }
 
 void DimensionSet::set(Dimension dimension, double value) {
-  const int position = storagePosition(family, dimension);
-  assert(position >= 0 && "the family has no such dimension");
-  if (position >= 0) values[static_cast<std::size_t>(position)] = value;
+    const int position = storagePosition(family, dimension);
+    assert(position >= 0 && "the family has no such dimension");
+    if (position >= 0) values[static_cast<std::size_t>(position)] = value;
 }
 
 DimensionSet makeDimensionSet(Family family) {
-  DimensionSet set;
-  set.family = family;
-  return set;
+    DimensionSet set;
+    set.family = family;
+    return set;
 }
 
 double smallestPlateThickness(const DimensionSet& d) {
-  double thinnest = std::min(d.get(D::T), d.get(D::F));
-  if (d.family != Family::P2) thinnest = std::min(thinnest, d.get(D::S));
-  if (d.family == Family::P4) thinnest = std::min(thinnest, d.get(D::L));
-  return thinnest;
+    double thinnest = std::min(d.get(D::T), d.get(D::F));
+    if (d.family != Family::P2) thinnest = std::min(thinnest, d.get(D::S));
+    if (d.family == Family::P4) thinnest = std::min(thinnest, d.get(D::L));
+    return thinnest;
 }
 
 double defaultWeldThroat(const DimensionSet& dimensions) {
-  return 0.7 * smallestPlateThickness(dimensions) / std::sqrt(2.0);
+    return 0.7 * smallestPlateThickness(dimensions) / std::sqrt(2.0);
 }
 
 double comparisonTolerance(const DimensionSet& dimensions) {
-  double largest = 0.0;
-  for (std::size_t i = 0; i < dimensionCount(dimensions.family); ++i)
-    largest = std::max(largest, std::fabs(dimensions.values[i]));
-  return 1e-9 * largest;
+    double largest = 0.0;
+    for (std::size_t i = 0; i < dimensionCount(dimensions.family); ++i)
+        largest = std::max(largest, std::fabs(dimensions.values[i]));
+    return 1e-9 * largest;
 }
 
-std::string_view propertyName(Property property) {
-  return kPropertyNames[static_cast<std::size_t>(property)];
-}
+std::string_view propertyName(Property property) { return kPropertyNames[static_cast<std::size_t>(property)]; }
 
 std::string_view propertyName(std::size_t index) {
-  return index < kPropertyCount ? kPropertyNames[index] : std::string_view{};
+    return index < kPropertyCount ? kPropertyNames[index] : std::string_view{};
 }
 
 // ---------------------------------------------------------------------------
 
 std::string_view recordName(const ProfileRecord& record) {
-  std::size_t length = 0;
-  while (length < kNameLength && record.name[length] != '\0') ++length;
-  return {record.name.data(), length};
+    std::size_t length = 0;
+    while (length < kNameLength && record.name[length] != '\0') ++length;
+    return {record.name.data(), length};
 }
 
 void setRecordName(ProfileRecord& record, std::string_view name) {
-  record.name.fill('\0');
-  std::copy_n(name.begin(), std::min(name.size(), kNameLength), record.name.begin());
+    record.name.fill('\0');
+    std::copy_n(name.begin(), std::min(name.size(), kNameLength), record.name.begin());
 }
 
 void encodeRecord(const ProfileRecord& record, std::span<std::uint8_t, kRecordSize> bytes) {
-  for (std::size_t i = 0; i < kNameLength; ++i)
-    bytes[i] = static_cast<std::uint8_t>(record.name[i]);
-  bytes[20] = record.type;
-  bytes[21] = record.reserved;
-  for (std::size_t i = 0; i < kPropertyCount; ++i)
-    putU32(bytes.data() + 22 + 4 * i, std::bit_cast<std::uint32_t>(record.properties.values[i]));
+    for (std::size_t i = 0; i < kNameLength; ++i) bytes[i] = static_cast<std::uint8_t>(record.name[i]);
+    bytes[20] = record.type;
+    bytes[21] = record.reserved;
+    for (std::size_t i = 0; i < kPropertyCount; ++i)
+        putU32(bytes.data() + 22 + 4 * i, std::bit_cast<std::uint32_t>(record.properties.values[i]));
 }
 
 RecordStatus decodeRecord(std::span<const std::uint8_t> bytes, ProfileRecord& record) {
-  if (bytes.size() < kRecordSize) return RecordStatus::TooShort;
-  if (!isProfileType(bytes[20])) return RecordStatus::BadType;
-  ProfileRecord decoded;
-  for (std::size_t i = 0; i < kNameLength; ++i) decoded.name[i] = static_cast<char>(bytes[i]);
-  decoded.type = bytes[20];
-  decoded.reserved = bytes[21];
-  for (std::size_t i = 0; i < kPropertyCount; ++i)
-    decoded.properties.values[i] = std::bit_cast<float>(getU32(bytes.data() + 22 + 4 * i));
-  record = decoded;
-  return RecordStatus::Ok;
+    if (bytes.size() < kRecordSize) return RecordStatus::TooShort;
+    if (!isProfileType(bytes[20])) return RecordStatus::BadType;
+    ProfileRecord decoded;
+    for (std::size_t i = 0; i < kNameLength; ++i) decoded.name[i] = static_cast<char>(bytes[i]);
+    decoded.type = bytes[20];
+    decoded.reserved = bytes[21];
+    for (std::size_t i = 0; i < kPropertyCount; ++i)
+        decoded.properties.values[i] = std::bit_cast<float>(getU32(bytes.data() + 22 + 4 * i));
+    record = decoded;
+    return RecordStatus::Ok;
 }
 
 Plate makePlate(double left, double bottom, double right, double top) {
-  return Plate{{left, right, right, left}, {bottom, bottom, top, top}};
+    return Plate{{left, right, right, left}, {bottom, bottom, top, top}};
 }
 
 FilletWeld makeWeld(double x0, double y0, double x1, double y1, double x2, double y2) {
-  return FilletWeld{{x0, x1, x2}, {y0, y1, y2}};
+    return FilletWeld{{x0, x1, x2}, {y0, y1, y2}};
 }
 
 // ---------------------------------------------------------------------------
 
 bool ProfileStore::replace() {
-  outlines_.reset();
-  records_.reset();
-  count_ = 0;
-  currentIndex_ = 0;
-  outlines_.reset(new (std::nothrow) SectionOutline[1]);
-  records_.reset(new (std::nothrow) ProfileRecord[1]);
-  if (!outlines_ || !records_) {
     outlines_.reset();
     records_.reset();
-    return false;
-  }
-  count_ = 1;
-  currentIndex_ = 1;
-  return true;
+    count_ = 0;
+    currentIndex_ = 0;
+    outlines_.reset(new (std::nothrow) SectionOutline[1]);
+    records_.reset(new (std::nothrow) ProfileRecord[1]);
+    if (!outlines_ || !records_) {
+        outlines_.reset();
+        records_.reset();
+        return false;
+    }
+    count_ = 1;
+    currentIndex_ = 1;
+    return true;
 }
 
 ProfileRecord& ProfileStore::record() {
-  assert(hasProfile());
-  return records_[currentIndex_ - 1];
+    assert(hasProfile());
+    return records_[currentIndex_ - 1];
 }
 
 const ProfileRecord& ProfileStore::record() const {
-  assert(hasProfile());
-  return records_[currentIndex_ - 1];
+    assert(hasProfile());
+    return records_[currentIndex_ - 1];
 }
 
 SectionOutline& ProfileStore::outline() {
-  assert(hasProfile());
-  return outlines_[currentIndex_ - 1];
+    assert(hasProfile());
+    return outlines_[currentIndex_ - 1];
 }
 
 const SectionOutline& ProfileStore::outline() const {
-  assert(hasProfile());
-  return outlines_[currentIndex_ - 1];
+    assert(hasProfile());
+    return outlines_[currentIndex_ - 1];
 }
 
 // ---------------------------------------------------------------------------
 
 DimensionSet DimensionMemory::startValues(Family family) {
-  DimensionSet set = makeDimensionSet(family);
-  switch (family) {
-    case Family::P2: set.values = {100, 10, 150, 15, 40, 7}; break;
-    case Family::P3: set.values = {100, 10, 120, 12, 150, 15, 30, 60, 7}; break;
-    case Family::P4: set.values = {1500, 50, 60, 900, 70, 600, 40, 245, 45, 400, 28}; break;
-  }
-  return set;
+    DimensionSet set = makeDimensionSet(family);
+    switch (family) {
+        case Family::P2:
+            set.values = {100, 10, 150, 15, 40, 7};
+            break;
+        case Family::P3:
+            set.values = {100, 10, 120, 12, 150, 15, 30, 60, 7};
+            break;
+        case Family::P4:
+            set.values = {1500, 50, 60, 900, 70, 600, 40, 245, 45, 400, 28};
+            break;
+    }
+    return set;
 }
 
 DimensionMemory::DimensionMemory()
     : entries_{startValues(Family::P2), startValues(Family::P3), startValues(Family::P4)} {}
 
-const DimensionSet& DimensionMemory::get(Family family) const {
-  return entries_[familyIndex(family)];
-}
+const DimensionSet& DimensionMemory::get(Family family) const { return entries_[familyIndex(family)]; }
 
-void DimensionMemory::set(const DimensionSet& dimensions) {
-  entries_[familyIndex(dimensions.family)] = dimensions;
-}
+void DimensionMemory::set(const DimensionSet& dimensions) { entries_[familyIndex(dimensions.family)] = dimensions; }
 
 void DimensionMemory::seedFrom(Family family) {
-  const DimensionSet source = get(family);
-  for (Family target : {Family::P2, Family::P3, Family::P4})
-    if (target != family) set(seedFamily(source, target));
+    const DimensionSet source = get(family);
+    for (Family target : {Family::P2, Family::P3, Family::P4})
+        if (target != family) set(seedFamily(source, target));
 }
 
 DimensionSet seedFamily(const DimensionSet& source, Family target) {
-  if (target == source.family) return source;
-  const double H = source.get(D::H), T = source.get(D::T);
-  const double B = source.get(D::B), F = source.get(D::F);
-  // A P2 source has one flange: the new bottom flange repeats the top one.
-  const bool oneFlange = source.family == Family::P2;
-  const double C = oneFlange ? B : source.get(D::C);
-  const double S = oneFlange ? F : source.get(D::S);
+    if (target == source.family) return source;
+    const double H = source.get(D::H), T = source.get(D::T);
+    const double B = source.get(D::B), F = source.get(D::F);
+    // A P2 source has one flange: the new bottom flange repeats the top one.
+    const bool oneFlange = source.family == Family::P2;
+    const double C = oneFlange ? B : source.get(D::C);
+    const double S = oneFlange ? F : source.get(D::S);
 
-  DimensionSet seeded = makeDimensionSet(target);
-  seeded.set(D::H, H);
-  seeded.set(D::T, T);
-  seeded.set(D::B, B);
-  seeded.set(D::F, F);
-  switch (target) {
-    case Family::P2:
-      seeded.set(D::W, atLeastZero((B - T) / 2));
-      break;
-    case Family::P3:
-      seeded.set(D::C, C);
-      seeded.set(D::S, S);
-      seeded.set(D::W, atLeastZero((B - T) / 2));
-      seeded.set(D::X, atLeastZero((C - T) / 2));
-      break;
-    case Family::P4:
-      seeded.set(D::L, T);
-      seeded.set(D::C, C);
-      seeded.set(D::S, S);
-      seeded.set(D::W, 0.0);
-      seeded.set(D::X, 0.0);
-      seeded.set(D::Z, atLeastZero(std::min(B, C) - 2 * T));
-      break;
-  }
-  seeded.set(D::Throat, defaultWeldThroat(seeded));
-  return seeded;
+    DimensionSet seeded = makeDimensionSet(target);
+    seeded.set(D::H, H);
+    seeded.set(D::T, T);
+    seeded.set(D::B, B);
+    seeded.set(D::F, F);
+    switch (target) {
+        case Family::P2:
+            seeded.set(D::W, atLeastZero((B - T) / 2));
+            break;
+        case Family::P3:
+            seeded.set(D::C, C);
+            seeded.set(D::S, S);
+            seeded.set(D::W, atLeastZero((B - T) / 2));
+            seeded.set(D::X, atLeastZero((C - T) / 2));
+            break;
+        case Family::P4:
+            seeded.set(D::L, T);
+            seeded.set(D::C, C);
+            seeded.set(D::S, S);
+            seeded.set(D::W, 0.0);
+            seeded.set(D::X, 0.0);
+            seeded.set(D::Z, atLeastZero(std::min(B, C) - 2 * T));
+            break;
+    }
+    seeded.set(D::Throat, defaultWeldThroat(seeded));
+    return seeded;
 }
 
 }  // namespace lomi::section

@@ -30,7 +30,7 @@ inline constexpr bool isProfileType(int type) { return type >= 1 && type <= 9; }
 
 // The family of a valid profile type.
 inline constexpr Family familyOf(ProfileType type) {
-  return type <= 3 ? Family::P2 : (type <= 6 ? Family::P3 : Family::P4);
+    return type <= 3 ? Family::P2 : (type <= 6 ? Family::P3 : Family::P4);
 }
 
 // "P2", "P3" or "P4".
@@ -66,12 +66,12 @@ std::string_view catalogueColumn(Dimension dimension);
 // The dimensions of one profile in millimetres, held in the family's storage
 // order. Reading a dimension the family does not have gives 0.
 struct DimensionSet {
-  Family family = Family::P2;
-  std::array<double, kMaxDimensionCount> values{};
+    Family family = Family::P2;
+    std::array<double, kMaxDimensionCount> values{};
 
-  double get(Dimension dimension) const;
-  void set(Dimension dimension, double value);  // asserts the family has it
-  bool has(Dimension dimension) const { return storagePosition(family, dimension) >= 0; }
+    double get(Dimension dimension) const;
+    void set(Dimension dimension, double value);  // asserts the family has it
+    bool has(Dimension dimension) const { return storagePosition(family, dimension) >= 0; }
 };
 
 DimensionSet makeDimensionSet(Family family);
@@ -93,8 +93,33 @@ double comparisonTolerance(const DimensionSet& dimensions);
 
 // The 27 properties in their fixed order (catalogue, index files).
 enum class Property : std::uint8_t {
-  A, Ix, Iy, Ixy, Wu, Wv, ix, iy, Wplx, Wply, It, alpha, p, H, Iu, Iv,
-  iu, iv, xcT, ycT, XcT, YcT, Xg, Yg, Ob, Sl, Sp
+    A,
+    Ix,
+    Iy,
+    Ixy,
+    Wu,
+    Wv,
+    ix,
+    iy,
+    Wplx,
+    Wply,
+    It,
+    alpha,
+    p,
+    H,
+    Iu,
+    Iv,
+    iu,
+    iv,
+    xcT,
+    ycT,
+    XcT,
+    YcT,
+    Xg,
+    Yg,
+    Ob,
+    Sl,
+    Sp
 };
 
 inline constexpr std::size_t kPropertyCount = 27;
@@ -106,11 +131,11 @@ std::string_view propertyName(std::size_t index);
 // Single-precision values; computations work in double precision and round
 // each value when storing it.
 struct SectionProperties {
-  std::array<float, kPropertyCount> values{};
+    std::array<float, kPropertyCount> values{};
 
-  float& operator[](Property property) { return values[static_cast<std::size_t>(property)]; }
-  float operator[](Property property) const { return values[static_cast<std::size_t>(property)]; }
-  void store(Property property, double value) { (*this)[property] = static_cast<float>(value); }
+    float& operator[](Property property) { return values[static_cast<std::size_t>(property)]; }
+    float operator[](Property property) const { return values[static_cast<std::size_t>(property)]; }
+    void store(Property property, double value) { (*this)[property] = static_cast<float>(value); }
 };
 
 // ---------------------------------------------------------------------------
@@ -122,10 +147,10 @@ inline constexpr std::size_t kRecordSize = 130;
 inline constexpr std::size_t kNameLength = 20;
 
 struct ProfileRecord {
-  std::array<char, kNameLength> name{};
-  ProfileType type = 0;
-  std::uint8_t reserved = 0;
-  SectionProperties properties;
+    std::array<char, kNameLength> name{};
+    ProfileType type = 0;
+    std::uint8_t reserved = 0;
+    SectionProperties properties;
 };
 
 // The name up to its first NUL, never past 20 characters.
@@ -146,15 +171,15 @@ RecordStatus decodeRecord(std::span<const std::uint8_t> bytes, ProfileRecord& re
 
 // Axis-parallel rectangle; corners counter-clockwise from the bottom-left one.
 struct Plate {
-  std::array<double, 4> x{};
-  std::array<double, 4> y{};
+    std::array<double, 4> x{};
+    std::array<double, 4> y{};
 };
 
 // Right isosceles triangle: corners 0 and 2 end the legs, corner 1 is the
 // right angle. An absent weld has all six values 0.
 struct FilletWeld {
-  std::array<double, 3> x{};
-  std::array<double, 3> y{};
+    std::array<double, 3> x{};
+    std::array<double, 3> y{};
 };
 
 inline constexpr std::size_t kMaxPlates = 4;
@@ -163,11 +188,11 @@ inline constexpr std::size_t kMaxWelds = 4;
 // Room for the largest family (four plates, four welds) so that building an
 // outline never allocates.
 struct SectionOutline {
-  std::uint16_t plateCount = 0;
-  std::uint16_t weldCount = 0;
-  std::array<Plate, kMaxPlates> plates{};
-  std::array<FilletWeld, kMaxWelds> welds{};
-  std::uint16_t complete = 0;  // 1 once the family has built it
+    std::uint16_t plateCount = 0;
+    std::uint16_t weldCount = 0;
+    std::array<Plate, kMaxPlates> plates{};
+    std::array<FilletWeld, kMaxWelds> welds{};
+    std::uint16_t complete = 0;  // 1 once the family has built it
 };
 
 Plate makePlate(double left, double bottom, double right, double top);
@@ -179,49 +204,49 @@ FilletWeld makeWeld(double x0, double y0, double x1, double y1, double x2, doubl
 // Current-profile store
 
 class ProfileStore {
- public:
-  // Drops the current profile and makes room for one new one, which becomes
-  // current. Returns false when memory runs out; the store is then empty.
-  bool replace();
+public:
+    // Drops the current profile and makes room for one new one, which becomes
+    // current. Returns false when memory runs out; the store is then empty.
+    bool replace();
 
-  bool hasProfile() const { return currentIndex_ != 0; }
-  std::uint16_t count() const { return count_; }
-  std::uint16_t currentIndex() const { return currentIndex_; }
-  ProfileType currentType() const { return currentType_; }
-  void setCurrentType(ProfileType type) { currentType_ = type; }
+    bool hasProfile() const { return currentIndex_ != 0; }
+    std::uint16_t count() const { return count_; }
+    std::uint16_t currentIndex() const { return currentIndex_; }
+    ProfileType currentType() const { return currentType_; }
+    void setCurrentType(ProfileType type) { currentType_ = type; }
 
-  // The current record and outline; only while hasProfile().
-  ProfileRecord& record();
-  const ProfileRecord& record() const;
-  SectionOutline& outline();
-  const SectionOutline& outline() const;
+    // The current record and outline; only while hasProfile().
+    ProfileRecord& record();
+    const ProfileRecord& record() const;
+    SectionOutline& outline();
+    const SectionOutline& outline() const;
 
- private:
-  std::uint16_t count_ = 0;
-  std::unique_ptr<SectionOutline[]> outlines_;
-  std::unique_ptr<ProfileRecord[]> records_;
-  std::uint16_t currentIndex_ = 0;
-  ProfileType currentType_ = 0;
+private:
+    std::uint16_t count_ = 0;
+    std::unique_ptr<SectionOutline[]> outlines_;
+    std::unique_ptr<ProfileRecord[]> records_;
+    std::uint16_t currentIndex_ = 0;
+    ProfileType currentType_ = 0;
 };
 
 // ---------------------------------------------------------------------------
 // Last dimensions of every family, for the whole run.
 
 class DimensionMemory {
- public:
-  DimensionMemory();  // the start values
+public:
+    DimensionMemory();  // the start values
 
-  static DimensionSet startValues(Family family);
+    static DimensionSet startValues(Family family);
 
-  const DimensionSet& get(Family family) const;
-  void set(const DimensionSet& dimensions);  // into the entry of its family
+    const DimensionSet& get(Family family) const;
+    void set(const DimensionSet& dimensions);  // into the entry of its family
 
-  // Rewrites the two other families so that they describe the same section
-  // in their own terms, each with the default weld of its new values.
-  void seedFrom(Family family);
+    // Rewrites the two other families so that they describe the same section
+    // in their own terms, each with the default weld of its new values.
+    void seedFrom(Family family);
 
- private:
-  std::array<DimensionSet, 3> entries_;
+private:
+    std::array<DimensionSet, 3> entries_;
 };
 
 // The seeding rule alone: `target`'s description of the section `source`.

@@ -99,8 +99,8 @@ int runMainMenu(const ShellCommands& commands) {
     std::unique_ptr<MenuEntry[]> entries(new (std::nothrow) MenuEntry[mainMenuEntries]);
     if (!entries) return 1;
     const Command table[mainMenuEntries] = {
-        commands.design, commands.classification, runCatalogueMenu, commands.dxfDrawing,
-        commands.listing, chooseLengthUnit, nullptr,
+        commands.design,  commands.classification, runCatalogueMenu, commands.dxfDrawing,
+        commands.listing, chooseLengthUnit,        nullptr,
     };
     for (int k = 0; k < mainMenuEntries; ++k) entries[k] = {1, mainMenuFirstText + k, table[k]};
     run({entries.get(), mainMenuEntries, mainMenuFirstRow, false});
@@ -111,7 +111,10 @@ int runCatalogueMenu() {
     std::unique_ptr<MenuEntry[]> entries(new (std::nothrow) MenuEntry[catalogueMenuEntries]);
     if (!entries) return 1;
     const Command table[catalogueMenuEntries] = {
-        suppliedCommands.searchCriteria, suppliedCommands.search, suppliedCommands.storeProfile, nullptr,
+        suppliedCommands.searchCriteria,
+        suppliedCommands.search,
+        suppliedCommands.storeProfile,
+        nullptr,
     };
     for (int k = 0; k < catalogueMenuEntries; ++k) entries[k] = {1, catalogueFirstText + k, table[k]};
     run({entries.get(), catalogueMenuEntries, catalogueMenuFirstRow, true});

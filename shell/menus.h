@@ -31,7 +31,7 @@ struct ShellCommands {
 
 constexpr int mainMenuEntries = 7;
 constexpr int catalogueMenuEntries = 4;
-constexpr int mainMenuFirstRow = 6;       // rows of the work area
+constexpr int mainMenuFirstRow = 6;  // rows of the work area
 constexpr int catalogueMenuFirstRow = 8;
 
 // Runs the main menu until its last entry is chosen: 0, or 1 when its table

@@ -11,9 +11,9 @@
 #include "design/editor.h"
 #include "design/grid.h"
 #include "design/tests/editor_session.h"
-#include "section/dimension_rules.h"
 #include "graphics/platform/cp437.h"
 #include "graphics/screen_services/units.h"
+#include "section/dimension_rules.h"
 
 namespace lomi::design {
 namespace {
@@ -31,7 +31,7 @@ struct DesignCase {
     const char* name;
     const char* gridKeys;  // from cell 1 of page 1 to the type's cell
     section::ProfileType type;
-    int unit;  // index into the unit table
+    int unit;                        // index into the unit table
     std::vector<TypedValue> values;  // in prompt order
     const char* weldLeg;             // nullptr keeps the proposed weld
     const char* profileName;
@@ -42,10 +42,9 @@ void PrintTo(const DesignCase& c, std::ostream* os) { *os << c.name; }
 // The length power of each property as the panel shows it.
 int lengthPower(const std::string& property) {
     static const std::map<std::string, int> powers = {
-        {"A", 2},  {"Ix", 4},  {"Iy", 4},   {"Ixy", 4},  {"Wu", 3},  {"Wv", 3},   {"ix", 1},
-        {"iy", 1}, {"Wplx", 3}, {"Wply", 3}, {"It", 4},  {"alpha", 0}, {"p", 0},  {"H", 1},
-        {"Iu", 4}, {"Iv", 4},  {"iu", 1},   {"iv", 1},   {"xcT", 1}, {"ycT", 1},  {"XcT", 1},
-        {"YcT", 1}, {"Xg", 1}, {"Yg", 1},   {"Ob", 2},   {"Sl", 0},  {"Sp", 0}};
+        {"A", 2},    {"Ix", 4},  {"Iy", 4},    {"Ixy", 4}, {"Wu", 3}, {"Wv", 3}, {"ix", 1}, {"iy", 1}, {"Wplx", 3},
+        {"Wply", 3}, {"It", 4},  {"alpha", 0}, {"p", 0},   {"H", 1},  {"Iu", 4}, {"Iv", 4}, {"iu", 1}, {"iv", 1},
+        {"xcT", 1},  {"ycT", 1}, {"XcT", 1},   {"YcT", 1}, {"Xg", 1}, {"Yg", 1}, {"Ob", 2}, {"Sl", 0}, {"Sp", 0}};
     return powers.at(property);
 }
 
@@ -91,7 +90,8 @@ TEST_P(Designs, TypedThroughTheScreensAgreeWithTheCalculator) {
     const Family family = section::familyOf(c.type);
     const section::DimensionSet& stored = dimensionMemory().get(family);
     for (const TypedValue& v : c.values) {
-        const double expected = v.text ? std::stod(v.text) * f : section::DimensionMemory::startValues(family).get(v.dimension);
+        const double expected =
+            v.text ? std::stod(v.text) * f : section::DimensionMemory::startValues(family).get(v.dimension);
         EXPECT_NEAR(stored.get(v.dimension), expected, 1e-9 * expected) << section::screenLabel(v.dimension);
     }
     if (c.weldLeg)
@@ -110,8 +110,8 @@ TEST_P(Designs, TypedThroughTheScreensAgreeWithTheCalculator) {
     for (const auto& [property, value] : expected) {
         if (property == "H") continue;  // the panel does not list the overall height
         const std::string label = panelLabel(property);
-        const bool listed = (property.ends_with("cT") ? shearCentre : true) &&
-                            (property.starts_with("Wpl") ? plastic : true);
+        const bool listed =
+            (property.ends_with("cT") ? shearCentre : true) && (property.starts_with("Wpl") ? plastic : true);
         ASSERT_EQ(shown.count(label), listed ? 1u : 0u) << label;
         if (listed) expectShown(shown.at(label), value / powers[lengthPower(property)], label);
     }
@@ -129,25 +129,59 @@ TEST_P(Designs, TypedThroughTheScreensAgreeWithTheCalculator) {
 INSTANTIATE_TEST_SUITE_P(
     EveryFamily, Designs,
     ::testing::Values(
-        DesignCase{"SymmetricTeeInMillimetres", "Right", 2, 0,
+        DesignCase{"SymmetricTeeInMillimetres",
+                   "Right",
+                   2,
+                   0,
                    {{Dimension::B, "200"}, {Dimension::F, "20"}, {Dimension::H, "300"}, {Dimension::T, "12"}},
-                   nullptr, "T 200x20"},
-        DesignCase{"SymmetricTeeInCentimetres", "Right", 2, 1,
+                   nullptr,
+                   "T 200x20"},
+        DesignCase{"SymmetricTeeInCentimetres",
+                   "Right",
+                   2,
+                   1,
                    {{Dimension::B, nullptr}, {Dimension::F, "2"}, {Dimension::H, "30"}, {Dimension::T, "1.2"}},
-                   "0.9", "T 150x20 cm"},
-        DesignCase{"IBeamInCentimetres", "Down", 4, 1,
-                   {{Dimension::B, "30"}, {Dimension::F, "2"}, {Dimension::C, "25"}, {Dimension::S, "1.5"},
-                    {Dimension::H, "56"}, {Dimension::T, "1"}},
-                   "0.8", "I 600 asimm."},
-        DesignCase{"BoxWithFreeWebsInMillimetres", "PgDn Right Right", 9, 0,
-                   {{Dimension::B, "700"}, {Dimension::F, "30"}, {Dimension::C, "600"}, {Dimension::S, "25"},
-                    {Dimension::H, "1200"}, {Dimension::T, "20"}, {Dimension::L, "25"}, {Dimension::W, "60"},
-                    {Dimension::X, "40"}, {Dimension::Z, "480"}},
-                   "10", "CASSONE 1"},
-        DesignCase{"OpenBoxTakesNoWeld", "PgDn", 7, 0,
-                   {{Dimension::B, nullptr}, {Dimension::F, nullptr}, {Dimension::S, "0"}, {Dimension::H, nullptr},
+                   "0.9",
+                   "T 150x20 cm"},
+        DesignCase{"IBeamInCentimetres",
+                   "Down",
+                   4,
+                   1,
+                   {{Dimension::B, "30"},
+                    {Dimension::F, "2"},
+                    {Dimension::C, "25"},
+                    {Dimension::S, "1.5"},
+                    {Dimension::H, "56"},
+                    {Dimension::T, "1"}},
+                   "0.8",
+                   "I 600 asimm."},
+        DesignCase{"BoxWithFreeWebsInMillimetres",
+                   "PgDn Right Right",
+                   9,
+                   0,
+                   {{Dimension::B, "700"},
+                    {Dimension::F, "30"},
+                    {Dimension::C, "600"},
+                    {Dimension::S, "25"},
+                    {Dimension::H, "1200"},
+                    {Dimension::T, "20"},
+                    {Dimension::L, "25"},
+                    {Dimension::W, "60"},
+                    {Dimension::X, "40"},
+                    {Dimension::Z, "480"}},
+                   "10",
+                   "CASSONE 1"},
+        DesignCase{"OpenBoxTakesNoWeld",
+                   "PgDn",
+                   7,
+                   0,
+                   {{Dimension::B, nullptr},
+                    {Dimension::F, nullptr},
+                    {Dimension::S, "0"},
+                    {Dimension::H, nullptr},
                     {Dimension::T, nullptr}},
-                   nullptr, "APERTO"}),
+                   nullptr,
+                   "APERTO"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,9 +10,9 @@
 #include "design/editor.h"
 #include "design/tests/editor_session.h"
 #include "graphics/layout.h"
+#include "graphics/screen_services/units.h"
 #include "section/dimension_rules.h"
 #include "section/families.h"
-#include "graphics/screen_services/units.h"
 #include "tests/support/reference_image.h"
 
 namespace lomi::design {
@@ -145,16 +145,16 @@ TEST_P(GeometryRestart, StartsAgainFromTheRememberedDimensions) {
         EXPECT_DOUBLE_EQ(stored.get(d), expected.get(d)) << section::screenLabel(d);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OpenAndBox, GeometryRestart,
-    ::testing::Values(
-        // B - T = 190 < W = 190.1.
-        RestartCase{"WebBeyondTheFlangeEnd", 3, replaceWith("200") + keep(3) + replaceWith("190.1"), 11, 5},
-        RestartCase{"BottomWebBeyondTheFlangeEnd", 6, keep(7) + replaceWith("140.5"), 11, 8},
-        // B - L - T = 790 < Z = 800.
-        RestartCase{"WebsWiderApartThanTheFlange", 9, keep(9) + replaceWith("800"), 18, 10},
-        RestartCase{"CentredWebsWiderApartThanTheFlange", 8, keep(6) + replaceWith("850"), 18, 7}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(OpenAndBox, GeometryRestart,
+                         ::testing::Values(
+                             // B - T = 190 < W = 190.1.
+                             RestartCase{"WebBeyondTheFlangeEnd", 3,
+                                         replaceWith("200") + keep(3) + replaceWith("190.1"), 11, 5},
+                             RestartCase{"BottomWebBeyondTheFlangeEnd", 6, keep(7) + replaceWith("140.5"), 11, 8},
+                             // B - L - T = 790 < Z = 800.
+                             RestartCase{"WebsWiderApartThanTheFlange", 9, keep(9) + replaceWith("800"), 18, 10},
+                             RestartCase{"CentredWebsWiderApartThanTheFlange", 8, keep(6) + replaceWith("850"), 18, 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DesignTest, WebFlushWithTheFlangeEndIsAccepted) {
     testing::startPc(keep(4) + replaceWith("140") + kKeep + "\"FLUSH\" Enter \"s\" Space Esc");
@@ -194,15 +194,15 @@ TEST_P(LeavingWithEsc, KeepsTheStoreAndTheMemory) {
         EXPECT_EQ(dimensionMemory().get(family).values, before.get(family).values);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AtEveryStep, LeavingWithEsc,
-    ::testing::Values(EscapeCase{"AtTheFirstPrompt", kLeavePrompt},
-                      EscapeCase{"AtALaterPrompt", replaceWith("300") + keep(2) + kLeavePrompt},
-                      EscapeCase{"AtTheWeldPrompt", keep(4) + "Space " + kLeavePrompt},
-                      EscapeCase{"AtTheNamePrompt", keep(4) + kKeep + "Esc "},
-                      EscapeCase{"AtTheConfirmationThenAPrompt",
-                                 replaceWith("300") + keep(3) + kKeep + "\"N\" Enter \"s\" Esc " + kLeavePrompt}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AtEveryStep, LeavingWithEsc,
+                         ::testing::Values(EscapeCase{"AtTheFirstPrompt", kLeavePrompt},
+                                           EscapeCase{"AtALaterPrompt", replaceWith("300") + keep(2) + kLeavePrompt},
+                                           EscapeCase{"AtTheWeldPrompt", keep(4) + "Space " + kLeavePrompt},
+                                           EscapeCase{"AtTheNamePrompt", keep(4) + kKeep + "Esc "},
+                                           EscapeCase{"AtTheConfirmationThenAPrompt",
+                                                      replaceWith("300") + keep(3) + kKeep + "\"N\" Enter \"s\" Esc " +
+                                                          kLeavePrompt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DesignTest, EscAtTheConfirmationStartsAgainFromTheMemory) {
     // B typed as 300, dropped by Esc at the confirmation; the second pass keeps the offers.
@@ -236,15 +236,15 @@ TEST_P(ProfileNames, AreTheTypedName) {
               std::string(c.stored, c.storedLength) + std::string(section::kNameLength - c.storedLength, '\0'));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Typed, ProfileNames,
-    ::testing::Values(NameCase{"Short", "\"L 150\" Enter \"s\" ", "L 150", 5},
-                      NameCase{"TrailingBlanks", "\"L 150   \" Enter Enter ", "L 150", 5},
-                      NameCase{"LeadingBlanksKept", "\"  L\" Enter \"S\" ", "  L", 3},
-                      NameCase{"TwentyCharactersNoTerminator", "\"ABCDEFGHIJKLMNOPQRSTUV\" Enter \"s\" ",
-                               "ABCDEFGHIJKLMNOPQRST", 20},
-                      NameCase{"Corrected", "\"X\" Enter \"n\" Esc \"Y\" Enter \"s\" ", "Y", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Typed, ProfileNames,
+                         ::testing::Values(NameCase{"Short", "\"L 150\" Enter \"s\" ", "L 150", 5},
+                                           NameCase{"TrailingBlanks", "\"L 150   \" Enter Enter ", "L 150", 5},
+                                           NameCase{"LeadingBlanksKept", "\"  L\" Enter \"S\" ", "  L", 3},
+                                           NameCase{"TwentyCharactersNoTerminator",
+                                                    "\"ABCDEFGHIJKLMNOPQRSTUV\" Enter \"s\" ", "ABCDEFGHIJKLMNOPQRST",
+                                                    20},
+                                           NameCase{"Corrected", "\"X\" Enter \"n\" Esc \"Y\" Enter \"s\" ", "Y", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DesignTest, WeldLegIsTypedInTheUnitAndKeptAsThroat) {
     services::setCurrentUnit(1);  // centimetres

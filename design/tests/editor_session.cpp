@@ -9,12 +9,12 @@
 
 #include "design/current_profile.h"
 #include "design/grid.h"
-#include "graphics/platform/pc.h"
-#include "graphics/stroke_font.h"
-#include "section/dimension_rules.h"
 #include "graphics/platform/cp437.h"
+#include "graphics/platform/pc.h"
 #include "graphics/screen_services/messages.h"
 #include "graphics/screen_services/units.h"
+#include "graphics/stroke_font.h"
+#include "section/dimension_rules.h"
 #include "tests/support/delivered_drive.h"
 
 namespace lomi::design::testing {
@@ -59,9 +59,7 @@ std::vector<std::string> readDump(const std::filesystem::path& file) {
     return lines;
 }
 
-std::string shownMessage(int number) {
-    return platform::cp437ToUtf8(services::readMessage(number));
-}
+std::string shownMessage(int number) { return platform::cp437ToUtf8(services::readMessage(number)); }
 
 std::map<std::string, double> labelledNumbers(const std::vector<std::string>& lines) {
     std::map<std::string, double> numbers;

@@ -59,15 +59,23 @@ constexpr int up = 72, down = 80, left = 75, right = 77, pageUp = 73, pageDown =
 
 std::string keyName(int code) {
     switch (code) {
-        case up: return "Up";
-        case down: return "Down";
-        case left: return "Left";
-        case right: return "Right";
-        case pageUp: return "PageUp";
-        case pageDown: return "PageDown";
-        case 13: return "Enter";
-        default: return code >= 'a' && code <= 'z' ? std::string("Letter") + static_cast<char>(code - 'a' + 'A')
-                                                    : "Code" + std::to_string(code);
+        case up:
+            return "Up";
+        case down:
+            return "Down";
+        case left:
+            return "Left";
+        case right:
+            return "Right";
+        case pageUp:
+            return "PageUp";
+        case pageDown:
+            return "PageDown";
+        case 13:
+            return "Enter";
+        default:
+            return code >= 'a' && code <= 'z' ? std::string("Letter") + static_cast<char>(code - 'a' + 'A')
+                                              : "Code" + std::to_string(code);
     }
 }
 
@@ -85,9 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MoveCase{1, 1, right, 1, 2}, MoveCase{1, 3, right, 1, 3}, MoveCase{1, 4, left, 1, 4},
                       MoveCase{1, 6, right, 1, 6}, MoveCase{1, 1, left, 1, 1}, MoveCase{1, 2, up, 1, 2},
                       MoveCase{1, 5, down, 1, 5}, MoveCase{1, 2, down, 1, 5}, MoveCase{1, 6, up, 1, 3},
-                      MoveCase{1, 4, pageDown, 2, 4}, MoveCase{2, 4, pageDown, 1, 4},
-                      MoveCase{1, 2, pageUp, 2, 2}, MoveCase{2, 2, pageUp, 1, 2}, MoveCase{1, 2, 13, 1, 2},
-                      MoveCase{1, 2, 'h', 1, 2}),
+                      MoveCase{1, 4, pageDown, 2, 4}, MoveCase{2, 4, pageDown, 1, 4}, MoveCase{1, 2, pageUp, 2, 2},
+                      MoveCase{2, 2, pageUp, 1, 2}, MoveCase{1, 2, 13, 1, 2}, MoveCase{1, 2, 'h', 1, 2}),
     [](const auto& info) { return moveName(info.param); });
 
 TEST(GridGeometry, CellsOfA640By480Screen) {
@@ -132,14 +139,13 @@ TEST_P(GridKeys, OpenTheEditorOfTheSelectedType) {
 INSTANTIATE_TEST_SUITE_P(
     Navigation, GridKeys,
     ::testing::Values(KeysCase{"FirstCell", "Enter", 1}, KeysCase{"NoWrapAtRowEnd", "Right Right Right Enter", 3},
-                      KeysCase{"NoWrapAtRowStart", "Down Left Enter", 4},
-                      KeysCase{"UpOnTopRow", "Right Up Enter", 2},
+                      KeysCase{"NoWrapAtRowStart", "Down Left Enter", 4}, KeysCase{"UpOnTopRow", "Right Up Enter", 2},
                       KeysCase{"DownOnBottomRow", "Down Right Right Down Enter", 6},
-                      KeysCase{"KeypadArrow", "KpRight Enter", 2},
-                      KeysCase{"PageDown", "Right PgDn Enter", 8}, KeysCase{"PageDownTwice", "PgDn PgDn Enter", 1},
+                      KeysCase{"KeypadArrow", "KpRight Enter", 2}, KeysCase{"PageDown", "Right PgDn Enter", 8},
+                      KeysCase{"PageDownTwice", "PgDn PgDn Enter", 1},
                       KeysCase{"PageUpFromFirst", "Right Right PgUp Enter", 9},
-                      KeysCase{"EmptyCell", "PgDn Down Enter", 0}, KeysCase{"LastEmptyCell", "PgDn Down Right Right Enter", 0},
-                      KeysCase{"Escape", "Right Esc", 0},
+                      KeysCase{"EmptyCell", "PgDn Down Enter", 0},
+                      KeysCase{"LastEmptyCell", "PgDn Down Right Right Enter", 0}, KeysCase{"Escape", "Right Esc", 0},
                       // Capital letters share the scan codes of the arrows and page keys.
                       KeysCase{"LetterM", "\"MM\" Enter", 3}, KeysCase{"LetterP", "\"P\" Enter", 4},
                       KeysCase{"LetterPH", "\"MPH\" Enter", 2}, KeysCase{"LetterK", "\"MK\" Enter", 1},
@@ -185,8 +191,8 @@ TEST_P(EditorOutcome, FailuresAreReportedByNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Statuses, EditorOutcome,
-                         ::testing::Values(StatusCase{0, 0, false}, StatusCase{27, 0, false},
-                                           StatusCase{1, 1, true}, StatusCase{3, 3, true}, StatusCase{5, 5, true}),
+                         ::testing::Values(StatusCase{0, 0, false}, StatusCase{27, 0, false}, StatusCase{1, 1, true},
+                                           StatusCase{3, 3, true}, StatusCase{5, 5, true}),
                          [](const auto& info) { return "EditorStatus" + std::to_string(info.param.editorStatus); });
 
 TEST(DesignCommand, FailureTextIsBuiltFromTheNumberAlone) {

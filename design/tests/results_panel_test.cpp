@@ -11,9 +11,9 @@
 #include "design/editor.h"
 #include "design/tests/editor_session.h"
 #include "graphics/platform/pc.h"
+#include "graphics/screen_services/units.h"
 #include "section/dimension_rules.h"
 #include "section/families.h"
-#include "graphics/screen_services/units.h"
 #include "tests/support/temp_dir.h"
 
 namespace lomi::design {
@@ -36,8 +36,8 @@ Computed compute(section::ProfileType type, section::DimensionSet dimensions) {
 }
 
 // Shows the panel, closes it with `closingKey` and returns the labelled numbers.
-std::map<std::string, double> panelNumbers(section::ProfileType type, const Computed& c,
-                                           const std::string& closingKey, int* returned = nullptr) {
+std::map<std::string, double> panelNumbers(section::ProfileType type, const Computed& c, const std::string& closingKey,
+                                           int* returned = nullptr) {
     const test_support::TestDirectory scratch;
     const auto dump = scratch / "panel.txt";
     testing::startPc(testing::dumpTo(dump) + closingKey);
@@ -75,7 +75,8 @@ TEST_P(PanelRows, FollowTheType) {
     }
     const auto shown = panelNumbers(r.type, compute(r.type, d), "Esc");
     for (const char* label : {"Wplx", "Wply"}) EXPECT_EQ(shown.count(label), r.plasticModuli ? 1u : 0u) << label;
-    for (const char* label : {"XcT", "YcT", "xcT", "ycT"}) EXPECT_EQ(shown.count(label), r.shearCentre ? 1u : 0u) << label;
+    for (const char* label : {"XcT", "YcT", "xcT", "ycT"})
+        EXPECT_EQ(shown.count(label), r.shearCentre ? 1u : 0u) << label;
     EXPECT_EQ(shown.count("A"), 1u);
 }
 
@@ -109,13 +110,13 @@ TEST_F(DesignTest, AnArrowClosesThePanelWithItsWholeKey) {
     int key = -2;
     panelNumbers(1, c, "Down", &key);
     EXPECT_EQ(key, 0);
-    EXPECT_FALSE(platform::pc().keyAvailable());  // the scan code was read with it
+    EXPECT_FALSE(platform::pc().keyAvailable());            // the scan code was read with it
     EXPECT_GT(platform::pc().videoConfig().pixelWidth, 0);  // back in graphics
 }
 
 TEST(UnitNames, ComeFromTheFactor) {
-    const std::pair<double, const char*> names[] = {{1.0, "mm"},   {10.0, "cm"},  {100.0, "dm"}, {1000.0, "m"},
-                                                    {25.4, "in"},  {304.8, "ft"}, {914.4, "yd"}, {2.0, ""}};
+    const std::pair<double, const char*> names[] = {{1.0, "mm"},  {10.0, "cm"},  {100.0, "dm"}, {1000.0, "m"},
+                                                    {25.4, "in"}, {304.8, "ft"}, {914.4, "yd"}, {2.0, ""}};
     for (const auto& [factor, name] : names) EXPECT_EQ(unitName(factor), name) << factor;
 }
 

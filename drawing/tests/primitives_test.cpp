@@ -183,8 +183,8 @@ TEST_P(Marks, QuartersAndOutlineByColourCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Marks,
-                         ::testing::Values(MarkCase{"vga", false}, MarkCase{"ega64", false},
-                                           MarkCase{"cga", true}, MarkCase{"hercules", true}),
+                         ::testing::Values(MarkCase{"vga", false}, MarkCase{"ega64", false}, MarkCase{"cga", true},
+                                           MarkCase{"hercules", true}),
                          [](const auto& info) { return std::string(info.param.adapter); });
 
 TEST(RightTriangle, CentroidAndArea) {

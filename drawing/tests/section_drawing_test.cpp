@@ -9,10 +9,10 @@
 #include "drawing/section_drawing.h"
 #include "graphics/layout.h"
 #include "graphics/platform/pc.h"
+#include "graphics/screen_services/colour_scheme.h"
 #include "graphics/stroke_font.h"
 #include "section/families.h"
 #include "section/profile.h"
-#include "graphics/screen_services/colour_scheme.h"
 #include "tests/support/delivered_drive.h"
 #include "tests/support/reference_image.h"
 
@@ -37,15 +37,24 @@ DimensionSet dims(Family family, std::initializer_list<double> storageOrder) {
 // One sensible profile of each type (storage order).
 DimensionSet profileOfType(int type) {
     switch (type) {
-    case 1: return dims(Family::P2, {100, 10, 150, 15, 0, 7});
-    case 2: return dims(Family::P2, {100, 10, 150, 15, 70, 7});
-    case 3: return dims(Family::P2, {100, 10, 150, 15, 40, 7});
-    case 4: return dims(Family::P3, {100, 10, 150, 15, 180, 10, 70, 85, 10});
-    case 5: return dims(Family::P3, {100, 10, 150, 15, 150, 15, 0, 0, 10});
-    case 6: return dims(Family::P3, {100, 10, 120, 12, 150, 15, 30, 60, 10});
-    case 7: return dims(Family::P4, {1500, 50, 50, 900, 60, 900, 40, 0, 0, 800, 28});
-    case 8: return dims(Family::P4, {1500, 50, 50, 1200, 70, 900, 40, 200, 50, 700, 28});
-    default: return dims(Family::P4, {1500, 50, 60, 900, 70, 600, 40, 245, 45, 400, 28});
+        case 1:
+            return dims(Family::P2, {100, 10, 150, 15, 0, 7});
+        case 2:
+            return dims(Family::P2, {100, 10, 150, 15, 70, 7});
+        case 3:
+            return dims(Family::P2, {100, 10, 150, 15, 40, 7});
+        case 4:
+            return dims(Family::P3, {100, 10, 150, 15, 180, 10, 70, 85, 10});
+        case 5:
+            return dims(Family::P3, {100, 10, 150, 15, 150, 15, 0, 0, 10});
+        case 6:
+            return dims(Family::P3, {100, 10, 120, 12, 150, 15, 30, 60, 10});
+        case 7:
+            return dims(Family::P4, {1500, 50, 50, 900, 60, 900, 40, 0, 0, 800, 28});
+        case 8:
+            return dims(Family::P4, {1500, 50, 50, 1200, 70, 900, 40, 200, 50, 700, 28});
+        default:
+            return dims(Family::P4, {1500, 50, 60, 900, 70, 600, 40, 245, 45, 400, 28});
     }
 }
 
@@ -111,9 +120,9 @@ TEST_P(DimensionLabels, EachTypeShowsItsOwnRows) {
 
 INSTANTIATE_TEST_SUITE_P(AllTypes, DimensionLabels,
                          ::testing::Values(LabelCase{1, "BFHT"}, LabelCase{2, "BFHT"}, LabelCase{3, "BFHTW"},
-                                           LabelCase{4, "BFCSHT"}, LabelCase{5, "BFBFHT"},
-                                           LabelCase{6, "BFCSHTWX"}, LabelCase{7, "BFBSHTT"},
-                                           LabelCase{8, "BFCSHTTZ"}, LabelCase{9, "BFCSHTLWXZ"}),
+                                           LabelCase{4, "BFCSHT"}, LabelCase{5, "BFBFHT"}, LabelCase{6, "BFCSHTWX"},
+                                           LabelCase{7, "BFBSHTT"}, LabelCase{8, "BFCSHTTZ"},
+                                           LabelCase{9, "BFCSHTLWXZ"}),
                          [](const auto& info) { return "Type" + std::to_string(info.param.type); });
 
 // An angle 100 x 100 (B 100, F 10, H 90, T 10): flange from (70, 70) to
@@ -127,8 +136,14 @@ TEST_F(SectionDrawing, HighlightedDimensionOverTheSectionWithArrowheadsOnItsEnds
     EXPECT_EQ(at(200, 80), scheme.sectionFill);  // the flange stays
     EXPECT_EQ(at(80, 200), scheme.sectionFill);  // and the web
     for (int y = 96; y <= 330; y += 26) EXPECT_EQ(at(131, y), scheme.selectedDimension) << y;
-    for (auto [x, y] : {std::pair{130, 97}, {132, 97}, {129, 98}, {133, 98},  // top end
-                        {130, 329}, {132, 329}, {129, 328}, {133, 328}})      // bottom end
+    for (auto [x, y] : {std::pair{130, 97},
+                        {132, 97},
+                        {129, 98},
+                        {133, 98},  // top end
+                        {130, 329},
+                        {132, 329},
+                        {129, 328},
+                        {133, 328}})  // bottom end
         EXPECT_EQ(at(x, y), scheme.selectedDimension) << x << "," << y;
     EXPECT_EQ(at(131, 95), scheme.sectionFill);  // the line starts on the flange's underside
     EXPECT_EQ(at(131, 331), scheme.panel);
@@ -268,7 +283,7 @@ TEST_F(SectionDrawing, ComputedSectionWithAxesMatchesItsReference) {
     drawSection("TRAVE 300", d, kDrawSection, 0, workArea, 80, 4, nullptr);
     drawSection("TRAVE 300", d, kDrawResults, record.properties[section::Property::alpha], workArea, 80, 4, &record);
     EXPECT_TRUE(lomi::test_support::screenMatchesReference(std::filesystem::path(LOMI_SOURCE_DIR) /
-                                                      "drawing/tests/references/section_results_type4.png"));
+                                                           "drawing/tests/references/section_results_type4.png"));
 }
 
 }  // namespace

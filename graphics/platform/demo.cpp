@@ -18,7 +18,8 @@ void frameRow(Pc& screen, int row, char leftCorner, char rightCorner) {
 }
 
 void textScreen(Pc& screen) {
-    if (!screen.setVideoMode(mode::colourText) && !screen.setVideoMode(mode::greyText)) screen.setVideoMode(mode::monoText);
+    if (!screen.setVideoMode(mode::colourText) && !screen.setVideoMode(mode::greyText))
+        screen.setVideoMode(mode::monoText);
     screen.setCursorShape(0x2000);
     screen.setWrap(false);
     screen.setTextColour(8);

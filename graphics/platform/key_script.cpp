@@ -41,9 +41,16 @@ constexpr NamedKey namedKeys[] = {
     {"KpRight", {keypad, key::rightScan}},
     {"KpPgUp", {keypad, key::pageUpScan}},
     {"KpPgDn", {keypad, key::pageDownScan}},
-    {"F1", {keypad, 0x3B}}, {"F2", {keypad, 0x3C}}, {"F3", {keypad, 0x3D}}, {"F4", {keypad, 0x3E}},
-    {"F5", {keypad, 0x3F}}, {"F6", {keypad, 0x40}}, {"F7", {keypad, 0x41}}, {"F8", {keypad, 0x42}},
-    {"F9", {keypad, 0x43}}, {"F10", {keypad, 0x44}},
+    {"F1", {keypad, 0x3B}},
+    {"F2", {keypad, 0x3C}},
+    {"F3", {keypad, 0x3D}},
+    {"F4", {keypad, 0x3E}},
+    {"F5", {keypad, 0x3F}},
+    {"F6", {keypad, 0x40}},
+    {"F7", {keypad, 0x41}},
+    {"F8", {keypad, 0x42}},
+    {"F9", {keypad, 0x43}},
+    {"F10", {keypad, 0x44}},
 };
 
 // Rows of the US keyboard: first scan code, plain characters, shifted ones.
@@ -190,30 +197,31 @@ bool parseKeyScript(std::string_view script, std::vector<ScriptStep>& steps, std
     for (std::size_t t = 0; t < tokens.size(); ++t) {
         const Token& token = tokens[t];
         switch (token.kind) {
-        case Token::Kind::Open:
-            if (inGroup) {
-                error = lineError(token.line, "\"{\" inside a group");
-                return false;
+            case Token::Kind::Open:
+                if (inGroup) {
+                    error = lineError(token.line, "\"{\" inside a group");
+                    return false;
+                }
+                inGroup = true;
+                groupLine = token.line;
+                group = {};
+                continue;
+            case Token::Kind::Close:
+                if (!inGroup) {
+                    error = lineError(token.line, "\"}\" without \"{\"");
+                    return false;
+                }
+                inGroup = false;
+                if (!group.keys.empty()) steps.push_back(group);
+                continue;
+            case Token::Kind::Text: {
+                std::vector<Key> keys;
+                if (!textKeys(token, keys, error)) return false;
+                addKeys(keys);
+                continue;
             }
-            inGroup = true;
-            groupLine = token.line;
-            group = {};
-            continue;
-        case Token::Kind::Close:
-            if (!inGroup) {
-                error = lineError(token.line, "\"}\" without \"{\"");
-                return false;
-            }
-            inGroup = false;
-            if (!group.keys.empty()) steps.push_back(group);
-            continue;
-        case Token::Kind::Text: {
-            std::vector<Key> keys;
-            if (!textKeys(token, keys, error)) return false;
-            addKeys(keys);
-            continue;
-        }
-        case Token::Kind::Word: break;
+            case Token::Kind::Word:
+                break;
         }
         if (token.text == "shot" || token.text == "text") {
             if (inGroup) {

@@ -121,8 +121,8 @@ struct Pc::State {
         if (graphics()) {
             const int height = geometry->cellHeight;
             const int x2 = toColumn * cellWidth - 1;
-            raster::rectangle(frame, true, (fromColumn - 1) * cellWidth, (fromRow - 1) * height, x2,
-                              toRow * height - 1, mask(background));
+            raster::rectangle(frame, true, (fromColumn - 1) * cellWidth, (fromRow - 1) * height, x2, toRow * height - 1,
+                              mask(background));
         }
     }
 
@@ -172,9 +172,12 @@ struct Pc::State {
             // reverse video; foreground and background 0 is blank; otherwise
             // light text on black, underlined for foreground 1.
             bg = 0;
-            if ((a & 0x77) == 0x70) fg = 0, bg = 7;
-            else if ((a & 0x77) == 0) fg = 0;
-            else fg = a & 8 ? 15 : 7, underline = (a & 7) == 1;
+            if ((a & 0x77) == 0x70)
+                fg = 0, bg = 7;
+            else if ((a & 0x77) == 0)
+                fg = 0;
+            else
+                fg = a & 8 ? 15 : 7, underline = (a & 7) == 1;
         } else {
             fg = a & 15;
             bg = a >> 4 & 7;
@@ -236,9 +239,7 @@ void Pc::setTextPosition(int row, int column) {
     ++s.generation;
 }
 
-TextPosition Pc::textPosition() const {
-    return {state_->row, std::min(state_->column, state_->windowWidth())};
-}
+TextPosition Pc::textPosition() const { return {state_->row, std::min(state_->column, state_->windowWidth())}; }
 
 int Pc::setTextColour(int colour) {
     const int previous = state_->textColour;
@@ -254,9 +255,12 @@ long Pc::setBackgroundColour(long colour) {
 
 void Pc::clearScreen(Clear what) {
     State& s = *state_;
-    if (what == Clear::Screen) s.clearCells(1, 1, s.rows(), textColumns);
-    else s.clearCells(s.top, s.left, s.bottom, s.right);
-    if (what == Clear::Screen && s.graphics()) std::fill(s.frame.pixels.begin(), s.frame.pixels.end(), s.mask(s.background));
+    if (what == Clear::Screen)
+        s.clearCells(1, 1, s.rows(), textColumns);
+    else
+        s.clearCells(s.top, s.left, s.bottom, s.right);
+    if (what == Clear::Screen && s.graphics())
+        std::fill(s.frame.pixels.begin(), s.frame.pixels.end(), s.mask(s.background));
     s.row = 1, s.column = 1;
     ++s.generation;
 }
@@ -313,13 +317,15 @@ int Pc::pixel(int x, int y) const {
 
 void Pc::rectangle(Fill fill, int x1, int y1, int x2, int y2) {
     State& s = *state_;
-    if (s.graphics()) raster::rectangle(s.frame, fill == Fill::Interior, x1, y1, x2, y2, static_cast<std::uint8_t>(s.drawColour));
+    if (s.graphics())
+        raster::rectangle(s.frame, fill == Fill::Interior, x1, y1, x2, y2, static_cast<std::uint8_t>(s.drawColour));
     ++s.generation;
 }
 
 void Pc::ellipse(Fill fill, int x1, int y1, int x2, int y2) {
     State& s = *state_;
-    if (s.graphics()) raster::ellipse(s.frame, fill == Fill::Interior, x1, y1, x2, y2, static_cast<std::uint8_t>(s.drawColour));
+    if (s.graphics())
+        raster::ellipse(s.frame, fill == Fill::Interior, x1, y1, x2, y2, static_cast<std::uint8_t>(s.drawColour));
     ++s.generation;
 }
 
@@ -472,7 +478,8 @@ Frame Pc::renderScreen(bool blinkVisible, bool cursorVisible) const {
             const std::uint8_t* glyph = cellfont::glyphRows(height, cell.character);
             for (int y = 0; y < height; ++y) {
                 const unsigned bits = underline && y == height - 1 ? 0xFFu : glyph[y];
-                std::uint8_t* out = &frame.pixels[static_cast<std::size_t>((r * height + y) * frame.width + c * cellWidth)];
+                std::uint8_t* out =
+                    &frame.pixels[static_cast<std::size_t>((r * height + y) * frame.width + c * cellWidth)];
                 for (int x = 0; x < cellWidth; ++x) out[x] = static_cast<std::uint8_t>(bits & (0x80u >> x) ? fg : bg);
             }
         }
@@ -505,7 +512,8 @@ std::string Pc::textDump() const {
         while (end > 0 && (s.grid[static_cast<std::size_t>(r * textColumns + end - 1)].character == ' ' ||
                            s.grid[static_cast<std::size_t>(r * textColumns + end - 1)].character == 0))
             --end;
-        for (int c = 0; c < end; ++c) appendGlyphAsUtf8(text, s.grid[static_cast<std::size_t>(r * textColumns + c)].character);
+        for (int c = 0; c < end; ++c)
+            appendGlyphAsUtf8(text, s.grid[static_cast<std::size_t>(r * textColumns + c)].character);
         text += '\n';
     }
     return text;

@@ -68,7 +68,7 @@ constexpr int backspace = 8;
 constexpr int tab = 9;
 constexpr int enter = 13;
 constexpr int esc = 27;
-constexpr int extendedKeypad = 0;  // character of an extended key ...
+constexpr int extendedKeypad = 0;     // character of an extended key ...
 constexpr int extendedCursor = 0xE0;  // ... of the separate cursor block
 constexpr int shiftTabScan = 0x0F;
 constexpr int upScan = 0x48;
@@ -161,13 +161,13 @@ public:
     void outText(std::string_view cp437);
     void outChars(std::string_view cp437, int count);  // every byte a character, "\n" too
     void setWrap(bool on);
-    int setCursorShape(int shape);              // 0x2000 hides; returns previous
+    int setCursorShape(int shape);  // 0x2000 hides; returns previous
 
     // --- Graphics (pixel coordinates, y downward; clipped to the screen) ---
     bool setColour(int colour);  // false outside a graphics mode
     int colour() const;
     void moveTo(int x, int y);
-    void lineTo(int x, int y);   // from the current position, which moves
+    void lineTo(int x, int y);  // from the current position, which moves
     void setPixel(int x, int y);
     int pixel(int x, int y) const;  // -1 outside the screen
     void rectangle(Fill fill, int x1, int y1, int x2, int y2);
@@ -185,15 +185,15 @@ public:
 
     // --- Keyboard ----------------------------------------------------------
     bool keyAvailable();
-    Key readKey();         // waits for a key
+    Key readKey();  // waits for a key
     // Waits; the character code only. An extended key gives 0 or 0xE0 and
     // leaves its scan code waiting: the next read returns it (readKey as
     // character, with scan code 0) and keyAvailable reports it.
     int readCharNoEcho();
 
     // --- Devices -----------------------------------------------------------
-    int printerStatus(int port);               // port 0-2 = LPT1-LPT3
-    int printerWrite(int port, int character); // returns the status after printing
+    int printerStatus(int port);                // port 0-2 = LPT1-LPT3
+    int printerWrite(int port, int character);  // returns the status after printing
     void tone(int hertz, int milliseconds);
     std::uint32_t clockMilliseconds();
     Date date() const;
@@ -213,9 +213,9 @@ public:
     // cell font. Blinking cells show when blinkVisible; the text cursor is drawn
     // when cursorVisible and its shape is not hidden.
     Frame renderScreen(bool blinkVisible = true, bool cursorVisible = false) const;
-    std::array<std::uint32_t, 16> palette() const;  // 0xRRGGBB per index of the mode
-    std::uint64_t screenGeneration() const;         // changes whenever the screen does
-    std::string textDump() const;  // UTF-8, one line per text row, trailing blanks left out
+    std::array<std::uint32_t, 16> palette() const;          // 0xRRGGBB per index of the mode
+    std::uint64_t screenGeneration() const;                 // changes whenever the screen does
+    std::string textDump() const;                           // UTF-8, one line per text row, trailing blanks left out
     bool savePng(const std::filesystem::path& file) const;  // false when it cannot be written
 
 private:

@@ -59,8 +59,7 @@ ssize_t writeWithoutSigpipe(int fd, unsigned char byte) {
     const int writeErrno = errno;
     if (written < 0 && writeErrno == EPIPE && !alreadyPending) {
         timespec noWait{0, 0};
-        while (sigtimedwait(&pipeSignal, nullptr, &noWait) < 0 && errno == EINTR) {
-        }
+        while (sigtimedwait(&pipeSignal, nullptr, &noWait) < 0 && errno == EINTR) {}
     }
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     errno = writeErrno;
@@ -177,13 +176,13 @@ struct PrinterPorts::Port {
 
     int status() {
         switch (kind) {
-        case Connection::None:
-            return absentStatus;
-        case Connection::File:
-            return openFile() ? readyStatus : failedStatus;
-        case Connection::Command:
-            if (!failed && fd >= 0 && !commandAlive()) fail();
-            return failed ? failedStatus : readyStatus;
+            case Connection::None:
+                return absentStatus;
+            case Connection::File:
+                return openFile() ? readyStatus : failedStatus;
+            case Connection::Command:
+                if (!failed && fd >= 0 && !commandAlive()) fail();
+                return failed ? failedStatus : readyStatus;
         }
         return absentStatus;
     }
@@ -220,12 +219,12 @@ struct PrinterPorts::Port {
 
     int write(unsigned char byte) {
         switch (kind) {
-        case Connection::None:
-            return absentStatus;
-        case Connection::File:
-            return writeFile(byte);
-        case Connection::Command:
-            return writeCommand(byte);
+            case Connection::None:
+                return absentStatus;
+            case Connection::File:
+                return writeFile(byte);
+            case Connection::Command:
+                return writeCommand(byte);
         }
         return absentStatus;
     }
@@ -242,8 +241,7 @@ bool PrinterPorts::configure(const std::array<std::string, 3>& settings, std::st
     std::array<std::string, 3> targets;
     for (std::size_t i = 0; i < settings.size(); ++i) {
         if (!parseSetting(settings[i], kinds[i], targets[i])) {
-            error = "LOMI_LPT" + std::to_string(i + 1) + ": \"" + settings[i] +
-                    "\" is neither file:PATH nor |COMMAND";
+            error = "LOMI_LPT" + std::to_string(i + 1) + ": \"" + settings[i] + "\" is neither file:PATH nor |COMMAND";
             return false;
         }
     }

@@ -16,8 +16,8 @@ public:
     // Returns false with a message in error when a value is malformed.
     bool configure(const std::array<std::string, 3>& settings, std::string& error);
 
-    int status(int port);                 // bits of lomi::platform::printer
-    int write(int port, int character);   // status after printing
+    int status(int port);                // bits of lomi::platform::printer
+    int write(int port, int character);  // status after printing
 
     // Ends the print job of every port: a command's input is closed so that
     // it can finish (a spooler sends the job only then), and a port whose

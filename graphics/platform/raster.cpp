@@ -87,8 +87,10 @@ void line(Surface& surface, int x0, int y0, int x1, int y1, std::uint8_t colour)
         const std::int64_t offset = da == 0 ? 0 : static_cast<std::int64_t>((Wide(2) * i * db + da) / (Wide(2) * da));
         const std::int64_t a = a0 + sa * i, b = b0 + sb * offset;
         if (b < 0 || b >= (xMajor ? surface.height : surface.width)) continue;
-        if (xMajor) surface.at(static_cast<int>(a), static_cast<int>(b)) = colour;
-        else surface.at(static_cast<int>(b), static_cast<int>(a)) = colour;
+        if (xMajor)
+            surface.at(static_cast<int>(a), static_cast<int>(b)) = colour;
+        else
+            surface.at(static_cast<int>(b), static_cast<int>(a)) = colour;
     }
 }
 
@@ -132,8 +134,7 @@ void ellipse(Surface& surface, bool filled, int x1, int y1, int x2, int y2, std:
     }
 }
 
-void pie(Surface& surface, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
-         std::uint8_t colour) {
+void pie(Surface& surface, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, std::uint8_t colour) {
     const Box box = normalised(x1, y1, x2, y2);
     const std::int64_t cx = box.x1 + box.x2, cy = box.y1 + box.y2;
     // Doubled coordinates with y upward, so counter-clockwise is the usual sense.

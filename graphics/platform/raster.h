@@ -44,8 +44,7 @@ void ellipse(Surface& surface, bool filled, int x1, int y1, int x2, int y2, std:
 // The part of the filled ellipse from the radial through (x3, y3)
 // counter-clockwise on the screen to the radial through (x4, y4), both radials
 // included. Equal directions give the whole ellipse.
-void pie(Surface& surface, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
-         std::uint8_t colour);
+void pie(Surface& surface, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, std::uint8_t colour);
 void floodFill(Surface& surface, int x, int y, std::uint8_t boundary, std::uint8_t colour);
 
 }  // namespace lomi::platform::raster

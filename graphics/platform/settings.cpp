@@ -77,7 +77,8 @@ std::unique_ptr<Pc> pcFromSettings() {
     PcSettings settings;
     const std::string adapter = setting("LOMI_ADAPTER");
     if (!adapter.empty() && !parseDisplayHardware(adapter, settings.hardware))
-        refuse("LOMI_ADAPTER \"" + adapter + "\" is none of vga, ega, ega64, egamono, cga, hercules, mcga, vgamono, mda");
+        refuse("LOMI_ADAPTER \"" + adapter +
+               "\" is none of vga, ega, ega64, egamono, cga, hercules, mcga, vgamono, mda");
 
     int scale = 0;
     const std::string scaleText = setting("LOMI_SCALE");
@@ -99,7 +100,8 @@ std::unique_ptr<Pc> pcFromSettings() {
         settings.driveRoot = driveText;
     }
 
-    const std::array<std::string, 3> printerSettings = {setting("LOMI_LPT1"), setting("LOMI_LPT2"), setting("LOMI_LPT3")};
+    const std::array<std::string, 3> printerSettings = {setting("LOMI_LPT1"), setting("LOMI_LPT2"),
+                                                        setting("LOMI_LPT3")};
     std::string error;
     {
         // Checked before a window opens; connecting has no side effects.

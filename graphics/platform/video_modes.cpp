@@ -7,14 +7,10 @@ namespace lomi::platform {
 namespace {
 
 constexpr ModeGeometry modes[] = {
-    {mode::colourText, false, 0, 0, 25, 16},
-    {mode::greyText, false, 0, 0, 25, 16},
-    {mode::monoText, false, 0, 0, 25, 16},
-    {mode::vga16, true, 640, 480, 30, 16},
-    {mode::vga2, true, 640, 480, 30, 16},
-    {mode::ega16, true, 640, 350, 25, 14},
-    {mode::egaMono, true, 640, 350, 25, 14},
-    {mode::hercules, true, 720, 348, 25, 13},
+    {mode::colourText, false, 0, 0, 25, 16}, {mode::greyText, false, 0, 0, 25, 16},
+    {mode::monoText, false, 0, 0, 25, 16},   {mode::vga16, true, 640, 480, 30, 16},
+    {mode::vga2, true, 640, 480, 30, 16},    {mode::ega16, true, 640, 350, 25, 14},
+    {mode::egaMono, true, 640, 350, 25, 14}, {mode::hercules, true, 720, 348, 25, 13},
     {mode::cga2, true, 640, 200, 25, 8},
 };
 
@@ -98,13 +94,17 @@ int startMode(DisplayHardware hardware) { return info(hardware).startMode; }
 
 int modeColours(DisplayHardware hardware, int number) {
     switch (number) {
-    case mode::vga16: return 16;
-    case mode::ega16: return hardware == DisplayHardware::Ega64 ? 4 : 16;
-    case mode::vga2:
-    case mode::egaMono:
-    case mode::hercules:
-    case mode::cga2: return 2;
-    default: return 16;
+        case mode::vga16:
+            return 16;
+        case mode::ega16:
+            return hardware == DisplayHardware::Ega64 ? 4 : 16;
+        case mode::vga2:
+        case mode::egaMono:
+        case mode::hercules:
+        case mode::cga2:
+            return 2;
+        default:
+            return 16;
     }
 }
 
@@ -120,8 +120,8 @@ std::array<std::uint32_t, 16> modePalette(DisplayHardware hardware, int number) 
         colours.fill(0xFFFFFF);
         colours[0] = 0x000000;
     }
-    const bool greys = number == mode::greyText || number == mode::monoText ||
-                       (monitorOf(hardware) == Monitor::Mono && count > 2);
+    const bool greys =
+        number == mode::greyText || number == mode::monoText || (monitorOf(hardware) == Monitor::Mono && count > 2);
     return greys ? greyShades(colours) : colours;
 }
 

@@ -34,10 +34,10 @@ namespace lomi::platform {
 struct ModeGeometry {
     int mode = 0;
     bool graphics = false;
-    int width = 0;       // pixels (graphics modes)
+    int width = 0;  // pixels (graphics modes)
     int height = 0;
-    int textRows = 25;   // 80 columns always
-    int cellHeight = 16; // pixel rows of a character cell
+    int textRows = 25;    // 80 columns always
+    int cellHeight = 16;  // pixel rows of a character cell
 };
 
 constexpr int textColumns = 80;

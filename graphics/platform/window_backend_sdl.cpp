@@ -121,33 +121,33 @@ bool WindowBackend::start(int scale, std::string& error) {
 
 void WindowBackend::handle(const SDL_Event& event, KeyboardBuffer* keys) {
     switch (event.type) {
-    case SDL_QUIT:
-        endProgram();
-    case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) endProgram();
-        damaged_ = true;
-        break;
-    case SDL_RENDER_DEVICE_RESET:
-        // A reset device has lost its textures: make the screen's anew.
-        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-        texture_ = nullptr;
-        damaged_ = true;
-        break;
-    case SDL_RENDER_TARGETS_RESET:
-        damaged_ = true;
-        break;
-    case SDL_KEYDOWN:
-        if (keys == nullptr) break;
-        pendingScan_ = biosScanCode(event.key.keysym.scancode);
-        if (auto key = biosKeyFromPress(event.key.keysym.scancode, event.key.keysym.mod)) keys->push(*key);
-        break;
-    case SDL_TEXTINPUT:
-        if (keys == nullptr) break;
-        for (const Key& key : biosKeysFromText(event.text.text, pendingScan_)) keys->push(key);
-        pendingScan_ = 0;
-        break;
-    default:
-        break;
+        case SDL_QUIT:
+            endProgram();
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) endProgram();
+            damaged_ = true;
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            // A reset device has lost its textures: make the screen's anew.
+            if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+            texture_ = nullptr;
+            damaged_ = true;
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+            damaged_ = true;
+            break;
+        case SDL_KEYDOWN:
+            if (keys == nullptr) break;
+            pendingScan_ = biosScanCode(event.key.keysym.scancode);
+            if (auto key = biosKeyFromPress(event.key.keysym.scancode, event.key.keysym.mod)) keys->push(*key);
+            break;
+        case SDL_TEXTINPUT:
+            if (keys == nullptr) break;
+            for (const Key& key : biosKeysFromText(event.text.text, pendingScan_)) keys->push(key);
+            pendingScan_ = 0;
+            break;
+        default:
+            break;
     }
 }
 

@@ -62,13 +62,14 @@ std::string readMessage(int n) {
     std::uint8_t entry[4];
     if (!readAt(c, 4 * (static_cast<std::int64_t>(n) - 1), sizeof entry, entry)) stop(readError);
     const std::uint32_t offset = static_cast<std::uint32_t>(entry[0]) | static_cast<std::uint32_t>(entry[1]) << 8 |
-                                 static_cast<std::uint32_t>(entry[2]) << 16 | static_cast<std::uint32_t>(entry[3]) << 24;
+                                 static_cast<std::uint32_t>(entry[2]) << 16 |
+                                 static_cast<std::uint32_t>(entry[3]) << 24;
     std::uint8_t length = 0;
     if (!readAt(c, offset, 1, &length)) stop(readError);
     // The text follows its length byte, so it is read without another seek.
     std::string text(length, '\0');
-    if (length > 0 && (!fitsInFile(c, static_cast<std::int64_t>(offset) + 1, length) ||
-                       c.file.read(text.data(), length) != length))
+    if (length > 0 &&
+        (!fitsInFile(c, static_cast<std::int64_t>(offset) + 1, length) || c.file.read(text.data(), length) != length))
         stop(readError);
     for (char& ch : text) ch = static_cast<char>(static_cast<std::uint8_t>(ch) ^ messageKey);
     return text;

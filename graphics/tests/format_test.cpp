@@ -41,31 +41,32 @@ TEST_P(SingleField, WritesTheField) {
     EXPECT_EQ(w.text, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, SingleField,
-    ::testing::Values(
-        // Two exponent digits: the first of three is dropped.
-        FieldCase{"E10.3", 0.0, " 0.000E+00"}, FieldCase{"E10.3", 1234.56, " 1.235E+03"},
-        FieldCase{"E10.3", -1234.56, "-1.235E+03"}, FieldCase{"E10.3", 0.00001, " 1.000E-05"},
-        FieldCase{"E10.4", 1.0, "1.0000E+00"}, FieldCase{"E12.3", 9.9996, "   1.000E+01"},
-        FieldCase{"E10.0", 1234.56, "    1.E+03"},
-        // Three exponent digits: the last mantissa digit goes, rounding the rest.
-        FieldCase{"E10.3", 1.2346e105, " 1.24E+105"}, FieldCase{"E10.3", 1.2344e105, " 1.23E+105"},
-        FieldCase{"E10.3", -1.2350001e-105, "-1.24E-105"}, FieldCase{"E10.3", 1.9951e200, " 2.00E+200"},
-        FieldCase{"E10.3", 9.9951e200, " 1.00E+201"}, FieldCase{"E10.0", 1e150, "   1.E+150"},
-        FieldCase{"E6.0", 1e150, "1.E+150"},
-        // Fields grow instead of being starred.
-        FieldCase{"E8.3", -1234.56, "-1.235E+03"}, FieldCase{"F4.2", 123.456, "123.46"},
-        FieldCase{"I2", std::int16_t{-1234}, "-1234"},
-        // Fixed notation always has its decimal point.
-        FieldCase{"F6.2", 3.14159, "  3.14"}, FieldCase{"F4.0", 12.0, " 12."},
-        FieldCase{"F10.5", 1234.5678, "1234.56780"}, FieldCase{"I5", std::int16_t{-42}, "  -42"},
-        // Texts are cut to the width or right-justified in it.
-        FieldCase{"A3", "abcdef", "abc"}, FieldCase{"A6", "ab", "    ab"}, FieldCase{"A4", nullptr, "    "}),
-    // The field and what it gives: "E10.3" giving "-1.235E+03" is E10_3_Minus1_235E03.
-    [](const auto& info) {
-        return test_support::testName(info.param.list) + "_" + test_support::testName(info.param.expected);
-    });
+INSTANTIATE_TEST_SUITE_P(Fields, SingleField,
+                         ::testing::Values(
+                             // Two exponent digits: the first of three is dropped.
+                             FieldCase{"E10.3", 0.0, " 0.000E+00"}, FieldCase{"E10.3", 1234.56, " 1.235E+03"},
+                             FieldCase{"E10.3", -1234.56, "-1.235E+03"}, FieldCase{"E10.3", 0.00001, " 1.000E-05"},
+                             FieldCase{"E10.4", 1.0, "1.0000E+00"}, FieldCase{"E12.3", 9.9996, "   1.000E+01"},
+                             FieldCase{"E10.0", 1234.56, "    1.E+03"},
+                             // Three exponent digits: the last mantissa digit goes, rounding the rest.
+                             FieldCase{"E10.3", 1.2346e105, " 1.24E+105"}, FieldCase{"E10.3", 1.2344e105, " 1.23E+105"},
+                             FieldCase{"E10.3", -1.2350001e-105, "-1.24E-105"},
+                             FieldCase{"E10.3", 1.9951e200, " 2.00E+200"}, FieldCase{"E10.3", 9.9951e200, " 1.00E+201"},
+                             FieldCase{"E10.0", 1e150, "   1.E+150"}, FieldCase{"E6.0", 1e150, "1.E+150"},
+                             // Fields grow instead of being starred.
+                             FieldCase{"E8.3", -1234.56, "-1.235E+03"}, FieldCase{"F4.2", 123.456, "123.46"},
+                             FieldCase{"I2", std::int16_t{-1234}, "-1234"},
+                             // Fixed notation always has its decimal point.
+                             FieldCase{"F6.2", 3.14159, "  3.14"}, FieldCase{"F4.0", 12.0, " 12."},
+                             FieldCase{"F10.5", 1234.5678, "1234.56780"}, FieldCase{"I5", std::int16_t{-42}, "  -42"},
+                             // Texts are cut to the width or right-justified in it.
+                             FieldCase{"A3", "abcdef", "abc"}, FieldCase{"A6", "ab", "    ab"},
+                             FieldCase{"A4", nullptr, "    "}),
+                         // The field and what it gives: "E10.3" giving "-1.235E+03" is E10_3_Minus1_235E03.
+                         [](const auto& info) {
+                             return test_support::testName(info.param.list) + "_" +
+                                    test_support::testName(info.param.expected);
+                         });
 
 TEST(FormattedWrite, BlankCounts) {
     EXPECT_EQ(write("X", {}).text, " ");
@@ -105,15 +106,11 @@ TEST(FormattedWrite, StopsOnABadItemKeepingEarlierFields) {
         const char* text;
     };
     const Case cases[] = {
-        {"F5.1, G4, I3", format_status::badDescriptor, "  1.0"},
-        {"F5.1, 12", format_status::badDescriptor, "  1.0"},
-        {"F5.1,", format_status::badDescriptor, "  1.0"},
-        {"F5.1, E10", format_status::badDescriptor, "  1.0"},
-        {"F5.1, F.3", format_status::badDescriptor, "  1.0"},
-        {"F5.1, E10.", format_status::badDescriptor, "  1.0"},
-        {"F5.1, E10.99", format_status::badDescriptor, "  1.0"},
-        {"F5.1, A", format_status::badDescriptor, "  1.0"},
-        {"F5.1, I5", format_status::badValue, "  1.0"},   // a real for an integer
+        {"F5.1, G4, I3", format_status::badDescriptor, "  1.0"}, {"F5.1, 12", format_status::badDescriptor, "  1.0"},
+        {"F5.1,", format_status::badDescriptor, "  1.0"},        {"F5.1, E10", format_status::badDescriptor, "  1.0"},
+        {"F5.1, F.3", format_status::badDescriptor, "  1.0"},    {"F5.1, E10.", format_status::badDescriptor, "  1.0"},
+        {"F5.1, E10.99", format_status::badDescriptor, "  1.0"}, {"F5.1, A", format_status::badDescriptor, "  1.0"},
+        {"F5.1, I5", format_status::badValue, "  1.0"},          // a real for an integer
         {"F5.1, 2F5.1", format_status::badValue, "  1.0  2.0"},  // values ran out
         {"F5.1, A5", format_status::badValue, "  1.0"},
     };

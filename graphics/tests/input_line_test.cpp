@@ -58,12 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{"F10_5", 10, 1234.567891, "Enter", 1234.56789},
         RealCase{"F10_5_cursorAtEnd", 10, 1234.567891, "Backspace Backspace Enter", 1234.567},
         RealCase{"F10_7_negative", 10, -0.123456789, "Enter", -0.1234568},
-        RealCase{"F10_8_small", 10, 0.00123456789, "Enter", 0.00123457},
-        RealCase{"zero", 10, 0, "Enter", 0},
+        RealCase{"F10_8_small", 10, 0.00123456789, "Enter", 0.00123457}, RealCase{"zero", 10, 0, "Enter", 0},
         RealCase{"E10_4", 10, 1.23456789e-9, "Enter", 1.2346e-9},
         RealCase{"E10_4_cursorAtEnd", 10, 1.23456789e-9, "Backspace Backspace Backspace Backspace Enter", 1.2346},
-        RealCase{"E8_1_negative", 8, -1.56e20, "Enter", -1.6e20},
-        RealCase{"blankWhenItCannotFit", 6, 1e-9, "Enter", 0},
+        RealCase{"E8_1_negative", 8, -1.56e20, "Enter", -1.6e20}, RealCase{"blankWhenItCannotFit", 6, 1e-9, "Enter", 0},
         RealCase{"blankStartsAtTheFieldStart", 6, 1e-9, R"("42" Enter)", 42},
         RealCase{"roundingTooLongStartsBlank", 10, 9999.999999, R"("7" Enter)", 7},
         // Accepting characters.
@@ -150,7 +148,7 @@ TEST(InputLine, TextFields) {
               inputConfirmed);
     EXPECT_STREQ(exact.data(), "help!");
     EXPECT_STREQ(shorter.data(), "xy   ");  // started blank, padded to the width
-    EXPECT_EQ(answer, 'y');                  // full C field: typing ignored
+    EXPECT_EQ(answer, 'y');                 // full C field: typing ignored
     ASSERT_EQ(runLine(R"(Backspace "n" Enter)", "ok? |1C", {&answer}), inputConfirmed);
     EXPECT_EQ(answer, 'n');
 }
@@ -214,7 +212,8 @@ TEST(InputLine, DrawsPromptAndValueInTheirColours) {
         for (int x = 0; x < image.width; ++x) {
             const std::uint32_t colour = image.colour(x, y);
             const double column = (x - 40) / cell;
-            if (colour == palette[promptColour]) ++(column < 3 ? promptBefore : column < 13 ? promptInField : promptAfter);
+            if (colour == palette[promptColour])
+                ++(column < 3 ? promptBefore : column < 13 ? promptInField : promptAfter);
             // The cursor stands after the tenth character, in column 13; glyphs
             // may reach a fraction of a unit to the left of their cell.
             if (colour == palette[valueColour]) ++(column >= 2.9 && column < 14 ? valueInField : valueOutside);

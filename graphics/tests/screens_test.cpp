@@ -83,9 +83,18 @@ TEST(NearestInt, HalvesGoAwayFromZero) {
         std::int32_t expected;
     };
     const Case cases[] = {
-        {2.5, 3}, {-2.5, -3}, {-0.5, -1}, {0.49, 0}, {-0.49, 0}, {0.0, 0}, {1.5, 2}, {-1.2, -1},
-        {2147483646.7, 2147483647}, {1e12, std::numeric_limits<std::int32_t>::max()},
-        {-1e12, std::numeric_limits<std::int32_t>::min()}, {std::nan(""), 0},
+        {2.5, 3},
+        {-2.5, -3},
+        {-0.5, -1},
+        {0.49, 0},
+        {-0.49, 0},
+        {0.0, 0},
+        {1.5, 2},
+        {-1.2, -1},
+        {2147483646.7, 2147483647},
+        {1e12, std::numeric_limits<std::int32_t>::max()},
+        {-1e12, std::numeric_limits<std::int32_t>::min()},
+        {std::nan(""), 0},
     };
     for (const Case& c : cases) EXPECT_EQ(nearestInt(c.x), c.expected) << c.x;
 }

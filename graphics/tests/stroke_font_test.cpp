@@ -201,7 +201,8 @@ TEST_F(StrokeText, GlyphsMatchTheReferenceScreen) {
     draw("The quick brown fox jumps over the lazy dog 0123456789", 8, 340, 10, 60);
     draw("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 8, 400, white, 30);
     draw("abcdefghijklmnopqrstuvwxyz", 8, 450, white, 30);
-    EXPECT_TRUE(test_support::screenMatchesReference(std::filesystem::path(LOMI_SOURCE_DIR) / "graphics/tests/stroke_glyphs.png"));
+    EXPECT_TRUE(test_support::screenMatchesReference(std::filesystem::path(LOMI_SOURCE_DIR) /
+                                                     "graphics/tests/stroke_glyphs.png"));
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ namespace lomi::graphics::test {
 // filled in) for the lifetime of the object; restores the previous PC after.
 class HeadlessScreen {
 public:
-    explicit HeadlessScreen(std::string keyScript = "", std::filesystem::path driveRoot = test_support::deliveredDriveRoot());
+    explicit HeadlessScreen(std::string keyScript = "",
+                            std::filesystem::path driveRoot = test_support::deliveredDriveRoot());
     ~HeadlessScreen();
     HeadlessScreen(const HeadlessScreen&) = delete;
     HeadlessScreen& operator=(const HeadlessScreen&) = delete;

@@ -24,269 +24,266 @@ constexpr std::string_view kUsage =
 constexpr std::size_t kMaxWords = 16;
 
 std::string quoted(std::string_view text) {
-  std::string out = "\"";
-  out.append(text);
-  out += '"';
-  return out;
+    std::string out = "\"";
+    out.append(text);
+    out += '"';
+    return out;
 }
 
 void appendNumber(std::string& out, double value) {
-  std::array<char, 32> buffer;
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  out.append(buffer.data(), result.ptr);
+    std::array<char, 32> buffer;
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    out.append(buffer.data(), result.ptr);
 }
 
 // Shortest text that reads back as the same single-precision value (at most
 // 9 significant digits); JSON has no infinities, so those become null.
 void appendNumber(std::string& out, float value) {
-  if (!std::isfinite(value)) {
-    out += "null";
-    return;
-  }
-  std::array<char, 32> buffer;
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  out.append(buffer.data(), result.ptr);
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    std::array<char, 32> buffer;
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    out.append(buffer.data(), result.ptr);
 }
 
 void appendNumberText(std::string& out, double value) {
-  if (!std::isfinite(value)) {
-    out += "null";
-    return;
-  }
-  appendNumber(out, value);
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    appendNumber(out, value);
 }
 
 std::optional<double> parseNumber(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  double value = 0;
-  const char* first = text.data();
-  if (*first == '+' && text.size() > 1 && text[1] != '-' && text[1] != '+')
-    ++first;  // from_chars refuses a leading plus
-  const auto result = std::from_chars(first, text.data() + text.size(), value);
-  if (result.ec != std::errc{} || result.ptr != text.data() + text.size() || !std::isfinite(value))
-    return std::nullopt;
-  return value;
+    if (text.empty()) return std::nullopt;
+    double value = 0;
+    const char* first = text.data();
+    if (*first == '+' && text.size() > 1 && text[1] != '-' && text[1] != '+')
+        ++first;  // from_chars refuses a leading plus
+    const auto result = std::from_chars(first, text.data() + text.size(), value);
+    if (result.ec != std::errc{} || result.ptr != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 std::optional<ProfileType> parseType(std::string_view text) {
-  int type = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), type);
-  if (result.ec != std::errc{} || result.ptr != text.data() + text.size() || !isProfileType(type))
-    return std::nullopt;
-  return static_cast<ProfileType>(type);
+    int type = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), type);
+    if (result.ec != std::errc{} || result.ptr != text.data() + text.size() || !isProfileType(type))
+        return std::nullopt;
+    return static_cast<ProfileType>(type);
 }
 
 std::string expectedLabels(ProfileType type) {
-  std::string text;
-  for (Dimension d : enteredDimensions(type)) {
-    text.append(screenLabel(d));
-    text += ' ';
-  }
-  text += asksWeld(type) ? "and optionally sl= or a=" : "(no weld)";
-  return text;
+    std::string text;
+    for (Dimension d : enteredDimensions(type)) {
+        text.append(screenLabel(d));
+        text += ' ';
+    }
+    text += asksWeld(type) ? "and optionally sl= or a=" : "(no weld)";
+    return text;
 }
 
-void appendJson(std::string& json, ProfileType type, const DimensionSet& dimensions,
-                const ProfileRecord& record) {
-  json += "{\"type\":";
-  json += static_cast<char>('0' + type);
-  json += ",\"family\":\"";
-  json.append(familyName(dimensions.family));
-  json += "\",\"dimensions\":{";
-  bool first = true;
-  for (Dimension d : storageOrder(dimensions.family)) {
-    if (!first) json += ',';
-    first = false;
-    json += '"';
-    json.append(d == Dimension::Throat ? std::string_view("a") : screenLabel(d));
-    json += "\":";
-    appendNumberText(json, dimensions.get(d));
-  }
-  json += "},\"properties\":{";
-  for (std::size_t i = 0; i < kPropertyCount; ++i) {
-    if (i) json += ',';
-    json += '"';
-    json.append(propertyName(i));
-    json += "\":";
-    appendNumber(json, record.properties.values[i]);
-  }
-  json += "}}";
+void appendJson(std::string& json, ProfileType type, const DimensionSet& dimensions, const ProfileRecord& record) {
+    json += "{\"type\":";
+    json += static_cast<char>('0' + type);
+    json += ",\"family\":\"";
+    json.append(familyName(dimensions.family));
+    json += "\",\"dimensions\":{";
+    bool first = true;
+    for (Dimension d : storageOrder(dimensions.family)) {
+        if (!first) json += ',';
+        first = false;
+        json += '"';
+        json.append(d == Dimension::Throat ? std::string_view("a") : screenLabel(d));
+        json += "\":";
+        appendNumberText(json, dimensions.get(d));
+    }
+    json += "},\"properties\":{";
+    for (std::size_t i = 0; i < kPropertyCount; ++i) {
+        if (i) json += ',';
+        json += '"';
+        json.append(propertyName(i));
+        json += "\":";
+        appendNumber(json, record.properties.values[i]);
+    }
+    json += "}}";
 }
 
 }  // namespace
 
 int calculate(std::span<const std::string_view> words, std::string& json, std::string& error) {
-  if (words.empty()) {
-    error = "no profile type given";
-    return kExitBadInput;
-  }
-  const std::optional<ProfileType> parsedType = parseType(words[0]);
-  if (!parsedType) {
-    error = "profile type must be a number 1 to 9, not " + quoted(words[0]);
-    return kExitBadInput;
-  }
-  const ProfileType type = *parsedType;
-  const Family family = familyOf(type);
-  const std::span<const Dimension> entered = enteredDimensions(type);
-
-  std::array<std::optional<double>, kMaxDimensionCount> typed{};  // by Dimension
-  std::optional<double> leg, throat;
-  for (std::string_view word : words.subspan(1)) {
-    const std::size_t equals = word.find('=');
-    if (equals == std::string_view::npos) {
-      error = quoted(word) + " is not LABEL=VALUE";
-      return kExitBadInput;
-    }
-    const std::string_view label = word.substr(0, equals);
-    const std::string_view text = word.substr(equals + 1);
-    std::optional<double>* slot = nullptr;
-    if (label == "sl" || label == "a") {
-      if (!asksWeld(type)) {
-        error = "type 7 takes no weld: " + quoted(word);
+    if (words.empty()) {
+        error = "no profile type given";
         return kExitBadInput;
-      }
-      slot = label == "sl" ? &leg : &throat;
-    } else {
-      for (Dimension d : entered)
-        if (screenLabel(d) == label) slot = &typed[static_cast<std::size_t>(d)];
     }
-    if (slot == nullptr) {
-      error = "unknown label " + quoted(label) + " for type " + std::to_string(type) +
-              " (expected " + expectedLabels(type) + ")";
-      return kExitBadInput;
+    const std::optional<ProfileType> parsedType = parseType(words[0]);
+    if (!parsedType) {
+        error = "profile type must be a number 1 to 9, not " + quoted(words[0]);
+        return kExitBadInput;
     }
-    if (slot->has_value()) {
-      error = "label " + quoted(label) + " given twice";
-      return kExitBadInput;
-    }
-    const std::optional<double> value = parseNumber(text);
-    if (!value) {
-      error = std::string(label) + " = " + quoted(text) + " is not a finite number";
-      return kExitBadInput;
-    }
-    if (*value < 0) {
-      error = std::string(label) + " = " + std::string(text) + " is negative (message " +
-              std::to_string(kMessageNotPositive) + ")";
-      return kExitBadInput;
-    }
-    *slot = *value;
-  }
-  if (leg && throat) {
-    error = "give the weld as sl= or as a=, not both";
-    return kExitBadInput;
-  }
-  for (Dimension d : entered) {
-    if (!typed[static_cast<std::size_t>(d)]) {
-      error = "missing " + std::string(screenLabel(d)) + " (type " + std::to_string(type) +
-              " takes " + expectedLabels(type) + ")";
-      return kExitBadInput;
-    }
-  }
+    const ProfileType type = *parsedType;
+    const Family family = familyOf(type);
+    const std::span<const Dimension> entered = enteredDimensions(type);
 
-  // The editor's order: each value is checked against those typed before it.
-  DimensionSet working = makeDimensionSet(family);
-  for (Dimension d : entered) {
-    const double value = *typed[static_cast<std::size_t>(d)];
-    const RuleResult check = checkValue(type, d, value, working);
-    if (!check.passed()) {
-      std::string condition(check.condition);
-      if (check.message == kMessageNotPositive) condition = std::string(screenLabel(d)) + " " + condition;
-      error = "check failed: " + std::string(screenLabel(d)) + " = ";
-      appendNumber(error, value);
-      error += " does not satisfy " + condition + " (message " + std::to_string(check.message) + ")";
-      return kExitBadInput;
+    std::array<std::optional<double>, kMaxDimensionCount> typed{};  // by Dimension
+    std::optional<double> leg, throat;
+    for (std::string_view word : words.subspan(1)) {
+        const std::size_t equals = word.find('=');
+        if (equals == std::string_view::npos) {
+            error = quoted(word) + " is not LABEL=VALUE";
+            return kExitBadInput;
+        }
+        const std::string_view label = word.substr(0, equals);
+        const std::string_view text = word.substr(equals + 1);
+        std::optional<double>* slot = nullptr;
+        if (label == "sl" || label == "a") {
+            if (!asksWeld(type)) {
+                error = "type 7 takes no weld: " + quoted(word);
+                return kExitBadInput;
+            }
+            slot = label == "sl" ? &leg : &throat;
+        } else {
+            for (Dimension d : entered)
+                if (screenLabel(d) == label) slot = &typed[static_cast<std::size_t>(d)];
+        }
+        if (slot == nullptr) {
+            error = "unknown label " + quoted(label) + " for type " + std::to_string(type) + " (expected " +
+                    expectedLabels(type) + ")";
+            return kExitBadInput;
+        }
+        if (slot->has_value()) {
+            error = "label " + quoted(label) + " given twice";
+            return kExitBadInput;
+        }
+        const std::optional<double> value = parseNumber(text);
+        if (!value) {
+            error = std::string(label) + " = " + quoted(text) + " is not a finite number";
+            return kExitBadInput;
+        }
+        if (*value < 0) {
+            error = std::string(label) + " = " + std::string(text) + " is negative (message " +
+                    std::to_string(kMessageNotPositive) + ")";
+            return kExitBadInput;
+        }
+        *slot = *value;
     }
-    working.set(d, value);
-  }
-  applyDerivedDimensions(type, working);
-  const RuleResult geometry = checkGeometry(type, working);
-  if (!geometry.passed()) {
-    error = "check failed: geometry " + std::string(geometry.condition) + " (message " +
-            std::to_string(geometry.message) + ")";
-    return kExitBadInput;
-  }
-  double weldThroat = defaultWeldThroat(working);
-  if (leg) weldThroat = *leg / std::sqrt(2.0);
-  if (throat) weldThroat = *throat;
-  working.set(Dimension::Throat, weldThroat);
+    if (leg && throat) {
+        error = "give the weld as sl= or as a=, not both";
+        return kExitBadInput;
+    }
+    for (Dimension d : entered) {
+        if (!typed[static_cast<std::size_t>(d)]) {
+            error = "missing " + std::string(screenLabel(d)) + " (type " + std::to_string(type) + " takes " +
+                    expectedLabels(type) + ")";
+            return kExitBadInput;
+        }
+    }
 
-  ProfileRecord record;
-  SectionOutline outline;
-  const int status = computeProfile(working, type, record, outline);
-  if (status != kStatusOk) {
-    error = status == kStatusNoShearCentre
-                ? "the shear centre cannot be computed (status 3)"
-                : "the profile cannot be computed (status " + std::to_string(status) + ")";
-    return kExitBadInput;
-  }
-  appendJson(json, type, working, record);
-  return kExitOk;
+    // The editor's order: each value is checked against those typed before it.
+    DimensionSet working = makeDimensionSet(family);
+    for (Dimension d : entered) {
+        const double value = *typed[static_cast<std::size_t>(d)];
+        const RuleResult check = checkValue(type, d, value, working);
+        if (!check.passed()) {
+            std::string condition(check.condition);
+            if (check.message == kMessageNotPositive) condition = std::string(screenLabel(d)) + " " + condition;
+            error = "check failed: " + std::string(screenLabel(d)) + " = ";
+            appendNumber(error, value);
+            error += " does not satisfy " + condition + " (message " + std::to_string(check.message) + ")";
+            return kExitBadInput;
+        }
+        working.set(d, value);
+    }
+    applyDerivedDimensions(type, working);
+    const RuleResult geometry = checkGeometry(type, working);
+    if (!geometry.passed()) {
+        error = "check failed: geometry " + std::string(geometry.condition) + " (message " +
+                std::to_string(geometry.message) + ")";
+        return kExitBadInput;
+    }
+    double weldThroat = defaultWeldThroat(working);
+    if (leg) weldThroat = *leg / std::sqrt(2.0);
+    if (throat) weldThroat = *throat;
+    working.set(Dimension::Throat, weldThroat);
+
+    ProfileRecord record;
+    SectionOutline outline;
+    const int status = computeProfile(working, type, record, outline);
+    if (status != kStatusOk) {
+        error = status == kStatusNoShearCentre
+                    ? "the shear centre cannot be computed (status 3)"
+                    : "the profile cannot be computed (status " + std::to_string(status) + ")";
+        return kExitBadInput;
+    }
+    appendJson(json, type, working, record);
+    return kExitOk;
 }
 
 int calculateLine(std::string_view line, std::string& json, std::string& error) {
-  std::array<std::string_view, kMaxWords> words;
-  std::size_t count = 0;
-  std::size_t position = 0;
-  while (true) {
-    while (position < line.size() && (line[position] == ' ' || line[position] == '\t' ||
-                                      line[position] == '\r'))
-      ++position;
-    if (position >= line.size()) break;
-    std::size_t end = position;
-    while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r') ++end;
-    if (count == kMaxWords) {
-      error = "too many words (at most " + std::to_string(kMaxWords) + ")";
-      return kExitBadInput;
+    std::array<std::string_view, kMaxWords> words;
+    std::size_t count = 0;
+    std::size_t position = 0;
+    while (true) {
+        while (position < line.size() && (line[position] == ' ' || line[position] == '\t' || line[position] == '\r'))
+            ++position;
+        if (position >= line.size()) break;
+        std::size_t end = position;
+        while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r') ++end;
+        if (count == kMaxWords) {
+            error = "too many words (at most " + std::to_string(kMaxWords) + ")";
+            return kExitBadInput;
+        }
+        words[count++] = line.substr(position, end - position);
+        position = end;
     }
-    words[count++] = line.substr(position, end - position);
-    position = end;
-  }
-  return calculate(std::span<const std::string_view>(words.data(), count), json, error);
+    return calculate(std::span<const std::string_view>(words.data(), count), json, error);
 }
 
 int runBatch(std::istream& in, std::ostream& out, std::ostream& err) {
-  constexpr std::size_t kFlushSize = 1 << 16;
-  std::string line, json, error;
-  json.reserve(kFlushSize + 4096);
-  int exitStatus = kExitOk;
-  for (long number = 1; std::getline(in, line); ++number) {
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    if (calculateLine(line, json, error) == kExitOk) {
-      json += '\n';
-    } else {
-      err << "line " << number << ": " << error << '\n';
-      exitStatus = kExitBadInput;
+    constexpr std::size_t kFlushSize = 1 << 16;
+    std::string line, json, error;
+    json.reserve(kFlushSize + 4096);
+    int exitStatus = kExitOk;
+    for (long number = 1; std::getline(in, line); ++number) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        if (calculateLine(line, json, error) == kExitOk) {
+            json += '\n';
+        } else {
+            err << "line " << number << ": " << error << '\n';
+            exitStatus = kExitBadInput;
+        }
+        if (json.size() >= kFlushSize) {
+            out.write(json.data(), static_cast<std::streamsize>(json.size()));
+            json.clear();
+        }
     }
-    if (json.size() >= kFlushSize) {
-      out.write(json.data(), static_cast<std::streamsize>(json.size()));
-      json.clear();
-    }
-  }
-  out.write(json.data(), static_cast<std::streamsize>(json.size()));
-  out.flush();
-  return exitStatus;
+    out.write(json.data(), static_cast<std::streamsize>(json.size()));
+    out.flush();
+    return exitStatus;
 }
 
-int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out,
-        std::ostream& err) {
-  if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
-    out << kUsage;
+int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out, std::ostream& err) {
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+        out << kUsage;
+        return kExitOk;
+    }
+    if (arguments.size() == 1 && arguments[0] == "--batch") return runBatch(in, out, err);
+    if (arguments.empty()) {
+        err << kUsage;
+        return kExitBadInput;
+    }
+    std::string json, error;
+    if (calculate(arguments, json, error) != kExitOk) {
+        err << "lomi-section: " << error << '\n';
+        return kExitBadInput;
+    }
+    json += '\n';
+    out << json;
+    out.flush();
     return kExitOk;
-  }
-  if (arguments.size() == 1 && arguments[0] == "--batch") return runBatch(in, out, err);
-  if (arguments.empty()) {
-    err << kUsage;
-    return kExitBadInput;
-  }
-  std::string json, error;
-  if (calculate(arguments, json, error) != kExitOk) {
-    err << "lomi-section: " << error << '\n';
-    return kExitBadInput;
-  }
-  json += '\n';
-  out << json;
-  out.flush();
-  return kExitOk;
 }
 
 }  // namespace lomi::section::calculator

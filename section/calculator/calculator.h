@@ -26,7 +26,6 @@ int calculateLine(std::string_view line, std::string& json, std::string& error);
 int runBatch(std::istream& in, std::ostream& out, std::ostream& err);
 
 // The whole command line (without the program name).
-int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out,
-        std::ostream& err);
+int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace lomi::section::calculator

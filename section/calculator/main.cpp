@@ -5,7 +5,7 @@
 #include "section/calculator/calculator.h"
 
 int main(int argc, char** argv) {
-  std::ios::sync_with_stdio(false);
-  std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  return lomi::section::calculator::run(arguments, std::cin, std::cout, std::cerr);
+    std::ios::sync_with_stdio(false);
+    std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    return lomi::section::calculator::run(arguments, std::cin, std::cout, std::cerr);
 }

@@ -19,131 +19,131 @@ using calculator::kExitOk;
 
 // The number after "\"key\":" in a flat JSON text.
 double jsonNumber(const std::string& json, const std::string& key, std::size_t from = 0) {
-  const std::string needle = "\"" + key + "\":";
-  const std::size_t at = json.find(needle, from);
-  if (at == std::string::npos) return NAN;
-  double value = NAN;
-  std::from_chars(json.data() + at + needle.size(), json.data() + json.size(), value);
-  return value;
+    const std::string needle = "\"" + key + "\":";
+    const std::size_t at = json.find(needle, from);
+    if (at == std::string::npos) return NAN;
+    double value = NAN;
+    std::from_chars(json.data() + at + needle.size(), json.data() + json.size(), value);
+    return value;
 }
 
 TEST(Calculator, IWithDefaultWeld) {
-  std::string json, error;
-  ASSERT_EQ(calculateLine("4 B=150 F=15 C=180 S=10 H=100 T=10", json, error), kExitOk) << error;
-  EXPECT_EQ(json.rfind("{\"type\":4,\"family\":\"P3\",\"dimensions\":{\"H\":100,\"T\":10,\"B\":150,"
-                       "\"F\":15,\"C\":180,\"S\":10,\"W\":70,\"X\":85,\"a\":",
-                       0),
-            0u)
-      << json;
+    std::string json, error;
+    ASSERT_EQ(calculateLine("4 B=150 F=15 C=180 S=10 H=100 T=10", json, error), kExitOk) << error;
+    EXPECT_EQ(json.rfind("{\"type\":4,\"family\":\"P3\",\"dimensions\":{\"H\":100,\"T\":10,\"B\":150,"
+                         "\"F\":15,\"C\":180,\"S\":10,\"W\":70,\"X\":85,\"a\":",
+                         0),
+              0u)
+        << json;
 
-  DimensionSet d = dimensionsOf(4, {{D::B, 150}, {D::F, 15}, {D::C, 180}, {D::S, 10},
-                                    {D::H, 100}, {D::T, 10}});
-  d.set(D::Throat, defaultWeldThroat(d));
-  const Computed expected = compute(4, d);
-  EXPECT_EQ(jsonNumber(json, "a"), d.get(D::Throat));
+    DimensionSet d = dimensionsOf(4, {{D::B, 150}, {D::F, 15}, {D::C, 180}, {D::S, 10}, {D::H, 100}, {D::T, 10}});
+    d.set(D::Throat, defaultWeldThroat(d));
+    const Computed expected = compute(4, d);
+    EXPECT_EQ(jsonNumber(json, "a"), d.get(D::Throat));
 
-  // Every property, in order, reads back as the stored single-precision value.
-  const std::size_t properties = json.find("\"properties\":{");
-  ASSERT_NE(properties, std::string::npos);
-  std::size_t last = properties;
-  for (std::size_t i = 0; i < kPropertyCount; ++i) {
-    const std::string key = "\"" + std::string(propertyName(i)) + "\":";
-    const std::size_t at = json.find(key, last);
-    ASSERT_NE(at, std::string::npos) << key;
-    last = at;
-    EXPECT_EQ(static_cast<float>(jsonNumber(json, std::string(propertyName(i)), at)),
-              expected.record.properties.values[i])
-        << propertyName(i);
-  }
-  EXPECT_EQ(json.back(), '}');
+    // Every property, in order, reads back as the stored single-precision value.
+    const std::size_t properties = json.find("\"properties\":{");
+    ASSERT_NE(properties, std::string::npos);
+    std::size_t last = properties;
+    for (std::size_t i = 0; i < kPropertyCount; ++i) {
+        const std::string key = "\"" + std::string(propertyName(i)) + "\":";
+        const std::size_t at = json.find(key, last);
+        ASSERT_NE(at, std::string::npos) << key;
+        last = at;
+        EXPECT_EQ(static_cast<float>(jsonNumber(json, std::string(propertyName(i)), at)),
+                  expected.record.properties.values[i])
+            << propertyName(i);
+    }
+    EXPECT_EQ(json.back(), '}');
 }
 
 TEST(Calculator, WeldAsLegOrThroat) {
-  std::string byLeg, byThroat, error;
-  ASSERT_EQ(calculateLine("2 B=150 F=15 H=100 T=10 sl=7", byLeg, error), kExitOk) << error;
-  ASSERT_EQ(calculateLine("2 B=150 F=15 H=100 T=10 a=4.949747468305833", byThroat, error), kExitOk);
-  EXPECT_EQ(byLeg, byThroat);
-  std::string zero;
-  ASSERT_EQ(calculateLine("2 B=150 F=15 H=100 T=10 sl=0", zero, error), kExitOk);
-  EXPECT_EQ(jsonNumber(zero, "A"), 3250);
+    std::string byLeg, byThroat, error;
+    ASSERT_EQ(calculateLine("2 B=150 F=15 H=100 T=10 sl=7", byLeg, error), kExitOk) << error;
+    ASSERT_EQ(calculateLine("2 B=150 F=15 H=100 T=10 a=4.949747468305833", byThroat, error), kExitOk);
+    EXPECT_EQ(byLeg, byThroat);
+    std::string zero;
+    ASSERT_EQ(calculateLine("2 B=150 F=15 H=100 T=10 sl=0", zero, error), kExitOk);
+    EXPECT_EQ(jsonNumber(zero, "A"), 3250);
 }
 
 TEST(Calculator, BoxFromTheCommandLine) {
-  std::string json, error;
-  ASSERT_EQ(calculateLine("7 B=900 F=60 S=40 H=1500 T=50", json, error), kExitOk) << error;
-  EXPECT_EQ(jsonNumber(json, "Z"), 800);
-  EXPECT_EQ(jsonNumber(json, "L"), 50);
-  EXPECT_EQ(jsonNumber(json, "A"), 240000);
-  // A box typed with one decimal is not refused by binary rounding.
-  ASSERT_EQ(calculateLine("7 B=50 F=5 S=5 H=200 T=10.1", json, error), kExitOk) << error;
+    std::string json, error;
+    ASSERT_EQ(calculateLine("7 B=900 F=60 S=40 H=1500 T=50", json, error), kExitOk) << error;
+    EXPECT_EQ(jsonNumber(json, "Z"), 800);
+    EXPECT_EQ(jsonNumber(json, "L"), 50);
+    EXPECT_EQ(jsonNumber(json, "A"), 240000);
+    // A box typed with one decimal is not refused by binary rounding.
+    ASSERT_EQ(calculateLine("7 B=50 F=5 S=5 H=200 T=10.1", json, error), kExitOk) << error;
 }
 
 TEST(Calculator, BadInputIsNamed) {
-  struct Case {
-    const char* line;
-    const char* says;
-  };
-  const Case cases[] = {
-      {"", "no profile type"},
-      {"0 B=1", "1 to 9"},
-      {"10 B=1", "1 to 9"},
-      {"x B=1", "1 to 9"},
-      {"4 B=150 F=15 C=180 S=10 H=100", "missing T"},
-      {"4 B=150 F=15 C=180 S=10 H=100 T=10 Q=3", "unknown label \"Q\""},
-      {"2 B=150 F=15 H=100 T=10 W=70", "unknown label \"W\""},  // derived for type 2
-      {"2 B=150 F=15 H=100 T=10 T=11", "given twice"},
-      {"2 B=150 F=abc H=100 T=10", "not a finite number"},
-      {"2 B=150 F=nan H=100 T=10", "not a finite number"},
-      {"2 B=inf F=15 H=100 T=10", "not a finite number"},
-      {"2 B=150 F= H=100 T=10", "not a finite number"},
-      {"2 B=150 F=15 H=100 T=-10", "negative"},
-      {"2 B=150 F=15 H=100 T=10 sl=-1", "negative"},
-      {"2 B=150 F=15 H=100 T10", "LABEL=VALUE"},
-      {"2 B=150 F=15 H=100 T=10 sl=5 a=3", "not both"},
-      {"7 B=900 F=60 S=40 H=1500 T=50 sl=10", "no weld"},
-      {"2 B=150 F=15 H=100 T=30", "T <= H/4 (message 25)"},
-      {"2 B=150 F=40 H=100 T=10", "F <= B/4 (message 24)"},
-      {"2 B=0 F=15 H=100 T=10", "B > 0 (message 3)"},
-      {"3 B=150 F=15 H=100 T=10 W=141", "B - T >= W (message 11)"},
-      {"9 B=400 F=20 C=300 S=10 H=800 T=10 L=12 W=50 X=20 Z=290", "(message 18)"},
-  };
-  for (const Case& k : cases) {
-    std::string json = "kept", error;
-    EXPECT_EQ(calculateLine(k.line, json, error), kExitBadInput) << k.line;
-    EXPECT_NE(error.find(k.says), std::string::npos) << k.line << " -> " << error;
-    EXPECT_EQ(json, "kept");
-  }
+    struct Case {
+        const char* line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"", "no profile type"},
+        {"0 B=1", "1 to 9"},
+        {"10 B=1", "1 to 9"},
+        {"x B=1", "1 to 9"},
+        {"4 B=150 F=15 C=180 S=10 H=100", "missing T"},
+        {"4 B=150 F=15 C=180 S=10 H=100 T=10 Q=3", "unknown label \"Q\""},
+        {"2 B=150 F=15 H=100 T=10 W=70", "unknown label \"W\""},  // derived for type 2
+        {"2 B=150 F=15 H=100 T=10 T=11", "given twice"},
+        {"2 B=150 F=abc H=100 T=10", "not a finite number"},
+        {"2 B=150 F=nan H=100 T=10", "not a finite number"},
+        {"2 B=inf F=15 H=100 T=10", "not a finite number"},
+        {"2 B=150 F= H=100 T=10", "not a finite number"},
+        {"2 B=150 F=15 H=100 T=-10", "negative"},
+        {"2 B=150 F=15 H=100 T=10 sl=-1", "negative"},
+        {"2 B=150 F=15 H=100 T10", "LABEL=VALUE"},
+        {"2 B=150 F=15 H=100 T=10 sl=5 a=3", "not both"},
+        {"7 B=900 F=60 S=40 H=1500 T=50 sl=10", "no weld"},
+        {"2 B=150 F=15 H=100 T=30", "T <= H/4 (message 25)"},
+        {"2 B=150 F=40 H=100 T=10", "F <= B/4 (message 24)"},
+        {"2 B=0 F=15 H=100 T=10", "B > 0 (message 3)"},
+        {"3 B=150 F=15 H=100 T=10 W=141", "B - T >= W (message 11)"},
+        {"9 B=400 F=20 C=300 S=10 H=800 T=10 L=12 W=50 X=20 Z=290", "(message 18)"},
+    };
+    for (const Case& k : cases) {
+        std::string json = "kept", error;
+        EXPECT_EQ(calculateLine(k.line, json, error), kExitBadInput) << k.line;
+        EXPECT_NE(error.find(k.says), std::string::npos) << k.line << " -> " << error;
+        EXPECT_EQ(json, "kept");
+    }
 }
 
 TEST(Calculator, BatchGoesOnPastBadLines) {
-  std::istringstream in("4 B=150 F=15 C=180 S=10 H=100 T=10\n"
-                        "4 B=150 F=15 C=180 S=10 H=100 T=99\n"
-                        "\n"
-                        "7 B=900 F=60 S=40 H=1500 T=50\r\n");
-  std::ostringstream out, err;
-  EXPECT_EQ(calculator::runBatch(in, out, err), kExitBadInput);
-  const std::string text = out.str();
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
-  EXPECT_NE(text.find("\"type\":7"), std::string::npos);
-  EXPECT_NE(err.str().find("line 2: "), std::string::npos) << err.str();
-  EXPECT_EQ(err.str().find("line 4"), std::string::npos);
+    std::istringstream in(
+        "4 B=150 F=15 C=180 S=10 H=100 T=10\n"
+        "4 B=150 F=15 C=180 S=10 H=100 T=99\n"
+        "\n"
+        "7 B=900 F=60 S=40 H=1500 T=50\r\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(calculator::runBatch(in, out, err), kExitBadInput);
+    const std::string text = out.str();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
+    EXPECT_NE(text.find("\"type\":7"), std::string::npos);
+    EXPECT_NE(err.str().find("line 2: "), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("line 4"), std::string::npos);
 
-  std::istringstream good("5 B=100 F=10 H=200 T=8\n");
-  std::ostringstream out2, err2;
-  EXPECT_EQ(calculator::runBatch(good, out2, err2), kExitOk);
-  EXPECT_TRUE(err2.str().empty());
+    std::istringstream good("5 B=100 F=10 H=200 T=8\n");
+    std::ostringstream out2, err2;
+    EXPECT_EQ(calculator::runBatch(good, out2, err2), kExitOk);
+    EXPECT_TRUE(err2.str().empty());
 }
 
 TEST(Calculator, CommandLine) {
-  std::istringstream in;
-  std::ostringstream out, err;
-  const std::vector<std::string_view> bad{"4", "B=150"};
-  EXPECT_EQ(calculator::run(bad, in, out, err), kExitBadInput);
-  EXPECT_NE(err.str().find("lomi-section: missing F"), std::string::npos) << err.str();
-  EXPECT_TRUE(out.str().empty());
-  std::ostringstream out2, err2;
-  EXPECT_EQ(calculator::run({}, in, out2, err2), kExitBadInput);
-  EXPECT_NE(err2.str().find("usage"), std::string::npos);
+    std::istringstream in;
+    std::ostringstream out, err;
+    const std::vector<std::string_view> bad{"4", "B=150"};
+    EXPECT_EQ(calculator::run(bad, in, out, err), kExitBadInput);
+    EXPECT_NE(err.str().find("lomi-section: missing F"), std::string::npos) << err.str();
+    EXPECT_TRUE(out.str().empty());
+    std::ostringstream out2, err2;
+    EXPECT_EQ(calculator::run({}, in, out2, err2), kExitBadInput);
+    EXPECT_NE(err2.str().find("usage"), std::string::npos);
 }
 
 }  // namespace

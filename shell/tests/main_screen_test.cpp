@@ -3,8 +3,8 @@
 #include "graphics/screen_services/colour_scheme.h"
 #include "graphics/screen_services/messages.h"
 #include "graphics/screen_services/tests/text_screen_fixture.h"
-#include "shell/main_screen.h"
 #include "graphics/screen_services/text_screen.h"
+#include "shell/main_screen.h"
 
 namespace lomi::shell::testing {
 namespace {

@@ -2,11 +2,11 @@
 #include <vector>
 
 #include "graphics/platform/key_script.h"
-#include "shell/menus.h"
 #include "graphics/screen_services/messages.h"
 #include "graphics/screen_services/tests/text_screen_fixture.h"
-#include "shell/main_screen.h"
 #include "graphics/screen_services/text_screen.h"
+#include "shell/main_screen.h"
+#include "shell/menus.h"
 #include "tests/support/test_names.h"
 
 namespace lomi::shell::testing {
@@ -24,10 +24,11 @@ int record(const char* name) {
 }
 
 const ShellCommands recordingCommands = {
-    .design = [] {
-        designed = true;
-        return record("design");
-    },
+    .design =
+        [] {
+            designed = true;
+            return record("design");
+        },
     .classification = [] { return record("classification"); },
     .dxfDrawing = [] { return record("dxf"); },
     .listing = [] { return record("listing"); },
@@ -55,7 +56,9 @@ protected:
         return runMainMenu(commands);
     }
     // The colours of an entry's label, at its first character.
-    CellColours entry(const Snapshot& s, int screenRow) const { return s.colours(screenRow, s.firstNonBlank(screenRow)); }
+    CellColours entry(const Snapshot& s, int screenRow) const {
+        return s.colours(screenRow, s.firstNonBlank(screenRow));
+    }
 };
 
 TEST_F(Menus, MainMenuShowsCentredEntriesWithOnlyTheFirstHighlighted) {
@@ -68,7 +71,8 @@ TEST_F(Menus, MainMenuShowsCentredEntriesWithOnlyTheFirstHighlighted) {
         EXPECT_EQ(s.text(row, s.firstNonBlank(row), static_cast<int>(label.size())), fromCp437(label)) << k;
     }
     const CellColours highlighted{15, 4}, enabled{7, 0}, disabled{8, 0};
-    const CellColours expected[mainMenuEntries] = {highlighted, disabled, enabled, disabled, disabled, enabled, enabled};
+    const CellColours expected[mainMenuEntries] = {highlighted, disabled, enabled, disabled,
+                                                   disabled,    enabled,  enabled};
     for (int k = 0; k < mainMenuEntries; ++k) EXPECT_EQ(entry(s, mainFirstScreenRow + k), expected[k]) << k;
     EXPECT_EQ(s.at(1, 1), U'┌');  // drawn on the main screen
 }
@@ -103,8 +107,7 @@ TEST_P(MainMenuMoves, WrapAroundWithKeypadAndCursorArrowsAlike) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, MainMenuMoves,
                          ::testing::Values(Move{"Up", 6}, Move{"KpUp", 6}, Move{"Up Down", 0}, Move{"Up KpDown", 0},
-                                           Move{"Down", 1}, Move{"KpDown KpDown KpDown", 3},
-                                           Move{"Down Down Up", 1},
+                                           Move{"Down", 1}, Move{"KpDown KpDown KpDown", 3}, Move{"Down Down Up", 1},
                                            Move{"Left Right PgDn Home Esc Tab Space \"x\" key:0,0x4D", 0}),
                          [](const auto& info) { return ::lomi::test_support::testName(info.param.keys); });
 
@@ -129,12 +132,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Enter on the last entry leaves at once.
         Run{"LastEntryLeavesAtOnce", "Up Enter", {}},
         // Disabled entries ignore Enter.
-        Run{"DisabledEntriesIgnoreEnter", "Down Enter Down Down Enter Down Enter Up Up Up Up Enter Up Enter", {"design"}},
+        Run{"DisabledEntriesIgnoreEnter",
+            "Down Enter Down Down Enter Down Enter Up Up Up Up Enter Up Enter",
+            {"design"}},
         // Design enables 1, 3, 4; after each command the cursor is on entry 0.
-        Run{"DesignEnablesTheProfileEntries", "Enter Down Enter Down Down Down Enter Down Down Down Down Enter Up Enter",
+        Run{"DesignEnablesTheProfileEntries",
+            "Enter Down Enter Down Down Down Enter Down Down Down Down Enter Up Enter",
             {"design", "classification", "dxf", "listing"}},
         // The catalogue sub-menu, with its own wrap-around and last entry.
-        Run{"CatalogueEntries", "Down Down Enter Enter Down Enter Up Up Enter Up Enter Up Enter",
+        Run{"CatalogueEntries",
+            "Down Down Enter Enter Down Enter Up Up Enter Up Enter Up Enter",
             {"criteria", "search", "store"}},
         Run{"CatalogueMenuWrapsAround", "Down Down Enter Down Down Down Down Enter Up Enter Up Enter", {"criteria"}},
         // Keys typed while a command runs are thrown away.

@@ -29,9 +29,9 @@ void copyDeliveredDrive(const fs::path& driveRoot) {
 }
 
 int runHeadless(const HeadlessRun& run) {
-    const std::string command = "cd " + quoted(run.folder) + " && LOMI_VIDEO=headless LOMI_KEYS=" +
-                                quoted(run.keyScript) + " LOMI_DRIVE=" + quoted(run.driveRoot) + " " +
-                                quoted(run.program) + " > stdout.txt 2> stderr.txt";
+    const std::string command =
+        "cd " + quoted(run.folder) + " && LOMI_VIDEO=headless LOMI_KEYS=" + quoted(run.keyScript) +
+        " LOMI_DRIVE=" + quoted(run.driveRoot) + " " + quoted(run.program) + " > stdout.txt 2> stderr.txt";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -11,7 +11,8 @@
 namespace lomi::test_support {
 
 std::uint32_t Picture::colour(int x, int y) const {
-    const std::size_t p = 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x));
+    const std::size_t p =
+        3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x));
     return std::uint32_t{rgb[p]} << 16 | std::uint32_t{rgb[p + 1]} << 8 | rgb[p + 2];
 }
 
@@ -79,10 +80,10 @@ std::filesystem::path besideReference(const std::filesystem::path& reference, st
     }
     if (expected.width != actual.width || expected.height != actual.height) {
         const bool written = writePicture(out, actual);
-        return ::testing::AssertionFailure() << "the screen is " << actual.width << " x " << actual.height
-                                             << ", the reference " << reference << " " << expected.width << " x "
-                                             << expected.height << "; the screen is "
-                                             << (written ? "in " + out.string() : "not written") << howToAccept;
+        return ::testing::AssertionFailure()
+               << "the screen is " << actual.width << " x " << actual.height << ", the reference " << reference << " "
+               << expected.width << " x " << expected.height << "; the screen is "
+               << (written ? "in " + out.string() : "not written") << howToAccept;
     }
 
     Picture diff{actual.width, actual.height, std::vector<std::uint8_t>(actual.rgb.size())};

@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::array<unsigned long, 256> unicode{};
-    for (int byte = 0; byte < 256; ++byte) unicode[byte] = lomi::platform::cp437ToUnicode(static_cast<std::uint8_t>(byte));
+    for (int byte = 0; byte < 256; ++byte)
+        unicode[byte] = lomi::platform::cp437ToUnicode(static_cast<std::uint8_t>(byte));
     std::map<unsigned long, Glyph> glyphs;
     if (!readGlyphs(argv[1], unicode, glyphs)) return 1;
 

@@ -19,8 +19,8 @@ struct CatalogueFile {
 constexpr std::array<CatalogueFile, 3> catalogueFiles = {{{"p2.shp", 48}, {"p3.shp", 72}, {"p4.shp", 88}}};
 
 constexpr std::array<const char*, 13> indexFiles = {
-    "a.ndx", "iu.ndx", "iv.ndx", "liu.ndx", "liv.ndx", "it.ndx", "wu.ndx",
-    "wv.ndx", "p.ndx", "h.ndx", "sl.ndx", "sp.ndx", "name.ndx",
+    "a.ndx",  "iu.ndx", "iv.ndx", "liu.ndx", "liv.ndx", "it.ndx",   "wu.ndx",
+    "wv.ndx", "p.ndx",  "h.ndx",  "sl.ndx",  "sp.ndx",  "name.ndx",
 };
 
 void putUint16(std::string& bytes, std::uint16_t value) {

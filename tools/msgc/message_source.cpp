@@ -37,7 +37,9 @@ struct ListingRange {
     int appended;  // characters the listing writes after the text
 };
 constexpr std::array<ListingRange, 5> listingLines = {{
-    {31, 175, 0}, {183, 186, 0}, {188, 191, 0},
+    {31, 175, 0},
+    {183, 186, 0},
+    {188, 191, 0},
     {194, 194, 2},   // unit name, at most "mm"
     {199, 199, 20},  // profile name
 }};
@@ -72,20 +74,36 @@ struct TemplateRule {
     const char* types;
 };
 constexpr std::array<TemplateRule, 6> templates = {{
-    {1, "DF"}, {7, "DF"}, {237, "DF"}, {5, "A"}, {16, "A"}, {17, "A"},
+    {1, "DF"},
+    {7, "DF"},
+    {237, "DF"},
+    {5, "A"},
+    {16, "A"},
+    {17, "A"},
 }};
 constexpr std::size_t maxDisplayLine = 99;
 constexpr std::size_t dimensionLetterPlace = 18;  // where message 1 receives its letter
 
 // Every number the program reads.
 constexpr std::array<std::array<int, 2>, 11> requiredRanges = {{
-    {1, 12}, {14, 30}, {31, 175}, {183, 186}, {188, 191}, {194, 194}, {199, 200},
-    {230, 232}, {234, 245}, {247, 256}, {300, 333},
+    {1, 12},
+    {14, 30},
+    {31, 175},
+    {183, 186},
+    {188, 191},
+    {194, 194},
+    {199, 200},
+    {230, 232},
+    {234, 245},
+    {247, 256},
+    {300, 333},
 }};
 constexpr int lastResident = 333;
 
 template <typename T>
-bool inRange(int n, const T& r) { return n >= r.first && n <= r.last; }
+bool inRange(int n, const T& r) {
+    return n >= r.first && n <= r.last;
+}
 
 std::string checkTemplate(const Message& m, const char* types) {
     const std::string& t = m.text;
@@ -126,7 +144,8 @@ std::string checkCriteriaLabel(const Message& m) {
         const int column = start + i;
         for (const auto& f : fieldColumns)
             if (column >= f[0] && column <= f[1])
-                return format("criteria label covers column %ld of an input field (columns 24-34 and 44-63 stay blank)", column);
+                return format("criteria label covers column %ld of an input field (columns 24-34 and 44-63 stay blank)",
+                              column);
     }
     return {};
 }
@@ -168,7 +187,8 @@ ParseResult parseSource(std::string_view source) {
         if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
 
         if (auto previous = seenAt.find(number); previous != seenAt.end()) {
-            result.refusals.push_back({lineNumber, number, format("duplicate number, first given on line %ld", previous->second)});
+            result.refusals.push_back(
+                {lineNumber, number, format("duplicate number, first given on line %ld", previous->second)});
             continue;
         }
         seenAt[number] = lineNumber;
@@ -176,9 +196,10 @@ ParseResult parseSource(std::string_view source) {
         lomi::platform::Cp437Result converted = lomi::platform::utf8ToCp437(text);
         if (!converted.ok) {
             result.refusals.push_back({lineNumber, number,
-                                       converted.badUtf8 ? std::string("text is not valid UTF-8")
-                                                         : format("character U+%04lX is not a printable character of code page 437",
-                                                                  static_cast<long>(converted.badCharacter))});
+                                       converted.badUtf8
+                                           ? std::string("text is not valid UTF-8")
+                                           : format("character U+%04lX is not a printable character of code page 437",
+                                                    static_cast<long>(converted.badCharacter))});
             continue;
         }
         result.messages.push_back({number, std::move(converted.text), lineNumber});
@@ -200,8 +221,9 @@ std::vector<Refusal> checkMessages(const std::vector<Message>& messages, bool co
         }
         for (const ListingRange& r : listingLines)
             if (inRange(m.number, r) && m.text.size() + r.appended > listingWidth)
-                refuse(r.appended == 0 ? format("listing line of %ld characters, over %ld", length, listingWidth)
-                                       : format("listing line of %ld characters plus %ld appended, over 80", length, r.appended));
+                refuse(r.appended == 0
+                           ? format("listing line of %ld characters, over %ld", length, listingWidth)
+                           : format("listing line of %ld characters plus %ld appended, over 80", length, r.appended));
         // The resident texts (300 on) lose their trailing blanks when loaded.
         const long shown = static_cast<long>(m.number >= 300 ? trimmedRight(m.text).size() : m.text.size());
         for (const RowFit& r : rowFits)
@@ -224,10 +246,12 @@ std::vector<Refusal> checkMessages(const std::vector<Message>& messages, bool co
             return !entry.second->text.empty() && entry.second->text.front() == '@';
         });
         if (mark == byNumber.end())
-            refusals.push_back({0, lastResident + 1, "missing: a text beginning with '@' must follow the resident texts"});
+            refusals.push_back(
+                {0, lastResident + 1, "missing: a text beginning with '@' must follow the resident texts"});
         else
             for (int n = lastResident + 1; n < mark->first; ++n)
-                if (!byNumber.count(n)) refusals.push_back({0, n, "missing: the resident texts run on to the end mark"});
+                if (!byNumber.count(n))
+                    refusals.push_back({0, n, "missing: the resident texts run on to the end mark"});
     }
     std::stable_sort(refusals.begin(), refusals.end(),
                      [](const Refusal& a, const Refusal& b) { return a.number < b.number; });

@@ -110,9 +110,7 @@ bool parse(const char* sourceName, std::istream& in, std::array<Glyph, strokeFon
     return true;
 }
 
-void putSigned(std::vector<std::uint8_t>& out, int value) {
-    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-}
+void putSigned(std::vector<std::uint8_t>& out, int value) { out.push_back(static_cast<std::uint8_t>(value & 0xFF)); }
 
 }  // namespace
 

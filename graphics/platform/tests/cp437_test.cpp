@@ -31,16 +31,14 @@ TEST(Cp437, TypedCharactersIncludeTheLookAlikes) {
         int shownBy;    // cp437ByteShowing
     };
     const Case cases[] = {
-        {U'\u00A7', 0x15, 0x15},  // section sign, a control byte's glyph
-        {U'\u00B6', 0x14, 0x14},  // pilcrow sign
-        {U'\u03B2', 0xE1, -1},    // beta for sharp s
-        {U'\u03BC', 0xE6, -1},    // mu for micro sign
-        {U'\u2126', 0xEA, -1},    // ohm sign for capital omega
-        {U'\u2208', 0xEE, -1},    // element-of for epsilon
-        {U'\u263A', -1, 0x01},    // glyphs that no key types
-        {U'\u2302', -1, 0x7F},
-        {U'\n', -1, -1},
-        {U'\u20AC', -1, -1},      // euro sign, not in the code page
+        {U'\u00A7', 0x15, 0x15},                                        // section sign, a control byte's glyph
+        {U'\u00B6', 0x14, 0x14},                                        // pilcrow sign
+        {U'\u03B2', 0xE1, -1},                                          // beta for sharp s
+        {U'\u03BC', 0xE6, -1},                                          // mu for micro sign
+        {U'\u2126', 0xEA, -1},                                          // ohm sign for capital omega
+        {U'\u2208', 0xEE, -1},                                          // element-of for epsilon
+        {U'\u263A', -1, 0x01},                                          // glyphs that no key types
+        {U'\u2302', -1, 0x7F},   {U'\n', -1, -1}, {U'\u20AC', -1, -1},  // euro sign, not in the code page
     };
     for (const Case& c : cases) {
         EXPECT_EQ(cp437FromUnicode(c.typed), c.typedByte) << static_cast<long>(c.typed);
@@ -88,11 +86,15 @@ TEST(Cp437, TextKeepsControlBytesWhileTheScreenShowsTheirGlyphs) {
     EXPECT_EQ(cp437ToUtf8("a\r\n\x01\x7F"), "a\r\n\x01\x7F");
     std::string screen;
     for (std::uint8_t byte : {0x00, 0x01, 0x41, 0x7F, 0xC4}) appendGlyphAsUtf8(screen, byte);
-    EXPECT_EQ(screen, " \u263A" "A\u2302\u2500");
+    EXPECT_EQ(screen,
+              " \u263A"
+              "A\u2302\u2500");
 }
 
 TEST(Cp437, BrokenSequencesAreSkippedAndDecodingGoesOn) {
-    const std::string text = "\xE2\x94" "A\xFF\xC3\xA9";
+    const std::string text =
+        "\xE2\x94"
+        "A\xFF\xC3\xA9";
     std::size_t i = 0;
     char32_t c = 0;
     EXPECT_FALSE(nextUtf8Character(text, i, c));

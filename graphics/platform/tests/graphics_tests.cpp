@@ -34,12 +34,9 @@ TEST(Line, BresenhamPixelsWithTiesAwayFromTheStart) {
         Pixels expected;
     };
     const Case cases[] = {
-        {0, 0, 4, 2, {"#....", ".##..", "...##"}},
-        {4, 2, 0, 0, {"##...", "..##.", "....#"}},
-        {0, 0, 1, 4, {"#.", "#.", ".#", ".#", ".#"}},
-        {0, 2, 4, 2, {".....", ".....", "#####"}},
-        {3, 1, 3, 1, {".....", "...#.", "....."}},
-        {0, 2, 2, 0, {"..#", ".#.", "#.."}},
+        {0, 0, 4, 2, {"#....", ".##..", "...##"}},    {4, 2, 0, 0, {"##...", "..##.", "....#"}},
+        {0, 0, 1, 4, {"#.", "#.", ".#", ".#", ".#"}}, {0, 2, 4, 2, {".....", ".....", "#####"}},
+        {3, 1, 3, 1, {".....", "...#.", "....."}},    {0, 2, 2, 0, {"..#", ".#.", "#.."}},
     };
     for (const Case& c : cases) {
         Surface s = blank(static_cast<int>(c.expected[0].size()), static_cast<int>(c.expected.size()));
@@ -101,8 +98,7 @@ TEST(FloodFill, ClosedTriangleFillsExactlyItsInside) {
     raster::line(right, 1, 9, 1, 1, 2);
     raster::floodFill(right, 3, 3, 2, 1);
     for (int y = 0; y < 12; ++y)
-        for (int x = 0; x < 12; ++x)
-            EXPECT_EQ(right.at(x, y) == 1, x >= 2 && y >= 2 && x + y <= 9) << x << "," << y;
+        for (int x = 0; x < 12; ++x) EXPECT_EQ(right.at(x, y) == 1, x >= 2 && y >= 2 && x + y <= 9) << x << "," << y;
 
     const double ax = 3, ay = 4, bx = 57, by = 15, cx = 20, cy = 44;
     Surface s = blank(64, 48);
@@ -117,7 +113,8 @@ TEST(FloodFill, ClosedTriangleFillsExactlyItsInside) {
     int filled = 0;
     for (int y = 0; y < s.height; ++y) {
         for (int x = 0; x < s.width; ++x) {
-            const double depth = std::min({side(ax, ay, bx, by, x, y), side(bx, by, cx, cy, x, y), side(cx, cy, ax, ay, x, y)});
+            const double depth =
+                std::min({side(ax, ay, bx, by, x, y), side(bx, by, cx, cy, x, y), side(cx, cy, ax, ay, x, y)});
             if (s.at(x, y) == 1) {
                 ++filled;
                 EXPECT_GT(depth, 0.0) << "leak at " << x << "," << y;
@@ -137,7 +134,7 @@ TEST(FloodFill, StopsOnlyAtTheBoundaryColour) {
     for (std::uint8_t p : s.pixels) ASSERT_EQ(p, 1);  // the whole screen, without deep recursion
     raster::floodFill(s, 10, 10, 1, 4);               // starting on the boundary fills nothing
     EXPECT_EQ(s.at(10, 10), 1);
-    raster::floodFill(s, -1, 700, 0, 4);              // off the screen: nothing
+    raster::floodFill(s, -1, 700, 0, 4);  // off the screen: nothing
 }
 
 // Drawing on a small surface gives exactly the visible part of the same
@@ -155,7 +152,8 @@ TEST(Clipping, ShapesPartlyOrWhollyOffTheScreen) {
         {"filled rectangle", [](Surface& s, int o) { raster::rectangle(s, true, 50 + o, 30 + o, 80 + o, -9 + o, 1); }},
         {"ellipse", [](Surface& s, int o) { raster::ellipse(s, false, -100 + o, -60 + o, 70 + o, 50 + o, 1); }},
         {"disc", [](Surface& s, int o) { raster::ellipse(s, true, 40 + o, 20 + o, 140 + o, 120 + o, 1); }},
-        {"pie", [](Surface& s, int o) { raster::pie(s, -30 + o, -30 + o, 50 + o, 50 + o, 50 + o, 10 + o, 10 + o, 50 + o, 1); }},
+        {"pie", [](Surface& s,
+                   int o) { raster::pie(s, -30 + o, -30 + o, 50 + o, 50 + o, 50 + o, 10 + o, 10 + o, 50 + o, 1); }},
     };
     for (const Shape& shape : shapes) {
         Surface small = blank(64, 48), large = blank(64 + 2 * margin, 48 + 2 * margin);

@@ -28,10 +28,19 @@ TEST(KeyScript, TokensGiveBiosKeys) {
         const char* script;
         Keys keys;
     } cases[] = {
-        {"Enter Esc Tab ShiftTab Backspace Space", {{13, 0x1C}, {27, 0x01}, {9, 0x0F}, {0, 0x0F}, {8, 0x0E}, {32, 0x39}}},
+        {"Enter Esc Tab ShiftTab Backspace Space",
+         {{13, 0x1C}, {27, 0x01}, {9, 0x0F}, {0, 0x0F}, {8, 0x0E}, {32, 0x39}}},
         {"Up Down Left Right PgUp PgDn Home End Ins Del",
-         {{0xE0, 0x48}, {0xE0, 0x50}, {0xE0, 0x4B}, {0xE0, 0x4D}, {0xE0, 0x49}, {0xE0, 0x51}, {0xE0, 0x47},
-          {0xE0, 0x4F}, {0xE0, 0x52}, {0xE0, 0x53}}},
+         {{0xE0, 0x48},
+          {0xE0, 0x50},
+          {0xE0, 0x4B},
+          {0xE0, 0x4D},
+          {0xE0, 0x49},
+          {0xE0, 0x51},
+          {0xE0, 0x47},
+          {0xE0, 0x4F},
+          {0xE0, 0x52},
+          {0xE0, 0x53}}},
         {"KpUp KpDown KpLeft KpRight KpPgUp KpPgDn",
          {{0, 0x48}, {0, 0x50}, {0, 0x4B}, {0, 0x4D}, {0, 0x49}, {0, 0x51}}},
         {"F1 F5 F10", {{0, 0x3B}, {0, 0x3F}, {0, 0x44}}},
@@ -128,7 +137,7 @@ TEST(HeadlessKeyboard, ExhaustedScriptEndsWithStatus4) {
     screen->readKey();
     EXPECT_EXIT(screen->readKey(), ::testing::ExitedWithCode(4), "key script exhausted");
     auto polling = scripted("");
-    EXPECT_EXIT(while (!polling->keyAvailable()) {}, ::testing::ExitedWithCode(4), "key script exhausted");
+    EXPECT_EXIT(while (!polling->keyAvailable()){}, ::testing::ExitedWithCode(4), "key script exhausted");
 }
 
 std::string readFile(const std::filesystem::path& file) {
@@ -169,8 +178,8 @@ TEST(HeadlessDevices, ClockAndSpeakerNeverWait) {
 
 // Settings are read in a child process, as at the start of a run.
 void startWith(const std::vector<std::pair<const char*, std::string>>& settings) {
-    for (const char* name : {"LOMI_VIDEO", "LOMI_KEYS", "LOMI_DRIVE", "LOMI_ADAPTER", "LOMI_LPT1", "LOMI_LPT2",
-                             "LOMI_LPT3", "LOMI_SCALE"})
+    for (const char* name :
+         {"LOMI_VIDEO", "LOMI_KEYS", "LOMI_DRIVE", "LOMI_ADAPTER", "LOMI_LPT1", "LOMI_LPT2", "LOMI_LPT3", "LOMI_SCALE"})
         unsetenv(name);
     setenv("LOMI_VIDEO", "headless", 1);
     for (const auto& [name, value] : settings) setenv(name, value.c_str(), 1);
@@ -222,8 +231,8 @@ TEST(ScriptedRun, DemoWritesPngAndTextDump) {
     const auto& dir = scratch.path();
     std::ofstream(dir / "run.keys") << "shot text.png  text text.txt  Space\n"
                                        "shot graphics.png text graphics.txt\n";
-    const std::string command = "cd '" + dir.string() + "' && LOMI_VIDEO=headless LOMI_KEYS=run.keys '" +
-                                LOMI_PLATFORM_DEMO + "' 2>stderr.txt";
+    const std::string command =
+        "cd '" + dir.string() + "' && LOMI_VIDEO=headless LOMI_KEYS=run.keys '" + LOMI_PLATFORM_DEMO + "' 2>stderr.txt";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 4);

@@ -82,8 +82,8 @@ TEST_F(TextTest, ColoursBlinkAndClearing) {
     EXPECT_EQ(lit.width, 640);
     EXPECT_EQ(lit.height, 400);
     EXPECT_EQ(lit.pixels[0], 4);
-    EXPECT_EQ(dark.pixels[0], 1);                 // blinking text hidden: background shows
-    EXPECT_EQ(lit.pixels[8], 1);                  // the cleared screen has the background
+    EXPECT_EQ(dark.pixels[0], 1);  // blinking text hidden: background shows
+    EXPECT_EQ(lit.pixels[8], 1);   // the cleared screen has the background
     EXPECT_EQ(lit.pixels[399 * 640 + 639], 1);
 
     screen->setTextWindow(3, 3, 4, 6);
@@ -126,7 +126,9 @@ TEST(TextInGraphics, CellsAreEightPixelsWideAndAsTallAsTheRows) {
     const struct {
         const char* adapter;
         int mode, cellHeight, rows;
-    } cases[] = {{"vga", mode::vga16, 16, 30}, {"ega", mode::ega16, 14, 25}, {"cga", mode::cga2, 8, 25},
+    } cases[] = {{"vga", mode::vga16, 16, 30},
+                 {"ega", mode::ega16, 14, 25},
+                 {"cga", mode::cga2, 8, 25},
                  {"hercules", mode::hercules, 13, 25}};
     for (const auto& c : cases) {
         auto screen = makeHeadlessPc({"", c.adapter});

@@ -58,8 +58,8 @@ TEST(VideoModes, DisplayConfigurationOfEachMode) {
         const char* adapter;
         int mode, width, height, rows, colours;
     } cases[] = {
-        {"vga", 3, 0, 0, 25, 16},        {"vga", 18, 640, 480, 30, 16},   {"vga", 17, 640, 480, 30, 2},
-        {"ega", 16, 640, 350, 25, 16},   {"ega64", 16, 640, 350, 25, 4},  {"vgamono", 15, 640, 350, 25, 2},
+        {"vga", 3, 0, 0, 25, 16},         {"vga", 18, 640, 480, 30, 16},  {"vga", 17, 640, 480, 30, 2},
+        {"ega", 16, 640, 350, 25, 16},    {"ega64", 16, 640, 350, 25, 4}, {"vgamono", 15, 640, 350, 25, 2},
         {"hercules", 8, 720, 348, 25, 2}, {"cga", 6, 640, 200, 25, 2},    {"mda", 7, 0, 0, 25, 16},
     };
     for (const auto& c : cases) {

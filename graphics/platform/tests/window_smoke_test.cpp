@@ -7,8 +7,8 @@
 #include "tests/support/temp_dir.h"
 // Xlib's macros (None, Bool, Status) would clash with GoogleTest's names.
 #include <X11/Xlib.h>
-#include <X11/keysym.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -258,12 +258,11 @@ struct Placement {
 
 // Compares the window with the Pc's picture at the centre of every scaled
 // source pixel, and checks that everything around the picture is black.
-::testing::AssertionResult showsPicture(const Shot& shot, const lomi::test_support::Picture& picture,
-                                        Placement place) {
+::testing::AssertionResult showsPicture(const Shot& shot, const lomi::test_support::Picture& picture, Placement place) {
     const int width = picture.width * place.scale, height = picture.height * place.scale;
     if (shot.width < place.left + width || shot.height < place.top + height || place.left < 0 || place.top < 0)
-        return ::testing::AssertionFailure() << "a window of " << shot.width << " x " << shot.height
-                                             << " cannot hold the picture where expected";
+        return ::testing::AssertionFailure()
+               << "a window of " << shot.width << " x " << shot.height << " cannot hold the picture where expected";
     long wrong = 0;
     std::ostringstream first;
     for (int y = 0; y < picture.height; ++y)
@@ -282,15 +281,14 @@ struct Placement {
             if (!inside && shot.at(x, y) != 0) ++border;
         }
     if (wrong == 0 && border == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << wrong << " of " << picture.width * picture.height
-                                         << " source pixels differ" << first.str() << "; " << border
-                                         << " pixels around the picture are not black";
+    return ::testing::AssertionFailure() << wrong << " of " << picture.width * picture.height << " source pixels differ"
+                                         << first.str() << "; " << border << " pixels around the picture are not black";
 }
 
 // Waits for the window to show the picture: the first paint, a resize and
 // the blinking text all take a moment.
-::testing::AssertionResult windowShows(Display* display, const lomi::test_support::Picture& picture,
-                                       Placement place, const std::filesystem::path& saveAs) {
+::testing::AssertionResult windowShows(Display* display, const lomi::test_support::Picture& picture, Placement place,
+                                       const std::filesystem::path& saveAs) {
     ::testing::AssertionResult result = ::testing::AssertionFailure() << "nothing grabbed";
     Shot shot;
     for (auto deadline = Clock::now() + 15s; Clock::now() < deadline;) {
@@ -351,9 +349,9 @@ TEST(WindowSmoke, DemoWindowShowsThePcsScreensScaledByWholeNumbersTakesKeysAndCl
     posix_spawn_file_actions_addopen(&serverActions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&serverActions, 2, "/dev/null", O_WRONLY, 0);
     Child server;
-    const bool serverStarted = spawn(
-        server, {xvfb, "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-br", "-noreset"},
-        baseEnvironment(), &serverActions);
+    const bool serverStarted =
+        spawn(server, {xvfb, "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-br", "-noreset"},
+              baseEnvironment(), &serverActions);
     posix_spawn_file_actions_destroy(&serverActions);
     close(ready[1]);
     ASSERT_TRUE(serverStarted);

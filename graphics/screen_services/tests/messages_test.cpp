@@ -38,7 +38,7 @@ TEST_F(MessageFile, ResidentTextsAreTrimmedCopiesUpToTheAtSign) {
         {300, "Titolo \t\r\n\v\f"},
         {301, ""},
         {302, "    "},
-        {303, "x\xFF"},    // 0xFF is a character of its own, not white space
+        {303, "x\xFF"},  // 0xFF is a character of its own, not white space
         {304, " @ not the end"},
         {305, "@"},
         {306, "after the end"},

@@ -7,8 +7,8 @@
 #include <map>
 
 #include "graphics/platform/backend.h"
-#include "graphics/platform/key_script.h"
 #include "graphics/platform/cp437.h"
+#include "graphics/platform/key_script.h"
 #include "graphics/screen_services/message_key.h"
 #include "graphics/screen_services/messages.h"
 #include "graphics/screen_services/units.h"
@@ -116,7 +116,8 @@ std::vector<std::uint8_t> messageFileBytes(const std::map<int, std::string>& tex
     const int highest = texts.empty() ? 0 : texts.rbegin()->first;
     std::vector<std::uint8_t> file(4 * static_cast<std::size_t>(highest), 0);
     auto put = [&file](int n, std::size_t offset) {
-        for (int k = 0; k < 4; ++k) file[4 * static_cast<std::size_t>(n - 1) + k] = static_cast<std::uint8_t>(offset >> 8 * k);
+        for (int k = 0; k < 4; ++k)
+            file[4 * static_cast<std::size_t>(n - 1) + k] = static_cast<std::uint8_t>(offset >> 8 * k);
     };
     const std::size_t empty = file.size();
     file.push_back(0);
@@ -151,7 +152,8 @@ void ShellTest::startPc(const std::string& keyScript, platform::DisplayHardware 
     platform::PcSettings settings;
     settings.hardware = hardware;
     settings.driveRoot = driveRoot;
-    auto made = std::make_unique<platform::Pc>(std::make_unique<RecordingBackend>(std::move(steps), snapshots_), settings);
+    auto made =
+        std::make_unique<platform::Pc>(std::make_unique<RecordingBackend>(std::move(steps), snapshots_), settings);
     auto previous = platform::installPc(std::move(made));
     if (!installed_) previousPc_ = std::move(previous);
     installed_ = true;

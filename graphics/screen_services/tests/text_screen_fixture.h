@@ -27,7 +27,7 @@ struct Snapshot {
     std::vector<std::u32string> rows;  // 25 rows of 80 characters (Unicode)
     platform::Frame frame;
 
-    char32_t at(int row, int column) const;              // 1-based
+    char32_t at(int row, int column) const;  // 1-based
     std::u32string text(int row, int column, int length) const;
     CellColours colours(int row, int column) const;
     // The column where the first non-blank character of the row lies between
@@ -50,8 +50,7 @@ protected:
 
     // Installs a PC of this hardware that types the script, one step at each
     // wait for a key; a wait after the last step fails the test.
-    void startPc(const std::string& keyScript,
-                 platform::DisplayHardware hardware = platform::DisplayHardware::Vga);
+    void startPc(const std::string& keyScript, platform::DisplayHardware hardware = platform::DisplayHardware::Vga);
 
     void useDeliveredMessages(const std::string& language);  // "it" or "en"
     void writeMessageFile(const std::vector<std::uint8_t>& bytes);

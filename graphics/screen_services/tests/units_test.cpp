@@ -26,7 +26,9 @@ protected:
         clearWorkArea();
         EXPECT_EQ(chooseLengthUnit(), 0);
     }
-    std::u32string shownUnit(std::size_t wait) const { return snapshots().at(wait).text(unitScreenRow, unitScreenColumn, 4); }
+    std::u32string shownUnit(std::size_t wait) const {
+        return snapshots().at(wait).text(unitScreenRow, unitScreenColumn, 4);
+    }
 };
 
 TEST_F(UnitScreen, ShowsTitlePromptUnitAndNotesInPlace) {
@@ -74,8 +76,9 @@ TEST_P(UnitChoices, EnterTakesTheUnitShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, UnitChoices,
-                         ::testing::Values(Choice{"Enter", 0}, Choice{"Up Enter", 6}, Choice{"Down Down Down Down Enter", 4},
-                                           Choice{"KpUp KpUp Enter", 5}, Choice{"Esc Left \"x\" Tab Down Enter", 1}),
+                         ::testing::Values(Choice{"Enter", 0}, Choice{"Up Enter", 6},
+                                           Choice{"Down Down Down Down Enter", 4}, Choice{"KpUp KpUp Enter", 5},
+                                           Choice{"Esc Left \"x\" Tab Down Enter", 1}),
                          [](const auto& info) { return ::lomi::test_support::testName(info.param.keys); });
 
 TEST_F(UnitScreen, StartsFromTheUnitInUse) {

@@ -42,8 +42,8 @@ TEST(TestName, KeepsLettersAndDigitsOnly) {
         const char* text;
         const char* name;
     } cases[] = {
-        {"Up Enter", "UpEnter"},     {"E10.3", "E10_3"}, {"-1.235E+03", "Minus1_235E03"},
-        {"Wplx [cm3]", "WplxCm3"},   {"    ", "Empty"}, {"already_named", "AlreadyNamed"},
+        {"Up Enter", "UpEnter"},           {"E10.3", "E10_3"}, {"-1.235E+03", "Minus1_235E03"},
+        {"Wplx [cm3]", "WplxCm3"},         {"    ", "Empty"},  {"already_named", "AlreadyNamed"},
         {"\"x\" key:0,0x4D", "XKey00x4D"},
     };
     for (const auto& c : cases) EXPECT_EQ(testName(c.text), c.name) << c.text;

@@ -63,8 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"centred label", "0316 Area della sezione\n", 316, "covers column 31"},
         RefusalCase{"right label", "0327 Lunghezza Lu\n", 327, "covers column 31"},
         RefusalCase{"label in the upper field", "0320 \"" + std::string(40, ' ') + "Wv\"\n", 320, "covers column 59"},
-        RefusalCase{"euro", "0002 10 \xE2\x82\xAC\n", 2, "U+20AC"},
-        RefusalCase{"tab", "0002 \"a\tb\"\n", 2, "U+0009"},
+        RefusalCase{"euro", "0002 10 \xE2\x82\xAC\n", 2, "U+20AC"}, RefusalCase{"tab", "0002 \"a\tb\"\n", 2, "U+0009"},
         RefusalCase{"duplicate", "0040 uno\n0041 due\n0040 tre\n", 40, "duplicate number, first given on line 1"},
         RefusalCase{"letter place", "0001 Quota X = |10D\n", 1, "position 18"},
         RefusalCase{"no field", "0007 Lato del cordone\n", 7, "0 input fields"},
@@ -83,8 +82,8 @@ TEST(MessageSource, AcceptsWhatFitsExactly) {
     // columns blank, a right-aligned label ending at column 42.
     const std::string labelRow = std::string(" Area             A  da") + std::string(11, ' ') + "    a    " +
                                  std::string(20, ' ') + "          [L\xC2\xB2]";
-    const auto refusals = refusalsOf("0250 " + std::string(255, 'x') + "\n0057 " + std::string(80, '-') +
-                                     "\n0316 \"" + labelRow + "\"\n0327 Lu =\n0001 \"   Quota dimensione X = |10D\"\n");
+    const auto refusals = refusalsOf("0250 " + std::string(255, 'x') + "\n0057 " + std::string(80, '-') + "\n0316 \"" +
+                                     labelRow + "\"\n0327 Lu =\n0001 \"   Quota dimensione X = |10D\"\n");
     for (const Refusal& r : refusals) ADD_FAILURE() << describe(r, "test");
 }
 
