@@ -1,6 +1,7 @@
 #include "graphics/platform/dos_files.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <system_error>
@@ -93,14 +94,16 @@ fs::path DosDrive::hostPath(std::string_view dosPath) const {
     return result;
 }
 
-DosFile::~DosFile() { close(); }
+// Where a file is let go without asking (destruction, reuse, a failed open),
+// a write failure can no longer be reported: callers that wrote close first.
+DosFile::~DosFile() { static_cast<void>(close()); }
 
 DosFile::DosFile(DosFile&& other) noexcept
     : file_(std::exchange(other.file_, nullptr)), text_(other.text_), lastOp_(other.lastOp_) {}
 
 DosFile& DosFile::operator=(DosFile&& other) noexcept {
     if (this != &other) {
-        close();
+        static_cast<void>(close());
         file_ = std::exchange(other.file_, nullptr);
         text_ = other.text_;
         lastOp_ = other.lastOp_;
@@ -109,7 +112,7 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
 }
 
 bool DosFile::open(const DosDrive& drive, std::string_view dosPath, std::string_view mode) {
-    close();
+    static_cast<void>(close());
     // fopen's modes: r, w or a, then "+" and one of "b" or "t" in either order.
     if (mode.empty() || (mode[0] != 'r' && mode[0] != 'w' && mode[0] != 'a')) return false;
     bool update = false, binary = false, textGiven = false;
@@ -133,7 +136,7 @@ bool DosFile::open(const DosDrive& drive, std::string_view dosPath, std::string_
     // A directory opens for reading on the host but is no file to DOS.
     struct stat info;
     if (fstat(fileno(file_), &info) != 0 || S_ISDIR(info.st_mode)) {
-        close();
+        static_cast<void>(close());
         return false;
     }
     text_ = !binary;
@@ -141,10 +144,13 @@ bool DosFile::open(const DosDrive& drive, std::string_view dosPath, std::string_
     return true;
 }
 
-void DosFile::close() {
-    if (file_ != nullptr) std::fclose(file_);
+bool DosFile::close() {
+    if (file_ == nullptr) return true;
+    const bool failed = std::ferror(file_) != 0;
+    const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
     lastOp_ = LastOp::None;
+    return closed && !failed;
 }
 
 // C streams need a positioning call between reading and writing; doing it
@@ -223,7 +229,9 @@ std::int64_t DosFile::length() {
     return info.st_size;
 }
 
-bool DosFile::flush() { return file_ != nullptr && std::fflush(file_) == 0; }
+bool DosFile::flush() { return file_ != nullptr && std::fflush(file_) == 0 && std::ferror(file_) == 0; }
+
+bool DosFile::flushToDisk() { return flush() && ::fsync(::fileno(file_)) == 0; }
 
 bool DosFile::error() const { return file_ != nullptr && std::ferror(file_) != 0; }
 

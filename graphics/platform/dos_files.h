@@ -41,7 +41,13 @@ public:
     bool open(const DosDrive& drive, std::string_view dosPath, std::string_view mode);
     bool open(std::string_view dosPath, std::string_view mode) { return open(drive(), dosPath, mode); }
     bool isOpen() const { return file_ != nullptr; }
-    void close();
+    // Closes the file; false when buffered bytes could not be written or the
+    // close itself failed (a full disk shows here, not at the write). Closing
+    // a file that is not open succeeds.
+    [[nodiscard]] bool close();
+    // Writes the buffered bytes to the file and asks the system to put them
+    // on the disk (fsync), so that a rename after it never exposes a torn file.
+    [[nodiscard]] bool flushToDisk();
 
     std::size_t read(void* buffer, std::size_t size);         // bytes read
     std::size_t write(const void* buffer, std::size_t size);  // bytes written
@@ -52,7 +58,7 @@ public:
     bool seek(std::int64_t offset, int whence = SEEK_SET);
     std::int64_t tell();
     std::int64_t length();
-    bool flush();
+    [[nodiscard]] bool flush();
     bool error() const;
 
 private:

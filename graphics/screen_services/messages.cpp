@@ -107,7 +107,7 @@ void releaseResidentTexts() {
 
 void closeMessageFile() {
     MessageCatalogue& c = catalogue();
-    c.file.close();
+    static_cast<void>(c.file.close());  // opened for reading: nothing to lose
     c.length = 0;
 }
 

@@ -85,7 +85,7 @@ TEST_F(DosDriveTest, TextModeWritesAndReadsCarriageReturnLineFeed) {
     EXPECT_TRUE(file.writeText(text));
     EXPECT_EQ(file.tell(), 12);  // file bytes, as DOS counts them
     EXPECT_EQ(file.length(), 12);
-    file.close();
+    EXPECT_TRUE(file.close());
     EXPECT_EQ(slurp(root_ / "out.txt"), "a\r\nb\r\r\nc\rd\r\n");
 
     ASSERT_TRUE(file.open(drive, "\\OUT.TXT", "rt"));
@@ -100,7 +100,7 @@ TEST_F(DosDriveTest, TextModeWritesAndReadsCarriageReturnLineFeed) {
     EXPECT_EQ(raw, slurp(root_ / "out.txt"));
     ASSERT_TRUE(file.open(drive, "\\bin.dat", "wb"));
     EXPECT_EQ(file.write(text.data(), text.size()), text.size());
-    file.close();
+    EXPECT_TRUE(file.close());
     EXPECT_EQ(slurp(root_ / "bin.dat"), text);
 }
 
@@ -141,7 +141,7 @@ TEST_F(DosDriveTest, UpdateModeSwitchesBetweenReadingAndWriting) {
     ASSERT_EQ(file.read(two, 2), 2u);
     EXPECT_EQ(std::string(two, 2), "EF");
     EXPECT_EQ(file.length(), 6);
-    file.close();
+    EXPECT_TRUE(file.close());
     EXPECT_EQ(slurp(root_ / "rec.dat"), "ABxyEF");
 }
 
@@ -160,6 +160,22 @@ TEST_F(DosDriveTest, OpenRefusesBadModesDirectoriesAndMissingFiles) {
     EXPECT_FALSE(file.isOpen());
     EXPECT_EQ(file.read(nullptr, 4), 0u);
     EXPECT_EQ(file.tell(), -1);
+}
+
+// A full disk shows at the flush or the close, not at the buffered write.
+TEST_F(DosDriveTest, FlushAndCloseReportAFullDisk) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const DosDrive drive("/");
+    DosFile file;
+    ASSERT_TRUE(file.open(drive, "\\dev\\full", "wb"));
+    EXPECT_EQ(file.write("abc", 3), 3u);
+    EXPECT_FALSE(file.flush());
+    EXPECT_FALSE(file.close());
+
+    ASSERT_TRUE(file.open(drive, "\\dev\\full", "wb"));
+    EXPECT_EQ(file.write("abc", 3), 3u);
+    EXPECT_FALSE(file.close());
+    EXPECT_TRUE(file.close());  // closing again: nothing open, nothing lost
 }
 
 }  // namespace
