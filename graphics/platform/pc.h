@@ -183,6 +183,25 @@ public:
     void getImage(int x1, int y1, int x2, int y2, std::vector<std::uint8_t>& image) const;
     void putImage(int x, int y, const std::vector<std::uint8_t>& image, Put how);
 
+    // --- Raster fonts (".FON" files) ----------------------------------------
+    // Registers every readable font of the "*.FON" files (names compared
+    // without case) of the current directory and of the delivered font
+    // folder "\varno\fonts"; a damaged file is skipped. Returns the number
+    // of fonts registered, negative when none.
+    int registerFonts();
+    // Selects a registered font by an option text such as "t'helv'h30w24b":
+    // t'name' typeface, hH height and wW width in pixels, b best fit (the
+    // font of that typeface nearest in height, scaled to the height and
+    // width asked). Returns 0, or a negative value when no font fits.
+    int selectFont(std::string_view options);
+    // Width in pixels of the text in the selected font (0 when none is selected).
+    int fontTextWidth(std::string_view cp437) const;
+    // Draws the text in the selected font with its top left corner at the
+    // current graphics position, in the drawing colour; the position moves
+    // to the end of the text.
+    void outFontText(std::string_view cp437);
+    void unregisterFonts();
+
     // --- Keyboard ----------------------------------------------------------
     bool keyAvailable();
     Key readKey();  // waits for a key
