@@ -16,6 +16,7 @@
 #include "graphics/screen_services/keys.h"
 #include "graphics/screen_services/messages.h"
 #include "graphics/screen_services/units.h"
+#include "section/display_units.h"
 #include "section/families.h"
 
 namespace lomi::design {
@@ -47,38 +48,37 @@ struct PropertyCell {
     int column;
     std::string_view label;
     Property property;
-    int lengthPower;  // the value is shown divided by the factor to this power
     std::string_view unitText = {};
     Shown shown = Shown::Always;
 };
 
 constexpr PropertyCell kPropertyCells[] = {
-    {5, 1, "  A  = ", Property::A, 2},
-    {5, 32, "  Wu = ", Property::Wu, 3},
-    {5, 63, "  XcT= ", Property::XcT, 1, {}, Shown::ShearCentre},
-    {6, 1, "  p  = ", Property::p, 0, " N/m"},
-    {6, 32, "  Wv = ", Property::Wv, 3},
-    {6, 63, "  YcT= ", Property::YcT, 1, {}, Shown::ShearCentre},
-    {7, 1, "  Xg = ", Property::Xg, 1},
-    {7, 32, "  Wplx= ", Property::Wplx, 3, {}, Shown::PlasticModuli},
-    {7, 63, "  xcT= ", Property::xcT, 1, {}, Shown::ShearCentre},
-    {8, 1, "  Yg = ", Property::Yg, 1},
-    {8, 32, "  Wply= ", Property::Wply, 3, {}, Shown::PlasticModuli},
-    {8, 63, "  ycT= ", Property::ycT, 1, {}, Shown::ShearCentre},
-    {10, 1, "  Ix = ", Property::Ix, 4},
-    {10, 32, "  It = ", Property::It, 4},
-    {10, 63, "  Iu = ", Property::Iu, 4},
-    {11, 1, "  Iy = ", Property::Iy, 4},
-    {11, 32, "  \xEA  = ", Property::Ob, 2},
-    {11, 63, "  Iv = ", Property::Iv, 4},
-    {12, 1, "  ix = ", Property::ix, 1},
-    {12, 32, "  Sl = ", Property::Sl, 0, " mq/m"},
-    {12, 63, "  iu = ", Property::iu, 1},
-    {13, 1, "  iy = ", Property::iy, 1},
-    {13, 32, "  Sp = ", Property::Sp, 0, " mq/kN"},
-    {13, 63, "  iv = ", Property::iv, 1},
-    {14, 1, "  Ixy= ", Property::Ixy, 4},
-    {14, 63, "  \xE0  = ", Property::alpha, 0},
+    {5, 1, "  A  = ", Property::A},
+    {5, 32, "  Wu = ", Property::Wu},
+    {5, 63, "  XcT= ", Property::XcT, {}, Shown::ShearCentre},
+    {6, 1, "  p  = ", Property::p, " N/m"},
+    {6, 32, "  Wv = ", Property::Wv},
+    {6, 63, "  YcT= ", Property::YcT, {}, Shown::ShearCentre},
+    {7, 1, "  Xg = ", Property::Xg},
+    {7, 32, "  Wplx= ", Property::Wplx, {}, Shown::PlasticModuli},
+    {7, 63, "  xcT= ", Property::xcT, {}, Shown::ShearCentre},
+    {8, 1, "  Yg = ", Property::Yg},
+    {8, 32, "  Wply= ", Property::Wply, {}, Shown::PlasticModuli},
+    {8, 63, "  ycT= ", Property::ycT, {}, Shown::ShearCentre},
+    {10, 1, "  Ix = ", Property::Ix},
+    {10, 32, "  It = ", Property::It},
+    {10, 63, "  Iu = ", Property::Iu},
+    {11, 1, "  Iy = ", Property::Iy},
+    {11, 32, "  \xEA  = ", Property::Ob},
+    {11, 63, "  Iv = ", Property::Iv},
+    {12, 1, "  ix = ", Property::ix},
+    {12, 32, "  Sl = ", Property::Sl, " mq/m"},
+    {12, 63, "  iu = ", Property::iu},
+    {13, 1, "  iy = ", Property::iy},
+    {13, 32, "  Sp = ", Property::Sp, " mq/kN"},
+    {13, 63, "  iv = ", Property::iv},
+    {14, 1, "  Ixy= ", Property::Ixy},
+    {14, 63, "  \xE0  = ", Property::alpha},
 };
 
 struct DimensionCell {
@@ -161,20 +161,17 @@ int showResults(const section::ProfileRecord& record, const section::DimensionSe
     for (int row = kFirstBackgroundRow; row <= kLastBackgroundRow; ++row) writeAt(row, 1, background);
 
     const double f = services::currentFactor();
-    const float f1 = static_cast<float>(f);
-    const std::array<double, 5> powers{1.0, f, f1 * f1, f1 * f1 * f1, f1 * f1 * f1 * f1};
     const bool shearCentre = section::showsShearCentre(type, dimensions);
     const bool plastic = section::showsPlasticModuli(type);
     for (const PropertyCell& cell : kPropertyCells) {
         if ((cell.shown == Shown::ShearCentre && !shearCentre) || (cell.shown == Shown::PlasticModuli && !plastic))
             continue;
-        const double value = record.properties[cell.property] / powers[static_cast<std::size_t>(cell.lengthPower)];
+        const double value = section::displayedProperty(record.properties, cell.property, f);
         writeAt(cell.row, cell.column, std::string(cell.label) + formatted(value) + std::string(cell.unitText));
     }
     for (const DimensionCell& cell : dimensionCells(dimensions.family)) {
-        double value = dimensions.get(cell.dimension);
-        if (cell.dimension == Dimension::Throat) value *= std::sqrt(2.0);  // shown as the weld leg
-        writeAt(cell.row, cell.column, dimensionLabel(cell.dimension) + formatted(value / f));
+        writeAt(cell.row, cell.column,
+                dimensionLabel(cell.dimension) + formatted(section::displayedDimension(dimensions, cell.dimension, f)));
     }
 
     screen.setTextColour(scheme.noteText);

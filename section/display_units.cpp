@@ -1,0 +1,38 @@
+#include "section/display_units.h"
+
+#include <cassert>
+#include <cmath>
+
+namespace lomi::section {
+
+double unitDivisor(double factor, int power) {
+    assert(power >= 0 && power <= 4);
+    const float single = static_cast<float>(factor);
+    switch (power) {
+        case 0:
+            return 1.0;
+        case 1:
+            return factor;
+        case 2:
+            return single * single;
+        case 3:
+            return single * single * single;
+        default:
+            return single * single * single * single;
+    }
+}
+
+double displayedProperty(const SectionProperties& properties, Property property, double factor) {
+    return properties[property] / unitDivisor(factor, lengthPower(property));
+}
+
+double displayedDimension(const DimensionSet& dimensions, Dimension dimension, double factor) {
+    double value = dimensions.get(dimension);
+    if (dimension == Dimension::Throat) value = weldLeg(value);
+    return value / factor;
+}
+
+double weldLeg(double throat) { return throat * std::sqrt(2.0); }
+double weldThroat(double leg) { return leg / std::sqrt(2.0); }
+
+}  // namespace lomi::section
