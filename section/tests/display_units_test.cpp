@@ -31,7 +31,9 @@ TEST(DisplayUnits, HigherPowersAreTakenInSinglePrecision) {
     const float inch = 25.4f;
     EXPECT_EQ(unitDivisor(25.4, 1), 25.4);
     EXPECT_EQ(unitDivisor(25.4, 2), static_cast<double>(inch * inch));
-    EXPECT_EQ(unitDivisor(25.4, 4), static_cast<double>(inch * inch * inch * inch));
+    const float square = inch * inch;
+    EXPECT_EQ(unitDivisor(25.4, 3), static_cast<double>(inch * square));
+    EXPECT_EQ(unitDivisor(25.4, 4), static_cast<double>(square * square));
     EXPECT_EQ(unitDivisor(25.4, 0), 1.0);
 }
 
