@@ -7,18 +7,15 @@ namespace lomi::section {
 
 double unitDivisor(double factor, int power) {
     assert(power >= 0 && power <= 4);
+    // u2 = u * u, u3 = u * u2, u4 = u2 * u2, each rounded to single precision.
     const float single = static_cast<float>(factor);
+    const float square = single * single;
     switch (power) {
-        case 0:
-            return 1.0;
-        case 1:
-            return factor;
-        case 2:
-            return single * single;
-        case 3:
-            return single * single * single;
-        default:
-            return single * single * single * single;
+        case 0: return 1.0;
+        case 1: return factor;
+        case 2: return square;
+        case 3: return single * square;
+        default: return square * square;
     }
 }
 
