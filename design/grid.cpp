@@ -143,8 +143,7 @@ GridPosition moveInGrid(GridPosition position, int code) {
             // Two pages: either key shows the other one.
             position.page = position.page == 1 ? 2 : 1;
             break;
-        default:
-            break;
+        default: break;
     }
     return position;
 }

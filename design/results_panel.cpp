@@ -104,12 +104,9 @@ constexpr DimensionCell kP4Cells[] = {
 
 std::span<const DimensionCell> dimensionCells(Family family) {
     switch (family) {
-        case Family::P2:
-            return kP2Cells;
-        case Family::P3:
-            return kP3Cells;
-        case Family::P4:
-            return kP4Cells;
+        case Family::P2: return kP2Cells;
+        case Family::P3: return kP3Cells;
+        case Family::P4: return kP4Cells;
     }
     return {};
 }

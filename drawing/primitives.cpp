@@ -105,8 +105,7 @@ void styledLine(float x1, float y1, float x2, float y2, int style) {
             screen.moveTo(static_cast<int>(x1), static_cast<int>(y1));
             screen.lineTo(static_cast<int>(x2), static_cast<int>(y2));
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

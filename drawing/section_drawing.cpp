@@ -133,12 +133,9 @@ SectionShape shapeP4(const Dims& d) {
 SectionShape shapeOf(const section::DimensionSet& dimensions) {
     const Dims d = readDims(dimensions);
     switch (dimensions.family) {
-        case Family::P2:
-            return shapeP2(d);
-        case Family::P3:
-            return shapeP3(d);
-        case Family::P4:
-            return shapeP4(d);
+        case Family::P2: return shapeP2(d);
+        case Family::P3: return shapeP3(d);
+        case Family::P4: return shapeP4(d);
     }
     return {};
 }
@@ -327,12 +324,9 @@ constexpr std::array<RowLabel, 10> kLabelsP4{{
 
 std::span<const RowLabel> labelsOf(Family family) {
     switch (family) {
-        case Family::P2:
-            return kLabelsP2;
-        case Family::P3:
-            return kLabelsP3;
-        case Family::P4:
-            return kLabelsP4;
+        case Family::P2: return kLabelsP2;
+        case Family::P3: return kLabelsP3;
+        case Family::P4: return kLabelsP4;
     }
     return {};
 }
@@ -367,8 +361,7 @@ LineGeometry geometryP2(int row, const Dims& d, const Terms& t) {
     const Mapping& m = t.map;
     const int yT = m.D(d.F + d.H / 3);
     switch (row) {
-        case 1:
-            return horizontal(m.x0, m.X(d.B), t.topLine(), m.X(d.B / 2), t.topLabel());
+        case 1: return horizontal(m.x0, m.X(d.B), t.topLine(), m.X(d.B / 2), t.topLabel());
         case 2: {
             const int xF = m.x0 + nearestInt(d.B * m.kx + 5);
             return vertical(xF, m.y0, m.D(d.F), xF + 4, t.midLowered(m.y0, m.D(d.F)));
@@ -377,10 +370,8 @@ LineGeometry geometryP2(int row, const Dims& d, const Terms& t) {
             const int xH = m.x0 + nearestInt(kMargin * t.w / 4 + (d.W + d.T) * m.kx);
             return vertical(xH, m.D(d.F), m.D(d.F + d.H), xH + 5, Terms::mid(m.D(d.F), m.D(d.F + d.H)));
         }
-        case 4:
-            return horizontal(m.X(d.W), m.X(d.W) + nearestInt(d.T * m.kx), yT, m.X(1.5 * d.T + d.W), yT);
-        default:
-            return horizontal(m.x0, m.X(d.W), yT, static_cast<int>((m.x0 + m.X(d.W)) * 0.5), yT - 2);
+        case 4: return horizontal(m.X(d.W), m.X(d.W) + nearestInt(d.T * m.kx), yT, m.X(1.5 * d.T + d.W), yT);
+        default: return horizontal(m.x0, m.X(d.W), yT, static_cast<int>((m.x0 + m.X(d.W)) * 0.5), yT - 2);
     }
 }
 
@@ -413,14 +404,12 @@ LineGeometry bottomOffset(const Dims& d, const Terms& t) {
 LineGeometry geometryP3(int row, const Dims& d, const Terms& t) {
     const Mapping& m = t.map;
     switch (row) {
-        case 1:
-            return topWidth(d, t);
+        case 1: return topWidth(d, t);
         case 2: {
             const int xF = m.x0 + nearestInt((d.X - d.W + d.B) * m.kx + 5);
             return vertical(xF, m.y0, m.D(d.F), xF + 4, t.midLowered(m.y0, m.D(d.F)));
         }
-        case 3:
-            return bottomWidth(d, t);
+        case 3: return bottomWidth(d, t);
         case 4: {
             const int xS = m.x0 + nearestInt(d.C * m.kx + 5);
             const int ya = m.D(d.F + d.H), yb = m.D(d.F + d.H + d.S);
@@ -430,12 +419,9 @@ LineGeometry geometryP3(int row, const Dims& d, const Terms& t) {
             const int xH = m.x0 + nearestInt(kMargin * t.w / 4 + (d.X + d.T) * m.kx);
             return vertical(xH, m.D(d.F), m.D(d.F + d.H), xH + 5, Terms::mid(m.D(d.F), m.D(d.F + d.H)));
         }
-        case 6:
-            return webThickness(d, t);
-        case 7:
-            return topOffset(d, t);
-        default:
-            return bottomOffset(d, t);
+        case 6: return webThickness(d, t);
+        case 7: return topOffset(d, t);
+        default: return bottomOffset(d, t);
     }
 }
 
@@ -448,28 +434,21 @@ LineGeometry geometryP4(int row, const Dims& d, const Terms& t) {
     const int yT = m.D(d.F + d.H / 3);
     const int yX = m.D(d.F + 2 * d.H / 3);
     switch (row) {
-        case 1:
-            return topWidth(d, t);
-        case 2:
-            return vertical(xV, m.y0, m.D(d.F), xV + 4, t.midLowered(m.y0, m.D(d.F)));
-        case 3:
-            return bottomWidth(d, t);
+        case 1: return topWidth(d, t);
+        case 2: return vertical(xV, m.y0, m.D(d.F), xV + 4, t.midLowered(m.y0, m.D(d.F)));
+        case 3: return bottomWidth(d, t);
         case 4: {
             const int ya = m.D(d.F + d.H), yb = m.D(d.F + d.H + d.S);
             return vertical(xV, ya, yb, xV + 4, t.midLowered(ya, yb));
         }
-        case 5:
-            return vertical(xV, m.D(d.F), m.D(d.F + d.H), xV + 5, Terms::mid(m.D(d.F), m.D(d.F + d.H)));
-        case 6:
-            return webThickness(d, t);
+        case 5: return vertical(xV, m.D(d.F), m.D(d.F + d.H), xV + 5, Terms::mid(m.D(d.F), m.D(d.F + d.H)));
+        case 6: return webThickness(d, t);
         case 7: {
             const int start = m.X(d.T + d.Z + d.X);
             return horizontal(start, start + nearestInt(d.L * m.kx), yT, m.X(1.5 * d.L + d.T + d.L + d.Z + d.X), yT);
         }
-        case 8:
-            return topOffset(d, t);
-        case 9:
-            return bottomOffset(d, t);
+        case 8: return topOffset(d, t);
+        case 9: return bottomOffset(d, t);
         default: {
             const int a = m.X(d.T + d.X), b = m.X(d.T + d.Z + d.X);
             return horizontal(a, b, yX, nearestInt((a + b) * 0.5) - 5, yX - 1);
@@ -479,12 +458,9 @@ LineGeometry geometryP4(int row, const Dims& d, const Terms& t) {
 
 LineGeometry geometryOf(Family family, int row, const Dims& d, const Terms& t) {
     switch (family) {
-        case Family::P2:
-            return geometryP2(row, d, t);
-        case Family::P3:
-            return geometryP3(row, d, t);
-        case Family::P4:
-            return geometryP4(row, d, t);
+        case Family::P2: return geometryP2(row, d, t);
+        case Family::P3: return geometryP3(row, d, t);
+        case Family::P4: return geometryP4(row, d, t);
     }
     return {};
 }

@@ -206,8 +206,7 @@ int formattedWrite(std::span<char> out, std::string_view list, std::span<const F
             case 'X':
                 if (!output.field({}, repeat)) return bufferTooSmall;
                 break;
-            default:
-                return badDescriptor;
+            default: return badDescriptor;
         }
 
         if (in.peek() != ',') return done;

@@ -98,15 +98,9 @@ AreaMoments weldMoments(const FilletWeld& w) {
     // right-angle corner into the same-sign quadrant.
     bool negative = false;
     switch (rightAngle) {
-        case 2:
-            negative = (y[1] - y[2]) * (x[0] - x[2]) > 0 || (x[1] - x[2]) * (y[0] - y[2]) > 0;
-            break;
-        case 1:
-            negative = (y[2] - y[1]) * (x[0] - x[1]) > 0 || (y[0] - y[1]) * (x[2] - x[1]) > 0;
-            break;
-        default:
-            negative = (y[2] - y[0]) * (x[1] - x[0]) > 0 || (y[1] - y[0]) * (x[2] - x[0]) > 0;
-            break;
+        case 2: negative = (y[1] - y[2]) * (x[0] - x[2]) > 0 || (x[1] - x[2]) * (y[0] - y[2]) > 0; break;
+        case 1: negative = (y[2] - y[1]) * (x[0] - x[1]) > 0 || (y[0] - y[1]) * (x[2] - x[1]) > 0; break;
+        default: negative = (y[2] - y[0]) * (x[1] - x[0]) > 0 || (y[1] - y[0]) * (x[2] - x[0]) > 0; break;
     }
     const double own = m.area * dx * dx / 72;
     m.productXY = m.area * sumX * sumY / 9 + (negative ? -own : own);

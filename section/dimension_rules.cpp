@@ -77,16 +77,12 @@ constexpr GeometryCheck kBoxGeometry[] = {
 
 std::span<const GeometryCheck> geometryChecks(ProfileType type) {
     switch (type) {
-        case 3:
-            return kType3Geometry;
-        case 6:
-            return kType6Geometry;
+        case 3: return kType3Geometry;
+        case 6: return kType6Geometry;
         case 7:
         case 8:
-        case 9:
-            return kBoxGeometry;
-        default:
-            return {};
+        case 9: return kBoxGeometry;
+        default: return {};
     }
 }
 
@@ -95,42 +91,27 @@ std::span<const GeometryCheck> geometryChecks(ProfileType type) {
 std::span<const Dimension> enteredDimensions(ProfileType type) {
     switch (type) {
         case 1:
-        case 2:
-            return kType1;
-        case 3:
-            return kType3;
-        case 4:
-            return kType4;
-        case 5:
-            return kType5;
-        case 6:
-            return kType6;
-        case 7:
-            return kType7;
-        case 8:
-            return kType8;
-        case 9:
-            return kType9;
-        default:
-            return {};
+        case 2: return kType1;
+        case 3: return kType3;
+        case 4: return kType4;
+        case 5: return kType5;
+        case 6: return kType6;
+        case 7: return kType7;
+        case 8: return kType8;
+        case 9: return kType9;
+        default: return {};
     }
 }
 
 std::span<const Dimension> derivedDimensions(ProfileType type) {
     switch (type) {
         case 1:
-        case 2:
-            return kDerived1;
-        case 4:
-            return kDerived4;
-        case 5:
-            return kDerived5;
-        case 7:
-            return kDerived7;
-        case 8:
-            return kDerived8;
-        default:
-            return {};
+        case 2: return kDerived1;
+        case 4: return kDerived4;
+        case 5: return kDerived5;
+        case 7: return kDerived7;
+        case 8: return kDerived8;
+        default: return {};
     }
 }
 
@@ -146,24 +127,18 @@ int promptCode(Family family, Dimension dimension) {
 
 bool acceptsZero(Family family, Dimension dimension) {
     switch (family) {
-        case Family::P2:
-            return false;
-        case Family::P3:
-            return dimension == D::W || dimension == D::X;
-        case Family::P4:
-            return dimension == D::C || dimension == D::S || dimension == D::W || dimension == D::X;
+        case Family::P2: return false;
+        case Family::P3: return dimension == D::W || dimension == D::X;
+        case Family::P4: return dimension == D::C || dimension == D::S || dimension == D::W || dimension == D::X;
     }
     return false;
 }
 
 int namePromptMessage(Family family) {
     switch (family) {
-        case Family::P2:
-            return 16;
-        case Family::P3:
-            return 5;
-        case Family::P4:
-            return 17;
+        case Family::P2: return 16;
+        case Family::P3: return 5;
+        case Family::P4: return 17;
     }
     return 0;
 }
@@ -186,12 +161,8 @@ RuleResult checkValue(ProfileType type, Dimension dimension, double value, const
 void applyDerivedDimensions(ProfileType type, DimensionSet& d) {
     const double B = d.get(D::B), T = d.get(D::T), C = d.get(D::C), Z = d.get(D::Z);
     switch (type) {
-        case 1:
-            d.set(D::W, 0);
-            break;
-        case 2:
-            d.set(D::W, (B - T) / 2);
-            break;
+        case 1: d.set(D::W, 0); break;
+        case 2: d.set(D::W, (B - T) / 2); break;
         case 4:
             d.set(D::W, (B - T) / 2);
             d.set(D::X, (C - T) / 2);
@@ -214,8 +185,7 @@ void applyDerivedDimensions(ProfileType type, DimensionSet& d) {
             d.set(D::W, (B - 2 * T - Z) / 2);
             d.set(D::X, (C - 2 * T - Z) / 2);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -17,14 +17,10 @@ PlasticCase plasticCase(const DimensionSet& d, ProfileType type) {
     const double B = d.get(D::B), T = d.get(D::T), C = d.get(D::C), Z = d.get(D::Z);
     const double W = d.get(D::W), X = d.get(D::X);
     switch (type) {
-        case 2:
-            return PlasticCase::SymmetricT;
-        case 3:
-            return nearlyEqual(W, (B - T) / 2, tolerance) ? PlasticCase::SymmetricT : PlasticCase::None;
-        case 4:
-            return PlasticCase::SymmetricI;
-        case 5:
-            return PlasticCase::Channel;
+        case 2: return PlasticCase::SymmetricT;
+        case 3: return nearlyEqual(W, (B - T) / 2, tolerance) ? PlasticCase::SymmetricT : PlasticCase::None;
+        case 4: return PlasticCase::SymmetricI;
+        case 5: return PlasticCase::Channel;
         case 6:
             if (nearlyEqual(W, (B - T) / 2, tolerance) && nearlyEqual(X, (C - T) / 2, tolerance))
                 return PlasticCase::SymmetricI;
@@ -33,15 +29,13 @@ PlasticCase plasticCase(const DimensionSet& d, ProfileType type) {
                 return PlasticCase::Channel;
             return PlasticCase::None;
         case 7:
-        case 8:
-            return PlasticCase::SymmetricBox;
+        case 8: return PlasticCase::SymmetricBox;
         case 9:
             return nearlyEqual(d.get(D::L), T, tolerance) && nearlyEqual(W, (B - 2 * T - Z) / 2, tolerance) &&
                            nearlyEqual(X, (C - 2 * T - Z) / 2, tolerance)
                        ? PlasticCase::SymmetricBox
                        : PlasticCase::None;
-        default:
-            return PlasticCase::None;
+        default: return PlasticCase::None;
     }
 }
 
@@ -61,12 +55,9 @@ bool showsShearCentre(ProfileType type, const DimensionSet& dimensions) {
 int computeProfile(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record, SectionOutline& outline) {
     if (!isProfileType(type) || familyOf(type) != dimensions.family) return kStatusWrongFamily;
     switch (dimensions.family) {
-        case Family::P2:
-            return computeP2(dimensions, type, record, outline);
-        case Family::P3:
-            return computeP3(dimensions, type, record, outline);
-        case Family::P4:
-            return computeP4(dimensions, type, record, outline);
+        case Family::P2: return computeP2(dimensions, type, record, outline);
+        case Family::P3: return computeP3(dimensions, type, record, outline);
+        case Family::P4: return computeP4(dimensions, type, record, outline);
     }
     return kStatusWrongFamily;
 }

@@ -56,12 +56,9 @@ double atLeastZero(double value) { return value < 0.0 ? 0.0 : value; }
 
 std::string_view familyName(Family family) {
     switch (family) {
-        case Family::P2:
-            return "P2";
-        case Family::P3:
-            return "P3";
-        case Family::P4:
-            return "P4";
+        case Family::P2: return "P2";
+        case Family::P3: return "P3";
+        case Family::P4: return "P4";
     }
     return "";
 }
@@ -70,24 +67,18 @@ std::size_t dimensionCount(Family family) { return storageOrder(family).size(); 
 
 std::span<const Dimension> storageOrder(Family family) {
     switch (family) {
-        case Family::P2:
-            return kP2Storage;
-        case Family::P3:
-            return kP3Storage;
-        case Family::P4:
-            return kP4Storage;
+        case Family::P2: return kP2Storage;
+        case Family::P3: return kP3Storage;
+        case Family::P4: return kP4Storage;
     }
     return {};
 }
 
 std::span<const Dimension> screenOrder(Family family) {
     switch (family) {
-        case Family::P2:
-            return kP2Screen;
-        case Family::P3:
-            return kP3Screen;
-        case Family::P4:
-            return kP4Screen;
+        case Family::P2: return kP2Screen;
+        case Family::P3: return kP3Screen;
+        case Family::P4: return kP4Screen;
     }
     return {};
 }
@@ -227,15 +218,9 @@ const SectionOutline& ProfileStore::outline() const {
 DimensionSet DimensionMemory::startValues(Family family) {
     DimensionSet set = makeDimensionSet(family);
     switch (family) {
-        case Family::P2:
-            set.values = {100, 10, 150, 15, 40, 7};
-            break;
-        case Family::P3:
-            set.values = {100, 10, 120, 12, 150, 15, 30, 60, 7};
-            break;
-        case Family::P4:
-            set.values = {1500, 50, 60, 900, 70, 600, 40, 245, 45, 400, 28};
-            break;
+        case Family::P2: set.values = {100, 10, 150, 15, 40, 7}; break;
+        case Family::P3: set.values = {100, 10, 120, 12, 150, 15, 30, 60, 7}; break;
+        case Family::P4: set.values = {1500, 50, 60, 900, 70, 600, 40, 245, 45, 400, 28}; break;
     }
     return set;
 }
@@ -268,9 +253,7 @@ DimensionSet seedFamily(const DimensionSet& source, Family target) {
     seeded.set(D::B, B);
     seeded.set(D::F, F);
     switch (target) {
-        case Family::P2:
-            seeded.set(D::W, atLeastZero((B - T) / 2));
-            break;
+        case Family::P2: seeded.set(D::W, atLeastZero((B - T) / 2)); break;
         case Family::P3:
             seeded.set(D::C, C);
             seeded.set(D::S, S);

@@ -59,20 +59,13 @@ constexpr int up = 72, down = 80, left = 75, right = 77, pageUp = 73, pageDown =
 
 std::string keyName(int code) {
     switch (code) {
-        case up:
-            return "Up";
-        case down:
-            return "Down";
-        case left:
-            return "Left";
-        case right:
-            return "Right";
-        case pageUp:
-            return "PageUp";
-        case pageDown:
-            return "PageDown";
-        case 13:
-            return "Enter";
+        case up: return "Up";
+        case down: return "Down";
+        case left: return "Left";
+        case right: return "Right";
+        case pageUp: return "PageUp";
+        case pageDown: return "PageDown";
+        case 13: return "Enter";
         default:
             return code >= 'a' && code <= 'z' ? std::string("Letter") + static_cast<char>(code - 'a' + 'A')
                                               : "Code" + std::to_string(code);

@@ -37,24 +37,15 @@ DimensionSet dims(Family family, std::initializer_list<double> storageOrder) {
 // One sensible profile of each type (storage order).
 DimensionSet profileOfType(int type) {
     switch (type) {
-        case 1:
-            return dims(Family::P2, {100, 10, 150, 15, 0, 7});
-        case 2:
-            return dims(Family::P2, {100, 10, 150, 15, 70, 7});
-        case 3:
-            return dims(Family::P2, {100, 10, 150, 15, 40, 7});
-        case 4:
-            return dims(Family::P3, {100, 10, 150, 15, 180, 10, 70, 85, 10});
-        case 5:
-            return dims(Family::P3, {100, 10, 150, 15, 150, 15, 0, 0, 10});
-        case 6:
-            return dims(Family::P3, {100, 10, 120, 12, 150, 15, 30, 60, 10});
-        case 7:
-            return dims(Family::P4, {1500, 50, 50, 900, 60, 900, 40, 0, 0, 800, 28});
-        case 8:
-            return dims(Family::P4, {1500, 50, 50, 1200, 70, 900, 40, 200, 50, 700, 28});
-        default:
-            return dims(Family::P4, {1500, 50, 60, 900, 70, 600, 40, 245, 45, 400, 28});
+        case 1: return dims(Family::P2, {100, 10, 150, 15, 0, 7});
+        case 2: return dims(Family::P2, {100, 10, 150, 15, 70, 7});
+        case 3: return dims(Family::P2, {100, 10, 150, 15, 40, 7});
+        case 4: return dims(Family::P3, {100, 10, 150, 15, 180, 10, 70, 85, 10});
+        case 5: return dims(Family::P3, {100, 10, 150, 15, 150, 15, 0, 0, 10});
+        case 6: return dims(Family::P3, {100, 10, 120, 12, 150, 15, 30, 60, 10});
+        case 7: return dims(Family::P4, {1500, 50, 50, 900, 60, 900, 40, 0, 0, 800, 28});
+        case 8: return dims(Family::P4, {1500, 50, 50, 1200, 70, 900, 40, 200, 50, 700, 28});
+        default: return dims(Family::P4, {1500, 50, 60, 900, 70, 600, 40, 245, 45, 400, 28});
     }
 }
 

@@ -220,8 +220,7 @@ bool parseKeyScript(std::string_view script, std::vector<ScriptStep>& steps, std
                 addKeys(keys);
                 continue;
             }
-            case Token::Kind::Word:
-                break;
+            case Token::Kind::Word: break;
         }
         if (token.text == "shot" || token.text == "text") {
             if (inGroup) {

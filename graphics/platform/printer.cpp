@@ -176,10 +176,8 @@ struct PrinterPorts::Port {
 
     int status() {
         switch (kind) {
-            case Connection::None:
-                return absentStatus;
-            case Connection::File:
-                return openFile() ? readyStatus : failedStatus;
+            case Connection::None: return absentStatus;
+            case Connection::File: return openFile() ? readyStatus : failedStatus;
             case Connection::Command:
                 if (!failed && fd >= 0 && !commandAlive()) fail();
                 return failed ? failedStatus : readyStatus;
@@ -219,12 +217,9 @@ struct PrinterPorts::Port {
 
     int write(unsigned char byte) {
         switch (kind) {
-            case Connection::None:
-                return absentStatus;
-            case Connection::File:
-                return writeFile(byte);
-            case Connection::Command:
-                return writeCommand(byte);
+            case Connection::None: return absentStatus;
+            case Connection::File: return writeFile(byte);
+            case Connection::Command: return writeCommand(byte);
         }
         return absentStatus;
     }

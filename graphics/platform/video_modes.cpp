@@ -94,17 +94,13 @@ int startMode(DisplayHardware hardware) { return info(hardware).startMode; }
 
 int modeColours(DisplayHardware hardware, int number) {
     switch (number) {
-        case mode::vga16:
-            return 16;
-        case mode::ega16:
-            return hardware == DisplayHardware::Ega64 ? 4 : 16;
+        case mode::vga16: return 16;
+        case mode::ega16: return hardware == DisplayHardware::Ega64 ? 4 : 16;
         case mode::vga2:
         case mode::egaMono:
         case mode::hercules:
-        case mode::cga2:
-            return 2;
-        default:
-            return 16;
+        case mode::cga2: return 2;
+        default: return 16;
     }
 }
 

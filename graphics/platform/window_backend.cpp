@@ -115,16 +115,11 @@ std::optional<Key> biosKeyFromPress(int sdlScancode, unsigned sdlModifiers) {
     const bool shift = (sdlModifiers & KMOD_SHIFT) != 0;
     switch (sdlScancode) {
         case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER:
-            return Key{key::enter, 0x1C};
-        case SDL_SCANCODE_ESCAPE:
-            return Key{key::esc, 0x01};
-        case SDL_SCANCODE_TAB:
-            return shift ? Key{key::extendedKeypad, key::shiftTabScan} : Key{key::tab, 0x0F};
-        case SDL_SCANCODE_BACKSPACE:
-            return Key{key::backspace, 0x0E};
-        default:
-            break;
+        case SDL_SCANCODE_KP_ENTER: return Key{key::enter, 0x1C};
+        case SDL_SCANCODE_ESCAPE: return Key{key::esc, 0x01};
+        case SDL_SCANCODE_TAB: return shift ? Key{key::extendedKeypad, key::shiftTabScan} : Key{key::tab, 0x0F};
+        case SDL_SCANCODE_BACKSPACE: return Key{key::backspace, 0x0E};
+        default: break;
     }
     if (int scan = lookUp(cursorKeys, sdlScancode)) return Key{key::extendedCursor, scan};
     for (std::size_t i = 0; i < std::size(functionKeys); ++i)

@@ -121,8 +121,7 @@ bool WindowBackend::start(int scale, std::string& error) {
 
 void WindowBackend::handle(const SDL_Event& event, KeyboardBuffer* keys) {
     switch (event.type) {
-        case SDL_QUIT:
-            endProgram();
+        case SDL_QUIT: endProgram();
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) endProgram();
             damaged_ = true;
@@ -133,9 +132,7 @@ void WindowBackend::handle(const SDL_Event& event, KeyboardBuffer* keys) {
             texture_ = nullptr;
             damaged_ = true;
             break;
-        case SDL_RENDER_TARGETS_RESET:
-            damaged_ = true;
-            break;
+        case SDL_RENDER_TARGETS_RESET: damaged_ = true; break;
         case SDL_KEYDOWN:
             if (keys == nullptr) break;
             pendingScan_ = biosScanCode(event.key.keysym.scancode);
@@ -146,8 +143,7 @@ void WindowBackend::handle(const SDL_Event& event, KeyboardBuffer* keys) {
             for (const Key& key : biosKeysFromText(event.text.text, pendingScan_)) keys->push(key);
             pendingScan_ = 0;
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

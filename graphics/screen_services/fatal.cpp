@@ -19,18 +19,13 @@ void writeToStandardOutput(std::string_view cp437) {
 void fatalStop(FatalScreen screen, std::string_view message, int status) {
     using namespace lomi::platform;
     switch (screen) {
-        case FatalScreen::None:
-            break;
-        case FatalScreen::RestoreVideo:
-            pc().setVideoMode(mode::restore);
-            break;
+        case FatalScreen::None: break;
+        case FatalScreen::RestoreVideo: pc().setVideoMode(mode::restore); break;
         case FatalScreen::WriteThenRestore:
             pc().outText(message);
             pc().setVideoMode(mode::restore);
             break;
-        case FatalScreen::ClearScreen:
-            pc().clearScreen(Clear::Screen);
-            break;
+        case FatalScreen::ClearScreen: pc().clearScreen(Clear::Screen); break;
     }
     writeToStandardOutput(message);
     std::exit(status);
