@@ -12,21 +12,21 @@ namespace lomi::catalogue {
 
 // The criteria rows with bounds, in the editor's order.
 enum class CriterionRow : std::size_t { A, Iu, Iv, It, Wu, Wv, p, H, Sl, Sp, Slenderness };
-inline constexpr std::size_t kBoundRows = 11;
-inline constexpr std::size_t kNamePrefixLength = 20;
+inline constexpr std::size_t boundRows = 11;
+inline constexpr std::size_t namePrefixLength = 20;
 
 // Index numbers of the primary key (0: none chosen, the search walks Iu
 // without bounds; 13: slenderness, which walks the iu index).
-inline constexpr int kKeyNone = 0;
-inline constexpr int kKeySlenderness = 13;
+inline constexpr int keyNone = 0;
+inline constexpr int keySlenderness = 13;
 
 struct SearchCriteria {
-    std::array<double, kBoundRows> lower{};  // by CriterionRow
-    std::array<double, kBoundRows> upper{};
+    std::array<double, boundRows> lower{};  // by CriterionRow
+    std::array<double, boundRows> upper{};
     double bucklingLengthU = 0;  // Lu
     double bucklingLengthV = 0;  // Lv
     std::string namePrefix;      // code page 437, at most 20 characters, no trailing blanks
-    int primaryKey = kKeyNone;
+    int primaryKey = keyNone;
 
     double& lowerBound(CriterionRow row) { return lower[static_cast<std::size_t>(row)]; }
     double& upperBound(CriterionRow row) { return upper[static_cast<std::size_t>(row)]; }

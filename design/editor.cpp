@@ -43,16 +43,16 @@ constexpr int noMemory = 15;
 constexpr int resultsKeys = 22;
 }  // namespace message
 
-constexpr int kTextSize = 80;                // every section drawing uses it
-constexpr double kNumberSize = 80;           // characters per screen width of a value prompt
-constexpr double kNameSize = 70;             // ... of the name prompt
-constexpr std::size_t kLetterPosition = 18;  // where message 1 takes the dimension's letter
-constexpr std::string_view kBlankTitle = "   ";
+constexpr int drawingTextSize = 80;         // every section drawing uses it
+constexpr double numberSize = 80;           // characters per screen width of a value prompt
+constexpr double nameSize = 70;             // ... of the name prompt
+constexpr std::size_t letterPosition = 18;  // where message 1 takes the dimension's letter
+constexpr std::string_view blankTitle = "   ";
 
 // The name field holds exactly a record name.
-constexpr int kNameFieldWidth = static_cast<int>(section::kNameLength);
+constexpr int nameFieldWidth = static_cast<int>(section::nameLength);
 
-const double kSqrt2 = std::sqrt(2.0);
+const double sqrtOfTwo = std::sqrt(2.0);
 
 bool isYes(int key) { return key == 's' || key == 'S' || key == platform::key::enter; }
 
@@ -63,8 +63,8 @@ enum class Next { Go, Restart, Cancel };
 // padded so that the letter still lands there.
 std::string dimensionTemplate(char letter) {
     std::string text = services::readMessage(message::dimensionPrompt);
-    if (text.size() <= kLetterPosition) text.resize(kLetterPosition + 1, ' ');
-    text[kLetterPosition] = letter;
+    if (text.size() <= letterPosition) text.resize(letterPosition + 1, ' ');
+    text[letterPosition] = letter;
     return text;
 }
 
@@ -72,7 +72,7 @@ std::string dimensionTemplate(char letter) {
 // whatever width the message file gives it.
 std::string nameTemplate(Family family) {
     const std::string text = services::readMessage(section::namePromptMessage(family));
-    const std::string field = "|" + std::to_string(kNameFieldWidth) + "A";
+    const std::string field = "|" + std::to_string(nameFieldWidth) + "A";
     const std::size_t bar = text.find('|');
     if (bar == std::string::npos) return text + field;
     std::size_t end = bar + 1;
@@ -123,9 +123,9 @@ private:
 
 void Editor::draw(const DimensionSet& dimensions, int mode, float alpha) const {
     const section::ProfileRecord* record = nullptr;
-    if (mode == drawing::kDrawResults) record = &profileStore().record();
-    drawing::drawSection(name_.empty() ? kBlankTitle : std::string_view(name_), dimensions, mode, alpha, area_,
-                         kTextSize, type_, record);
+    if (mode == drawing::modeResults) record = &profileStore().record();
+    drawing::drawSection(name_.empty() ? blankTitle : std::string_view(name_), dimensions, mode, alpha, area_,
+                         drawingTextSize, type_, record);
 }
 
 void Editor::showPrompt(int messageNumber, int k) const {
@@ -136,7 +136,7 @@ void Editor::showPrompt(int messageNumber, int k) const {
 int Editor::readNumber(const std::string& promptText, double& value) const {
     const auto& scheme = services::colours();
     return graphics::inputLine(promptText, scheme.inputText, scheme.accent, scheme.panel, area_.x1 + 3, area_.y2 - 3,
-                               kNumberSize, {&value});
+                               numberSize, {&value});
 }
 
 // Reads a value in the display unit, offering `offered` every time, until
@@ -164,7 +164,7 @@ void Editor::start() {
     section::applyDerivedDimensions(type_, initial_);
     working_ = section::makeDimensionSet(family_);
     name_.clear();
-    draw(initial_, drawing::kDrawSection);
+    draw(initial_, drawing::modeSection);
 }
 
 Next Editor::askValue(Dimension dimension) {
@@ -201,13 +201,13 @@ Next Editor::deriveAndCheck() {
 Next Editor::askWeldLeg(double& throat) {
     const std::string promptText = services::readMessage(message::weldPrompt);
     return readValue(
-        promptText, kSqrt2 * throat / factor_, [] {},
+        promptText, sqrtOfTwo * throat / factor_, [] {},
         [&](double leg) {
             if (leg < 0) {
                 graphics::showErrorMessage(message::notPositive);
                 return false;
             }
-            throat = leg * factor_ / kSqrt2;
+            throat = leg * factor_ / sqrtOfTwo;
             return true;
         });
 }
@@ -215,7 +215,7 @@ Next Editor::askWeldLeg(double& throat) {
 Next Editor::chooseWeld() {
     double throat = section::defaultWeldThroat(working_);
     working_.set(Dimension::Throat, throat);
-    draw(working_, drawing::kDrawSection);
+    draw(working_, drawing::modeSection);
     if (!section::asksWeld(type_)) return Next::Go;
 
     showPrompt(message::weldProposed, 2);
@@ -224,7 +224,7 @@ Next Editor::chooseWeld() {
     while (!isYes(key)) {
         if (askWeldLeg(throat) == Next::Cancel) return Next::Cancel;
         working_.set(Dimension::Throat, throat);
-        draw(working_, drawing::kDrawSection);
+        draw(working_, drawing::modeSection);
         showPrompt(message::weldChanged, 2);
         key = graphics::waitForKey("2");
     }
@@ -232,14 +232,14 @@ Next Editor::chooseWeld() {
 }
 
 Next Editor::askName() {
-    draw(working_, drawing::kDrawSection);
+    draw(working_, drawing::modeSection);
     showPrompt(message::nameTheProfile, 2);
     const auto& scheme = services::colours();
     const std::string promptText = nameTemplate(family_);
-    char field[section::kNameLength + 1] = {};
+    char field[section::nameLength + 1] = {};
     for (;;) {
         const int result = graphics::inputLine(promptText, scheme.inputText, scheme.accent, scheme.panel, area_.x1 + 3,
-                                               area_.y2 - 3, kNameSize, {std::span<char>(field)});
+                                               area_.y2 - 3, nameSize, {std::span<char>(field)});
         if (result == graphics::inputCancelled) {
             graphics::blankStatusLines("123");
             graphics::fillPanel(scheme.erase, area_);
@@ -262,38 +262,38 @@ int Editor::compute() {
     section::ProfileStore& store = profileStore();
     if (!store.replace()) {
         graphics::showErrorMessage(message::noMemory);
-        return kEditNoMemory;
+        return editNoMemory;
     }
     section::setRecordName(store.record(), name_);
     const int status = section::computeProfile(working_, type_, store.record(), store.outline());
-    if (status != section::kStatusOk) {
+    if (status != section::statusOk) {
         clearCurrentProfile();
         return status;
     }
-    return kEditDone;
+    return editDone;
 }
 
 // The computed section and the results panel in turn until Esc.
 int Editor::showComputed() {
     const float alpha = profileStore().record().properties[section::Property::alpha];
-    draw(working_, drawing::kDrawResults, alpha);
+    draw(working_, drawing::modeResults, alpha);
     showPrompt(message::resultsKeys, 2);
     int key = graphics::waitForKey();
     for (int counter = 0; key != platform::key::esc;) {
         ++counter;
         key = showResults(profileStore().record(), working_, type_);
-        if (key == kResultsNoTextMode) {
+        if (key == resultsNoTextMode) {
             clearCurrentProfile();
-            return kEditPanelFailed;
+            return editPanelFailed;
         }
         if (key == platform::key::esc) break;
-        draw(working_, counter == 1 ? drawing::kDrawDimensions : drawing::kDrawSection, alpha);
-        draw(working_, drawing::kDrawResults, alpha);
+        draw(working_, counter == 1 ? drawing::modeDimensions : drawing::modeSection, alpha);
+        draw(working_, drawing::modeResults, alpha);
         showPrompt(message::resultsKeys, 2);
         key = graphics::waitForKey();
         if (counter == 1) counter = -1;  // the drawings after the panel alternate 255, 0, 255, ...
     }
-    return kEditDone;
+    return editDone;
 }
 
 void Editor::finish() {
@@ -311,20 +311,20 @@ int Editor::run() {
         if (next == Next::Restart) continue;
         if (next == Next::Go) next = chooseWeld();
         if (next == Next::Go) next = askName();
-        if (next == Next::Cancel) return kEditCancelled;
+        if (next == Next::Cancel) return editCancelled;
 
         graphics::blankStatusLines("2");
         showPrompt(message::confirmComputation, 2);
         if (graphics::waitForKey("2") == platform::key::esc) continue;  // everything typed is dropped
         break;
     }
-    draw(working_, drawing::kDrawSection);
+    draw(working_, drawing::modeSection);
     const int status = compute();
-    if (status != kEditDone) return status;
+    if (status != editDone) return status;
     const int shown = showComputed();
-    if (shown != kEditDone) return shown;
+    if (shown != editDone) return shown;
     finish();
-    return kEditDone;
+    return editDone;
 }
 
 }  // namespace
@@ -337,7 +337,7 @@ void clearCurrentProfile() {
 }
 
 int editProfile(ProfileType type, const Rect& workArea) {
-    if (!section::isProfileType(type)) return kEditCancelled;
+    if (!section::isProfileType(type)) return editCancelled;
     Editor editor(type, workArea);
     return editor.run();
 }

@@ -9,11 +9,11 @@
 namespace lomi::design {
 
 // Editor status codes.
-inline constexpr int kEditDone = 0;  // computed, left with Esc
-inline constexpr int kEditNoMemory = 1;
-inline constexpr int kEditNoShearCentre = 3;
-inline constexpr int kEditPanelFailed = 5;  // the results panel could not set a text mode
-inline constexpr int kEditCancelled = 27;
+inline constexpr int editDone = 0;  // computed, left with Esc
+inline constexpr int editNoMemory = 1;
+inline constexpr int editNoShearCentre = 3;
+inline constexpr int editPanelFailed = 5;  // the results panel could not set a text mode
+inline constexpr int editCancelled = 27;
 
 // Leads the user from the family's remembered dimensions to a computed
 // current profile of `type` in the work area.
@@ -23,11 +23,11 @@ int editProfile(section::ProfileType type, const graphics::Rect& workArea);
 // current type: what a design that failed after replacing the profile leaves.
 void clearCurrentProfile();
 
-inline constexpr int kResultsNoTextMode = -1;
+inline constexpr int resultsNoTextMode = -1;
 
 // The results panel of the computed current profile; returns the character
 // code of the key that closed it (both codes of an extended key are read, so
-// an arrow gives 0 and leaves nothing waiting), or kResultsNoTextMode.
+// an arrow gives 0 and leaves nothing waiting), or resultsNoTextMode.
 int showResults(const section::ProfileRecord& record, const section::DimensionSet& dimensions,
                 section::ProfileType type);
 

@@ -8,11 +8,11 @@
 namespace lomi::design {
 
 namespace {
-constexpr std::string_view kNoGraphics = "Errore nella inizializzazione della scheda grafica";
+constexpr std::string_view noGraphics = "Errore nella inizializzazione della scheda grafica";
 }  // namespace
 
 void startGraphicsModeOrStop() {
-    if (!graphics::startGraphicsMode()) services::fatalStop(services::FatalScreen::WriteThenRestore, kNoGraphics, 1);
+    if (!graphics::startGraphicsMode()) services::fatalStop(services::FatalScreen::WriteThenRestore, noGraphics, 1);
 }
 
 }  // namespace lomi::design

@@ -23,18 +23,18 @@ using section::Family;
 
 namespace {
 
-constexpr int kLastType = 9;
-constexpr int kTitleSize = 80;
-constexpr int kChooseTypeMessage = 14;
-constexpr std::string_view kThumbnailTitle = "         ";
+constexpr int lastType = 9;
+constexpr int titleSize = 80;
+constexpr int chooseTypeMessage = 14;
+constexpr std::string_view thumbnailTitle = "         ";
 
 // The thumbnails' dimensions in storage order, millimetres.
 struct Sample {
     Family family;
-    std::array<double, section::kMaxDimensionCount> values;
+    std::array<double, section::maxDimensionCount> values;
 };
 
-constexpr std::array<Sample, kLastType> kSamples{{
+constexpr std::array<Sample, lastType> sampleProfiles{{
     {Family::P2, {100, 10, 150, 15, 0, 7}},
     {Family::P2, {100, 10, 150, 15, 70, 7}},
     {Family::P2, {100, 10, 150, 15, 40, 7}},
@@ -47,7 +47,7 @@ constexpr std::array<Sample, kLastType> kSamples{{
 }};
 
 section::DimensionSet sampleDimensions(int type) {
-    const Sample& sample = kSamples[type - 1];
+    const Sample& sample = sampleProfiles[type - 1];
     section::DimensionSet set = section::makeDimensionSet(sample.family);
     set.values = sample.values;
     return set;
@@ -57,7 +57,7 @@ void drawPage(const Rect& workArea, int page) {
     const auto& scheme = services::colours();
     auto& screen = platform::pc();
     graphics::fillPanel(scheme.panel, workArea);
-    for (int cell = 1; cell <= kGridCells; ++cell) {
+    for (int cell = 1; cell <= gridCells; ++cell) {
         const Rect r = gridCellRect(workArea, cell);
         const auto left = static_cast<std::int16_t>(r.x1 - 3), top = static_cast<std::int16_t>(r.y1 - 3);
         const auto right = static_cast<std::int16_t>(r.x2 + 3), bottom = static_cast<std::int16_t>(r.y2 + 3);
@@ -67,8 +67,8 @@ void drawPage(const Rect& workArea, int page) {
         drawing::triangle(drawing::fill_mode::filled, right, bottom, right, top, left, bottom);
 
         const int type = selectedType({page, cell});
-        if (type <= kLastType) {
-            drawing::drawSection(kThumbnailTitle, sampleDimensions(type), drawing::kDrawDimensions, 0, r, kTitleSize,
+        if (type <= lastType) {
+            drawing::drawSection(thumbnailTitle, sampleDimensions(type), drawing::modeDimensions, 0, r, titleSize,
                                  static_cast<section::ProfileType>(type), nullptr);
         } else {
             graphics::fillPanel(scheme.panel, r);
@@ -113,15 +113,15 @@ int openChosenEditor(OpenEditor openEditor, int type) {
     panel = gridWorkArea(layout());
     graphics::fillPanel(services::colours().erase, panel);
     int status = 0;
-    if (type <= kLastType && openEditor != nullptr) status = openEditor(static_cast<section::ProfileType>(type), panel);
+    if (type <= lastType && openEditor != nullptr) status = openEditor(static_cast<section::ProfileType>(type), panel);
     graphics::fillPanel(services::colours().erase, panel);
     panel = kept;
-    return status == kEditDone || status == kEditCancelled ? 0 : status;
+    return status == editDone || status == editCancelled ? 0 : status;
 }
 
 }  // namespace
 
-int selectedType(GridPosition position) { return (position.page - 1) * kGridCells + position.cell; }
+int selectedType(GridPosition position) { return (position.page - 1) * gridCells + position.cell; }
 
 GridPosition moveInGrid(GridPosition position, int code) {
     int& cell = position.cell;
@@ -180,7 +180,7 @@ int runTypeGrid(OpenEditor openEditor) {
 
     Highlight highlight;
     showHighlight(highlight, workArea, position.cell);
-    graphics::showStatusMessage(kChooseTypeMessage, services::colours().prompt, 2, 1);
+    graphics::showStatusMessage(chooseTypeMessage, services::colours().prompt, 2, 1);
 
     for (;;) {
         const int code = keyCode(screen.readKey());

@@ -22,7 +22,7 @@ struct GridPosition {
     int cell = 1;
 };
 
-inline constexpr int kGridCells = 6;
+inline constexpr int gridCells = 6;
 
 // (page - 1) * 6 + cell.
 int selectedType(GridPosition position);

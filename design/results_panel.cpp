@@ -34,11 +34,11 @@ constexpr int pressAKey = 21;
 constexpr int unitLabel = 200;
 }  // namespace message
 
-constexpr int kColumns = 80;
-constexpr int kFirstBackgroundRow = 2;
-constexpr int kLastBackgroundRow = 24;
-constexpr int kUnitRow = 23;
-constexpr int kKeyRow = 24;
+constexpr int screenColumns = 80;
+constexpr int firstBackgroundRow = 2;
+constexpr int lastBackgroundRow = 24;
+constexpr int unitLabelRow = 23;
+constexpr int keyRow = 24;
 
 // Which profiles show a row.
 enum class Shown { Always, ShearCentre, PlasticModuli };
@@ -52,7 +52,7 @@ struct PropertyCell {
     Shown shown = Shown::Always;
 };
 
-constexpr PropertyCell kPropertyCells[] = {
+constexpr PropertyCell propertyCells[] = {
     {5, 1, "  A  = ", Property::A},
     {5, 32, "  Wu = ", Property::Wu},
     {5, 63, "  XcT= ", Property::XcT, {}, Shown::ShearCentre},
@@ -87,16 +87,16 @@ struct DimensionCell {
     Dimension dimension;
 };
 
-constexpr DimensionCell kP2Cells[] = {
+constexpr DimensionCell p2Cells[] = {
     {17, 1, Dimension::B},  {17, 63, Dimension::F}, {18, 1, Dimension::H},
     {18, 63, Dimension::T}, {19, 1, Dimension::W},  {19, 63, Dimension::Throat},
 };
-constexpr DimensionCell kP3Cells[] = {
+constexpr DimensionCell p3Cells[] = {
     {17, 1, Dimension::B},  {17, 63, Dimension::F}, {18, 1, Dimension::C},
     {18, 63, Dimension::S}, {19, 1, Dimension::H},  {19, 63, Dimension::T},
     {20, 1, Dimension::W},  {20, 63, Dimension::X}, {21, 32, Dimension::Throat},
 };
-constexpr DimensionCell kP4Cells[] = {
+constexpr DimensionCell p4Cells[] = {
     {17, 1, Dimension::B}, {17, 63, Dimension::F}, {18, 1, Dimension::C},       {18, 63, Dimension::S},
     {19, 1, Dimension::H}, {19, 63, Dimension::T}, {20, 1, Dimension::L},       {20, 63, Dimension::W},
     {21, 1, Dimension::X}, {21, 63, Dimension::Z}, {22, 32, Dimension::Throat},
@@ -104,9 +104,9 @@ constexpr DimensionCell kP4Cells[] = {
 
 std::span<const DimensionCell> dimensionCells(Family family) {
     switch (family) {
-        case Family::P2: return kP2Cells;
-        case Family::P3: return kP3Cells;
-        case Family::P4: return kP4Cells;
+        case Family::P2: return p2Cells;
+        case Family::P3: return p3Cells;
+        case Family::P4: return p4Cells;
     }
     return {};
 }
@@ -121,7 +121,7 @@ std::string formatted(double value) {
 // or scrolls whatever the message file holds.
 void writeAt(int row, int column, std::string_view text) {
     auto& screen = platform::pc();
-    const auto room = static_cast<std::size_t>(kColumns - column + 1);
+    const auto room = static_cast<std::size_t>(screenColumns - column + 1);
     screen.setTextPosition(row, column);
     screen.outText(text.substr(0, std::min(text.size(), room)));
 }
@@ -148,19 +148,19 @@ int showResults(const section::ProfileRecord& record, const section::DimensionSe
                 section::ProfileType type) {
     auto& screen = platform::pc();
     if (!screen.setVideoMode(platform::mode::colourText) && !screen.setVideoMode(platform::mode::monoText))
-        return kResultsNoTextMode;
+        return resultsNoTextMode;
 
     const auto& scheme = services::colours();
     screen.setBackgroundColour(scheme.resultsBackground);
     screen.setTextColour(scheme.resultsText);
     writeAt(1, 1, services::readMessage(message::title));
     const std::string background = services::readMessage(message::background);
-    for (int row = kFirstBackgroundRow; row <= kLastBackgroundRow; ++row) writeAt(row, 1, background);
+    for (int row = firstBackgroundRow; row <= lastBackgroundRow; ++row) writeAt(row, 1, background);
 
     const double f = services::currentFactor();
     const bool shearCentre = section::showsShearCentre(type, dimensions);
     const bool plastic = section::showsPlasticModuli(type);
-    for (const PropertyCell& cell : kPropertyCells) {
+    for (const PropertyCell& cell : propertyCells) {
         if ((cell.shown == Shown::ShearCentre && !shearCentre) || (cell.shown == Shown::PlasticModuli && !plastic))
             continue;
         const double value = section::displayedProperty(record.properties, cell.property, f);
@@ -172,8 +172,8 @@ int showResults(const section::ProfileRecord& record, const section::DimensionSe
     }
 
     screen.setTextColour(scheme.noteText);
-    writeAt(kUnitRow, 1, services::readMessage(message::unitLabel) + std::string(unitName(f)));
-    writeAt(kKeyRow, 1, services::readMessage(message::pressAKey));
+    writeAt(unitLabelRow, 1, services::readMessage(message::unitLabel) + std::string(unitName(f)));
+    writeAt(keyRow, 1, services::readMessage(message::pressAKey));
 
     services::discardPendingKeys();
     // The whole key is read, so that an extended key leaves no second code behind.

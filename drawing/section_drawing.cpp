@@ -23,10 +23,10 @@ using section::Family;
 
 namespace {
 
-constexpr double kFillFraction = 0.65;
-constexpr double kMargin = 1.0 - kFillFraction;
-constexpr double kQuarterTurn = 1.570796326794895;
-constexpr std::size_t kNameShown = 20;
+constexpr double fillFraction = 0.65;
+constexpr double marginFraction = 1.0 - fillFraction;
+constexpr double quarterTurn = 1.570796326794895;
+constexpr std::size_t nameShown = 20;
 
 // A plate as x range and depth range below the top of the section.
 struct PlateBox {
@@ -181,7 +181,7 @@ bool placeable(const SectionShape& shape) {
 }
 
 Mapping placeShape(const SectionShape& shape, const graphics::Rect& viewport) {
-    const double s = fitScale(shape.scaleWidth, shape.totalHeight, kFillFraction, kFillFraction, viewport);
+    const double s = fitScale(shape.scaleWidth, shape.totalHeight, fillFraction, fillFraction, viewport);
     Mapping map;
     map.kx = layout().xs * s;
     map.ky = layout().ys * s;
@@ -227,7 +227,7 @@ void drawBody(const SectionShape& shape, const Mapping& map, double xG, double y
         triangle(fill_mode::outline, px[0], py[0], px[1], py[1], px[2], py[2]);
     }
     centroidMark(static_cast<std::int16_t>(map.X(xG)), static_cast<std::int16_t>(map.D(shape.totalHeight - yG)), 4);
-    drawText(name.substr(0, std::min(name.size(), kNameShown)), viewport.x1 + 5, viewport.y2 - 2, scheme.dimensionText,
+    drawText(name.substr(0, std::min(name.size(), nameShown)), viewport.x1 + 5, viewport.y2 - 2, scheme.dimensionText,
              textSize);
 }
 
@@ -248,8 +248,8 @@ void drawResults(const SectionShape& shape, const Mapping& map, double xG, doubl
     drawText("G", gx + 6, gy + 10, scheme.accent, textSize);
 
     const double w = viewport.x2 - viewport.x1;
-    const double halfX = kMargin * layout().xs * w * 0.5;
-    const double halfY = kMargin * w * layout().ys * 0.5;
+    const double halfX = marginFraction * layout().xs * w * 0.5;
+    const double halfY = marginFraction * w * layout().ys * 0.5;
     const int ax = nearestInt(halfX), ay = nearestInt(halfY);
 
     auto axis = [&](int x1, int y1, int x2, int y2, std::string_view label, int labelX, int labelY) {
@@ -263,7 +263,7 @@ void drawResults(const SectionShape& shape, const Mapping& map, double xG, doubl
         axis(gx - dx, gy + dy, gx + dx, gy - dy, label, gx + dx + 3, gy - dy);
     };
     principalAxis(alpha, "u");
-    principalAxis(alpha + kQuarterTurn, "v");
+    principalAxis(alpha + quarterTurn, "v");
 
     axis(gx - ax, gy, gx + ax, gy, "x", gx + ax + 13, gy);
     axis(gx, gy + ay, gx, gy - ay, "y", gx + 13, gy - ay);
@@ -292,14 +292,14 @@ struct RowLabel {
 };
 
 // Rows of each family's dimension table, by row number - 1.
-constexpr std::array<RowLabel, 5> kLabelsP2{{
+constexpr std::array<RowLabel, 5> labelsP2{{
     {"B"},
     {"F"},
     {"H"},
     {"T"},
     {"W", types({3})},
 }};
-constexpr std::array<RowLabel, 8> kLabelsP3{{
+constexpr std::array<RowLabel, 8> labelsP3{{
     {"B"},
     {"F"},
     {"C", allTypes, "B", types({5})},
@@ -309,7 +309,7 @@ constexpr std::array<RowLabel, 8> kLabelsP3{{
     {"W", types({6})},
     {"X", types({6})},
 }};
-constexpr std::array<RowLabel, 10> kLabelsP4{{
+constexpr std::array<RowLabel, 10> labelsP4{{
     {"B"},
     {"F"},
     {"C", allTypes, "B", types({7})},
@@ -324,9 +324,9 @@ constexpr std::array<RowLabel, 10> kLabelsP4{{
 
 std::span<const RowLabel> labelsOf(Family family) {
     switch (family) {
-        case Family::P2: return kLabelsP2;
-        case Family::P3: return kLabelsP3;
-        case Family::P4: return kLabelsP4;
+        case Family::P2: return labelsP2;
+        case Family::P3: return labelsP3;
+        case Family::P4: return labelsP4;
     }
     return {};
 }
@@ -340,10 +340,10 @@ struct Terms {
     const Mapping& map;
     double w, h, totalHeight, ys, textSize;
 
-    int topLine() const { return map.y0 - nearestInt(kMargin * h / 6); }
-    int topLabel() const { return map.y0 - nearestInt(kMargin * h / 16) - nearestInt(kMargin * h / 6); }
-    int bottomLine() const { return map.y0 + nearestInt(kMargin * h / 6 + totalHeight * map.ky); }
-    int bottomLabel() const { return map.y0 + nearestInt(kMargin * h * 5 / 48 + totalHeight * map.ky); }
+    int topLine() const { return map.y0 - nearestInt(marginFraction * h / 6); }
+    int topLabel() const { return map.y0 - nearestInt(marginFraction * h / 16) - nearestInt(marginFraction * h / 6); }
+    int bottomLine() const { return map.y0 + nearestInt(marginFraction * h / 6 + totalHeight * map.ky); }
+    int bottomLabel() const { return map.y0 + nearestInt(marginFraction * h * 5 / 48 + totalHeight * map.ky); }
     static int mid(int ya, int yb) { return static_cast<int>((ya + yb) * 0.5); }
     // Lowered by half a letter so that the label of a short vertical line
     // sits beside its middle.
@@ -367,7 +367,7 @@ LineGeometry geometryP2(int row, const Dims& d, const Terms& t) {
             return vertical(xF, m.y0, m.D(d.F), xF + 4, t.midLowered(m.y0, m.D(d.F)));
         }
         case 3: {
-            const int xH = m.x0 + nearestInt(kMargin * t.w / 4 + (d.W + d.T) * m.kx);
+            const int xH = m.x0 + nearestInt(marginFraction * t.w / 4 + (d.W + d.T) * m.kx);
             return vertical(xH, m.D(d.F), m.D(d.F + d.H), xH + 5, Terms::mid(m.D(d.F), m.D(d.F + d.H)));
         }
         case 4: return horizontal(m.X(d.W), m.X(d.W) + nearestInt(d.T * m.kx), yT, m.X(1.5 * d.T + d.W), yT);
@@ -416,7 +416,7 @@ LineGeometry geometryP3(int row, const Dims& d, const Terms& t) {
             return vertical(xS, ya, yb, xS + 4, t.midLowered(ya, yb));
         }
         case 5: {
-            const int xH = m.x0 + nearestInt(kMargin * t.w / 4 + (d.X + d.T) * m.kx);
+            const int xH = m.x0 + nearestInt(marginFraction * t.w / 4 + (d.X + d.T) * m.kx);
             return vertical(xH, m.D(d.F), m.D(d.F + d.H), xH + 5, Terms::mid(m.D(d.F), m.D(d.F + d.H)));
         }
         case 6: return webThickness(d, t);
@@ -429,7 +429,7 @@ LineGeometry geometryP4(int row, const Dims& d, const Terms& t) {
     const Mapping& m = t.map;
     // The three vertical dimensions share one column right of everything.
     const int xR = std::max(m.x0 + nearestInt(d.C * m.kx + 5), m.x0 + nearestInt((d.X - d.W + d.B) * m.kx + 5));
-    const int xH = m.x0 + nearestInt(kMargin * t.w / 4 + (d.T + d.L + d.Z + d.X) * m.kx);
+    const int xH = m.x0 + nearestInt(marginFraction * t.w / 4 + (d.T + d.L + d.Z + d.X) * m.kx);
     const int xV = std::max(xR, xH);
     const int yT = m.D(d.F + d.H / 3);
     const int yX = m.D(d.F + 2 * d.H / 3);
@@ -523,8 +523,8 @@ DimensionLines dimensionLines(const section::DimensionSet& dimensions, const gra
 void drawSection(std::string_view name, const section::DimensionSet& dimensions, int mode, float alpha,
                  const graphics::Rect& viewport, int textSize, section::ProfileType type,
                  const section::ProfileRecord* record) {
-    const bool clears = mode == kDrawSection || mode == kDrawDimensions;
-    const bool body = clears || mode == kDrawResults;
+    const bool clears = mode == modeSection || mode == modeDimensions;
+    const bool body = clears || mode == modeResults;
     if (clears) graphics::fillPanel(services::colours().panel, viewport);
 
     // Sizes that would divide by zero in the scale, or dimensions of another
@@ -536,8 +536,8 @@ void drawSection(std::string_view name, const section::DimensionSet& dimensions,
     centroidOf(shape, xG, yG);
 
     if (body) drawBody(shape, map, xG, yG, name, viewport, textSize);
-    if (mode == kDrawSection) return;
-    if (mode == kDrawResults) {
+    if (mode == modeSection) return;
+    if (mode == modeResults) {
         drawResults(shape, map, xG, yG, alpha, viewport, textSize, type, record, dimensions);
         return;
     }

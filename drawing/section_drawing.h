@@ -12,9 +12,9 @@
 namespace lomi::drawing {
 
 // Drawing modes besides 1-10 (dimension k highlighted).
-inline constexpr int kDrawSection = 0;       // clear, section only
-inline constexpr int kDrawDimensions = 255;  // clear, section, every dimension line
-inline constexpr int kDrawResults = 254;     // over the section: shear centre and axes
+inline constexpr int modeSection = 0;       // clear, section only
+inline constexpr int modeDimensions = 255;  // clear, section, every dimension line
+inline constexpr int modeResults = 254;     // over the section: shear centre and axes
 
 // One dimension line as the drawing of a type places it: its row number in
 // the family's table (the mode that highlights it), its letter, the line and

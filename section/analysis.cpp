@@ -17,7 +17,7 @@ double rectangleSide(double c0, double c1, double c2) {
 
 // Largest distance of a plate corner from the line through (xg, yg) with
 // direction angle `angle`. Plates of no area do not exist and are skipped.
-double largestDistance(const SectionOutline& outline, const std::array<double, kMaxPlates>& areas, double angle,
+double largestDistance(const SectionOutline& outline, const std::array<double, maxPlates>& areas, double angle,
                        double xg, double yg) {
     const double a = -std::tan(angle);
     const double k = std::tan(angle) * xg - yg;
@@ -109,7 +109,7 @@ AreaMoments weldMoments(const FilletWeld& w) {
 
 int analyseSection(const SectionOutline& outline, ProfileRecord& record) {
     AreaMoments sum;
-    std::array<double, kMaxPlates> plateAreas{};
+    std::array<double, maxPlates> plateAreas{};
     for (std::size_t i = 0; i < outline.plateCount; ++i) {
         const AreaMoments plate = plateMoments(outline.plates[i]);
         plateAreas[i] = plate.area;
@@ -117,7 +117,7 @@ int analyseSection(const SectionOutline& outline, ProfileRecord& record) {
     }
     for (std::size_t i = 0; i < outline.weldCount; ++i) add(sum, weldMoments(outline.welds[i]));
     const double area = sum.area;
-    if (!(area > 0.0)) return kStatusNoArea;
+    if (!(area > 0.0)) return statusNoArea;
 
     const double xg = sum.firstY / area;
     const double yg = sum.firstX / area;
@@ -131,10 +131,10 @@ int analyseSection(const SectionOutline& outline, ProfileRecord& record) {
     const double iv = iy * c * c + ix * s * s + ixy * s2;
 
     const double distanceU = largestDistance(outline, plateAreas, alpha, xg, yg);
-    if (distanceU <= 0.0) return kStatusNoDistanceU;
+    if (distanceU <= 0.0) return statusNoDistanceU;
     // Just short of a right angle, so that the tangent stays finite.
     const double distanceV = largestDistance(outline, plateAreas, alpha + 1.570796326794895, xg, yg);
-    if (distanceV <= 0.0) return kStatusNoDistanceV;
+    if (distanceV <= 0.0) return statusNoDistanceV;
 
     SectionProperties& out = record.properties;
     out.store(Property::A, area);
@@ -156,7 +156,7 @@ int analyseSection(const SectionOutline& outline, ProfileRecord& record) {
     out.store(Property::Sl, static_cast<double>(out[Property::Sl]) * 0.001);
     out.store(Property::p, 0.077 * area);
     out.store(Property::Sp, static_cast<double>(out[Property::Sl]) / out[Property::p] * 1000);
-    return kStatusOk;
+    return statusOk;
 }
 
 }  // namespace lomi::section

@@ -7,14 +7,14 @@
 
 namespace lomi::section {
 
-inline constexpr int kStatusNoArea = 1;
-inline constexpr int kStatusNoDistanceU = 3;
-inline constexpr int kStatusNoDistanceV = 4;
+inline constexpr int statusNoArea = 1;
+inline constexpr int statusNoDistanceU = 3;
+inline constexpr int statusNoDistanceV = 4;
 
 // Reads the perimeter in millimetres from the record's Sl and stores A, Ix,
 // Iy, Ixy, Wu, Wv, ix, iy, alpha, p, Iu, Iv, iu, iv, Xg, Yg, Sl and Sp.
-// Returns kStatusOk, or kStatusNoArea / kStatusNoDistanceU /
-// kStatusNoDistanceV for a degenerate outline, in which case the record is
+// Returns statusOk, or statusNoArea / statusNoDistanceU /
+// statusNoDistanceV for a degenerate outline, in which case the record is
 // left as it was.
 int analyseSection(const SectionOutline& outline, ProfileRecord& record);
 

@@ -10,23 +10,23 @@ namespace {
 
 using D = Dimension;
 
-constexpr D kType1[] = {D::B, D::F, D::H, D::T};
-constexpr D kType3[] = {D::B, D::F, D::H, D::T, D::W};
-constexpr D kType4[] = {D::B, D::F, D::C, D::S, D::H, D::T};
-constexpr D kType5[] = {D::B, D::F, D::H, D::T};
-constexpr D kType6[] = {D::B, D::F, D::C, D::S, D::H, D::T, D::W, D::X};
-constexpr D kType7[] = {D::B, D::F, D::S, D::H, D::T};
-constexpr D kType8[] = {D::B, D::F, D::C, D::S, D::H, D::T, D::Z};
-constexpr D kType9[] = {D::B, D::F, D::C, D::S, D::H, D::T, D::L, D::W, D::X, D::Z};
+constexpr D type1[] = {D::B, D::F, D::H, D::T};
+constexpr D type3[] = {D::B, D::F, D::H, D::T, D::W};
+constexpr D type4[] = {D::B, D::F, D::C, D::S, D::H, D::T};
+constexpr D type5[] = {D::B, D::F, D::H, D::T};
+constexpr D type6[] = {D::B, D::F, D::C, D::S, D::H, D::T, D::W, D::X};
+constexpr D type7[] = {D::B, D::F, D::S, D::H, D::T};
+constexpr D type8[] = {D::B, D::F, D::C, D::S, D::H, D::T, D::Z};
+constexpr D type9[] = {D::B, D::F, D::C, D::S, D::H, D::T, D::L, D::W, D::X, D::Z};
 
-constexpr D kDerived1[] = {D::W};
-constexpr D kDerived4[] = {D::W, D::X};
-constexpr D kDerived5[] = {D::C, D::S, D::W, D::X};
-constexpr D kDerived7[] = {D::L, D::C, D::W, D::X, D::Z};
-constexpr D kDerived8[] = {D::L, D::W, D::X};
+constexpr D derived1[] = {D::W};
+constexpr D derived4[] = {D::W, D::X};
+constexpr D derived5[] = {D::C, D::S, D::W, D::X};
+constexpr D derived7[] = {D::L, D::C, D::W, D::X, D::Z};
+constexpr D derived8[] = {D::L, D::W, D::X};
 
 constexpr unsigned familyBit(Family family) { return 1u << static_cast<unsigned>(family); }
-constexpr unsigned kP2 = familyBit(Family::P2), kP3 = familyBit(Family::P3), kP4 = familyBit(Family::P4);
+constexpr unsigned p2Bit = familyBit(Family::P2), p3Bit = familyBit(Family::P3), p4Bit = familyBit(Family::P4);
 
 // "subject <= fraction * reference", in the order the editor tries them.
 struct ValueCheck {
@@ -39,16 +39,16 @@ struct ValueCheck {
     std::string_view condition;
 };
 
-constexpr ValueCheck kValueChecks[] = {
-    {D::T, D::H, 0.25, 25, kP2 | kP3 | kP4, 0, "T <= H/4"},
-    {D::L, D::H, 0.25, 28, kP4, 0, "L <= H/4"},
-    {D::T, D::B, 1.0, 23, kP2 | kP3 | kP4, 0, "T <= B"},
-    {D::F, D::B, 0.25, 24, kP2 | kP3 | kP4, 0, "F <= B/4"},
-    {D::S, D::C, 0.25, 26, kP3, 0, "S <= C/4"},
-    {D::T, D::C, 1.0, 27, kP3, 5, "T <= C"},
-    {D::T, D::C, 1.0, 27, kP4, 7, "T <= C"},
-    {D::L, D::B, 1.0, 29, kP4, 0, "L <= B"},
-    {D::L, D::C, 1.0, 30, kP4, 0, "L <= C"},
+constexpr ValueCheck valueChecks[] = {
+    {D::T, D::H, 0.25, 25, p2Bit | p3Bit | p4Bit, 0, "T <= H/4"},
+    {D::L, D::H, 0.25, 28, p4Bit, 0, "L <= H/4"},
+    {D::T, D::B, 1.0, 23, p2Bit | p3Bit | p4Bit, 0, "T <= B"},
+    {D::F, D::B, 0.25, 24, p2Bit | p3Bit | p4Bit, 0, "F <= B/4"},
+    {D::S, D::C, 0.25, 26, p3Bit, 0, "S <= C/4"},
+    {D::T, D::C, 1.0, 27, p3Bit, 5, "T <= C"},
+    {D::T, D::C, 1.0, 27, p4Bit, 7, "T <= C"},
+    {D::L, D::B, 1.0, 29, p4Bit, 0, "L <= B"},
+    {D::L, D::C, 1.0, 30, p4Bit, 0, "L <= C"},
 };
 
 // "slack >= 0" for every inequality of a geometry condition.
@@ -59,14 +59,14 @@ struct GeometryCheck {
 
 double g(const DimensionSet& d, D dimension) { return d.get(dimension); }
 
-constexpr GeometryCheck kOpenTopCheck{"B - T >= W",
-                                      [](const DimensionSet& d) { return g(d, D::B) - g(d, D::T) - g(d, D::W); }};
-constexpr GeometryCheck kOpenBottomCheck{"C - T >= X",
-                                         [](const DimensionSet& d) { return g(d, D::C) - g(d, D::T) - g(d, D::X); }};
+constexpr GeometryCheck openTopCheck{"B - T >= W",
+                                     [](const DimensionSet& d) { return g(d, D::B) - g(d, D::T) - g(d, D::W); }};
+constexpr GeometryCheck openBottomCheck{"C - T >= X",
+                                        [](const DimensionSet& d) { return g(d, D::C) - g(d, D::T) - g(d, D::X); }};
 
-constexpr GeometryCheck kType3Geometry[] = {kOpenTopCheck};
-constexpr GeometryCheck kType6Geometry[] = {kOpenTopCheck, kOpenBottomCheck};
-constexpr GeometryCheck kBoxGeometry[] = {
+constexpr GeometryCheck type3Geometry[] = {openTopCheck};
+constexpr GeometryCheck type6Geometry[] = {openTopCheck, openBottomCheck};
+constexpr GeometryCheck boxGeometry[] = {
     {"B - L - Z - T >= W",
      [](const DimensionSet& d) { return g(d, D::B) - g(d, D::L) - g(d, D::Z) - g(d, D::T) - g(d, D::W); }},
     {"C - L - Z - T >= X",
@@ -77,11 +77,11 @@ constexpr GeometryCheck kBoxGeometry[] = {
 
 std::span<const GeometryCheck> geometryChecks(ProfileType type) {
     switch (type) {
-        case 3: return kType3Geometry;
-        case 6: return kType6Geometry;
+        case 3: return type3Geometry;
+        case 6: return type6Geometry;
         case 7:
         case 8:
-        case 9: return kBoxGeometry;
+        case 9: return boxGeometry;
         default: return {};
     }
 }
@@ -91,14 +91,14 @@ std::span<const GeometryCheck> geometryChecks(ProfileType type) {
 std::span<const Dimension> enteredDimensions(ProfileType type) {
     switch (type) {
         case 1:
-        case 2: return kType1;
-        case 3: return kType3;
-        case 4: return kType4;
-        case 5: return kType5;
-        case 6: return kType6;
-        case 7: return kType7;
-        case 8: return kType8;
-        case 9: return kType9;
+        case 2: return type1;
+        case 3: return type3;
+        case 4: return type4;
+        case 5: return type5;
+        case 6: return type6;
+        case 7: return type7;
+        case 8: return type8;
+        case 9: return type9;
         default: return {};
     }
 }
@@ -106,11 +106,11 @@ std::span<const Dimension> enteredDimensions(ProfileType type) {
 std::span<const Dimension> derivedDimensions(ProfileType type) {
     switch (type) {
         case 1:
-        case 2: return kDerived1;
-        case 4: return kDerived4;
-        case 5: return kDerived5;
-        case 7: return kDerived7;
-        case 8: return kDerived8;
+        case 2: return derived1;
+        case 4: return derived4;
+        case 5: return derived5;
+        case 7: return derived7;
+        case 8: return derived8;
         default: return {};
     }
 }
@@ -119,8 +119,8 @@ int promptCode(Family family, Dimension dimension) {
     // Codes follow the full prompt list of the family's free-est type.
     const std::span<const Dimension> all =
         family == Family::P2
-            ? std::span<const Dimension>(kType3)
-            : (family == Family::P3 ? std::span<const Dimension>(kType6) : std::span<const Dimension>(kType9));
+            ? std::span<const Dimension>(type3)
+            : (family == Family::P3 ? std::span<const Dimension>(type6) : std::span<const Dimension>(type9));
     const auto found = std::find(all.begin(), all.end(), dimension);
     return found == all.end() ? 0 : static_cast<int>(found - all.begin()) + 1;
 }
@@ -148,8 +148,8 @@ bool asksWeld(ProfileType type) { return type != 7; }
 RuleResult checkValue(ProfileType type, Dimension dimension, double value, const DimensionSet& working) {
     const Family family = familyOf(type);
     if (acceptsZero(family, dimension) ? value < 0 : value <= 0)
-        return {kMessageNotPositive, acceptsZero(family, dimension) ? ">= 0" : "> 0"};
-    for (const ValueCheck& check : kValueChecks) {
+        return {messageNotPositive, acceptsZero(family, dimension) ? ">= 0" : "> 0"};
+    for (const ValueCheck& check : valueChecks) {
         if (check.subject != dimension || !(check.families & familyBit(family)) || check.exceptType == type) continue;
         const double reference = working.get(check.reference);
         const double tolerance = 1e-9 * std::max(std::fabs(value), std::fabs(reference));
@@ -190,7 +190,7 @@ void applyDerivedDimensions(ProfileType type, DimensionSet& d) {
 }
 
 RuleResult checkGeometry(ProfileType type, const DimensionSet& working) {
-    const int message = familyOf(type) == Family::P4 ? kMessageBoxGeometry : kMessageOpenGeometry;
+    const int message = familyOf(type) == Family::P4 ? messageBoxGeometry : messageOpenGeometry;
     const double tolerance = comparisonTolerance(working);
     for (const GeometryCheck& check : geometryChecks(type))
         if (check.slack(working) < -tolerance) return {message, check.condition};

@@ -11,9 +11,9 @@
 namespace lomi::section {
 
 // Message numbers of the message file used by the rules.
-inline constexpr int kMessageNotPositive = 3;    // value 0 or less (negative where 0 is allowed)
-inline constexpr int kMessageOpenGeometry = 11;  // P2, P3: web outside the flange
-inline constexpr int kMessageBoxGeometry = 18;   // P4: webs outside the flanges
+inline constexpr int messageNotPositive = 3;    // value 0 or less (negative where 0 is allowed)
+inline constexpr int messageOpenGeometry = 11;  // P2, P3: web outside the flange
+inline constexpr int messageBoxGeometry = 18;   // P4: webs outside the flanges
 
 // The dimensions the user types for the type, in prompt order.
 std::span<const Dimension> enteredDimensions(ProfileType type);

@@ -13,7 +13,7 @@ namespace lomi::section {
 
 // Length dimension of each property, in the order of `Property`: 0 for the
 // angle, the weight and the surfaces, which are shown as they are.
-inline constexpr std::array<int, kPropertyCount> kPropertyLengthPowers = {
+inline constexpr std::array<int, propertyCount> propertyLengthPowers = {
     2,  // A
     4,  // Ix
     4,  // Iy
@@ -43,7 +43,7 @@ inline constexpr std::array<int, kPropertyCount> kPropertyLengthPowers = {
     0,  // Sp
 };
 
-constexpr int lengthPower(Property property) { return kPropertyLengthPowers[static_cast<std::size_t>(property)]; }
+constexpr int lengthPower(Property property) { return propertyLengthPowers[static_cast<std::size_t>(property)]; }
 
 // The factor to the power 0 to 4; the square, cube and fourth power are
 // computed in single precision, as every screen and file shows them.

@@ -53,13 +53,13 @@ bool showsShearCentre(ProfileType type, const DimensionSet& dimensions) {
 }
 
 int computeProfile(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record, SectionOutline& outline) {
-    if (!isProfileType(type) || familyOf(type) != dimensions.family) return kStatusWrongFamily;
+    if (!isProfileType(type) || familyOf(type) != dimensions.family) return statusWrongFamily;
     switch (dimensions.family) {
         case Family::P2: return computeP2(dimensions, type, record, outline);
         case Family::P3: return computeP3(dimensions, type, record, outline);
         case Family::P4: return computeP4(dimensions, type, record, outline);
     }
-    return kStatusWrongFamily;
+    return statusWrongFamily;
 }
 
 }  // namespace lomi::section

@@ -9,9 +9,9 @@ namespace lomi::section {
 
 // Returned by computeProfile when the dimensions belong to another family
 // than the type, or the type is not 1 to 9.
-inline constexpr int kStatusWrongFamily = 2;
+inline constexpr int statusWrongFamily = 2;
 
-// Each returns kStatusOk, or kStatusNoShearCentre (P3, P4) when Iu or Iv is
+// Each returns statusOk, or statusNoShearCentre (P3, P4) when Iu or Iv is
 // not positive. The record's name is left as the caller wrote it.
 int computeP2(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record, SectionOutline& outline);
 int computeP3(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record, SectionOutline& outline);

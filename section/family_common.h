@@ -7,7 +7,7 @@
 
 namespace lomi::section::detail {
 
-inline constexpr double kSqrt2 = 1.4142135623730951;
+inline constexpr double sqrtOfTwo = 1.4142135623730951;
 
 // The value rounded to single precision, carried on in double.
 inline double single(double value) { return static_cast<float>(value); }
@@ -19,7 +19,7 @@ inline bool nearlyEqual(double a, double b, double tolerance) { return std::fabs
 
 // Surface change of n fillet welds: each replaces two legs of plate surface
 // by its sloping face.
-inline double weldSurface(int welds, double throat) { return welds * kSqrt2 * throat * (kSqrt2 - 2); }
+inline double weldSurface(int welds, double throat) { return welds * sqrtOfTwo * throat * (sqrtOfTwo - 2); }
 
 // Principal coordinates relative to the centroid, from the stored values.
 struct PrincipalFrame {

@@ -33,7 +33,7 @@ void storeP2PlasticModuli(const DimensionSet& d, SectionProperties& out) {
     const double B = single(d.get(D::B)), F = single(d.get(D::F));
     const double a = single(d.get(D::Throat));
     const double A0 = F * B + T * H;
-    const double e = kSqrt2 * a / 3;
+    const double e = sqrtOfTwo * a / 3;
     const double Aw = 2 * a * a;
 
     out.store(Property::Wply, (F * B * B + T * T * H) / 4 + (T / 2 + e) * Aw);
@@ -74,7 +74,7 @@ int computeP2(const DimensionSet& d, ProfileType type, ProfileRecord& record, Se
     out.store(Property::YcT, F / 2 + H);
     out.store(Property::xcT, static_cast<double>(out[Property::XcT]) - out[Property::Xg]);
     out.store(Property::ycT, static_cast<double>(out[Property::YcT]) - out[Property::Yg]);
-    return kStatusOk;
+    return statusOk;
 }
 
 }  // namespace lomi::section

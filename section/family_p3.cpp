@@ -39,7 +39,7 @@ namespace {
 void storeSymmetricIModuli(double H, double T, double B, double F, double C, double S, double a,
                            SectionProperties& out) {
     const double A0 = T * H + S * C + B * F;
-    const double e = kSqrt2 * a / 3;
+    const double e = sqrtOfTwo * a / 3;
     const double Aw = 4 * a * a;
     out.store(Property::Wply, (T * T * H + S * C * C + B * B * F) / 4 + (T / 2 + e) * Aw);
     double wplx;
@@ -64,7 +64,7 @@ void storeSymmetricIModuli(double H, double T, double B, double F, double C, dou
 // Channel: two equal flanges at the web's outer face.
 void storeChannelModuli(double H, double T, double B, double F, double C, double S, double a, SectionProperties& out) {
     const double A0 = T * H + S * C + B * F;
-    const double e = kSqrt2 * a / 3;
+    const double e = sqrtOfTwo * a / 3;
     const double Aw = 2 * a * a;
     out.store(Property::Wplx, (H + F) * B * F + T * H * H / 4 + (H / 2 - e) * Aw);
     const double webLine = 2 * F + H;  // height of the outer face of the web
@@ -116,7 +116,7 @@ int storeP3ShearCentre(const DimensionSet& d, SectionProperties& out) {
     }
 
     const double iu = out[Property::Iu], iv = out[Property::Iv];
-    if (iu <= 0 || iv <= 0) return kStatusNoShearCentre;
+    if (iu <= 0 || iv <= 0) return statusNoShearCentre;
     const double uC = uP - sumV / iu;
     const double vC = vP + sumU / iv;
     out.store(Property::xcT, uC * frame.ca - vC * frame.sa);
@@ -124,7 +124,7 @@ int storeP3ShearCentre(const DimensionSet& d, SectionProperties& out) {
     // The absolute coordinates add the stored relative ones to the centroid.
     out.store(Property::XcT, frame.xg + out[Property::xcT]);
     out.store(Property::YcT, frame.yg + out[Property::ycT]);
-    return kStatusOk;
+    return statusOk;
 }
 
 }  // namespace

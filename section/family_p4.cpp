@@ -46,7 +46,7 @@ void storeBoxPlasticModuli(const DimensionSet& d, ProfileType type, SectionPrope
     const double C = single(d.get(D::C)), S = single(d.get(D::S)), Z = single(d.get(D::Z));
     const double a = single(d.get(D::Throat));
     const double A0 = (L + T) * H + S * C + F * B;
-    const double e = kSqrt2 * a / 3;
+    const double e = sqrtOfTwo * a / 3;
     const double Aw = type == 7 ? 0.0 : 4 * a * a;  // a type-7 box has no welds
 
     out.store(Property::Wply, (F * B * B + S * C * C) / 4 + (Z / 2 + T + e) * Aw + (Z + T) * T * H);
@@ -95,7 +95,7 @@ int storeP4ShearCentre(const DimensionSet& d, SectionProperties& out) {
     const double ju2 = S * hm * C * C * (u2 / 2 - ca * C / 3);
 
     const double iu = out[Property::Iu], iv = out[Property::Iv];
-    if (iu <= 0 || iv <= 0) return kStatusNoShearCentre;
+    if (iu <= 0 || iv <= 0) return statusNoShearCentre;
     const double uC = uP - (jv1 + jv2) / iu;
     const double vC = vP + (ju1 + ju2) / iv;
     double ycT = uC * sa + vC * ca;
@@ -106,7 +106,7 @@ int storeP4ShearCentre(const DimensionSet& d, SectionProperties& out) {
     out.store(Property::ycT, ycT);
     out.store(Property::XcT, frame.xg);
     out.store(Property::YcT, frame.yg + out[Property::ycT]);
-    return kStatusOk;
+    return statusOk;
 }
 
 }  // namespace

@@ -12,27 +12,26 @@ namespace {
 
 using D = Dimension;
 
-constexpr std::array<Dimension, 6> kP2Storage{D::H, D::T, D::B, D::F, D::W, D::Throat};
-constexpr std::array<Dimension, 9> kP3Storage{D::H, D::T, D::B, D::F, D::C, D::S, D::W, D::X, D::Throat};
-constexpr std::array<Dimension, 11> kP4Storage{D::H, D::T, D::L, D::B, D::F, D::C, D::S, D::W, D::X, D::Z, D::Throat};
+constexpr std::array<Dimension, 6> p2Storage{D::H, D::T, D::B, D::F, D::W, D::Throat};
+constexpr std::array<Dimension, 9> p3Storage{D::H, D::T, D::B, D::F, D::C, D::S, D::W, D::X, D::Throat};
+constexpr std::array<Dimension, 11> p4Storage{D::H, D::T, D::L, D::B, D::F, D::C, D::S, D::W, D::X, D::Z, D::Throat};
 
-constexpr std::array<Dimension, 6> kP2Screen{D::B, D::F, D::H, D::T, D::W, D::Throat};
-constexpr std::array<Dimension, 9> kP3Screen{D::B, D::F, D::C, D::S, D::H, D::T, D::W, D::X, D::Throat};
-constexpr std::array<Dimension, 11> kP4Screen{D::B, D::F, D::C, D::S, D::H, D::T, D::L, D::W, D::X, D::Z, D::Throat};
+constexpr std::array<Dimension, 6> p2Screen{D::B, D::F, D::H, D::T, D::W, D::Throat};
+constexpr std::array<Dimension, 9> p3Screen{D::B, D::F, D::C, D::S, D::H, D::T, D::W, D::X, D::Throat};
+constexpr std::array<Dimension, 11> p4Screen{D::B, D::F, D::C, D::S, D::H, D::T, D::L, D::W, D::X, D::Z, D::Throat};
 
 // Storage position of each Dimension (in enum order) per family; -1 = absent.
-constexpr std::array<std::array<std::int8_t, 11>, 3> kPositions{{
+constexpr std::array<std::array<std::int8_t, 11>, 3> storagePositions{{
     //  H  T   L  B  F   C   S  W   X   Z  a
     {{0, 1, -1, 2, 3, -1, -1, 4, -1, -1, 5}},
     {{0, 1, -1, 2, 3, 4, 5, 6, 7, -1, 8}},
     {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
 }};
 
-constexpr std::array<std::string_view, 11> kScreenLabels{"H", "T", "L", "B", "F", "C", "S", "W", "X", "Z", "sl"};
-constexpr std::array<std::string_view, 11> kCatalogueColumns{"H", "h",  "hh", "B",  "b", "C",
-                                                             "c", "o1", "o2", "o3", "sg"};
+constexpr std::array<std::string_view, 11> screenLabels{"H", "T", "L", "B", "F", "C", "S", "W", "X", "Z", "sl"};
+constexpr std::array<std::string_view, 11> catalogueColumns{"H", "h", "hh", "B", "b", "C", "c", "o1", "o2", "o3", "sg"};
 
-constexpr std::array<std::string_view, kPropertyCount> kPropertyNames{
+constexpr std::array<std::string_view, propertyCount> propertyNames{
     "A",  "Ix", "Iy", "Ixy", "Wu",  "Wv",  "ix",  "iy",  "Wplx", "Wply", "It", "alpha", "p", "H",
     "Iu", "Iv", "iu", "iv",  "xcT", "ycT", "XcT", "YcT", "Xg",   "Yg",   "Ob", "Sl",    "Sp"};
 
@@ -67,29 +66,29 @@ std::size_t dimensionCount(Family family) { return storageOrder(family).size(); 
 
 std::span<const Dimension> storageOrder(Family family) {
     switch (family) {
-        case Family::P2: return kP2Storage;
-        case Family::P3: return kP3Storage;
-        case Family::P4: return kP4Storage;
+        case Family::P2: return p2Storage;
+        case Family::P3: return p3Storage;
+        case Family::P4: return p4Storage;
     }
     return {};
 }
 
 std::span<const Dimension> screenOrder(Family family) {
     switch (family) {
-        case Family::P2: return kP2Screen;
-        case Family::P3: return kP3Screen;
-        case Family::P4: return kP4Screen;
+        case Family::P2: return p2Screen;
+        case Family::P3: return p3Screen;
+        case Family::P4: return p4Screen;
     }
     return {};
 }
 
 int storagePosition(Family family, Dimension dimension) {
-    return kPositions[familyIndex(family)][static_cast<std::size_t>(dimension)];
+    return storagePositions[familyIndex(family)][static_cast<std::size_t>(dimension)];
 }
 
-std::string_view screenLabel(Dimension dimension) { return kScreenLabels[static_cast<std::size_t>(dimension)]; }
+std::string_view screenLabel(Dimension dimension) { return screenLabels[static_cast<std::size_t>(dimension)]; }
 
-std::string_view catalogueColumn(Dimension dimension) { return kCatalogueColumns[static_cast<std::size_t>(dimension)]; }
+std::string_view catalogueColumn(Dimension dimension) { return catalogueColumns[static_cast<std::size_t>(dimension)]; }
 
 double DimensionSet::get(Dimension dimension) const {
     const int position = storagePosition(family, dimension);
@@ -126,41 +125,41 @@ double comparisonTolerance(const DimensionSet& dimensions) {
     return 1e-9 * largest;
 }
 
-std::string_view propertyName(Property property) { return kPropertyNames[static_cast<std::size_t>(property)]; }
+std::string_view propertyName(Property property) { return propertyNames[static_cast<std::size_t>(property)]; }
 
 std::string_view propertyName(std::size_t index) {
-    return index < kPropertyCount ? kPropertyNames[index] : std::string_view{};
+    return index < propertyCount ? propertyNames[index] : std::string_view{};
 }
 
 // ---------------------------------------------------------------------------
 
 std::string_view recordName(const ProfileRecord& record) {
     std::size_t length = 0;
-    while (length < kNameLength && record.name[length] != '\0') ++length;
+    while (length < nameLength && record.name[length] != '\0') ++length;
     return {record.name.data(), length};
 }
 
 void setRecordName(ProfileRecord& record, std::string_view name) {
     record.name.fill('\0');
-    std::copy_n(name.begin(), std::min(name.size(), kNameLength), record.name.begin());
+    std::copy_n(name.begin(), std::min(name.size(), nameLength), record.name.begin());
 }
 
-void encodeRecord(const ProfileRecord& record, std::span<std::uint8_t, kRecordSize> bytes) {
-    for (std::size_t i = 0; i < kNameLength; ++i) bytes[i] = static_cast<std::uint8_t>(record.name[i]);
+void encodeRecord(const ProfileRecord& record, std::span<std::uint8_t, recordSize> bytes) {
+    for (std::size_t i = 0; i < nameLength; ++i) bytes[i] = static_cast<std::uint8_t>(record.name[i]);
     bytes[20] = record.type;
     bytes[21] = record.reserved;
-    for (std::size_t i = 0; i < kPropertyCount; ++i)
+    for (std::size_t i = 0; i < propertyCount; ++i)
         putU32(bytes.data() + 22 + 4 * i, std::bit_cast<std::uint32_t>(record.properties.values[i]));
 }
 
 RecordStatus decodeRecord(std::span<const std::uint8_t> bytes, ProfileRecord& record) {
-    if (bytes.size() < kRecordSize) return RecordStatus::TooShort;
+    if (bytes.size() < recordSize) return RecordStatus::TooShort;
     if (!isProfileType(bytes[20])) return RecordStatus::BadType;
     ProfileRecord decoded;
-    for (std::size_t i = 0; i < kNameLength; ++i) decoded.name[i] = static_cast<char>(bytes[i]);
+    for (std::size_t i = 0; i < nameLength; ++i) decoded.name[i] = static_cast<char>(bytes[i]);
     decoded.type = bytes[20];
     decoded.reserved = bytes[21];
-    for (std::size_t i = 0; i < kPropertyCount; ++i)
+    for (std::size_t i = 0; i < propertyCount; ++i)
         decoded.properties.values[i] = std::bit_cast<float>(getU32(bytes.data() + 22 + 4 * i));
     record = decoded;
     return RecordStatus::Ok;

@@ -14,9 +14,9 @@
 namespace lomi::section {
 
 // Status codes returned by the computations (0 is success).
-inline constexpr int kStatusOk = 0;
-inline constexpr int kStatusNoMemory = 1;
-inline constexpr int kStatusNoShearCentre = 3;
+inline constexpr int statusOk = 0;
+inline constexpr int statusNoMemory = 1;
+inline constexpr int statusNoShearCentre = 3;
 
 // ---------------------------------------------------------------------------
 // Types and families
@@ -43,7 +43,7 @@ std::string_view familyName(Family family);
 // (shown and entered as the weld leg "sl" = sqrt(2) * a).
 enum class Dimension : std::uint8_t { H, T, L, B, F, C, S, W, X, Z, Throat };
 
-inline constexpr std::size_t kMaxDimensionCount = 11;
+inline constexpr std::size_t maxDimensionCount = 11;
 
 // Number of dimensions a family stores: 6, 9 or 11.
 std::size_t dimensionCount(Family family);
@@ -67,7 +67,7 @@ std::string_view catalogueColumn(Dimension dimension);
 // order. Reading a dimension the family does not have gives 0.
 struct DimensionSet {
     Family family = Family::P2;
-    std::array<double, kMaxDimensionCount> values{};
+    std::array<double, maxDimensionCount> values{};
 
     double get(Dimension dimension) const;
     void set(Dimension dimension, double value);  // asserts the family has it
@@ -122,7 +122,7 @@ enum class Property : std::uint8_t {
     Sp
 };
 
-inline constexpr std::size_t kPropertyCount = 27;
+inline constexpr std::size_t propertyCount = 27;
 
 // Name of a property as screens and files show it ("A" ... "Sp").
 std::string_view propertyName(Property property);
@@ -131,7 +131,7 @@ std::string_view propertyName(std::size_t index);
 // Single-precision values; computations work in double precision and round
 // each value when storing it.
 struct SectionProperties {
-    std::array<float, kPropertyCount> values{};
+    std::array<float, propertyCount> values{};
 
     float& operator[](Property property) { return values[static_cast<std::size_t>(property)]; }
     float operator[](Property property) const { return values[static_cast<std::size_t>(property)]; }
@@ -143,11 +143,11 @@ struct SectionProperties {
 // record. Offset 0: name (20 bytes, NUL padded, no terminator when full);
 // 20: type; 21: reserved; 22 + 4 i: property i as IEEE single.
 
-inline constexpr std::size_t kRecordSize = 130;
-inline constexpr std::size_t kNameLength = 20;
+inline constexpr std::size_t recordSize = 130;
+inline constexpr std::size_t nameLength = 20;
 
 struct ProfileRecord {
-    std::array<char, kNameLength> name{};
+    std::array<char, nameLength> name{};
     ProfileType type = 0;
     std::uint8_t reserved = 0;
     SectionProperties properties;
@@ -159,7 +159,7 @@ std::string_view recordName(const ProfileRecord& record);
 // Sets the name, cut to 20 characters and padded with NUL.
 void setRecordName(ProfileRecord& record, std::string_view name);
 
-void encodeRecord(const ProfileRecord& record, std::span<std::uint8_t, kRecordSize> bytes);
+void encodeRecord(const ProfileRecord& record, std::span<std::uint8_t, recordSize> bytes);
 
 enum class RecordStatus { Ok, TooShort, BadType };
 
@@ -182,16 +182,16 @@ struct FilletWeld {
     std::array<double, 3> y{};
 };
 
-inline constexpr std::size_t kMaxPlates = 4;
-inline constexpr std::size_t kMaxWelds = 4;
+inline constexpr std::size_t maxPlates = 4;
+inline constexpr std::size_t maxWelds = 4;
 
 // Room for the largest family (four plates, four welds) so that building an
 // outline never allocates.
 struct SectionOutline {
     std::uint16_t plateCount = 0;
     std::uint16_t weldCount = 0;
-    std::array<Plate, kMaxPlates> plates{};
-    std::array<FilletWeld, kMaxWelds> welds{};
+    std::array<Plate, maxPlates> plates{};
+    std::array<FilletWeld, maxWelds> welds{};
     std::uint16_t complete = 0;  // 1 once the family has built it
 };
 

@@ -31,7 +31,7 @@ std::set<std::uint32_t> rowColours(const Picture& picture, int row) {
 }
 
 // Main-menu entry k stands on text row 11 + k.
-constexpr int kEntryRow = 11;
+constexpr int entryRow = 11;
 
 class Program : public testing::DesignTest {
 protected:
@@ -63,7 +63,7 @@ protected:
     bool entryLooksEnabled(int k) const {
         Picture menu;
         EXPECT_TRUE(test_support::readPicture(folder_ / "menu.png", menu)) << "no screenshot of the menu";
-        return rowColours(menu, kEntryRow + k) == rowColours(menu, kEntryRow + 2);
+        return rowColours(menu, entryRow + k) == rowColours(menu, entryRow + 2);
     }
 
 private:

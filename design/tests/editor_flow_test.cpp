@@ -24,13 +24,13 @@ using testing::DesignTest;
 using testing::dumpTo;
 using testing::replaceWith;
 
-constexpr const char* kKeep = "Enter ";
+constexpr const char* keepValue = "Enter ";
 // Leaves a prompt that offers a value: the first Esc clears the field, the second leaves.
-constexpr const char* kLeavePrompt = "Esc Esc ";
+constexpr const char* leavePrompt = "Esc Esc ";
 
 std::string keep(int prompts) {
     std::string keys;
-    for (int i = 0; i < prompts; ++i) keys += kKeep;
+    for (int i = 0; i < prompts; ++i) keys += keepValue;
     return keys;
 }
 
@@ -57,9 +57,9 @@ class ValueChecks : public DesignTest, public ::testing::WithParamInterface<Chec
 TEST_P(ValueChecks, ShowTheirMessageAndAskAgain) {
     const CheckCase& c = GetParam();
     const auto dump = scratchFile("error.txt");
-    testing::startPc(c.keysBeforeTheBadValue + c.badValue + dumpTo(dump) + "Space " + kLeavePrompt);
+    testing::startPc(c.keysBeforeTheBadValue + c.badValue + dumpTo(dump) + "Space " + leavePrompt);
     const graphics::Rect area = testing::startEditorScreen();
-    EXPECT_EQ(editProfile(c.type, area), kEditCancelled);
+    EXPECT_EQ(editProfile(c.type, area), editCancelled);
     EXPECT_EQ(statusLine(testing::readDump(dump), 1), testing::shownMessage(c.message));
     EXPECT_FALSE(profileStore().hasProfile());
 }
@@ -95,9 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DesignTest, ValueBeyondAnyLengthIsInvalid) {
     services::setCurrentUnit(1);
     const auto dump = scratchFile("error.txt");
-    testing::startPc(replaceWith("1E999") + dumpTo(dump) + "Space " + kLeavePrompt);
+    testing::startPc(replaceWith("1E999") + dumpTo(dump) + "Space " + leavePrompt);
     const graphics::Rect area = testing::startEditorScreen();
-    EXPECT_EQ(editProfile(1, area), kEditCancelled);
+    EXPECT_EQ(editProfile(1, area), editCancelled);
     EXPECT_EQ(statusLine(testing::readDump(dump), 1), testing::shownMessage(2));
 }
 
@@ -106,7 +106,7 @@ TEST_F(DesignTest, ZeroWeldIsAcceptedAndTheBoxTakesOpenFlanges) {
     testing::startPc(keep(3) + replaceWith("0") + keep(6) + "Space " + replaceWith("0") + "\"s\" " +
                      "\"OPEN\" Enter \"s\" Space Esc");
     const graphics::Rect area = testing::startEditorScreen();
-    EXPECT_EQ(editProfile(9, area), kEditDone);
+    EXPECT_EQ(editProfile(9, area), editDone);
     const section::DimensionSet& box = dimensionMemory().get(Family::P4);
     EXPECT_EQ(box.get(Dimension::S), 0);
     EXPECT_EQ(box.get(Dimension::Throat), 0);
@@ -130,10 +130,10 @@ class GeometryRestart : public DesignTest, public ::testing::WithParamInterface<
 TEST_P(GeometryRestart, StartsAgainFromTheRememberedDimensions) {
     const RestartCase& c = GetParam();
     const auto dump = scratchFile("geometry.txt");
-    const std::string restartedDesign = keep(c.prompts) + kKeep + "\"R\" Enter \"s\" Space Esc";
+    const std::string restartedDesign = keep(c.prompts) + keepValue + "\"R\" Enter \"s\" Space Esc";
     testing::startPc(c.keysToTheBadGeometry + dumpTo(dump) + "Space " + restartedDesign);
     const graphics::Rect area = testing::startEditorScreen();
-    EXPECT_EQ(editProfile(c.type, area), kEditDone);
+    EXPECT_EQ(editProfile(c.type, area), editDone);
     EXPECT_EQ(statusLine(testing::readDump(dump), 1), testing::shownMessage(c.message));
 
     const Family family = section::familyOf(c.type);
@@ -157,9 +157,9 @@ INSTANTIATE_TEST_SUITE_P(OpenAndBox, GeometryRestart,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DesignTest, WebFlushWithTheFlangeEndIsAccepted) {
-    testing::startPc(keep(4) + replaceWith("140") + kKeep + "\"FLUSH\" Enter \"s\" Space Esc");
+    testing::startPc(keep(4) + replaceWith("140") + keepValue + "\"FLUSH\" Enter \"s\" Space Esc");
     const graphics::Rect area = testing::startEditorScreen();
-    EXPECT_EQ(editProfile(3, area), kEditDone);
+    EXPECT_EQ(editProfile(3, area), editDone);
     EXPECT_EQ(dimensionMemory().get(Family::P2).get(Dimension::W), 140);
 }
 
@@ -185,7 +185,7 @@ TEST_P(LeavingWithEsc, KeepsTheStoreAndTheMemory) {
 
     testing::startPc(GetParam().keys);
     const graphics::Rect area = testing::startEditorScreen();
-    EXPECT_EQ(editProfile(2, area), kEditCancelled);
+    EXPECT_EQ(editProfile(2, area), editCancelled);
 
     ASSERT_TRUE(profileStore().hasProfile());
     EXPECT_EQ(section::recordName(profileStore().record()), "EARLIER");
@@ -195,21 +195,21 @@ TEST_P(LeavingWithEsc, KeepsTheStoreAndTheMemory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AtEveryStep, LeavingWithEsc,
-                         ::testing::Values(EscapeCase{"AtTheFirstPrompt", kLeavePrompt},
-                                           EscapeCase{"AtALaterPrompt", replaceWith("300") + keep(2) + kLeavePrompt},
-                                           EscapeCase{"AtTheWeldPrompt", keep(4) + "Space " + kLeavePrompt},
-                                           EscapeCase{"AtTheNamePrompt", keep(4) + kKeep + "Esc "},
+                         ::testing::Values(EscapeCase{"AtTheFirstPrompt", leavePrompt},
+                                           EscapeCase{"AtALaterPrompt", replaceWith("300") + keep(2) + leavePrompt},
+                                           EscapeCase{"AtTheWeldPrompt", keep(4) + "Space " + leavePrompt},
+                                           EscapeCase{"AtTheNamePrompt", keep(4) + keepValue + "Esc "},
                                            EscapeCase{"AtTheConfirmationThenAPrompt",
-                                                      replaceWith("300") + keep(3) + kKeep + "\"N\" Enter \"s\" Esc " +
-                                                          kLeavePrompt}),
+                                                      replaceWith("300") + keep(3) + keepValue +
+                                                          "\"N\" Enter \"s\" Esc " + leavePrompt}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DesignTest, EscAtTheConfirmationStartsAgainFromTheMemory) {
     // B typed as 300, dropped by Esc at the confirmation; the second pass keeps the offers.
-    testing::startPc(replaceWith("300") + keep(3) + kKeep + "\"N\" Enter \"s\" Esc " + keep(4) + kKeep +
+    testing::startPc(replaceWith("300") + keep(3) + keepValue + "\"N\" Enter \"s\" Esc " + keep(4) + keepValue +
                      "\"M\" Enter \"s\" Space Esc");
     const graphics::Rect area = testing::startEditorScreen();
-    EXPECT_EQ(editProfile(2, area), kEditDone);
+    EXPECT_EQ(editProfile(2, area), editDone);
     EXPECT_EQ(dimensionMemory().get(Family::P2).get(Dimension::B), 150);
     EXPECT_EQ(section::recordName(profileStore().record()), "M");
 }
@@ -228,12 +228,12 @@ class ProfileNames : public DesignTest, public ::testing::WithParamInterface<Nam
 // The record's name is what the user typed, without trailing blanks.
 TEST_P(ProfileNames, AreTheTypedName) {
     const NameCase& c = GetParam();
-    testing::startPc(keep(4) + kKeep + c.keys + "Space Esc");
+    testing::startPc(keep(4) + keepValue + c.keys + "Space Esc");
     const graphics::Rect area = testing::startEditorScreen();
-    EXPECT_EQ(editProfile(1, area), kEditDone);
+    EXPECT_EQ(editProfile(1, area), editDone);
     const section::ProfileRecord& record = profileStore().record();
     EXPECT_EQ(std::string(record.name.data(), record.name.size()),
-              std::string(c.stored, c.storedLength) + std::string(section::kNameLength - c.storedLength, '\0'));
+              std::string(c.stored, c.storedLength) + std::string(section::nameLength - c.storedLength, '\0'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Typed, ProfileNames,
@@ -252,15 +252,15 @@ TEST_F(DesignTest, WeldLegIsTypedInTheUnitAndKeptAsThroat) {
     testing::startPc(keep(4) + "Space " + replaceWith("1.4") + "\"n\" " + replaceWith("0.7") + "Enter " +
                      "\"W\" Enter \"s\" Space Esc");
     const graphics::Rect area = testing::startEditorScreen();
-    EXPECT_EQ(editProfile(2, area), kEditDone);
+    EXPECT_EQ(editProfile(2, area), editDone);
     EXPECT_NEAR(dimensionMemory().get(Family::P2).get(Dimension::Throat), 7 / std::sqrt(2.0), 1e-12);
 }
 
 TEST_F(DesignTest, LeavingTheComputedProfileStoresAndSeeds) {
-    testing::startPc(replaceWith("150") + keep(2) + replaceWith("10") + kKeep +
+    testing::startPc(replaceWith("150") + keep(2) + replaceWith("10") + keepValue +
                      "\"SEED\" Enter \"s\" Space Space Space Esc");
     const graphics::Rect area = testing::startEditorScreen();
-    EXPECT_EQ(editProfile(2, area), kEditDone);
+    EXPECT_EQ(editProfile(2, area), editDone);
     EXPECT_EQ(profileStore().currentType(), 2);
     const section::DimensionSet& i = dimensionMemory().get(Family::P3);
     EXPECT_EQ(i.get(Dimension::W), 70);
@@ -286,10 +286,10 @@ TEST_F(DesignTest, AFailedDesignLeavesNoProfile) {
 TEST_F(DesignTest, PromptAndPanelMatchTheirReferences) {
     const auto prompt = scratchFile("editor_prompt.png");
     const auto panel = scratchFile("results_panel.png");
-    testing::startPc(keep(5) + "shot " + prompt.string() + " " + kKeep + kKeep + "\"I 120/150\" Enter \"s\" " +
+    testing::startPc(keep(5) + "shot " + prompt.string() + " " + keepValue + keepValue + "\"I 120/150\" Enter \"s\" " +
                      "Space Space shot " + panel.string() + " Esc");
     const graphics::Rect area = testing::startEditorScreen();
-    EXPECT_EQ(editProfile(4, area), kEditDone);
+    EXPECT_EQ(editProfile(4, area), editDone);
     const std::filesystem::path references = std::filesystem::path(LOMI_SOURCE_DIR) / "design/tests/references";
     EXPECT_TRUE(lomi::test_support::pictureMatchesReference(prompt, references / "editor_prompt_t.png"));
     EXPECT_TRUE(lomi::test_support::pictureMatchesReference(panel, references / "results_panel.png"));

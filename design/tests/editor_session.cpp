@@ -117,13 +117,13 @@ std::map<std::string, double> calculatorProperties(section::ProfileType type, co
         ADD_FAILURE() << command << " gave " << json;
         return properties;
     }
-    for (std::size_t i = 0; i < section::kPropertyCount; ++i) {
+    for (std::size_t i = 0; i < section::propertyCount; ++i) {
         const std::string key = "\"" + std::string(section::propertyName(i)) + "\":";
         const std::size_t at = json.find(key, start);
         if (at == std::string::npos) continue;
         properties[std::string(section::propertyName(i))] = std::strtod(json.c_str() + at + key.size(), nullptr);
     }
-    EXPECT_EQ(properties.size(), section::kPropertyCount) << json;
+    EXPECT_EQ(properties.size(), section::propertyCount) << json;
     return properties;
 }
 

@@ -31,7 +31,7 @@ struct Computed {
 Computed compute(section::ProfileType type, section::DimensionSet dimensions) {
     Computed c{{}, dimensions};
     section::SectionOutline outline;
-    EXPECT_EQ(section::computeProfile(dimensions, type, c.record, outline), section::kStatusOk);
+    EXPECT_EQ(section::computeProfile(dimensions, type, c.record, outline), section::statusOk);
     return c;
 }
 

@@ -25,7 +25,7 @@ using section::Family;
 
 // A 400 x 400 viewport in the top-left corner of a 640 x 480 screen, where a
 // section 100 units wide and high is drawn at 2.6 pixels per unit from (70, 70).
-constexpr Rect kViewport{0, 0, 400, 400};
+constexpr Rect viewportRect{0, 0, 400, 400};
 
 DimensionSet dims(Family family, std::initializer_list<double> storageOrder) {
     DimensionSet set = section::makeDimensionSet(family);
@@ -60,12 +60,12 @@ protected:
 
     static void draw(const DimensionSet& d, int mode, int type, std::string_view name = "",
                      const section::ProfileRecord* record = nullptr, float alpha = 0) {
-        drawSection(name, d, mode, alpha, kViewport, 80, static_cast<section::ProfileType>(type), record);
+        drawSection(name, d, mode, alpha, viewportRect, 80, static_cast<section::ProfileType>(type), record);
     }
 
     static int at(int x, int y) { return platform::pc().pixel(x, y); }
 
-    static long countColour(int colour, const Rect& r = kViewport) {
+    static long countColour(int colour, const Rect& r = viewportRect) {
         long n = 0;
         for (int y = r.y1; y <= r.y2; ++y)
             for (int x = r.x1; x <= r.x2; ++x) n += at(x, y) == colour;
@@ -89,7 +89,7 @@ class DimensionLabels : public SectionDrawing, public ::testing::WithParamInterf
 TEST_P(DimensionLabels, EachTypeShowsItsOwnRows) {
     const LabelCase& c = GetParam();
     const DimensionSet d = profileOfType(c.type);
-    const DimensionLines lines = dimensionLines(d, kViewport, 80, static_cast<section::ProfileType>(c.type));
+    const DimensionLines lines = dimensionLines(d, viewportRect, 80, static_cast<section::ProfileType>(c.type));
     std::string labels;
     std::vector<int> rows;
     for (int i = 0; i < lines.count; ++i) {
@@ -99,7 +99,7 @@ TEST_P(DimensionLabels, EachTypeShowsItsOwnRows) {
     EXPECT_EQ(labels, c.labels);
 
     const int selected = services::colours().selectedDimension;
-    draw(d, kDrawDimensions, c.type);
+    draw(d, modeDimensions, c.type);
     EXPECT_EQ(countColour(selected), 0);
     std::vector<int> lit;
     for (int k = 1; k <= 10; ++k) {
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(AllTypes, DimensionLabels,
 // (330, 96), web from x 70 to 96 down to y 330; the H line stands at x 131.
 TEST_F(SectionDrawing, HighlightedDimensionOverTheSectionWithArrowheadsOnItsEnds) {
     const DimensionSet angle = dims(Family::P2, {90, 10, 100, 10, 0, 7});
-    draw(angle, kDrawSection, 1);
+    draw(angle, modeSection, 1);
     draw(angle, 3, 1);
     const auto& scheme = services::colours();
 
@@ -154,7 +154,7 @@ TEST_F(SectionDrawing, HighlightedDimensionOverTheSectionWithArrowheadsOnItsEnds
 // point at 10.4 mm lands on 27.
 TEST_F(SectionDrawing, TopFlangeLeftEdgeFromTheRoundedOffset) {
     const DimensionSet i = dims(Family::P3, {80, 10, 89.6, 10, 100, 10, 29.6, 40, 3});
-    draw(i, kDrawDimensions, 6);
+    draw(i, modeDimensions, 6);
     const auto& scheme = services::colours();
     EXPECT_EQ(at(95, 80), scheme.panel);
     EXPECT_EQ(at(96, 80), scheme.erase);
@@ -176,9 +176,9 @@ TEST_F(SectionDrawing, OpenBoxHasNoBottomFlange) {
         for (int y = 90; y < 395; ++y) other += at(83, y) != scheme.panel;
         return other;
     };
-    draw(box(40), kDrawSection, 8);
+    draw(box(40), modeSection, 8);
     EXPECT_GT(columnBelowTopFlange(), 0);
-    draw(box(0), kDrawSection, 8);
+    draw(box(0), modeSection, 8);
     EXPECT_EQ(columnBelowTopFlange(), 0);
 }
 
@@ -202,9 +202,9 @@ TEST_P(ShearCentreMark, OnlyWhereTheBoxRuleAllows) {
     section::ProfileRecord record;
     record.properties[section::Property::XcT] = 500;
     record.properties[section::Property::YcT] = 500;
-    draw(box(c.bottomThickness), kDrawSection, c.type);
+    draw(box(c.bottomThickness), modeSection, c.type);
     const long accentBefore = countColour(scheme.accent);
-    draw(box(c.bottomThickness), kDrawResults, c.type, "", &record, 0.3f);
+    draw(box(c.bottomThickness), modeResults, c.type, "", &record, 0.3f);
     EXPECT_EQ(countColour(scheme.shearCentreMark.disc) > 0, c.marked);
     EXPECT_GT(countColour(scheme.accent), accentBefore + 400);  // six axes
 }
@@ -222,7 +222,7 @@ TEST_F(SectionDrawing, MissingLeftWeldMovesTheCentroidMarkRight) {
     // the right, so the centroid lies right of the one with the web at 20 mm
     // shifted by those 15 mm.
     auto markCentre = [&](double offset) {
-        draw(dims(Family::P2, {90, 10, 100, 10, offset, 7}), kDrawSection, 3);
+        draw(dims(Family::P2, {90, 10, 100, 10, offset, 7}), modeSection, 3);
         const int disc = services::colours().centroidMark.disc, quarter = services::colours().centroidMark.quarter;
         int left = 1000, right = -1;
         for (int y = 0; y <= 400; ++y)
@@ -249,16 +249,16 @@ TEST_F(SectionDrawing, MissingLeftWeldMovesTheCentroidMarkRight) {
 
 TEST_F(SectionDrawing, NameIsCutToTwentyCharacters) {
     const DimensionSet d = profileOfType(2);
-    draw(d, kDrawSection, 2, "ABCDEFGHIJKLMNOPQRST");
+    draw(d, modeSection, 2, "ABCDEFGHIJKLMNOPQRST");
     const auto twenty = screen();
-    draw(d, kDrawSection, 2, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    draw(d, modeSection, 2, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     EXPECT_EQ(screen(), twenty);
-    draw(d, kDrawSection, 2, "ABCDEFGHIJKLMNOPQRS");
+    draw(d, modeSection, 2, "ABCDEFGHIJKLMNOPQRS");
     EXPECT_NE(screen(), twenty);
 }
 
 TEST_F(SectionDrawing, SizesThatCannotBeScaledLeaveTheViewportEmpty) {
-    draw(dims(Family::P2, {0, 10, 0, 0, 0, 7}), kDrawDimensions, 1);
+    draw(dims(Family::P2, {0, 10, 0, 0, 0, 7}), modeDimensions, 1);
     EXPECT_EQ(countColour(services::colours().panel, {1, 1, 399, 399}), 399L * 399L);
 }
 
@@ -269,10 +269,10 @@ TEST_F(SectionDrawing, ComputedSectionWithAxesMatchesItsReference) {
     const DimensionSet d = dims(Family::P3, {300, 8, 200, 12, 300, 15, 96, 146, 5});
     section::ProfileRecord record;
     section::SectionOutline outline;
-    ASSERT_EQ(section::computeProfile(d, 4, record, outline), section::kStatusOk);
+    ASSERT_EQ(section::computeProfile(d, 4, record, outline), section::statusOk);
     const Rect workArea{9, 16, 631, 415};
-    drawSection("TRAVE 300", d, kDrawSection, 0, workArea, 80, 4, nullptr);
-    drawSection("TRAVE 300", d, kDrawResults, record.properties[section::Property::alpha], workArea, 80, 4, &record);
+    drawSection("TRAVE 300", d, modeSection, 0, workArea, 80, 4, nullptr);
+    drawSection("TRAVE 300", d, modeResults, record.properties[section::Property::alpha], workArea, 80, 4, &record);
     EXPECT_TRUE(lomi::test_support::screenMatchesReference(std::filesystem::path(LOMI_SOURCE_DIR) /
                                                            "drawing/tests/references/section_results_type4.png"));
 }

@@ -15,13 +15,13 @@ namespace lomi::section::calculator {
 
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr std::string_view usageText =
     "usage: lomi-section TYPE LABEL=VALUE ... [sl=LEG | a=THROAT]\n"
     "       lomi-section --batch  (one profile a line on standard input)\n"
     "TYPE 1-9; lengths in millimetres under the labels B F C S H T L W X Z;\n"
     "without sl= or a= the default weld is used.\n";
 
-constexpr std::size_t kMaxWords = 16;
+constexpr std::size_t maxWords = 16;
 
 std::string quoted(std::string_view text) {
     std::string out = "\"";
@@ -102,7 +102,7 @@ void appendJson(std::string& json, ProfileType type, const DimensionSet& dimensi
         appendNumberText(json, dimensions.get(d));
     }
     json += "},\"properties\":{";
-    for (std::size_t i = 0; i < kPropertyCount; ++i) {
+    for (std::size_t i = 0; i < propertyCount; ++i) {
         if (i) json += ',';
         json += '"';
         json.append(propertyName(i));
@@ -117,24 +117,24 @@ void appendJson(std::string& json, ProfileType type, const DimensionSet& dimensi
 int calculate(std::span<const std::string_view> words, std::string& json, std::string& error) {
     if (words.empty()) {
         error = "no profile type given";
-        return kExitBadInput;
+        return exitBadInput;
     }
     const std::optional<ProfileType> parsedType = parseType(words[0]);
     if (!parsedType) {
         error = "profile type must be a number 1 to 9, not " + quoted(words[0]);
-        return kExitBadInput;
+        return exitBadInput;
     }
     const ProfileType type = *parsedType;
     const Family family = familyOf(type);
     const std::span<const Dimension> entered = enteredDimensions(type);
 
-    std::array<std::optional<double>, kMaxDimensionCount> typed{};  // by Dimension
+    std::array<std::optional<double>, maxDimensionCount> typed{};  // by Dimension
     std::optional<double> leg, throat;
     for (std::string_view word : words.subspan(1)) {
         const std::size_t equals = word.find('=');
         if (equals == std::string_view::npos) {
             error = quoted(word) + " is not LABEL=VALUE";
-            return kExitBadInput;
+            return exitBadInput;
         }
         const std::string_view label = word.substr(0, equals);
         const std::string_view text = word.substr(equals + 1);
@@ -142,7 +142,7 @@ int calculate(std::span<const std::string_view> words, std::string& json, std::s
         if (label == "sl" || label == "a") {
             if (!asksWeld(type)) {
                 error = "type 7 takes no weld: " + quoted(word);
-                return kExitBadInput;
+                return exitBadInput;
             }
             slot = label == "sl" ? &leg : &throat;
         } else {
@@ -152,33 +152,33 @@ int calculate(std::span<const std::string_view> words, std::string& json, std::s
         if (slot == nullptr) {
             error = "unknown label " + quoted(label) + " for type " + std::to_string(type) + " (expected " +
                     expectedLabels(type) + ")";
-            return kExitBadInput;
+            return exitBadInput;
         }
         if (slot->has_value()) {
             error = "label " + quoted(label) + " given twice";
-            return kExitBadInput;
+            return exitBadInput;
         }
         const std::optional<double> value = parseNumber(text);
         if (!value) {
             error = std::string(label) + " = " + quoted(text) + " is not a finite number";
-            return kExitBadInput;
+            return exitBadInput;
         }
         if (*value < 0) {
             error = std::string(label) + " = " + std::string(text) + " is negative (message " +
-                    std::to_string(kMessageNotPositive) + ")";
-            return kExitBadInput;
+                    std::to_string(messageNotPositive) + ")";
+            return exitBadInput;
         }
         *slot = *value;
     }
     if (leg && throat) {
         error = "give the weld as sl= or as a=, not both";
-        return kExitBadInput;
+        return exitBadInput;
     }
     for (Dimension d : entered) {
         if (!typed[static_cast<std::size_t>(d)]) {
             error = "missing " + std::string(screenLabel(d)) + " (type " + std::to_string(type) + " takes " +
                     expectedLabels(type) + ")";
-            return kExitBadInput;
+            return exitBadInput;
         }
     }
 
@@ -189,11 +189,11 @@ int calculate(std::span<const std::string_view> words, std::string& json, std::s
         const RuleResult check = checkValue(type, d, value, working);
         if (!check.passed()) {
             std::string condition(check.condition);
-            if (check.message == kMessageNotPositive) condition = std::string(screenLabel(d)) + " " + condition;
+            if (check.message == messageNotPositive) condition = std::string(screenLabel(d)) + " " + condition;
             error = "check failed: " + std::string(screenLabel(d)) + " = ";
             appendNumber(error, value);
             error += " does not satisfy " + condition + " (message " + std::to_string(check.message) + ")";
-            return kExitBadInput;
+            return exitBadInput;
         }
         working.set(d, value);
     }
@@ -202,7 +202,7 @@ int calculate(std::span<const std::string_view> words, std::string& json, std::s
     if (!geometry.passed()) {
         error = "check failed: geometry " + std::string(geometry.condition) + " (message " +
                 std::to_string(geometry.message) + ")";
-        return kExitBadInput;
+        return exitBadInput;
     }
     double weldThroat = defaultWeldThroat(working);
     if (leg) weldThroat = *leg / std::sqrt(2.0);
@@ -212,18 +212,18 @@ int calculate(std::span<const std::string_view> words, std::string& json, std::s
     ProfileRecord record;
     SectionOutline outline;
     const int status = computeProfile(working, type, record, outline);
-    if (status != kStatusOk) {
-        error = status == kStatusNoShearCentre
+    if (status != statusOk) {
+        error = status == statusNoShearCentre
                     ? "the shear centre cannot be computed (status 3)"
                     : "the profile cannot be computed (status " + std::to_string(status) + ")";
-        return kExitBadInput;
+        return exitBadInput;
     }
     appendJson(json, type, working, record);
-    return kExitOk;
+    return exitOk;
 }
 
 int calculateLine(std::string_view line, std::string& json, std::string& error) {
-    std::array<std::string_view, kMaxWords> words;
+    std::array<std::string_view, maxWords> words;
     std::size_t count = 0;
     std::size_t position = 0;
     while (true) {
@@ -232,9 +232,9 @@ int calculateLine(std::string_view line, std::string& json, std::string& error) 
         if (position >= line.size()) break;
         std::size_t end = position;
         while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r') ++end;
-        if (count == kMaxWords) {
-            error = "too many words (at most " + std::to_string(kMaxWords) + ")";
-            return kExitBadInput;
+        if (count == maxWords) {
+            error = "too many words (at most " + std::to_string(maxWords) + ")";
+            return exitBadInput;
         }
         words[count++] = line.substr(position, end - position);
         position = end;
@@ -243,19 +243,19 @@ int calculateLine(std::string_view line, std::string& json, std::string& error) 
 }
 
 int runBatch(std::istream& in, std::ostream& out, std::ostream& err) {
-    constexpr std::size_t kFlushSize = 1 << 16;
+    constexpr std::size_t flushSize = 1 << 16;
     std::string line, json, error;
-    json.reserve(kFlushSize + 4096);
-    int exitStatus = kExitOk;
+    json.reserve(flushSize + 4096);
+    int exitStatus = exitOk;
     for (long number = 1; std::getline(in, line); ++number) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        if (calculateLine(line, json, error) == kExitOk) {
+        if (calculateLine(line, json, error) == exitOk) {
             json += '\n';
         } else {
             err << "line " << number << ": " << error << '\n';
-            exitStatus = kExitBadInput;
+            exitStatus = exitBadInput;
         }
-        if (json.size() >= kFlushSize) {
+        if (json.size() >= flushSize) {
             out.write(json.data(), static_cast<std::streamsize>(json.size()));
             json.clear();
         }
@@ -267,23 +267,23 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err) {
 
 int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out, std::ostream& err) {
     if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
-        out << kUsage;
-        return kExitOk;
+        out << usageText;
+        return exitOk;
     }
     if (arguments.size() == 1 && arguments[0] == "--batch") return runBatch(in, out, err);
     if (arguments.empty()) {
-        err << kUsage;
-        return kExitBadInput;
+        err << usageText;
+        return exitBadInput;
     }
     std::string json, error;
-    if (calculate(arguments, json, error) != kExitOk) {
+    if (calculate(arguments, json, error) != exitOk) {
         err << "lomi-section: " << error << '\n';
-        return kExitBadInput;
+        return exitBadInput;
     }
     json += '\n';
     out << json;
     out.flush();
-    return kExitOk;
+    return exitOk;
 }
 
 }  // namespace lomi::section::calculator

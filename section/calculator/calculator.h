@@ -9,11 +9,11 @@
 
 namespace lomi::section::calculator {
 
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitBadInput = 2;
+inline constexpr int exitOk = 0;
+inline constexpr int exitBadInput = 2;
 
 // Computes the profile the words describe and appends its JSON object (no
-// newline) to `json`. On failure returns kExitBadInput with the reason in
+// newline) to `json`. On failure returns exitBadInput with the reason in
 // `error` and leaves `json` as it was.
 int calculate(std::span<const std::string_view> words, std::string& json, std::string& error);
 
@@ -22,7 +22,7 @@ int calculateLine(std::string_view line, std::string& json, std::string& error);
 
 // One profile a line from `in`, one JSON object a line to `out`; a bad line
 // is reported on `err` with its line number and the run goes on. Blank
-// lines are skipped. Returns kExitBadInput if any line failed.
+// lines are skipped. Returns exitBadInput if any line failed.
 int runBatch(std::istream& in, std::ostream& out, std::ostream& err);
 
 // The whole command line (without the program name).

@@ -70,7 +70,7 @@ void crossCheck(const SectionOutline& outline) {
     ASSERT_GT(presentWelds, 0) << "the outline should exercise the welds";
 
     ProfileRecord record;
-    ASSERT_EQ(analyseSection(outline, record), kStatusOk);
+    ASSERT_EQ(analyseSection(outline, record), statusOk);
     const SectionProperties& p = record.properties;
     const double iScale = std::max(std::fabs(exact.cix()), std::fabs(exact.ciy()));
     expectNear(p[P::A], exact.area, exact.area, "A");
@@ -125,7 +125,7 @@ TEST(SectionAnalysis, DoublySymmetricSectionHasPrincipalAxesAlongXY) {
     const SectionOutline cross =
         platesOnly({makePlate(0, 0, 200, 20), makePlate(95, 20, 105, 320), makePlate(0, 320, 200, 340)});
     ProfileRecord record;
-    ASSERT_EQ(analyseSection(cross, record), kStatusOk);
+    ASSERT_EQ(analyseSection(cross, record), statusOk);
     const SectionProperties& p = record.properties;
     EXPECT_EQ(p[P::alpha], 0.0f);
     EXPECT_EQ(p[P::Iu], p[P::Ix]);
@@ -139,7 +139,7 @@ TEST(SectionAnalysis, EqualSecondMomentsGiveAlphaZeroWhateverTheProductMoment) {
     // Two squares on the diagonal: Ix = Iy exactly, Ixy clearly not 0.
     const SectionOutline diagonal = platesOnly({makePlate(0, 0, 10, 10), makePlate(10, 10, 20, 20)});
     ProfileRecord record;
-    ASSERT_EQ(analyseSection(diagonal, record), kStatusOk);
+    ASSERT_EQ(analyseSection(diagonal, record), statusOk);
     const SectionProperties& p = record.properties;
     ASSERT_EQ(p[P::Ix], p[P::Iy]);
     EXPECT_GT(p[P::Ixy], 1000.0f);
@@ -153,8 +153,8 @@ TEST(SectionAnalysis, AbsentWeldChangesNothing) {
     withAbsentWelds.weldCount = 4;  // all four left at zero
     ProfileRecord a, b;
     a.properties[P::Sl] = b.properties[P::Sl] = 600;
-    ASSERT_EQ(analyseSection(withoutWelds, a), kStatusOk);
-    ASSERT_EQ(analyseSection(withAbsentWelds, b), kStatusOk);
+    ASSERT_EQ(analyseSection(withoutWelds, a), statusOk);
+    ASSERT_EQ(analyseSection(withAbsentWelds, b), statusOk);
     EXPECT_EQ(a.properties.values, b.properties.values);
 }
 
@@ -197,7 +197,7 @@ TEST(SectionAnalysis, SurfaceAndWeight) {
     SectionOutline strip = platesOnly({makePlate(0, 0, 100, 10)});  // 1000 mm^2
     ProfileRecord record;
     record.properties[P::Sl] = 400;  // perimeter in mm, written by the family
-    ASSERT_EQ(analyseSection(strip, record), kStatusOk);
+    ASSERT_EQ(analyseSection(strip, record), statusOk);
     EXPECT_FLOAT_EQ(record.properties[P::Sl], 0.4f);
     EXPECT_FLOAT_EQ(record.properties[P::p], 77.0f);
     EXPECT_NEAR(record.properties[P::Sp], 5.1948, 1e-4);
@@ -210,16 +210,16 @@ TEST(SectionAnalysis, ZeroAreaPlateIsNeverTheExtremeFibre) {
     const Plate web = makePlate(20, 0, 30, 100);
     const Plate flat = makePlate(-200, 0, 250, 0);
     ProfileRecord with, without;
-    ASSERT_EQ(analyseSection(platesOnly({top, web, flat}), with), kStatusOk);
-    ASSERT_EQ(analyseSection(platesOnly({top, web}), without), kStatusOk);
+    ASSERT_EQ(analyseSection(platesOnly({top, web, flat}), with), statusOk);
+    ASSERT_EQ(analyseSection(platesOnly({top, web}), without), statusOk);
     EXPECT_EQ(with.properties.values, without.properties.values);
 }
 
 TEST(SectionAnalysis, DegenerateOutlinesLeaveTheRecordAlone) {
     ProfileRecord record;
     record.properties[P::Sl] = 123;
-    EXPECT_EQ(analyseSection(platesOnly({makePlate(5, 5, 5, 9)}), record), kStatusNoArea);
-    EXPECT_EQ(analyseSection(SectionOutline{}, record), kStatusNoArea);
+    EXPECT_EQ(analyseSection(platesOnly({makePlate(5, 5, 5, 9)}), record), statusNoArea);
+    EXPECT_EQ(analyseSection(SectionOutline{}, record), statusNoArea);
     EXPECT_EQ(record.properties[P::Sl], 123);
     EXPECT_EQ(record.properties[P::A], 0);
 }

@@ -14,8 +14,8 @@ namespace {
 
 using namespace testing;
 using calculator::calculateLine;
-using calculator::kExitBadInput;
-using calculator::kExitOk;
+using calculator::exitBadInput;
+using calculator::exitOk;
 
 // The number after "\"key\":" in a flat JSON text.
 double jsonNumber(const std::string& json, const std::string& key, std::size_t from = 0) {
@@ -29,7 +29,7 @@ double jsonNumber(const std::string& json, const std::string& key, std::size_t f
 
 TEST(Calculator, IWithDefaultWeld) {
     std::string json, error;
-    ASSERT_EQ(calculateLine("4 B=150 F=15 C=180 S=10 H=100 T=10", json, error), kExitOk) << error;
+    ASSERT_EQ(calculateLine("4 B=150 F=15 C=180 S=10 H=100 T=10", json, error), exitOk) << error;
     EXPECT_EQ(json.rfind("{\"type\":4,\"family\":\"P3\",\"dimensions\":{\"H\":100,\"T\":10,\"B\":150,"
                          "\"F\":15,\"C\":180,\"S\":10,\"W\":70,\"X\":85,\"a\":",
                          0),
@@ -45,7 +45,7 @@ TEST(Calculator, IWithDefaultWeld) {
     const std::size_t properties = json.find("\"properties\":{");
     ASSERT_NE(properties, std::string::npos);
     std::size_t last = properties;
-    for (std::size_t i = 0; i < kPropertyCount; ++i) {
+    for (std::size_t i = 0; i < propertyCount; ++i) {
         const std::string key = "\"" + std::string(propertyName(i)) + "\":";
         const std::size_t at = json.find(key, last);
         ASSERT_NE(at, std::string::npos) << key;
@@ -59,22 +59,22 @@ TEST(Calculator, IWithDefaultWeld) {
 
 TEST(Calculator, WeldAsLegOrThroat) {
     std::string byLeg, byThroat, error;
-    ASSERT_EQ(calculateLine("2 B=150 F=15 H=100 T=10 sl=7", byLeg, error), kExitOk) << error;
-    ASSERT_EQ(calculateLine("2 B=150 F=15 H=100 T=10 a=4.949747468305833", byThroat, error), kExitOk);
+    ASSERT_EQ(calculateLine("2 B=150 F=15 H=100 T=10 sl=7", byLeg, error), exitOk) << error;
+    ASSERT_EQ(calculateLine("2 B=150 F=15 H=100 T=10 a=4.949747468305833", byThroat, error), exitOk);
     EXPECT_EQ(byLeg, byThroat);
     std::string zero;
-    ASSERT_EQ(calculateLine("2 B=150 F=15 H=100 T=10 sl=0", zero, error), kExitOk);
+    ASSERT_EQ(calculateLine("2 B=150 F=15 H=100 T=10 sl=0", zero, error), exitOk);
     EXPECT_EQ(jsonNumber(zero, "A"), 3250);
 }
 
 TEST(Calculator, BoxFromTheCommandLine) {
     std::string json, error;
-    ASSERT_EQ(calculateLine("7 B=900 F=60 S=40 H=1500 T=50", json, error), kExitOk) << error;
+    ASSERT_EQ(calculateLine("7 B=900 F=60 S=40 H=1500 T=50", json, error), exitOk) << error;
     EXPECT_EQ(jsonNumber(json, "Z"), 800);
     EXPECT_EQ(jsonNumber(json, "L"), 50);
     EXPECT_EQ(jsonNumber(json, "A"), 240000);
     // A box typed with one decimal is not refused by binary rounding.
-    ASSERT_EQ(calculateLine("7 B=50 F=5 S=5 H=200 T=10.1", json, error), kExitOk) << error;
+    ASSERT_EQ(calculateLine("7 B=50 F=5 S=5 H=200 T=10.1", json, error), exitOk) << error;
 }
 
 TEST(Calculator, BadInputIsNamed) {
@@ -108,7 +108,7 @@ TEST(Calculator, BadInputIsNamed) {
     };
     for (const Case& k : cases) {
         std::string json = "kept", error;
-        EXPECT_EQ(calculateLine(k.line, json, error), kExitBadInput) << k.line;
+        EXPECT_EQ(calculateLine(k.line, json, error), exitBadInput) << k.line;
         EXPECT_NE(error.find(k.says), std::string::npos) << k.line << " -> " << error;
         EXPECT_EQ(json, "kept");
     }
@@ -121,7 +121,7 @@ TEST(Calculator, BatchGoesOnPastBadLines) {
         "\n"
         "7 B=900 F=60 S=40 H=1500 T=50\r\n");
     std::ostringstream out, err;
-    EXPECT_EQ(calculator::runBatch(in, out, err), kExitBadInput);
+    EXPECT_EQ(calculator::runBatch(in, out, err), exitBadInput);
     const std::string text = out.str();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
     EXPECT_NE(text.find("\"type\":7"), std::string::npos);
@@ -130,7 +130,7 @@ TEST(Calculator, BatchGoesOnPastBadLines) {
 
     std::istringstream good("5 B=100 F=10 H=200 T=8\n");
     std::ostringstream out2, err2;
-    EXPECT_EQ(calculator::runBatch(good, out2, err2), kExitOk);
+    EXPECT_EQ(calculator::runBatch(good, out2, err2), exitOk);
     EXPECT_TRUE(err2.str().empty());
 }
 
@@ -138,11 +138,11 @@ TEST(Calculator, CommandLine) {
     std::istringstream in;
     std::ostringstream out, err;
     const std::vector<std::string_view> bad{"4", "B=150"};
-    EXPECT_EQ(calculator::run(bad, in, out, err), kExitBadInput);
+    EXPECT_EQ(calculator::run(bad, in, out, err), exitBadInput);
     EXPECT_NE(err.str().find("lomi-section: missing F"), std::string::npos) << err.str();
     EXPECT_TRUE(out.str().empty());
     std::ostringstream out2, err2;
-    EXPECT_EQ(calculator::run({}, in, out2, err2), kExitBadInput);
+    EXPECT_EQ(calculator::run({}, in, out2, err2), exitBadInput);
     EXPECT_NE(err2.str().find("usage"), std::string::npos);
 }
 

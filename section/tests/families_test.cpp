@@ -11,7 +11,7 @@ namespace {
 
 using namespace testing;
 
-const double kSqrt2 = std::sqrt(2.0);
+const double sqrtOfTwo = std::sqrt(2.0);
 
 // Relative comparison for values stored in single precision.
 void expectClose(double actual, double expected, const char* what, double relative = 2e-6) {
@@ -115,7 +115,7 @@ TEST(FamilyP3, DoublySymmetricIWithoutWeldsMatchesTextbook) {
     const double B = 200, F = 20, H = 300, T = 10;
     const Computed c =
         compute(4, dimensionsOf(4, {{D::B, B}, {D::F, F}, {D::C, B}, {D::S, F}, {D::H, H}, {D::T, T}, {D::Throat, 0}}));
-    ASSERT_EQ(c.status, kStatusOk);
+    ASSERT_EQ(c.status, statusOk);
     const double flangeArm = H / 2 + F / 2;
     const double ix = T * H * H * H / 12 + 2 * (B * F * F * F / 12 + B * F * flangeArm * flangeArm);
     const double iy = 2 * F * B * B * B / 12 + H * T * T * T / 12;
@@ -143,7 +143,7 @@ TEST(FamilyP3, DoublySymmetricIWithoutWeldsMatchesTextbook) {
 
 TEST(FamilyP2, TeeWithNeutralAxisInTheFlange) {
     const Computed c = compute(2, dimensionsOf(2, {{D::B, 150}, {D::F, 15}, {D::H, 100}, {D::T, 10}, {D::Throat, 0}}));
-    ASSERT_EQ(c.status, kStatusOk);
+    ASSERT_EQ(c.status, statusOk);
     expectClose(c[P::A], 3250, "A");
     expectClose(c[P::Yg], (2250 * 107.5 + 1000 * 50) / 3250.0, "Yg");
     expectClose(c[P::Xg], 75, "Xg");
@@ -163,7 +163,7 @@ TEST(FamilyP2, TeeWithNeutralAxisInTheFlange) {
 TEST(FamilyP2, AngleHasOneWeldAndNoPlasticModuli) {
     const double a = 5;
     const Computed c = compute(1, dimensionsOf(1, {{D::B, 150}, {D::F, 15}, {D::H, 100}, {D::T, 10}, {D::Throat, a}}));
-    ASSERT_EQ(c.status, kStatusOk);
+    ASSERT_EQ(c.status, statusOk);
     const FilletWeld none{};
     EXPECT_EQ(c.outline.welds[0].x, none.x);  // no room left of a web at W = 0
     EXPECT_EQ(c.outline.welds[0].y, none.y);
@@ -171,7 +171,7 @@ TEST(FamilyP2, AngleHasOneWeldAndNoPlasticModuli) {
     EXPECT_DOUBLE_EQ(c.outline.welds[1].x[1], 10 + s);
     EXPECT_EQ(c[P::Wplx], 0);
     EXPECT_EQ(c[P::Wply], 0);
-    expectClose(c[P::Sl], (2 * (15 + 150 + 100) + kSqrt2 * a * (kSqrt2 - 2)) * 0.001, "Sl");
+    expectClose(c[P::Sl], (2 * (15 + 150 + 100) + sqrtOfTwo * a * (sqrtOfTwo - 2)) * 0.001, "Sl");
     expectClose(c[P::A], 3250 + a * a, "A");
 }
 
@@ -201,7 +201,7 @@ TEST(FamilyP3, ChannelPlasticModuliInFlangesAndInWeb) {
     for (const Case& k : {Case{100, 10, 200, 8}, Case{40, 6, 400, 10}}) {
         const Computed c =
             compute(5, dimensionsOf(5, {{D::B, k.B}, {D::F, k.F}, {D::H, k.H}, {D::T, k.T}, {D::Throat, 0}}));
-        ASSERT_EQ(c.status, kStatusOk);
+        ASSERT_EQ(c.status, statusOk);
         expectPlasticModuliByIntegration(c);
         expectClose(c[P::Sl], 2 * ((k.B - k.T) + k.B + 2 * k.F + k.H) * 0.001, "Sl");
     }
@@ -210,7 +210,7 @@ TEST(FamilyP3, ChannelPlasticModuliInFlangesAndInWeb) {
 TEST(FamilyP3, ChannelWeldsAndTypeSixWithChannelDimensions) {
     const DimensionSet channel = dimensionsOf(5, {{D::B, 90}, {D::F, 9}, {D::H, 250}, {D::T, 7}, {D::Throat, 4}});
     const Computed five = compute(5, channel);
-    ASSERT_EQ(five.status, kStatusOk);
+    ASSERT_EQ(five.status, statusOk);
     const FilletWeld none{};
     EXPECT_EQ(five.outline.welds[0].x, none.x);
     EXPECT_EQ(five.outline.welds[2].x, none.x);
@@ -219,12 +219,12 @@ TEST(FamilyP3, ChannelWeldsAndTypeSixWithChannelDimensions) {
     EXPECT_GT(five[P::Wply], 0);
 
     const Computed six = compute(6, channel);
-    for (std::size_t i = 0; i < kPropertyCount; ++i) {
+    for (std::size_t i = 0; i < propertyCount; ++i) {
         const Property p = static_cast<Property>(i);
         if (p == P::Sl || p == P::Sp) continue;  // type 6 counts four welds in the surface
         EXPECT_EQ(six[p], five[p]) << propertyName(i);
     }
-    expectClose(six[P::Sl] - five[P::Sl], 2 * kSqrt2 * 4 * (kSqrt2 - 2) * 0.001, "Sl", 1e-4);
+    expectClose(six[P::Sl] - five[P::Sl], 2 * sqrtOfTwo * 4 * (sqrtOfTwo - 2) * 0.001, "Sl", 1e-4);
 }
 
 TEST(FamilyP3, TypeSixWithCentredWebEqualsTypeFour) {
@@ -257,7 +257,7 @@ TEST(FamilyP3, ShearCentreAgreesWithThinWalledTheory) {
     };
     for (const Case& k : cases) {
         const Computed c = compute(k.type, k.dimensions);
-        ASSERT_EQ(c.status, kStatusOk) << k.what;
+        ASSERT_EQ(c.status, statusOk) << k.what;
         const Point expected = thinWalledShearCentre(k.dimensions);
         const double depth = c[P::H];
         EXPECT_NEAR(c[P::XcT], expected.x, 2e-3 * depth) << k.what;
@@ -281,7 +281,7 @@ TEST(FamilyP4, BoxOfTypeSeven) {
     DimensionSet d = box;
     d.set(D::Throat, defaultWeldThroat(box));
     const Computed c = compute(7, d);
-    ASSERT_EQ(c.status, kStatusOk);
+    ASSERT_EQ(c.status, statusOk);
     const FilletWeld none{};
     for (const FilletWeld& w : c.outline.welds) EXPECT_EQ(w.x, none.x);
     expectPlasticModuliByIntegration(c);  // no welds, so the plates are all
@@ -291,7 +291,7 @@ TEST(FamilyP4, BoxOfTypeSeven) {
     expectClose(c[P::It], 4 * hm * bm * hm * bm / (2 * hm / 50 + bm / 60 + bm / 40), "It");
     // The surface still counts four welds of the default throat.
     const double a = d.get(D::Throat);
-    expectClose(c[P::Sl], 2 * (2 * kSqrt2 * a * (kSqrt2 - 2) - 800 - 100 + 1800 + 100 + 1500) * 0.001, "Sl");
+    expectClose(c[P::Sl], 2 * (2 * sqrtOfTwo * a * (sqrtOfTwo - 2) - 800 - 100 + 1800 + 100 + 1500) * 0.001, "Sl");
     EXPECT_EQ(c[P::xcT], 0);
     EXPECT_EQ(c[P::XcT], c[P::Xg]);
 }
@@ -309,7 +309,7 @@ TEST(FamilyP4, EqualFlangesPutTheShearCentreAtTheCentroid) {
                                                              {D::X, 90},
                                                              {D::Z, 350},
                                                              {D::Throat, 9}}));
-        ASSERT_EQ(c.status, kStatusOk);
+        ASSERT_EQ(c.status, statusOk);
         EXPECT_EQ(c[P::XcT], c[P::Xg]);
         EXPECT_EQ(c[P::YcT], c[P::Yg]);
         EXPECT_EQ(c[P::xcT], 0);
@@ -322,7 +322,7 @@ TEST(FamilyP4, OpenSectionWithoutBottomFlange) {
     const DimensionSet open =
         dimensionsOf(8, {{D::B, B}, {D::F, F}, {D::C, C}, {D::S, 0}, {D::H, H}, {D::T, T}, {D::Z, Z}, {D::Throat, 0}});
     const Computed c = compute(8, open);
-    ASSERT_EQ(c.status, kStatusOk);
+    ASSERT_EQ(c.status, statusOk);
     EXPECT_EQ(c[P::Ob], 0);
     expectClose(c[P::It], (2 * T * T * T * H + F * F * F * B) / 3, "It");
     // Outer faces, inner faces and the bottom ends of both webs.
@@ -336,7 +336,8 @@ TEST(FamilyP4, OpenSectionWithoutBottomFlange) {
     DimensionSet welded = open;
     const double a = 5;
     welded.set(D::Throat, a);
-    expectClose(compute(8, welded)[P::Sl], 2 * (kSqrt2 * a * (kSqrt2 - 2) + 2 * H + B + F) * 0.001, "Sl with welds");
+    expectClose(compute(8, welded)[P::Sl], 2 * (sqrtOfTwo * a * (sqrtOfTwo - 2) + 2 * H + B + F) * 0.001,
+                "Sl with welds");
 }
 
 TEST(FamilyP4, PlasticModuliOnlyForTheSymmetricBox) {

@@ -54,7 +54,7 @@ ProfileRecord sampleRecord() {
     setRecordName(record, "HEB 300 welded, S355");  // exactly 20 characters
     record.type = 6;
     record.reserved = 0xA5;
-    for (std::size_t i = 0; i < kPropertyCount; ++i)
+    for (std::size_t i = 0; i < propertyCount; ++i)
         record.properties.values[i] = static_cast<float>(std::pow(-1.5, static_cast<double>(i)) / 3);
     record.properties[Property::Sp] = 1.0f;
     return record;
@@ -62,7 +62,7 @@ ProfileRecord sampleRecord() {
 
 TEST(ProfileRecordCodec, LayoutIsLittleEndianAndRoundTrips) {
     const ProfileRecord record = sampleRecord();
-    std::array<std::uint8_t, kRecordSize> bytes{};
+    std::array<std::uint8_t, recordSize> bytes{};
     encodeRecord(record, bytes);
 
     EXPECT_EQ(std::memcmp(bytes.data(), "HEB 300 welded, S355", 20), 0);
@@ -79,7 +79,7 @@ TEST(ProfileRecordCodec, LayoutIsLittleEndianAndRoundTrips) {
     EXPECT_EQ(recordName(decoded), "HEB 300 welded, S355");
     EXPECT_EQ(decoded.type, 6);
     EXPECT_EQ(decoded.reserved, 0xA5);
-    for (std::size_t i = 0; i < kPropertyCount; ++i)
+    for (std::size_t i = 0; i < propertyCount; ++i)
         EXPECT_EQ(decoded.properties.values[i], record.properties.values[i]) << propertyName(i);
 }
 
@@ -94,11 +94,11 @@ TEST(ProfileRecordCodec, NamesAreCutAndPadded) {
 }
 
 TEST(ProfileRecordCodec, RefusesShortInputAndBadTypeWithoutTouchingTheRecord) {
-    std::array<std::uint8_t, kRecordSize> bytes{};
+    std::array<std::uint8_t, recordSize> bytes{};
     encodeRecord(sampleRecord(), bytes);
     ProfileRecord target;
     setRecordName(target, "kept");
-    EXPECT_EQ(decodeRecord(std::span<const std::uint8_t>(bytes.data(), kRecordSize - 1), target),
+    EXPECT_EQ(decodeRecord(std::span<const std::uint8_t>(bytes.data(), recordSize - 1), target),
               RecordStatus::TooShort);
     for (std::uint8_t badType : {0, 10, 255}) {
         bytes[20] = badType;

@@ -36,14 +36,14 @@ int runMenu(const std::string& script) {
 }
 
 // After each command the menu starts again on entry 0.
-constexpr const char* kTryEveryProfileEntry =
+constexpr const char* tryEveryProfileEntry =
     "Down Enter "                  // entry 1
     "Down Down Down Enter "        // entry 3
     "Down Down Down Down Enter ";  // entry 4
 
 TEST_F(DesignTest, AfterADesignTheProfileEntriesWork) {
     const std::string design = "Enter Right Enter Enter Enter Enter Enter Enter \"T\" Enter \"s\" Space Esc ";
-    EXPECT_EQ(runMenu(design + kTryEveryProfileEntry + "Up Enter"), 0);
+    EXPECT_EQ(runMenu(design + tryEveryProfileEntry + "Up Enter"), 0);
     EXPECT_TRUE(profileStore().hasProfile());
     EXPECT_EQ(calls[1], 1);
     EXPECT_EQ(calls[3], 1);
