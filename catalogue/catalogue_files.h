@@ -101,6 +101,11 @@ std::string_view describe(CatalogueFault fault);
 // ---------------------------------------------------------------------------
 // Index files
 
+// Offset of a property's 32-bit value in the 130-byte profile record.
+inline constexpr std::size_t propertyValueOffset(section::Property property) {
+    return section::nameLength + 2 + 4 * static_cast<std::size_t>(property);
+}
+
 struct PropertyIndex {
     std::string_view path;  // "\varno\a.ndx" ...
     section::Property property;

@@ -112,7 +112,7 @@ int rebuildIndexes(const DosDrive& drive, const BeforeRename& beforeRename) {
     bytes.resize(indexHeaderSize + total * propertyEntrySize);
     const auto propertyIndexList = propertyIndexes();
     for (std::size_t i = 0; i < propertyIndexList.size(); ++i) {
-        const std::size_t valueOffset = 22 + 4 * static_cast<std::size_t>(propertyIndexList[i].property);
+        const std::size_t valueOffset = propertyValueOffset(propertyIndexList[i].property);
         std::vector<float> values(total);
         for (std::size_t j = 0; j < total; ++j) {
             values[j] = codec::ByteReader({places[j].record, section::recordSize}).f32(valueOffset);
@@ -151,7 +151,7 @@ int rebuildIndexes(const DosDrive& drive, const BeforeRename& beforeRename) {
     return rebuildOk;
 }
 
-int appendProfiles(const DosDrive& drive, std::span<const StoredProfile> profiles) {
+int appendProfiles(const DosDrive& drive, std::span<const StoredProfile> profiles, const BeforeRename& beforeRename) {
     std::array<std::vector<const StoredProfile*>, catalogueFileCount> added;
     for (const StoredProfile& profile : profiles) {
         if (!section::isProfileType(profile.record.type)) return appendCatalogueFailed;
@@ -211,7 +211,7 @@ int appendProfiles(const DosDrive& drive, std::span<const StoredProfile> profile
             return appendCatalogueFailed;
     }
     for (DosFile& file : files) (void)file.close();  // the files only read
-    return rebuildIndexes(drive) == rebuildOk ? appendStored : appendIndexesFailed;
+    return rebuildIndexes(drive, beforeRename) == rebuildOk ? appendStored : appendIndexesFailed;
 }
 
 int appendProfile(const DosDrive& drive, const StoredProfile& profile) {

@@ -25,6 +25,11 @@ inline constexpr int appendIndexesFailed = 3;    // stored, but the index rebuil
 inline constexpr int rebuildOk = 0;
 inline constexpr int rebuildFailed = 1;
 
+// Test seam: called before each rebuilt index file (0-11 the property
+// indexes in rebuild order, 12 the name index) is renamed into place;
+// returning false stops the rebuild there, as a crash would.
+using BeforeRename = std::function<bool(std::size_t indexNumber)>;
+
 struct StoredProfile {
     section::ProfileRecord record;
     section::DimensionSet dimensions;  // of the family of record.type
@@ -35,13 +40,9 @@ struct StoredProfile {
 // catalogue file that is missing or damaged (E not its family's, shorter than
 // its N records), a profile whose type is not 1 to 9 or whose dimensions are
 // not of its family, or a count N or total T that would pass 65 535.
-int appendProfiles(const platform::DosDrive& drive, std::span<const StoredProfile> profiles);
+int appendProfiles(const platform::DosDrive& drive, std::span<const StoredProfile> profiles,
+                   const BeforeRename& beforeRename = {});
 int appendProfile(const platform::DosDrive& drive, const StoredProfile& profile);
-
-// Test seam: called before each rebuilt index file (0-11 the property
-// indexes in rebuild order, 12 the name index) is renamed into place;
-// returning false stops the rebuild there, as a crash would.
-using BeforeRename = std::function<bool(std::size_t indexNumber)>;
 
 // Reads the three catalogue files and rewrites the thirteen index files.
 // Fails without writing anything when a catalogue file is missing or
