@@ -1,4 +1,5 @@
 // lomi: design of welded steel sections.
+#include "catalogue/criteria_editor.h"
 #include "design/current_profile.h"
 #include "design/grid.h"
 #include "graphics/layout.h"
@@ -18,6 +19,7 @@ int main() {
 
     shell::ShellCommands commands{};
     commands.design = design::designCommand;
+    commands.searchCriteria = catalogue::editSearchCriteria;
     commands.hasCurrentProfile = [] { return design::profileStore().hasProfile(); };
     const int status = shell::runTextShell(commands);
 
