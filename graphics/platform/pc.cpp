@@ -1,7 +1,5 @@
 #include "graphics/platform/pc.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -10,6 +8,7 @@
 #include "graphics/platform/cell_font.h"
 #include "graphics/platform/cp437.h"
 #include "graphics/platform/dos_files.h"
+#include "graphics/platform/png_file.h"
 #include "graphics/platform/printer.h"
 #include "graphics/platform/raster.h"
 #include "graphics/platform/video_modes.h"
@@ -517,42 +516,7 @@ std::string Pc::textDump() const {
 
 bool Pc::savePng(const std::filesystem::path& file) const {
     const Frame frame = renderScreen(true, false);
-    std::array<std::uint8_t, 16 * 3> colourMap{};
-    for (std::size_t i = 0; i < 16; ++i) {
-        colourMap[3 * i] = static_cast<std::uint8_t>(state_->palette[i] >> 16);
-        colourMap[3 * i + 1] = static_cast<std::uint8_t>(state_->palette[i] >> 8);
-        colourMap[3 * i + 2] = static_cast<std::uint8_t>(state_->palette[i]);
-    }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(frame.width);
-    image.height = static_cast<png_uint_32>(frame.height);
-    image.format = PNG_FORMAT_RGB_COLORMAP;
-    image.colormap_entries = 16;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, frame.pixels.data(), 0, colourMap.data())) {
-        png_image_free(&image);
-        return false;
-    }
-    std::vector<std::uint8_t> bytes(size);
-    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, frame.pixels.data(), 0, colourMap.data())) {
-        png_image_free(&image);
-        return false;
-    }
-    // Written beside the target and renamed, so no half-written picture is left.
-    std::filesystem::path part = file;
-    part += ".part";
-    std::FILE* out = std::fopen(part.c_str(), "wb");
-    if (!out) return false;
-    const bool written = std::fwrite(bytes.data(), 1, size, out) == size;
-    const bool closed = std::fclose(out) == 0;
-    std::error_code error;
-    if (written && closed) std::filesystem::rename(part, file, error);
-    if (!written || !closed || error) {
-        std::filesystem::remove(part, error);
-        return false;
-    }
-    return true;
+    return writeIndexedPng(file, frame.width, frame.height, frame.pixels, state_->palette);
 }
 
 }  // namespace lomi::platform
