@@ -68,8 +68,11 @@ void drawPage(const Rect& workArea, int page) {
 
         const int type = selectedType({page, cell});
         if (type <= lastType) {
-            drawing::drawSection(thumbnailTitle, sampleDimensions(type), drawing::modeDimensions, 0, r, titleSize,
-                                 static_cast<section::ProfileType>(type), nullptr);
+            drawing::drawSection(sampleDimensions(type), {.name = thumbnailTitle,
+                                                          .mode = drawing::modeDimensions,
+                                                          .viewport = r,
+                                                          .textSize = titleSize,
+                                                          .type = static_cast<section::ProfileType>(type)});
         } else {
             graphics::fillPanel(scheme.panel, r);
         }

@@ -319,17 +319,19 @@ void restoreFlags(Field& field) {
 
 }  // namespace
 
-int inputLine(std::string_view templateText, int promptColour, int valueColour, int eraseColour, double x, double y,
-              double size, std::span<const InputVariable> variables) {
+int inputLine(std::string_view templateText, const InputLineOptions& options,
+              std::span<const InputVariable> variables) {
     InputSession s;
-    if (!parseTemplate(templateText, s) || !variablesFit(s, variables) || !(size > 0)) return inputMalformed;
+    if (!parseTemplate(templateText, s) || !variablesFit(s, variables) || !(options.size > 0)) return inputMalformed;
+    const int promptColour = options.promptColour, valueColour = options.valueColour;
+    const int eraseColour = options.eraseColour;
     s.promptColour = promptColour;
     s.valueColour = valueColour;
     s.eraseColour = eraseColour;
-    s.x = x;
-    s.y = y;
-    s.size = size;
-    s.cell = layout().nx / size;
+    s.x = options.x;
+    s.y = options.y;
+    s.size = options.size;
+    s.cell = layout().nx / options.size;
 
     s.drawLine(promptColour);
     for (int k = 0; k < s.fieldCount; ++k) {
@@ -396,10 +398,9 @@ int inputLine(std::string_view templateText, int promptColour, int valueColour, 
     }
 }
 
-int inputLine(std::string_view templateText, int promptColour, int valueColour, int eraseColour, double x, double y,
-              double size, std::initializer_list<InputVariable> variables) {
-    return inputLine(templateText, promptColour, valueColour, eraseColour, x, y, size,
-                     std::span<const InputVariable>(variables.begin(), variables.size()));
+int inputLine(std::string_view templateText, const InputLineOptions& options,
+              std::initializer_list<InputVariable> variables) {
+    return inputLine(templateText, options, std::span<const InputVariable>(variables.begin(), variables.size()));
 }
 
 }  // namespace lomi::graphics

@@ -60,7 +60,13 @@ protected:
 
     static void draw(const DimensionSet& d, int mode, int type, std::string_view name = "",
                      const section::ProfileRecord* record = nullptr, float alpha = 0) {
-        drawSection(name, d, mode, alpha, viewportRect, 80, static_cast<section::ProfileType>(type), record);
+        drawSection(d, {.name = name,
+                        .mode = mode,
+                        .alpha = alpha,
+                        .viewport = viewportRect,
+                        .textSize = 80,
+                        .type = static_cast<section::ProfileType>(type),
+                        .record = record});
     }
 
     static int at(int x, int y) { return platform::pc().pixel(x, y); }
@@ -271,8 +277,13 @@ TEST_F(SectionDrawing, ComputedSectionWithAxesMatchesItsReference) {
     section::SectionOutline outline;
     ASSERT_EQ(section::computeProfile(d, 4, record, outline), section::statusOk);
     const Rect workArea{9, 16, 631, 415};
-    drawSection("TRAVE 300", d, modeSection, 0, workArea, 80, 4, nullptr);
-    drawSection("TRAVE 300", d, modeResults, record.properties[section::Property::alpha], workArea, 80, 4, &record);
+    drawSection(d, {.name = "TRAVE 300", .mode = modeSection, .viewport = workArea, .type = 4});
+    drawSection(d, {.name = "TRAVE 300",
+                    .mode = modeResults,
+                    .alpha = record.properties[section::Property::alpha],
+                    .viewport = workArea,
+                    .type = 4,
+                    .record = &record});
     EXPECT_TRUE(lomi::test_support::screenMatchesReference(std::filesystem::path(LOMI_SOURCE_DIR) /
                                                            "drawing/tests/references/section_results_type4.png"));
 }
