@@ -1,5 +1,6 @@
 // lomi: design of welded steel sections.
 #include "catalogue/criteria_editor.h"
+#include "catalogue/search_screen.h"
 #include "design/current_profile.h"
 #include "design/grid.h"
 #include "graphics/layout.h"
@@ -20,6 +21,7 @@ int main() {
     shell::ShellCommands commands{};
     commands.design = design::designCommand;
     commands.searchCriteria = catalogue::editSearchCriteria;
+    commands.search = catalogue::searchCatalogue;
     commands.hasCurrentProfile = [] { return design::profileStore().hasProfile(); };
     const int status = shell::runTextShell(commands);
 

@@ -10,6 +10,7 @@
 #include "graphics/platform/key_script.h"
 #include "graphics/screen_services/messages.h"
 #include "graphics/screen_services/units.h"
+#include "graphics/stroke_font.h"
 #include "tests/support/delivered_drive.h"
 
 namespace lomi::catalogue::testing {
@@ -24,7 +25,11 @@ public:
     void poll(const platform::Pc& pc, platform::KeyboardBuffer& keys, bool blocking) override {
         if (!blocking) return;  // keys already typed are all there is
         recording_->snapshots.push_back(services::testing::snapshotOf(pc));
-        while (!steps_.empty() && steps_.front().kind != platform::ScriptStep::Kind::Keys) steps_.pop_front();
+        while (!steps_.empty() && steps_.front().kind != platform::ScriptStep::Kind::Keys) {
+            if (steps_.front().kind == platform::ScriptStep::Kind::Shot && !pc.savePng(steps_.front().file))
+                ADD_FAILURE() << "cannot write " << steps_.front().file;
+            steps_.pop_front();
+        }
         if (steps_.empty()) {
             // The program cannot be unwound from inside a wait; this test ends here.
             const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -53,6 +58,7 @@ void resetRun() {
     services::setCurrentUnit(0);
     services::closeMessageFile();
     services::releaseResidentTexts();
+    graphics::unloadStrokeFont();  // read again from the test's own drive
 }
 
 }  // namespace

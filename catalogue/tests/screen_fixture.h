@@ -1,6 +1,6 @@
 // A headless PC for the catalogue screens' tests: it types a key script one
-// step at each wait for a key, keeps a snapshot of the screen at every wait
-// and notes when the speaker sounds, on a scratch drive holding the
+// step at each wait for a key, keeps a snapshot of the screen at every wait,
+// saves the script's screenshots and notes when the speaker sounds, on a scratch drive holding the
 // delivered files. Each test starts with empty criteria, no current profile,
 // the start dimensions and millimetres.
 #pragma once
