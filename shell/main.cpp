@@ -1,4 +1,5 @@
 // lomi: design of welded steel sections.
+#include "catalogue/store.h"
 #include "design/current_profile.h"
 #include "design/grid.h"
 #include "graphics/layout.h"
@@ -18,6 +19,7 @@ int main() {
 
     shell::ShellCommands commands{};
     commands.design = design::designCommand;
+    commands.storeProfile = catalogue::storeCurrentProfile;
     commands.hasCurrentProfile = [] { return design::profileStore().hasProfile(); };
     const int status = shell::runTextShell(commands);
 
