@@ -277,7 +277,8 @@ SearchResult SearchEngine::scan(std::int64_t j, int direction) {
 
         Catalogue* catalogue = openCatalogue(fileNumber);
         if (!catalogue) return SearchResult::Error;
-        if (!recordNumberAt(offset, catalogue->count, catalogue->dimensionBlock)) return SearchResult::Error;
+        const auto k = recordNumberAt(offset, catalogue->count, catalogue->dimensionBlock);
+        if (!k) return SearchResult::Error;
         std::array<std::uint8_t, section::recordSize + 8 * section::maxDimensionCount> bytes{};
         const std::size_t size = catalogueRecordSize(catalogue->dimensionBlock);
         if (!catalogue->file.seek(offset) || catalogue->file.read(bytes.data(), size) != size)
@@ -294,6 +295,8 @@ SearchResult SearchEngine::scan(std::int64_t j, int direction) {
         if (!dimensions) return SearchResult::Error;
         record_ = record;
         dimensions_ = *dimensions;
+        fileNumber_ = fileNumber;
+        recordNumber_ = *k;
         if (!started_) firstMatch_ = j;
         started_ = true;
         lastMatch_ = j;

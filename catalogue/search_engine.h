@@ -55,6 +55,10 @@ public:
     // The profile of the last Found and its dimensions (its family's set).
     const section::ProfileRecord& record() const { return record_; }
     const section::DimensionSet& dimensions() const { return dimensions_; }
+    // Where that profile is stored: its catalogue file (0 p2, 1 p3, 2 p4)
+    // and its record number k in the file.
+    std::size_t fileNumber() const { return fileNumber_; }
+    std::size_t recordNumber() const { return recordNumber_; }
 
     // Closes every file and forgets the search; false when a catalogue file
     // could not be closed.
@@ -95,6 +99,8 @@ private:
     std::array<Catalogue, catalogueFileCount> catalogues_;
     section::ProfileRecord record_;
     section::DimensionSet dimensions_;
+    std::size_t fileNumber_ = 0;
+    std::size_t recordNumber_ = 0;
 };
 
 }  // namespace lomi::catalogue

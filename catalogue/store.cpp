@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "catalogue/catalogue_files.h"
@@ -64,6 +65,49 @@ std::uint32_t sortKey(float value) {
     return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
 }
 
+// Sorts `order` by `keys` (both permuted), equal keys keeping their order:
+// three counting passes of eleven bits.
+void radixSort(std::vector<std::uint32_t>& keys, std::vector<std::uint32_t>& order,
+               std::vector<std::uint32_t>& scratchKeys, std::vector<std::uint32_t>& scratchOrder) {
+    constexpr int digitBits = 11, passes = 3;
+    constexpr std::uint32_t digitMask = (1u << digitBits) - 1;
+    std::vector<std::uint32_t> counts(passes << digitBits);
+    for (std::uint32_t key : keys)
+        for (int pass = 0; pass < passes; ++pass)
+            ++counts[(pass << digitBits) + ((key >> (digitBits * pass)) & digitMask)];
+    for (int pass = 0; pass < passes; ++pass) {
+        std::uint32_t* start = counts.data() + (pass << digitBits);
+        const int shift = digitBits * pass;
+        if (keys.empty() || start[(keys[0] >> shift) & digitMask] == keys.size()) continue;  // one digit only
+        std::uint32_t sum = 0;
+        for (std::uint32_t d = 0; d <= digitMask; ++d) sum += std::exchange(start[d], sum);
+        for (std::size_t j = 0; j < keys.size(); ++j) {
+            const std::uint32_t at = start[(keys[j] >> shift) & digitMask]++;
+            scratchKeys[at] = keys[j];
+            scratchOrder[at] = order[j];
+        }
+        keys.swap(scratchKeys);
+        order.swap(scratchOrder);
+    }
+}
+
+// A name as three big-endian numbers, so that comparing them compares the
+// 20 bytes as unsigned bytes; the profile number breaks ties.
+struct NameKey {
+    std::uint64_t first = 0, second = 0;
+    std::uint32_t last = 0, profile = 0;
+    auto operator<=>(const NameKey&) const = default;
+};
+
+NameKey nameKey(std::span<const std::uint8_t> name, std::uint32_t profile) {
+    auto bigEndian = [&](std::size_t from, std::size_t count) {
+        std::uint64_t value = 0;
+        for (std::size_t i = from; i < from + count; ++i) value = value << 8 | name[i];
+        return value;
+    };
+    return {bigEndian(0, 8), bigEndian(8, 8), static_cast<std::uint32_t>(bigEndian(16, 4)), profile};
+}
+
 struct Profiles {
     std::array<std::vector<std::uint8_t>, catalogueFileCount> files;
     std::array<CatalogueContents, catalogueFileCount> contents;
@@ -93,61 +137,62 @@ int rebuildIndexes(const DosDrive& drive, const BeforeRename& beforeRename) {
     if (!readCatalogues(drive, profiles)) return rebuildFailed;
     const std::size_t total = profiles.total;
 
-    // Every profile in file order p2, p3, p4: where its record lies.
-    struct Place {
-        std::uint32_t offset;
-        std::uint8_t fileNumber;
-        const std::uint8_t* record;
-    };
-    std::vector<Place> places;
-    places.reserve(total);
+    // One pass over the records, in file order p2, p3, p4, gathers what the
+    // thirteen indexes copy: where each record lies, its name and the
+    // twelve values.
+    std::vector<std::uint32_t> offsets(total);
+    std::vector<std::uint8_t> fileNumbers(total);
+    std::vector<NameKey> names(total);
+    std::vector<std::uint32_t> values(propertyIndexCount * total);  // the values' bits, index by index
+    const auto indexes = propertyIndexes();
+    std::size_t p = 0;
     for (std::size_t f = 0; f < catalogueFileCount; ++f) {
         const CatalogueContents& contents = profiles.contents[f];
-        for (std::size_t k = 0; k < contents.count(); ++k)
-            places.push_back({contents.offsetOf(k), static_cast<std::uint8_t>(f), contents.recordBytes(k).data()});
+        for (std::size_t k = 0; k < contents.count(); ++k, ++p) {
+            codec::ByteReader record(contents.recordBytes(k));
+            offsets[p] = contents.offsetOf(k);
+            fileNumbers[p] = static_cast<std::uint8_t>(f);
+            names[p] = nameKey(record.bytes(0, section::nameLength), static_cast<std::uint32_t>(p));
+            for (std::size_t i = 0; i < propertyIndexCount; ++i)
+                values[i * total + p] = record.u32(propertyValueOffset(indexes[i].property));
+        }
     }
 
-    std::vector<std::uint8_t> bytes;
-    std::vector<std::uint64_t> order(total);  // sort key above, profile number below
-    bytes.resize(indexHeaderSize + total * propertyEntrySize);
-    const auto propertyIndexList = propertyIndexes();
-    for (std::size_t i = 0; i < propertyIndexList.size(); ++i) {
-        const std::size_t valueOffset = propertyValueOffset(propertyIndexList[i].property);
-        std::vector<float> values(total);
+    std::vector<std::uint8_t> bytes(indexHeaderSize + total * propertyEntrySize);
+    std::vector<std::uint32_t> keys(total), order(total), scratchKeys(total), scratchOrder(total);
+    for (std::size_t i = 0; i < propertyIndexCount; ++i) {
+        const std::uint32_t* bits = values.data() + i * total;
         for (std::size_t j = 0; j < total; ++j) {
-            values[j] = codec::ByteReader({places[j].record, section::recordSize}).f32(valueOffset);
-            order[j] = std::uint64_t{sortKey(values[j])} << 32 | j;
+            keys[j] = sortKey(std::bit_cast<float>(bits[j]));
+            order[j] = static_cast<std::uint32_t>(j);
         }
-        std::sort(order.begin(), order.end());
+        radixSort(keys, order, scratchKeys, scratchOrder);
         const auto header = encodeIndexHeader(static_cast<std::uint16_t>(total));
         std::copy(header.begin(), header.end(), bytes.begin());
         for (std::size_t j = 0; j < total; ++j) {
-            const std::size_t p = order[j] & 0xFFFFFFFFu;
+            const std::uint32_t q = order[j];
+            // The record's value bit for bit: a NaN keeps its payload.
             encodePropertyEntry(
-                {places[p].offset, places[p].fileNumber, values[p]},
+                {offsets[q], fileNumbers[q], std::bit_cast<float>(bits[q])},
                 std::span(bytes).subspan(indexHeaderSize + j * propertyEntrySize).first<propertyEntrySize>());
         }
-        if (!replaceFile(drive, propertyIndexList[i].path, bytes, i, beforeRename)) return rebuildFailed;
+        if (!replaceFile(drive, indexes[i].path, bytes, i, beforeRename)) return rebuildFailed;
     }
 
-    std::vector<std::uint32_t> byName(total);
-    std::iota(byName.begin(), byName.end(), 0u);
-    std::sort(byName.begin(), byName.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const int order = std::memcmp(places[a].record, places[b].record, section::nameLength);
-        return order != 0 ? order < 0 : a < b;
-    });
+    std::sort(names.begin(), names.end());
     bytes.assign(indexHeaderSize + total * nameEntrySize, 0);
-    const auto header = encodeIndexHeader(static_cast<std::uint16_t>(total));
-    std::copy(header.begin(), header.end(), bytes.begin());
+    codec::ByteWriter writer(bytes);
+    writer.u16(0, static_cast<std::uint16_t>(total));
     for (std::size_t j = 0; j < total; ++j) {
-        const Place& place = places[byName[j]];
-        NameEntry entry;
-        entry.recordOffset = place.offset;
-        std::copy(place.record, place.record + section::nameLength, entry.name.begin());
-        entry.fileNumber = place.fileNumber;
-        encodeNameEntry(entry, std::span(bytes).subspan(indexHeaderSize + j * nameEntrySize).first<nameEntrySize>());
+        const std::size_t at = indexHeaderSize + j * nameEntrySize;
+        const std::uint32_t q = names[j].profile;
+        writer.u32(at, offsets[q]);
+        writer.bytes(at + 4, profiles.contents[fileNumbers[q]].bytes.subspan(offsets[q], section::nameLength));
+        writer.u8(at + 24, fileNumbers[q]);
+        writer.u8(at + 25, 0);
     }
-    if (!replaceFile(drive, nameIndexPath, bytes, propertyIndexCount, beforeRename)) return rebuildFailed;
+    if (!writer.ok() || !replaceFile(drive, nameIndexPath, bytes, propertyIndexCount, beforeRename))
+        return rebuildFailed;
     return rebuildOk;
 }
 
