@@ -31,11 +31,7 @@ std::vector<std::uint8_t> deliveredFont() {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class StrokeText : public ::testing::Test {
-protected:
-    void SetUp() override { unloadStrokeFont(); }
-    void TearDown() override { unloadStrokeFont(); }
-};
+using StrokeText = ::testing::Test;
 
 TEST_F(StrokeText, DeliveredFontIsSoundAndCoversEveryCode) {
     const auto font = deliveredFont();
