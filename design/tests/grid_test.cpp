@@ -211,8 +211,8 @@ TEST_F(TypeGrid, FirstPageMatchesItsReference) {
     const std::filesystem::path shot = scratch / "grid_page1.png";
     startPc("shot " + shot.string() + " Esc");
     EXPECT_EQ(runTypeGrid(&fakeEditor), 0);
-    EXPECT_TRUE(lomi::test_support::pictureMatchesReference(
-        shot, std::filesystem::path(LOMI_SOURCE_DIR) / "design/tests/references/grid_page1.png"));
+    EXPECT_TRUE(
+        lomi::test_support::pictureMatchesReference(shot, lomi::test_support::referencePicture("grid_page1.png")));
 }
 
 }  // namespace

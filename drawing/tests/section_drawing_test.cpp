@@ -277,8 +277,8 @@ TEST_F(SectionDrawing, ComputedSectionWithAxesMatchesItsReference) {
                     .viewport = workArea,
                     .type = 4,
                     .record = &record});
-    EXPECT_TRUE(lomi::test_support::screenMatchesReference(std::filesystem::path(LOMI_SOURCE_DIR) /
-                                                           "drawing/tests/references/section_results_type4.png"));
+    EXPECT_TRUE(
+        lomi::test_support::screenMatchesReference(lomi::test_support::referencePicture("section_results_type4.png")));
 }
 
 }  // namespace

@@ -108,6 +108,22 @@ TEST_F(ReferencePicture, MismatchCountsThePixelsAndWritesTheScreenAndTheDifferen
     EXPECT_EQ(diff.colour(20, 15), 0x3F3F15u);  // unchanged yellow, dimmed
 }
 
+TEST_F(ReferencePicture, AMatchRemovesThePicturesOfAnEarlierMismatch) {
+    ASSERT_TRUE(updating(reference_));
+    paint(100, 100, 104, 101, 12);
+    ASSERT_FALSE(screenMatchesReference(reference_));
+    ASSERT_TRUE(fs::exists(scratch_ / "screen.out.png"));
+    ASSERT_TRUE(fs::exists(scratch_ / "screen.diff.png"));
+    paint(100, 100, 104, 101, 0);  // back as the reference has it
+    EXPECT_TRUE(screenMatchesReference(reference_));
+    EXPECT_FALSE(fs::exists(scratch_ / "screen.out.png"));
+    EXPECT_FALSE(fs::exists(scratch_ / "screen.diff.png"));
+}
+
+TEST(ReferencePictures, LieInTheReferencesFolderBesideTheTestsSource) {
+    EXPECT_EQ(referencePicture("a.png"), fs::path(__FILE__).parent_path() / "references" / "a.png");
+}
+
 TEST_F(ReferencePicture, MissingReferenceOrPictureFails) {
     EXPECT_FALSE(screenMatchesReference(reference_));
     EXPECT_TRUE(fs::exists(scratch_ / "screen.out.png"));  // to look at, or to accept
