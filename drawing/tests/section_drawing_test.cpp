@@ -10,10 +10,8 @@
 #include "graphics/layout.h"
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
-#include "graphics/stroke_font.h"
 #include "section/families.h"
 #include "section/profile.h"
-#include "tests/support/delivered_drive.h"
 #include "tests/support/reference_image.h"
 
 namespace lomi::drawing {
@@ -51,12 +49,7 @@ DimensionSet profileOfType(int type) {
 
 class SectionDrawing : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::installPc(platform::makeHeadlessPc(
-            {.keyScript = "", .adapter = "vga", .driveRoot = test_support::deliveredDriveRoot()}));
-        graphics::unloadStrokeFont();
-        ASSERT_TRUE(graphics::startGraphicsMode());
-    }
+    void SetUp() override { ASSERT_TRUE(graphics::startGraphicsMode()); }  // on the test's fresh VGA PC
 
     static void draw(const DimensionSet& d, int mode, int type, std::string_view name = "",
                      const section::ProfileRecord* record = nullptr, float alpha = 0) {
@@ -284,8 +277,8 @@ TEST_F(SectionDrawing, ComputedSectionWithAxesMatchesItsReference) {
                     .viewport = workArea,
                     .type = 4,
                     .record = &record});
-    EXPECT_TRUE(lomi::test_support::screenMatchesReference(std::filesystem::path(LOMI_SOURCE_DIR) /
-                                                           "drawing/tests/references/section_results_type4.png"));
+    EXPECT_TRUE(
+        lomi::test_support::screenMatchesReference(lomi::test_support::referencePicture("section_results_type4.png")));
 }
 
 }  // namespace

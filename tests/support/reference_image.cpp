@@ -41,6 +41,7 @@ std::filesystem::path besideReference(const std::filesystem::path& reference, st
     }
 
     const std::filesystem::path out = besideReference(reference, ".out.png");
+    const std::filesystem::path diffFile = besideReference(reference, ".diff.png");
     const char* howToAccept = " (LOMI_UPDATE_REFERENCES=1 makes it the reference)";
     Picture expected;
     if (!readPicture(reference, expected)) {
@@ -66,8 +67,13 @@ std::filesystem::path besideReference(const std::filesystem::path& reference, st
         for (std::size_t c = 0; c < 3; ++c)
             diff.rgb[p + c] = same ? static_cast<std::uint8_t>(actual.rgb[p + c] / 4) : (c == 0 ? 255 : 0);
     }
-    if (differing == 0) return ::testing::AssertionSuccess();
-    const std::filesystem::path diffFile = besideReference(reference, ".diff.png");
+    if (differing == 0) {
+        // Pictures of an earlier failure would only mislead now.
+        std::error_code ignored;
+        std::filesystem::remove(out, ignored);
+        std::filesystem::remove(diffFile, ignored);
+        return ::testing::AssertionSuccess();
+    }
     const bool written = platform::writePng(out, actual) && platform::writePng(diffFile, diff);
     return ::testing::AssertionFailure() << differing << " pixels differ from " << reference << "; "
                                          << (written ? "see " + out.string() + " and " + diffFile.string()
@@ -76,6 +82,13 @@ std::filesystem::path besideReference(const std::filesystem::path& reference, st
 }
 
 }  // namespace
+
+std::filesystem::path referencePicture(std::string_view name) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::filesystem::path source = test != nullptr ? test->file() : "";
+    if (source.is_relative()) source = std::filesystem::path(LOMI_SOURCE_DIR) / source;
+    return source.parent_path() / "references" / name;
+}
 
 ::testing::AssertionResult screenMatchesReference(const std::filesystem::path& reference) {
     return pictureMatches(screenPicture(), reference);

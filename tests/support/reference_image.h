@@ -1,14 +1,15 @@
 // Comparison of the emulated screen with a reference picture kept beside the
 // tests. On a mismatch the actual picture (<name>.out.png) and one of the
 // differing pixels in red (<name>.diff.png) are written next to the reference,
-// and the failure says how many pixels differ. With LOMI_UPDATE_REFERENCES=1
-// in the environment the reference is rewritten instead, to regenerate it on
-// purpose.
+// and the failure says how many pixels differ; a match removes those two
+// again. With LOMI_UPDATE_REFERENCES=1 in the environment the reference is
+// rewritten instead, to regenerate it on purpose.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string_view>
 
 #include "graphics/platform/png_file.h"
 
@@ -23,6 +24,10 @@ using platform::Picture;
 
 // The installed PC's screen in the colours of its palette.
 Picture screenPicture();
+
+// The reference picture `name` in the "references" folder beside the source
+// file of the running test.
+std::filesystem::path referencePicture(std::string_view name);
 
 ::testing::AssertionResult screenMatchesReference(const std::filesystem::path& reference);
 

@@ -156,7 +156,7 @@ TEST(TextInGraphics, CellsAreEightPixelsWideAndAsTallAsTheRows) {
 
 TEST(TextInGraphics, StatusLineOverwritesAndScrollsInsideItsWindow) {
     auto screen = makeHeadlessPc({});
-    screen->setVideoMode(mode::vga16);
+    ASSERT_NE(screen->setVideoMode(mode::vga16), 0);
     screen->setTextWindow(29, 1, 30, 80);
     screen->setTextPosition(2, 1);
     screen->outText("first\nsecond");  // the line feed on the last row scrolls the window
@@ -199,7 +199,7 @@ TEST(TextDump, IsUtf8OfTheCodePage) {
 
 TEST(Screenshot, PngHoldsTheScreenAndBadPathsFail) {
     auto screen = makeHeadlessPc({});
-    screen->setVideoMode(mode::vga16);
+    ASSERT_NE(screen->setVideoMode(mode::vga16), 0);
     screen->setColour(14);
     screen->rectangle(Fill::Interior, 10, 20, 30, 40);
     const test_support::TestDirectory dir;
