@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,38 @@ TEST_F(SearchInTheMenus, EscEnablesNothing) {
               0);
     EXPECT_FALSE(design::profileStore().hasProfile());
     EXPECT_EQ(calls, (std::array<int, 5>{}));
+}
+
+// The built program: a designed T stored, found again by name and area in
+// centimetres, and taken over.
+TEST(SearchInTheProgram, FindsTheStoredDesignAndTakesItOver) {
+    const test_support::TestDirectory scratch;
+    test_support::copyDeliveredDrive(scratch / "drive");
+    const std::string design = "Enter Right Enter Enter Enter Enter Enter Enter \"T\" Enter \"s\" Space Esc ";
+    const std::string store = "Down Down Enter Down Down Enter Up Enter ";
+    const std::string centimetres = "Up Up Enter Down Enter ";
+    // A at most 40 cm² (the T has about 32 cm², far more than 40 mm²), names from "T".
+    const std::string criteria = "Down Down Enter Enter Tab \"40\" Up \"T\" Esc ";
+    const std::string search = "Down Enter text search.txt Enter text chosen.txt Space Up Enter ";
+    std::ofstream(scratch / "keys.txt") << design << store << centimetres << criteria << search << "Up Enter";
+    ASSERT_EQ(test_support::runHeadless(
+                  {.program = LOMI_PROGRAM, .folder = scratch.path(), .keyScript = "keys.txt", .driveRoot = "drive"}),
+              0);
+
+    auto lines = [&scratch](const std::string& name) {
+        std::ifstream in(scratch / name);
+        std::vector<std::string> result;
+        for (std::string line; std::getline(in, line);) result.push_back(line);
+        return result;
+    };
+    const std::vector<std::string> table = lines("search.txt");
+    ASSERT_EQ(table.size(), 30u);
+    EXPECT_EQ(table[14].substr(0, 27), " " + std::string(25, ' ') + "A");  // the heading on row 15
+    EXPECT_EQ(table[15].substr(0, 3), " T ");                              // the one match
+    EXPECT_EQ(table[16], "");
+    const std::vector<std::string> chosen = lines("chosen.txt");
+    ASSERT_EQ(chosen.size(), 30u);
+    EXPECT_EQ(chosen[28].rfind("Profilo scelto", 0), 0u) << chosen[28];
 }
 
 }  // namespace
