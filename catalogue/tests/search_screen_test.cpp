@@ -234,6 +234,19 @@ TEST_F(SearchScreen, HeadingFollowsTheFamilyOfTheHighlightedProfile) {
     }
 }
 
+TEST_F(SearchScreen, FitsTheEgaScreen) {
+    const std::vector<StoredProfile> p = store(growingProfiles(9));
+    startPc("Down Down Down Down Down Down Down Esc Space", platform::DisplayHardware::Ega);
+    ASSERT_EQ(searchCatalogue(), 0);
+    // 640 x 350 with 80 x 25 cells: the heading on row 13 and seven profile lines.
+    const Snapshot& s = at(7);
+    EXPECT_EQ(s.text(13, nameColumn, 70), shown(headingLine(Family::P3)));
+    for (int i = 1; i <= 7; ++i)
+        EXPECT_EQ(s.text(13 + i, nameColumn, 70), shown(profileLine(p[i].record, p[i].dimensions, 1))) << "line " << i;
+    EXPECT_EQ(s.text(21, nameColumn, 70), std::u32string(70, U' '));
+    EXPECT_TRUE(beeps().empty());
+}
+
 TEST_F(SearchScreen, ShowsValuesInTheCurrentUnit) {
     const std::vector<StoredProfile> p = store(growingProfiles(1));
     services::setCurrentUnit(1);
