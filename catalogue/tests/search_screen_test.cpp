@@ -335,11 +335,24 @@ TEST_F(SearchScreen, OtherKeysBeep) {
     EXPECT_EQ(beeps(), (std::vector<int>{1, 2, 3}));
 }
 
+// The screen as it waits for the first key: a T drawn with its dimension
+// lines over three profiles of the three kinds of P2 and P3 (rewrite it with
+// LOMI_UPDATE_REFERENCES=1 when the screen changes on purpose).
 TEST_F(SearchScreen, MatchesTheReferencePicture) {
     store({computedProfile("T 150", 2, 1.0), computedProfile("I 120", 4, 1.0), computedProfile("C 130", 6, 1.1)});
     search("shot " + (scratch_ / "search.png").string() + " Esc");
-    EXPECT_TRUE(test_support::pictureMatchesReference(
-        scratch_ / "search.png", fs::path(LOMI_SOURCE_DIR) / "catalogue/tests/references/search_screen.png"));
+    EXPECT_TRUE(test_support::pictureMatchesReference(scratch_ / "search.png",
+                                                      test_support::referencePicture("search_screen.png")));
+}
+
+TEST(SearchScreenDeathTest, NoGraphicsModeEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            platform::installPc(platform::makeHeadlessPc({.keyScript = "Esc", .adapter = "mda"}));
+            static_cast<void>(searchCatalogue());  // stops the process
+        },
+        ::testing::ExitedWithCode(1), "");
 }
 
 }  // namespace
