@@ -39,7 +39,9 @@ struct StoredProfile {
 // the indexes once. Nothing is written when a file cannot take them all: a
 // catalogue file that is missing or damaged (E not its family's, shorter than
 // its N records), a profile whose type is not 1 to 9 or whose dimensions are
-// not of its family, or a count N or total T that would pass 65 535.
+// not of its family, or a count N or total T that would pass 65 535. A write
+// that fails (a full disk) leaves that file's count as it was; files of a
+// batch written before it keep their new profiles.
 [[nodiscard]] int appendProfiles(const platform::DosDrive& drive, std::span<const StoredProfile> profiles,
                                  const BeforeRename& beforeRename = {});
 [[nodiscard]] int appendProfile(const platform::DosDrive& drive, const StoredProfile& profile);
