@@ -238,8 +238,8 @@ int appendProfiles(const DosDrive& drive, std::span<const StoredProfile> profile
     // their profiles and the indexes are rebuilt to show them.
     bool anyStored = false;
     auto failed = [&] {
-        for (DosFile& file : files) (void)file.close();
-        if (anyStored) (void)rebuildIndexes(drive);
+        for (DosFile& file : files) (void)file.close();  // nothing more was written to them
+        if (anyStored) (void)rebuildIndexes(drive);      // the store has failed either way
         return appendCatalogueFailed;
     };
     for (std::size_t f = 0; f < catalogueFileCount; ++f) {
@@ -294,7 +294,7 @@ void showAttentionMessage(int message) {
     screen.setTextPosition(services::wholeScreen.bottom, 1);  // clamped to the window's last row
     const int bottomRow = screen.textPosition().row;
     services::writeCentred(bottomRow, services::readMessage(message));
-    (void)screen.readKey();
+    (void)screen.readKey();  // any key goes on
 }
 
 }  // namespace lomi::catalogue
