@@ -126,10 +126,10 @@ bool meetsCriteria(const section::ProfileRecord& record, const SearchCriteria& c
 
 SearchEngine::SearchEngine(const platform::DosDrive& drive) : drive_(drive) {}
 
-SearchEngine::~SearchEngine() { (void)close(); }
+SearchEngine::~SearchEngine() { (void)close(); }  // files only read: nothing is lost
 
 void SearchEngine::begin(const SearchCriteria& criteria) {
-    (void)close();
+    (void)close();  // a caller that cares has closed it already
     criteria_ = criteria;
     begun_ = true;
 }

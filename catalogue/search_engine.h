@@ -13,7 +13,7 @@
 //     search.close();  // also done by begin() and the destructor
 // NoMore leaves the search on the last match, so a step the other way goes
 // on from the profile shown last. Error means a file is missing, unreadable
-// or damaged; the search can only be closed then.
+// or damaged (a step before begin() is one too): report it and close.
 #pragma once
 
 #include <array>
@@ -48,7 +48,7 @@ public:
 
     // The first step of a search finds the first match whatever the
     // direction; later steps move from the last match.
-    SearchResult step(SearchDirection direction);
+    [[nodiscard]] SearchResult step(SearchDirection direction);
 
     // True once a step has found a profile.
     bool started() const { return started_; }

@@ -234,6 +234,14 @@ int appendProfiles(const DosDrive& drive, std::span<const StoredProfile> profile
     }
     if (total + profiles.size() > maxProfiles) return appendCatalogueFailed;
 
+    // When a later file of a batch fails, the files already stored keep
+    // their profiles and the indexes are rebuilt to show them.
+    bool anyStored = false;
+    auto failed = [&] {
+        for (DosFile& file : files) (void)file.close();  // nothing more was written to them
+        if (anyStored) (void)rebuildIndexes(drive);      // the store has failed either way
+        return appendCatalogueFailed;
+    };
     for (std::size_t f = 0; f < catalogueFileCount; ++f) {
         if (added[f].empty()) continue;
         DosFile& file = files[f];
@@ -249,11 +257,12 @@ int appendProfiles(const DosDrive& drive, std::span<const StoredProfile> profile
         // of the file.
         if (!file.seek(static_cast<std::int64_t>(recordOffset(headers[f].count, block))) ||
             file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flushToDisk())
-            return appendCatalogueFailed;
-        const auto count = encodeIndexHeader(static_cast<std::uint16_t>(headers[f].count + added[f].size()));
-        if (!file.seek(0) || file.write(count.data(), count.size()) != count.size() || !file.flushToDisk() ||
-            !file.close())
-            return appendCatalogueFailed;
+            return failed();
+        CatalogueHeader header = headers[f];
+        header.count = static_cast<std::uint16_t>(header.count + added[f].size());
+        const auto count = encodeCatalogueHeader(header);
+        if (!file.seek(0) || file.write(count.data(), 2) != 2 || !file.flushToDisk() || !file.close()) return failed();
+        anyStored = true;
     }
     for (DosFile& file : files) (void)file.close();  // the files only read
     return rebuildIndexes(drive, beforeRename) == rebuildOk ? appendStored : appendIndexesFailed;
@@ -285,7 +294,7 @@ void showAttentionMessage(int message) {
     screen.setTextPosition(services::wholeScreen.bottom, 1);  // clamped to the window's last row
     const int bottomRow = screen.textPosition().row;
     services::writeCentred(bottomRow, services::readMessage(message));
-    (void)screen.readKey();
+    (void)screen.readKey();  // any key goes on
 }
 
 }  // namespace lomi::catalogue

@@ -39,15 +39,17 @@ struct StoredProfile {
 // the indexes once. Nothing is written when a file cannot take them all: a
 // catalogue file that is missing or damaged (E not its family's, shorter than
 // its N records), a profile whose type is not 1 to 9 or whose dimensions are
-// not of its family, or a count N or total T that would pass 65 535.
-int appendProfiles(const platform::DosDrive& drive, std::span<const StoredProfile> profiles,
-                   const BeforeRename& beforeRename = {});
-int appendProfile(const platform::DosDrive& drive, const StoredProfile& profile);
+// not of its family, or a count N or total T that would pass 65 535. A write
+// that fails (a full disk) leaves that file's count as it was; files of a
+// batch written before it keep their new profiles.
+[[nodiscard]] int appendProfiles(const platform::DosDrive& drive, std::span<const StoredProfile> profiles,
+                                 const BeforeRename& beforeRename = {});
+[[nodiscard]] int appendProfile(const platform::DosDrive& drive, const StoredProfile& profile);
 
 // Reads the three catalogue files and rewrites the thirteen index files.
 // Fails without writing anything when a catalogue file is missing or
 // damaged, or when they hold more than 65 535 profiles together.
-int rebuildIndexes(const platform::DosDrive& drive, const BeforeRename& beforeRename = {});
+[[nodiscard]] int rebuildIndexes(const platform::DosDrive& drive, const BeforeRename& beforeRename = {});
 
 // The temporary file an index is written to before it is renamed into place.
 std::string temporaryIndexPath(std::string_view indexPath);

@@ -87,7 +87,7 @@ private:
         platform::DosFile file;
         std::array<std::uint8_t, 4> bytes{};
         if (!file.open(drive_, catalogue::catalogueFilePath(f), "rb") || file.read(bytes.data(), 4) != 4) std::abort();
-        (void)file.close();
+        (void)file.close();  // read only
         return *catalogue::decodeCatalogueHeader(bytes);
     }
 

@@ -45,27 +45,31 @@ protected:
     const platform::DosDrive drive{driveRoot};
 };
 
-// One test, in this order, since the current profile belongs to the run.
-TEST_F(StoreCommand, SaysWhenThereIsNothingToStoreAndStoresTheCurrentProfileSilently) {
-    startPc("Enter Enter");
+TEST_F(StoreCommand, SaysWhenThereIsNoProfileToStore) {
+    startPc("Enter");
     ASSERT_TRUE(services::setUpTextScreen());
     services::setWindow(services::workArea);
-    ASSERT_FALSE(design::profileStore().hasProfile());
     EXPECT_EQ(storeCurrentProfile(), 0);
     ASSERT_EQ(snapshots().size(), 1u);
     expectAttention(snapshots()[0], 252);
+    EXPECT_EQ(storedCount(0) + storedCount(1) + storedCount(2), 0u);
+}
 
+TEST_F(StoreCommand, StoresTheCurrentProfileSilentlyOrSaysItCouldNot) {
+    startPc("Enter");
+    ASSERT_TRUE(services::setUpTextScreen());
+    services::setWindow(services::workArea);
     ASSERT_TRUE(design::profileStore().replace());
     design::profileStore().record() = testing::makeProfile("HE 200", 5).record;
     design::profileStore().setCurrentType(5);
     EXPECT_EQ(storeCurrentProfile(), appendStored);
-    EXPECT_EQ(snapshots().size(), 1u);  // no wait, nothing shown
+    EXPECT_TRUE(snapshots().empty());  // no wait, nothing shown
     EXPECT_EQ(storedCount(1), 1u);
 
     std::filesystem::remove(drive.hostPath("\\varno\\p3.shp"));
     EXPECT_EQ(storeCurrentProfile(), appendCatalogueFailed);
-    ASSERT_EQ(snapshots().size(), 2u);
-    expectAttention(snapshots()[1], 250);
+    ASSERT_EQ(snapshots().size(), 1u);
+    expectAttention(snapshots()[0], 250);
 }
 
 }  // namespace

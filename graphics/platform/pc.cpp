@@ -35,11 +35,13 @@ struct CellLook {
 
 // Paints one character cell of `height` lines with its top left pixel at
 // (x0, y0): glyph pixels in fg, the rest in bg, the last line all fg when
-// underlined. What falls outside the surface is left out.
+// underlined. The cell starts inside the surface; what runs past its right
+// or bottom edge is left out.
 void paintGlyph(raster::Surface& surface, int x0, int y0, int height, std::uint8_t character, std::uint8_t fg,
                 std::uint8_t bg, bool underline) {
     const std::uint8_t* glyph = cellfont::glyphRows(height, character);
     const int width = std::min(cellWidth, surface.width - x0);
+    if (x0 < 0 || y0 < 0 || width <= 0) return;
     for (int y = 0; y < height && y0 + y < surface.height; ++y) {
         std::uint8_t* out = &surface.at(x0, y0 + y);
         const unsigned bits = underline && y == height - 1 ? 0xFFu : glyph[y];
