@@ -8,6 +8,7 @@
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/messages.h"
 #include "section/display_units.h"
+#include "section/families.h"
 
 namespace lomi::output {
 namespace {
@@ -102,9 +103,8 @@ constexpr std::array<PropertyRow, 26> propertyRows = {{
 bool isShown(Shown shown, section::ProfileType type, const section::DimensionSet& dimensions) {
     switch (shown) {
         case Shown::Always: return true;
-        case Shown::PlasticModuli: return type == 2 || type == 4 || type == 5 || type == 7 || type == 8;
-        // A box open on one side (S = 0) has no shear centre computed, nor has type 9.
-        case Shown::ShearCentre: return type != 9 && !((type == 7 || type == 8) && dimensions.get(Dimension::S) == 0);
+        case Shown::PlasticModuli: return section::showsPlasticModuli(type);
+        case Shown::ShearCentre: return section::showsShearCentre(type, dimensions);
         case Shown::ClosedCell: return type >= 7;
     }
     return false;
