@@ -74,8 +74,11 @@ std::optional<double> unitFactor(std::string_view unit) {
 }  // namespace
 
 bool asksForListing(std::span<const std::string_view> arguments) {
-    for (std::string_view argument : arguments)
-        if (isListingOption(argument.substr(0, argument.find('=')))) return true;
+    // --name alone belongs to the calculator's other outputs.
+    for (std::string_view argument : arguments) {
+        const std::string_view name = argument.substr(0, argument.find('='));
+        if (name == "--listing" || name == "--unit") return true;
+    }
     return false;
 }
 

@@ -9,7 +9,7 @@
 
 namespace lomi::section::calculator {
 
-// Whether the command line holds a listing option.
+// Whether the command line asks for a listing (--listing or --unit).
 bool asksForListing(std::span<const std::string_view> arguments);
 
 // The whole command line of a listing run: 0 when the file is written, 2 for
