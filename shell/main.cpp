@@ -7,6 +7,7 @@
 #include "graphics/layout.h"
 #include "graphics/platform/pc.h"
 #include "graphics/platform/window_backend.h"
+#include "output/listing_command.h"
 #include "shell/menus.h"
 #include "shell/text_shell.h"
 
@@ -24,6 +25,7 @@ int main() {
     commands.searchCriteria = catalogue::editSearchCriteria;
     commands.search = catalogue::searchCatalogue;
     commands.storeProfile = catalogue::storeCurrentProfile;
+    commands.listing = output::listingCommand;
     commands.hasCurrentProfile = [] { return design::profileStore().hasProfile(); };
     const int status = shell::runTextShell(commands);
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 
+#include "section/calculator/listing_file.h"
 #include "section/dimension_rules.h"
 #include "section/families.h"
 #include "section/profile.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr std::string_view usageText =
     "usage: lomi-section TYPE LABEL=VALUE ... [sl=LEG | a=THROAT]\n"
     "       lomi-section --batch  (one profile a line on standard input)\n"
+    "       lomi-section TYPE LABEL=VALUE ... --listing FILE [--unit mm|cm|dm|m|in|ft|yd] [--name NAME]\n"
     "TYPE 1-9; lengths in millimetres under the labels B F C S H T L W X Z;\n"
     "without sl= or a= the default weld is used.\n";
 
@@ -114,7 +116,7 @@ void appendJson(std::string& json, ProfileType type, const DimensionSet& dimensi
 
 }  // namespace
 
-int calculate(std::span<const std::string_view> words, std::string& json, std::string& error) {
+int computeWords(std::span<const std::string_view> words, ComputedProfile& profile, std::string& error) {
     if (words.empty()) {
         error = "no profile type given";
         return exitBadInput;
@@ -218,7 +220,16 @@ int calculate(std::span<const std::string_view> words, std::string& json, std::s
                     : "the profile cannot be computed (status " + std::to_string(status) + ")";
         return exitBadInput;
     }
-    appendJson(json, type, working, record);
+    profile.type = type;
+    profile.dimensions = working;
+    profile.record = record;
+    return exitOk;
+}
+
+int calculate(std::span<const std::string_view> words, std::string& json, std::string& error) {
+    ComputedProfile profile;
+    if (computeWords(words, profile, error) != exitOk) return exitBadInput;
+    appendJson(json, profile.type, profile.dimensions, profile.record);
     return exitOk;
 }
 
@@ -266,6 +277,7 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err) {
 }
 
 int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out, std::ostream& err) {
+    if (asksForListing(arguments)) return runListing(arguments, err);
     if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
         out << usageText;
         return exitOk;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "section/profile.h"
+
 namespace lomi::section::calculator {
 
 inline constexpr int exitOk = 0;
@@ -16,6 +18,16 @@ inline constexpr int exitBadInput = 2;
 // newline) to `json`. On failure returns exitBadInput with the reason in
 // `error` and leaves `json` as it was.
 [[nodiscard]] int calculate(std::span<const std::string_view> words, std::string& json, std::string& error);
+
+// A profile computed from the words.
+struct ComputedProfile {
+    ProfileType type = 0;
+    DimensionSet dimensions;  // millimetres, the weld as its throat
+    ProfileRecord record;
+};
+
+// The same checks and computation as calculate, keeping the result.
+int computeWords(std::span<const std::string_view> words, ComputedProfile& profile, std::string& error);
 
 // The same for one line of blank-separated words.
 [[nodiscard]] int calculateLine(std::string_view line, std::string& json, std::string& error);

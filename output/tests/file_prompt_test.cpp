@@ -1,0 +1,140 @@
+#include "output/file_prompt.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screen_services/tests/text_screen_fixture.h"
+#include "graphics/screen_services/text_screen.h"
+#include "tests/support/test_names.h"
+
+namespace lomi::output {
+namespace {
+
+namespace fs = std::filesystem;
+using services::testing::CellColours;
+using services::testing::Snapshot;
+
+// Screen positions: work area row r is screen row r + 5, column c is c + 1.
+constexpr int fieldRow = 10, fieldColumn = 38, promptEndColumn = 36, titleRow = 6;
+
+// Runs the prompt in the test's scratch folder, which stands for the
+// directory lomi was started in.
+class FilePrompt : public services::testing::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        previous_ = fs::current_path();
+        fs::current_path(driveRoot);
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        ShellTest::TearDown();
+    }
+
+    // The name of the file opened, or "" when the prompt gave none.
+    std::string prompt(const std::string& keys) {
+        startPc(keys);
+        EXPECT_TRUE(services::setUpTextScreen());
+        std::optional<platform::DosFile> file = outputFilePrompt("Title", "File name:", "lomi.lst", "wt+");
+        if (!file) return "";
+        EXPECT_TRUE(file->writeText("x\n"));
+        EXPECT_TRUE(file->close());
+        std::string opened;
+        for (const auto& entry : fs::directory_iterator(driveRoot)) {
+            if (entry.path().filename() == "varno") continue;
+            EXPECT_TRUE(opened.empty()) << "a second file " << entry.path();
+            opened = entry.path().filename().string();
+        }
+        return opened;
+    }
+
+    std::u32string field(std::size_t wait) const { return snapshots().at(wait).text(fieldRow, fieldColumn, 30); }
+
+private:
+    fs::path previous_;
+};
+
+std::u32string padded(std::u32string text) {
+    text.resize(30, U' ');
+    return text;
+}
+
+TEST_F(FilePrompt, ShowsTitlePromptAndProposedNameInTheirColours) {
+    prompt("Right Enter");
+    const services::ColourScheme& scheme = services::colours();
+    const Snapshot& first = snapshots().at(0);
+    EXPECT_EQ(first.text(titleRow, first.firstNonBlank(titleRow), 5), U"Title");
+    EXPECT_EQ(first.firstNonBlank(titleRow), 1 + services::centredColumn(5));
+    EXPECT_EQ(first.colours(titleRow, first.firstNonBlank(titleRow)).text, scheme.titleText);
+    EXPECT_EQ(first.text(fieldRow, promptEndColumn - 9, 10), U"File name:");
+    EXPECT_EQ(first.at(fieldRow, promptEndColumn - 10), U' ');
+    EXPECT_EQ(first.colours(fieldRow, promptEndColumn).text, scheme.entryText);
+    EXPECT_EQ(field(0), padded(U"lomi.lst"));
+    EXPECT_EQ(first.colours(fieldRow, fieldColumn),
+              (CellColours{scheme.fieldText, static_cast<int>(scheme.fieldBackground)}));
+    // Editing shows the whole field highlighted.
+    EXPECT_EQ(snapshots().at(1).colours(fieldRow, fieldColumn + 29).background, scheme.highlightBackground);
+    EXPECT_EQ(snapshots().at(1).colours(fieldRow, fieldColumn).text, scheme.highlightText);
+}
+
+struct Typing {
+    std::string what;
+    std::string keys;
+    std::string opened;  // "" when no file is opened
+};
+
+std::string repeated(const std::string& key, int times) {
+    std::string keys;
+    for (int k = 0; k < times; ++k) keys += key + " ";
+    return keys;
+}
+
+void PrintTo(const Typing& t, std::ostream* os) { *os << t.what; }
+
+class FileNameField : public FilePrompt, public ::testing::WithParamInterface<Typing> {};
+
+TEST_P(FileNameField, OpensTheNameTyped) { EXPECT_EQ(prompt(GetParam().keys), GetParam().opened); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, FileNameField,
+    ::testing::Values(
+        Typing{"Enter first keeps the proposed name", "Enter", "lomi.lst"},
+        Typing{"Esc first gives no file", "Esc", ""}, Typing{"Esc while editing gives no file", "\"abc\" Esc", ""},
+        Typing{"Printable first key replaces the whole name", "\"x.txt\" Enter", "x.txt"},
+        Typing{"Right arrow first edits from the second character", "Right \"Y\" Enter", "lYmi.lst"},
+        Typing{"Other keys before editing do nothing", "Left Tab key:1,0 Del Enter", "lomi.lst"},
+        Typing{"Left and Backspace stop at the first character", "Right Left Left Backspace \"Z\" Enter", "Zomi.lst"},
+        Typing{"Backspace at 15 of 20 pulls the rest left",
+               "\"abcdefghijklmnopqrst\" Left Left Left Left Left Backspace Enter", "abcdefghijklmnpqrst"},
+        Typing{"Typing at position 29 overwrites it again and again", repeated("Right", 40) + "\"abc\" Enter",
+               "lomi.lst                     c"},
+        Typing{"Tab while editing moves right and keeps the text", "\"ab\" Tab \"c\" Enter", "ab c"},
+        Typing{"Inner blanks are kept, trailing ones dropped", "\"a b  \" Enter", "a b"},
+        Typing{"A missing directory brings the field back", "\"nodir\\\\x\" Enter \"ok\" Enter", "ok"}),
+    [](const auto& info) { return test_support::testName(info.param.what); });
+
+TEST_F(FilePrompt, FieldComesBackWithTheNameTypedWhenTheFileCannotBeOpened) {
+    EXPECT_EQ(prompt("\"nodir\\\\x\" Enter Esc"), "");
+    const services::ColourScheme& scheme = services::colours();
+    // The last wait, before Esc, is the field shown again after the failed open.
+    const std::size_t last = snapshots().size() - 1;
+    EXPECT_EQ(field(last), padded(U"nodir\\x"));
+    EXPECT_EQ(snapshots().at(last).colours(fieldRow, fieldColumn).text, scheme.fieldText);
+}
+
+TEST_F(FilePrompt, ShowsTheTextAsEditedInTheHighlightColours) {
+    EXPECT_EQ(prompt("\"abcd\" Left Left Backspace Tab \"x\" Esc"), "");
+    // The last wait, before Esc: "b" removed, "c" kept by the tab, "d" overwritten.
+    const Snapshot& last = snapshots().back();
+    EXPECT_EQ(field(snapshots().size() - 1), padded(U"acx"));
+    for (int p : {0, 2, 29})
+        EXPECT_EQ(last.colours(fieldRow, fieldColumn + p).background, services::colours().highlightBackground) << p;
+}
+
+}  // namespace
+}  // namespace lomi::output
