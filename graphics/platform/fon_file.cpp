@@ -54,7 +54,24 @@ bool fail(std::string& error, std::string reason) {
     return false;
 }
 
+// Windows code page 1252 at 0x80-0x9F (0 where it has no character); the
+// rest of its upper half is Latin-1, the first 256 characters of Unicode.
+constexpr char32_t cp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
 }  // namespace
+
+char32_t cp1252ToUnicode(std::uint8_t byte) { return byte >= 0x80 && byte < 0xA0 ? cp1252High[byte - 0x80] : byte; }
+
+int cp1252FromUnicode(char32_t character) {
+    if (character < 0x80 || (character >= 0xA0 && character <= 0xFF)) return static_cast<int>(character);
+    for (int i = 0; i < 32; ++i)
+        if (cp1252High[i] == character && character != 0) return 0x80 + i;
+    return -1;
+}
 
 const Glyph& RasterFont::glyphOf(int character) const {
     const int index = character >= firstChar && character <= lastChar ? character - firstChar : defaultChar;

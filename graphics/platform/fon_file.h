@@ -40,6 +40,11 @@ constexpr int ansi = 0;   // Windows code page 1252
 constexpr int oem = 255;  // the PC's own code page 437
 }  // namespace charset
 
+// Windows code page 1252, the ANSI set: the Unicode character of a byte (0
+// for the five bytes without one), and the byte of a character (-1 when none).
+char32_t cp1252ToUnicode(std::uint8_t byte);
+int cp1252FromUnicode(char32_t character);
+
 struct RasterFont {
     std::string face;
     std::string copyright;

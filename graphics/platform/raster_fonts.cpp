@@ -30,21 +30,6 @@ bool endsWithFon(const std::string& name) {
     return name.size() > 4 && sameIgnoringCase(std::string_view(name).substr(name.size() - 4), ".fon");
 }
 
-// Windows code page 1252 at 0x80-0x9F (0 where it has no character); the
-// rest of its upper half is Latin-1, the first 256 characters of Unicode.
-constexpr char32_t cp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-int cp1252FromUnicode(char32_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
-    for (int i = 0; i < 32; ++i)
-        if (cp1252High[i] == c && c != 0) return 0x80 + i;
-    return -1;
-}
-
 // Reads a whole file; false when it cannot be read.
 bool readWholeFile(const fs::path& file, std::vector<std::uint8_t>& bytes) {
     std::ifstream in(file, std::ios::binary);
@@ -68,7 +53,7 @@ bool number(std::string_view text, std::size_t& i, int& value) {
 int fontCharacter(const fon::RasterFont& font, std::uint8_t cp437) {
     if (font.charSet == fon::charset::oem) return cp437;
     if (cp437 >= 0x20 && cp437 < 0x7F) return cp437;
-    return cp1252FromUnicode(cp437ToUnicode(cp437));
+    return fon::cp1252FromUnicode(cp437ToUnicode(cp437));
 }
 
 bool parseFontRequest(std::string_view options, FontRequest& request) {
