@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "graphics/platform/cp437.h"
@@ -32,14 +31,21 @@ bool endsWithFon(const std::string& name) {
 
 // Reads a whole file; false when it cannot be read.
 bool readWholeFile(const fs::path& file, std::vector<std::uint8_t>& bytes) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(file, error);
+    if (error) return false;
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
     return !in.bad();
 }
 
-// A decimal number of 1 to 9 digits at text[i]; false when there is none.
+// A decimal number of 1 to 9 digits at text[i], after any blanks (a field
+// of "I2" holding one digit starts with one); false when there is none.
 bool number(std::string_view text, std::size_t& i, int& value) {
+    while (i < text.size() && text[i] == ' ') ++i;
     const std::size_t start = i;
     long long n = 0;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - start < 9) n = n * 10 + (text[i++] - '0');

@@ -22,7 +22,7 @@ namespace lomi::platform {
 // An option text of the font selection: "t'name'" typeface, "hN" height,
 // "wN" width, "b" best fit, "f" fixed or "p" proportional pitch only, "r"
 // raster (every font here is), "nN" the N-th registered font. Blanks between
-// options are allowed; letters are taken without case.
+// options and before numbers are allowed; letters are taken without case.
 struct FontRequest {
     std::string face;  // empty: any
     int height = 0;    // 0: the font's own

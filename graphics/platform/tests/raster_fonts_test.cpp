@@ -140,8 +140,8 @@ TEST(FonFile, DamagedFilesAreRefusedWithoutReadingOutsideThem) {
         void (*damage)(Bytes&, std::size_t fnt);
     };
     const Case cases[] = {
-        {"cut to its headers", [](Bytes& b, std::size_t) { b.resize(0x90); }},
-        {"cut inside the glyphs", [](Bytes& b, std::size_t) { b.resize(b.size() - 20); }},
+        {"cut to its headers", [](Bytes& b, std::size_t) { b.erase(b.begin() + 0x90, b.end()); }},
+        {"cut inside the glyphs", [](Bytes& b, std::size_t) { b.erase(b.end() - 20, b.end()); }},
         {"cut to nothing", [](Bytes& b, std::size_t) { b.clear(); }},
         {"NE header beyond the end", [](Bytes& b, std::size_t) { put32(b, 0x3C, 0xFFFFFFF0u); }},
         {"resource table beyond the end", [](Bytes& b, std::size_t) { put16(b, 0x40 + 0x24, 0xFFF0); }},
@@ -180,6 +180,7 @@ TEST(FontRequest, OptionTexts) {
         {"t'helv'h30w24b", true, {.face = "helv", .height = 30, .width = 24, .bestFit = true}},
         {"T'Helv' H21 W24 B", true, {.face = "Helv", .height = 21, .width = 24, .bestFit = true}},
         {"t'helv'h181w120b", true, {.face = "helv", .height = 181, .width = 120, .bestFit = true}},
+        {"t'helv'h 8w 9b", true, {.face = "helv", .height = 8, .width = 9, .bestFit = true}},
         {"n2", true, {.face = "", .number = 2}},
         {"fr", true, {.face = "", .fixedOnly = true}},
         {"", true, {}},
