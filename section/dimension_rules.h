@@ -46,13 +46,13 @@ struct RuleResult {
 // Checks a typed value of `dimension` against the values of `working`
 // entered before it, in the editor's order; the first failing check is
 // returned. Comparisons allow comparisonTolerance of the values involved.
-RuleResult checkValue(ProfileType type, Dimension dimension, double value, const DimensionSet& working);
+[[nodiscard]] RuleResult checkValue(ProfileType type, Dimension dimension, double value, const DimensionSet& working);
 
 // Writes the derived dimensions of the type into `working`.
 void applyDerivedDimensions(ProfileType type, DimensionSet& working);
 
 // The geometry condition on the completed set (derived values applied):
 // the webs must lie within the flanges.
-RuleResult checkGeometry(ProfileType type, const DimensionSet& working);
+[[nodiscard]] RuleResult checkGeometry(ProfileType type, const DimensionSet& working);
 
 }  // namespace lomi::section

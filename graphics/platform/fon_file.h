@@ -78,10 +78,10 @@ struct RasterFont {
 // (a count, offset, size or glyph entry pointing outside its bytes, an FNT
 // that is not a version 2 or 3 raster font) or holds no font; the fonts of a
 // damaged file are not kept.
-bool readFonFile(std::span<const std::uint8_t> file, std::vector<RasterFont>& fonts, std::string& error);
+[[nodiscard]] bool readFonFile(std::span<const std::uint8_t> file, std::vector<RasterFont>& fonts, std::string& error);
 
 // One FNT resource.
-bool readFnt(std::span<const std::uint8_t> resource, RasterFont& font, std::string& error);
+[[nodiscard]] bool readFnt(std::span<const std::uint8_t> resource, RasterFont& font, std::string& error);
 
 // A ".FON" file holding the fonts, under the module name given, each in its
 // version (0x200 or 0x300); a version 2 font that would not fit in the 64 KiB

@@ -34,21 +34,21 @@ struct FontRequest {
 };
 
 // False when the text holds anything else, or a number out of range.
-bool parseFontRequest(std::string_view options, FontRequest& request);
+[[nodiscard]] bool parseFontRequest(std::string_view options, FontRequest& request);
 
 class RasterFonts {
 public:
     // Adds the fonts of every file of the folder whose name ends in ".fon"
     // (without case), in the order of the names; a damaged file adds nothing.
     // Returns the number of fonts added.
-    int registerFolder(const std::filesystem::path& folder);
+    [[nodiscard]] int registerFolder(const std::filesystem::path& folder);
     void add(fon::RasterFont font) { fonts_.push_back(std::move(font)); }
     void clear();
     int count() const { return static_cast<int>(fonts_.size()); }
 
     // False (and the selection unchanged) when no registered font fits.
-    bool select(std::string_view options);
-    bool select(const FontRequest& request);
+    [[nodiscard]] bool select(std::string_view options);
+    [[nodiscard]] bool select(const FontRequest& request);
     const fon::RasterFont* selected() const { return selected_ >= 0 ? &fonts_[selected_] : nullptr; }
     int selectedHeight() const { return height_; }
 

@@ -102,8 +102,8 @@ TEST_F(Program, AMissingMessageFileStopsWithStatusOne) {
 TEST_F(Program, OpensWithTheTitleScreen) {
     deliverDrive("it");
     ASSERT_EQ(run("shot title.png Space Up Enter"), 0) << contents("stderr.txt");
-    EXPECT_TRUE(lomi::test_support::pictureMatchesReference(
-        root / "title.png", fs::path(LOMI_SOURCE_DIR) / "shell/tests/references/title.png"));
+    EXPECT_TRUE(lomi::test_support::pictureMatchesReference(root / "title.png",
+                                                            lomi::test_support::referencePicture("title.png")));
 }
 
 TEST_F(Program, AnExtendedKeyEndsTheTitleWithoutReachingTheMenu) {

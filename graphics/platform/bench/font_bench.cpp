@@ -10,7 +10,7 @@ using namespace lomi::platform;
 
 std::unique_ptr<Pc> pcOnTheDeliveredDrive() {
     auto screen = makeHeadlessPc({.keyScript = "", .adapter = "vga", .driveRoot = LOMI_DRIVE_ROOT});
-    screen->setVideoMode(mode::vga16);
+    static_cast<void>(screen->setVideoMode(mode::vga16));  // the default VGA grants it
     return screen;
 }
 

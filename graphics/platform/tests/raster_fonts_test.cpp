@@ -300,7 +300,7 @@ protected:
 
     std::unique_ptr<Pc> headless() {
         auto pc = makeHeadlessPc({.keyScript = "", .adapter = "vga", .driveRoot = drive});
-        pc->setVideoMode(mode::vga16);
+        EXPECT_GT(pc->setVideoMode(mode::vga16), 0);
         return pc;
     }
 
