@@ -78,6 +78,18 @@ const Glyph& RasterFont::glyphOf(int character) const {
     return glyphs[static_cast<std::size_t>(index)];
 }
 
+std::span<const std::uint8_t> RasterFont::glyphBytes(const Glyph& glyph) const {
+    return std::span(bitmap).subspan(glyph.offset, bytesPerGlyph(glyph.width, pixelHeight));
+}
+
+void RasterFont::addGlyph(int width, std::span<const std::uint8_t> columns) {
+    const std::size_t size = bytesPerGlyph(width, pixelHeight);
+    glyphs.push_back({width, bitmap.size()});
+    bitmap.insert(bitmap.end(), columns.begin(),
+                  columns.begin() + static_cast<std::ptrdiff_t>(std::min(size, columns.size())));
+    bitmap.resize(glyphs.back().offset + size, 0);
+}
+
 bool readFnt(std::span<const std::uint8_t> resource, RasterFont& font, std::string& error) {
     ByteReader in(resource);
     const int version = in.u16(fnt::version);
@@ -132,10 +144,11 @@ bool readFnt(std::span<const std::uint8_t> resource, RasterFont& font, std::stri
         const std::size_t entry = headerSize + static_cast<std::size_t>(i) * entrySize;
         const int width = in.u16(entry);
         const std::size_t offset = version == 0x200 ? in.u16(entry + 2) : in.u32(entry + 2);
-        const auto bits = in.bytes(offset, bytesPerGlyph(width, f.pixelHeight));
-        if (!in.ok()) return fail(error, "glyph bitmap outside the font");
-        f.glyphs[static_cast<std::size_t>(i)] = {width, {bits.begin(), bits.end()}};
+        if (!in.ok() || !in.holds(offset, bytesPerGlyph(width, f.pixelHeight)))
+            return fail(error, "glyph bitmap outside the font");
+        f.glyphs[static_cast<std::size_t>(i)] = {width, offset};
     }
+    f.bitmap.assign(resource.begin(), resource.end());
     font = std::move(f);
     return true;
 }
@@ -202,7 +215,7 @@ void appendName(std::vector<std::uint8_t>& bytes, std::string_view name, int ord
 std::vector<std::uint8_t> writeFnt(const RasterFont& font) {
     const int count = font.lastChar - font.firstChar + 1;
     std::size_t bitmapBytes = 0;
-    for (const Glyph& g : font.glyphs) bitmapBytes += bytesPerGlyph(g.width, font.pixelHeight);
+    for (const Glyph& g : font.glyphs) bitmapBytes += font.glyphBytes(g).size();
     auto layout = [&](int version, std::size_t& tableEnd, std::size_t& bitsStart, std::size_t& total) {
         const std::size_t header = version == 0x200 ? fnt::headerSize2 : fnt::headerSize3;
         tableEnd = header + static_cast<std::size_t>(count + 1) * (version == 0x200 ? 4 : 6);
@@ -269,10 +282,9 @@ std::vector<std::uint8_t> writeFnt(const RasterFont& font) {
         else
             out.u32(entry + 2, static_cast<std::uint32_t>(bits));
         if (i < count) {
-            const Glyph& g = font.glyphs[static_cast<std::size_t>(i)];
-            out.bytes(bits,
-                      std::span(g.columns).first(std::min(g.columns.size(), bytesPerGlyph(width, font.pixelHeight))));
-            bits += bytesPerGlyph(width, font.pixelHeight);
+            const auto glyph = font.glyphBytes(font.glyphs[static_cast<std::size_t>(i)]);
+            out.bytes(bits, glyph);
+            bits += glyph.size();
         }
     }
     out.text(tableEnd, font.face);

@@ -25,13 +25,11 @@
 
 namespace lomi::platform::fon {
 
+// A glyph's bitmap is ceil(width / 8) columns of pixelHeight bytes at
+// `offset` in its font's bitmap bytes.
 struct Glyph {
     int width = 0;
-    std::vector<std::uint8_t> columns;  // ceil(width / 8) columns of pixelHeight bytes
-
-    bool ink(int x, int y, int pixelHeight) const {
-        return (columns[static_cast<std::size_t>(x >> 3) * pixelHeight + y] & (0x80u >> (x & 7))) != 0;
-    }
+    std::size_t offset = 0;
 };
 
 // Windows character sets a font may declare.
@@ -68,10 +66,22 @@ struct RasterFont {
     int defaultChar = 0;        // relative to firstChar
     int breakChar = 0;          // relative to firstChar
     std::vector<Glyph> glyphs;  // one per character from firstChar to lastChar
+    // The glyphs' bitmaps: a font read from a file keeps its FNT resource
+    // here once, however many glyphs share its bytes.
+    std::vector<std::uint8_t> bitmap;
 
     // The glyph of a character of the font's character set; the default
     // character's glyph when the font has none.
     const Glyph& glyphOf(int character) const;
+    // Whether the pixel of the glyph is inked; (x, y) lie inside the glyph.
+    bool ink(const Glyph& glyph, int x, int y) const {
+        return (bitmap[glyph.offset + static_cast<std::size_t>(x >> 3) * pixelHeight + y] & (0x80u >> (x & 7))) != 0;
+    }
+    // The glyph's columns.
+    std::span<const std::uint8_t> glyphBytes(const Glyph& glyph) const;
+    // Appends a glyph of the width with its columns (ceil(width / 8) columns
+    // of pixelHeight bytes; missing bytes are blank).
+    void addGlyph(int width, std::span<const std::uint8_t> columns);
 };
 
 // Every font of a ".FON" file. False with a reason when the file is damaged

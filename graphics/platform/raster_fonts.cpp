@@ -187,8 +187,7 @@ int RasterFonts::draw(raster::Surface& surface, int x, int y, std::string_view c
                     const long px = penX + column;
                     if (px < 0 || px >= surface.width) continue;
                     const int sourceColumn = std::min(static_cast<int>((column + 0.5) / scaleX_), glyph.width - 1);
-                    if (glyph.ink(sourceColumn, sourceRow, font->pixelHeight))
-                        surface.at(static_cast<int>(px), y + row) = colour;
+                    if (font->ink(glyph, sourceColumn, sourceRow)) surface.at(static_cast<int>(px), y + row) = colour;
                 }
             }
         }

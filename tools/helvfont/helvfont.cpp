@@ -25,7 +25,6 @@
 
 namespace {
 
-using lomi::platform::fon::Glyph;
 using lomi::platform::fon::RasterFont;
 
 constexpr int firstChar = 0x20, lastChar = 0xFF;
@@ -60,9 +59,8 @@ bool renderFont(FT_Face face, int height, RasterFont& font) {
         const int advance = static_cast<int>((slot->advance.x + 32) >> 6);
         const int left = std::min(0, slot->bitmap_left);
         const int right = std::max(advance, slot->bitmap_left + static_cast<int>(bitmap.width));
-        Glyph glyph;
-        glyph.width = right - left;
-        glyph.columns.assign(static_cast<std::size_t>((glyph.width + 7) / 8) * height, 0);
+        const int width = right - left;
+        std::vector<std::uint8_t> columns(static_cast<std::size_t>((width + 7) / 8) * height, 0);
         for (unsigned row = 0; row < bitmap.rows; ++row) {
             const int y = font.ascent - slot->bitmap_top + static_cast<int>(row);
             if (y < 0 || y >= height) continue;
@@ -70,13 +68,12 @@ bool renderFont(FT_Face face, int height, RasterFont& font) {
             for (unsigned column = 0; column < bitmap.width; ++column) {
                 if (!(bits[column >> 3] & (0x80u >> (column & 7)))) continue;
                 const int x = slot->bitmap_left - left + static_cast<int>(column);
-                glyph.columns[static_cast<std::size_t>(x >> 3) * height + y] |=
-                    static_cast<std::uint8_t>(0x80u >> (x & 7));
+                columns[static_cast<std::size_t>(x >> 3) * height + y] |= static_cast<std::uint8_t>(0x80u >> (x & 7));
             }
         }
-        font.maximumWidth = std::max(font.maximumWidth, glyph.width);
-        if (code == 'x') font.averageWidth = glyph.width;
-        font.glyphs.push_back(std::move(glyph));
+        font.maximumWidth = std::max(font.maximumWidth, width);
+        if (code == 'x') font.averageWidth = width;
+        font.addGlyph(width, columns);
     }
     return true;
 }

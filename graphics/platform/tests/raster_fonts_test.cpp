@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -46,11 +47,7 @@ RasterFont makeFont(const std::string& face, int height, int internalLeading = 0
     font.lastChar = 'C';
     font.averageWidth = 3;
     font.maximumWidth = 4;
-    for (int k = 0; k < 3; ++k) {
-        fon::Glyph glyph{2 + k, Bytes(static_cast<std::size_t>(height), 0)};
-        for (auto& row : glyph.columns) row = 0x80;
-        font.glyphs.push_back(glyph);
-    }
+    for (int k = 0; k < 3; ++k) font.addGlyph(2 + k, Bytes(static_cast<std::size_t>(height), 0x80));
     return font;
 }
 
@@ -97,8 +94,9 @@ TEST(FonFile, ReadsWindowsFontFilesAsTheyDeclareThemselves) {
 
 TEST(FonFile, WrittenFontsReadBackInTheirVersion) {
     RasterFont big = makeFont("Big", 300);
-    big.glyphs[0] = {2000, Bytes(static_cast<std::size_t>(250 * 300), 0x5A)};  // over 64 KiB in all
-    big.glyphs[1].columns[7] = 0x40;
+    big.addGlyph(2000, Bytes(static_cast<std::size_t>(250 * 300), 0x5A));  // over 64 KiB in all
+    big.lastChar = 'D';
+    big.bitmap[big.glyphs[1].offset + 7] = 0x40;
     const std::vector<RasterFont> written = {makeFont("Helv", 10), makeFont("Helv", 12, 2, 0x300), big};
 
     std::vector<RasterFont> read;
@@ -113,7 +111,10 @@ TEST(FonFile, WrittenFontsReadBackInTheirVersion) {
         ASSERT_EQ(read[i].glyphs.size(), written[i].glyphs.size());
         for (std::size_t g = 0; g < read[i].glyphs.size(); ++g) {
             EXPECT_EQ(read[i].glyphs[g].width, written[i].glyphs[g].width);
-            EXPECT_EQ(read[i].glyphs[g].columns, written[i].glyphs[g].columns);
+            const auto readBytes = read[i].glyphBytes(read[i].glyphs[g]);
+            const auto writtenBytes = written[i].glyphBytes(written[i].glyphs[g]);
+            EXPECT_TRUE(std::equal(readBytes.begin(), readBytes.end(), writtenBytes.begin(), writtenBytes.end()))
+                << written[i].face << " glyph " << g;
         }
     }
 }
@@ -168,6 +169,27 @@ TEST(FonFile, DamagedFilesAreRefusedWithoutReadingOutsideThem) {
         EXPECT_FALSE(error.empty()) << c.what;
         EXPECT_EQ(fonts.size(), 1u) << c.what << ": the fonts given are left alone";
     }
+}
+
+TEST(FonFile, GlyphsSharingTheirBytesAreKeptOnce) {
+    // A file may point every glyph at the same bytes: here 191 glyphs at one
+    // bitmap of 50 kB. Reading keeps the font's bytes once, not once a glyph.
+    RasterFont font = makeFont("Helv", 200, 0, 0x300);
+    font.lastChar = 0xFF;
+    font.glyphs.clear(), font.bitmap.clear();
+    font.addGlyph(2000, Bytes(250 * 200, 0x80));
+    while (font.glyphs.size() < 0xFF - 'A' + 1) font.addGlyph(8, Bytes(200, 0));
+    Bytes file = fon::writeFonFile({font}, "TEST");
+    const std::size_t fnt = fontStart(file), table = fnt + 148;
+    for (std::size_t i = 1; i < font.glyphs.size(); ++i) {
+        put16(file, table + 6 * i, 2000);
+        for (std::size_t b = 2; b < 6; ++b) file[table + 6 * i + b] = file[table + b];
+    }
+    std::vector<RasterFont> fonts;
+    readAll(file, fonts);
+    ASSERT_EQ(fonts.size(), 1u);
+    EXPECT_LE(fonts[0].bitmap.size(), file.size());
+    EXPECT_TRUE(fonts[0].ink(fonts[0].glyphOf(0xF0), 0, 199));
 }
 
 TEST(FontRequest, OptionTexts) {
