@@ -1,4 +1,7 @@
 // lomi: design of welded steel sections.
+#include "catalogue/criteria_editor.h"
+#include "catalogue/search_screen.h"
+#include "catalogue/store.h"
 #include "design/current_profile.h"
 #include "design/grid.h"
 #include "drawing/title_screen.h"
@@ -20,6 +23,9 @@ int main() {
 
     shell::ShellCommands commands{};
     commands.design = design::designCommand;
+    commands.searchCriteria = catalogue::editSearchCriteria;
+    commands.search = catalogue::searchCatalogue;
+    commands.storeProfile = catalogue::storeCurrentProfile;
     commands.hasCurrentProfile = [] { return design::profileStore().hasProfile(); };
     const int status = shell::runTextShell(commands);
 

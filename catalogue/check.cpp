@@ -1,0 +1,163 @@
+#include "catalogue/check.h"
+
+#include <array>
+#include <cstring>
+#include <optional>
+#include <span>
+
+#include "catalogue/catalogue_files.h"
+#include "codec/byte_codec.h"
+
+namespace lomi::catalogue {
+
+namespace {
+
+using platform::DosDrive;
+using platform::DosFile;
+
+enum class ReadStatus { Ok, Missing, Unreadable };
+
+ReadStatus readWholeFile(const DosDrive& drive, std::string_view path, std::vector<std::uint8_t>& bytes) {
+    DosFile file;
+    if (!file.open(drive, path, "rb")) return ReadStatus::Missing;
+    const std::int64_t length = file.length();
+    if (length < 0) return ReadStatus::Unreadable;
+    bytes.resize(static_cast<std::size_t>(length));
+    if (file.read(bytes.data(), bytes.size()) != bytes.size() || !file.close()) return ReadStatus::Unreadable;
+    return ReadStatus::Ok;
+}
+
+std::string fault(std::string_view path, std::string_view what) {
+    std::string line(path);
+    line += ": ";
+    line.append(what);
+    return line;
+}
+
+struct Catalogues {
+    std::array<std::vector<std::uint8_t>, catalogueFileCount> bytes;
+    std::array<CatalogueContents, catalogueFileCount> contents;
+    std::size_t total = 0;
+};
+
+// The record an index entry names, or a description of why it names none.
+std::optional<std::span<const std::uint8_t>> namedRecord(const Catalogues& catalogues, std::uint32_t offset,
+                                                         std::uint8_t fileNumber, std::vector<std::vector<bool>>& seen,
+                                                         std::string& why) {
+    if (fileNumber >= catalogueFileCount) {
+        why = "catalogue file number " + std::to_string(fileNumber) + " is not 0 to 2";
+        return std::nullopt;
+    }
+    const CatalogueContents& contents = catalogues.contents[fileNumber];
+    const auto k = recordNumberAt(offset, contents.count(), contents.header.dimensionBlock);
+    if (!k) {
+        why = "record offset " + std::to_string(offset) + " is not a record of " +
+              std::string(catalogueFilePath(fileNumber));
+        return std::nullopt;
+    }
+    if (seen[fileNumber][*k]) {
+        why = "a second entry for record " + std::to_string(*k) + " of " + std::string(catalogueFilePath(fileNumber));
+        return std::nullopt;
+    }
+    seen[fileNumber][*k] = true;
+    return contents.recordBytes(*k);
+}
+
+void checkIndex(const DosDrive& drive, const Catalogues& catalogues, std::string_view path, bool byName,
+                std::size_t valueOffset, std::vector<std::string>& faults) {
+    std::vector<std::uint8_t> bytes;
+    const ReadStatus status = readWholeFile(drive, path, bytes);
+    if (status != ReadStatus::Ok) {
+        faults.push_back(fault(path, status == ReadStatus::Missing ? "missing" : "cannot be read"));
+        return;
+    }
+    codec::ByteReader reader(bytes);
+    const std::size_t count = reader.u16(0);
+    if (!reader.ok()) {
+        faults.push_back(fault(path, "shorter than its 2-byte count"));
+        return;
+    }
+    const std::size_t entrySize = byName ? nameEntrySize : propertyEntrySize;
+    const std::size_t expected = indexHeaderSize + count * entrySize;
+    if (bytes.size() != expected) {
+        faults.push_back(fault(path, "holds " + std::to_string(bytes.size()) + " bytes, its count T = " +
+                                         std::to_string(count) + " needs " + std::to_string(expected)));
+        return;
+    }
+    if (count != catalogues.total)
+        faults.push_back(
+            fault(path, "T = " + std::to_string(count) + " is not the sum of N, " + std::to_string(catalogues.total)));
+
+    std::vector<std::vector<bool>> seen(catalogueFileCount);
+    for (std::size_t f = 0; f < catalogueFileCount; ++f) seen[f].assign(catalogues.contents[f].count(), false);
+    std::optional<float> previousValue;
+    std::optional<std::array<std::uint8_t, section::nameLength>> previousName;
+    for (std::size_t j = 0; j < count; ++j) {
+        const auto entryBytes = std::span<const std::uint8_t>(bytes).subspan(indexHeaderSize + j * entrySize);
+        std::string why;
+        const std::string entry = "entry " + std::to_string(j) + ": ";
+        if (byName) {
+            const NameEntry e = decodeNameEntry(entryBytes.first<nameEntrySize>());
+            const auto record = namedRecord(catalogues, e.recordOffset, e.fileNumber, seen, why);
+            if (!record) {
+                faults.push_back(fault(path, entry + why));
+            } else if (std::memcmp(record->data(), e.name.data(), section::nameLength) != 0) {
+                faults.push_back(fault(path, entry + "the name is not its record's"));
+            }
+            if (previousName && nameBefore(e.name, *previousName))
+                faults.push_back(fault(path, entry + "out of name order"));
+            previousName = e.name;
+        } else {
+            const PropertyEntry e = decodePropertyEntry(entryBytes.first<propertyEntrySize>());
+            const auto record = namedRecord(catalogues, e.recordOffset, e.fileNumber, seen, why);
+            if (!record) {
+                faults.push_back(fault(path, entry + why));
+            } else {
+                const std::uint32_t stored = codec::ByteReader(*record).u32(valueOffset);
+                const std::uint32_t copied = codec::ByteReader(entryBytes).u32(6);
+                if (stored != copied) faults.push_back(fault(path, entry + "the value is not its record's"));
+            }
+            if (previousValue && valueBefore(e.value, *previousValue))
+                faults.push_back(fault(path, entry + "out of value order"));
+            previousValue = e.value;
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> checkCatalogueFiles(const DosDrive& drive) {
+    std::vector<std::string> faults;
+    Catalogues catalogues;
+    bool cataloguesOk = true;
+    for (std::size_t f = 0; f < catalogueFileCount; ++f) {
+        const std::string_view path = catalogueFilePath(f);
+        const ReadStatus status = readWholeFile(drive, path, catalogues.bytes[f]);
+        if (status != ReadStatus::Ok) {
+            faults.push_back(fault(path, status == ReadStatus::Missing ? "missing" : "cannot be read"));
+            cataloguesOk = false;
+            continue;
+        }
+        std::size_t record = 0;
+        const CatalogueFault found =
+            checkCatalogue(familyOfFile(f), catalogues.bytes[f], catalogues.contents[f], &record);
+        if (found != CatalogueFault::None) {
+            std::string what(describe(found));
+            if (found == CatalogueFault::BadType) what += " (record " + std::to_string(record) + ")";
+            faults.push_back(fault(path, what));
+            cataloguesOk = false;
+            continue;
+        }
+        catalogues.total += catalogues.contents[f].count();
+    }
+    if (!cataloguesOk) return faults;
+    if (catalogues.total > maxProfiles)
+        faults.push_back(fault("\\varno", "the catalogue files hold more than 65535 profiles"));
+
+    for (const PropertyIndex& index : propertyIndexes())
+        checkIndex(drive, catalogues, index.path, false, propertyValueOffset(index.property), faults);
+    checkIndex(drive, catalogues, nameIndexPath, true, 0, faults);
+    return faults;
+}
+
+}  // namespace lomi::catalogue

@@ -1,0 +1,481 @@
+#include "catalogue/cli/catalogue_cli.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "catalogue/catalogue_files.h"
+#include "catalogue/check.h"
+#include "catalogue/search_criteria.h"
+#include "catalogue/search_engine.h"
+#include "catalogue/store.h"
+#include "graphics/platform/cp437.h"
+#include "graphics/platform/dos_files.h"
+#include "section/calculator/calculator.h"
+#include "section/profile.h"
+
+namespace lomi::catalogue::cli {
+
+namespace {
+
+using section::Dimension;
+using section::Family;
+
+constexpr std::string_view usageText =
+    "usage: lomi-catalogue add NAME TYPE LABEL=VALUE ... [sl=LEG | a=THROAT]\n"
+    "       lomi-catalogue add --batch      (one \"NAME TYPE LABEL=VALUE ...\" a line on standard input)\n"
+    "       lomi-catalogue list\n"
+    "       lomi-catalogue search [--name PREFIX] [--min P=V]... [--max P=V]... [--lu V] [--lv V]\n"
+    "       lomi-catalogue rebuild\n"
+    "       lomi-catalogue check\n"
+    "Profiles are computed and checked as lomi-section does (millimetres). NAME is UTF-8, at most\n"
+    "20 characters of code page 437; in a batch line a name with blanks is written in double quotes.\n"
+    "P is one of A Iu Iv It Wu Wv p H Sl Sp lambda; values in millimetre-based units, 0 for no bound.\n"
+    "The catalogue lies in varno/ under LOMI_DRIVE (default $XDG_DATA_HOME/lomi or ~/.local/share/lomi).\n";
+
+constexpr std::array<std::string_view, boundRows> criterionNames = {"A", "Iu", "Iv", "It", "Wu",    "Wv",
+                                                                    "p", "H",  "Sl", "Sp", "lambda"};
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// ---------------------------------------------------------------------------
+// JSON, in the number format of lomi-section: the shortest text that reads
+// back as the same value, null for what is not finite.
+
+template <typename Real>
+void appendNumber(std::string& out, Real value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    std::array<char, 32> buffer;
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    out.append(buffer.data(), result.ptr);
+}
+
+void appendString(std::string& out, std::string_view utf8) {
+    out += '"';
+    for (char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte == 0x7F) {
+            static constexpr char hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[byte >> 4];
+            out += hex[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+std::string_view jsonLabel(Dimension d) { return d == Dimension::Throat ? "a" : section::screenLabel(d); }
+
+void appendProfile(std::string& out, std::size_t fileNumber, std::size_t k, const section::ProfileRecord& record,
+                   const section::DimensionSet& dimensions) {
+    out += "{\"family\":\"";
+    out.append(section::familyName(familyOfFile(fileNumber)));
+    out += "\",\"index\":";
+    out += std::to_string(k);
+    out += ",\"name\":";
+    appendString(out, platform::cp437ToUtf8(section::recordName(record)));
+    out += ",\"type\":";
+    out += std::to_string(record.type);
+    out += ",\"dimensions\":{";
+    const auto order = section::storageOrder(dimensions.family);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i) out += ',';
+        appendString(out, jsonLabel(order[i]));
+        out += ':';
+        appendNumber(out, dimensions.values[i]);
+    }
+    out += "},\"properties\":{";
+    for (std::size_t i = 0; i < section::propertyCount; ++i) {
+        if (i) out += ',';
+        appendString(out, section::propertyName(i));
+        out += ':';
+        appendNumber(out, record.properties.values[i]);
+    }
+    out += "}}\n";
+}
+
+// Reads the members of one flat object `"key":{"k":number,...}` of the
+// calculator's JSON, in their order; a null member is no number.
+bool readMembers(std::string_view json, std::string_view key, std::vector<std::string_view>& names,
+                 std::vector<std::string_view>& values) {
+    const std::string opening = "\"" + std::string(key) + "\":{";
+    std::size_t at = json.find(opening);
+    if (at == std::string_view::npos) return false;
+    at += opening.size();
+    const std::size_t end = json.find('}', at);
+    if (end == std::string_view::npos) return false;
+    std::string_view members = json.substr(at, end - at);
+    while (!members.empty()) {
+        const std::size_t comma = members.find(',');
+        const std::string_view member = members.substr(0, comma);
+        const std::size_t colon = member.find(':');
+        if (colon == std::string_view::npos || colon < 2) return false;
+        names.push_back(member.substr(1, colon - 2));
+        values.push_back(member.substr(colon + 1));
+        members = comma == std::string_view::npos ? std::string_view() : members.substr(comma + 1);
+    }
+    return true;
+}
+
+template <typename Real>
+bool parseReal(std::string_view text, Real& value) {
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc{} && result.ptr == text.data() + text.size() && std::isfinite(value);
+}
+
+// The profile the calculator computed, from its JSON object.
+bool profileFromJson(std::string_view json, section::ProfileType type, StoredProfile& profile, std::string& error) {
+    const Family family = section::familyOf(type);
+    std::vector<std::string_view> names, values;
+    profile.record.type = type;
+    profile.dimensions = section::makeDimensionSet(family);
+    const auto order = section::storageOrder(family);
+    if (!readMembers(json, "dimensions", names, values) || names.size() != order.size()) {
+        error = "unexpected output of the calculator";
+        return false;
+    }
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (names[i] != jsonLabel(order[i]) || !parseReal(values[i], profile.dimensions.values[i])) {
+            error = "dimension " + std::string(names[i]) + " is not a finite number";
+            return false;
+        }
+    }
+    names.clear();
+    values.clear();
+    if (!readMembers(json, "properties", names, values) || names.size() != section::propertyCount) {
+        error = "unexpected output of the calculator";
+        return false;
+    }
+    for (std::size_t i = 0; i < section::propertyCount; ++i) {
+        if (names[i] != section::propertyName(i) || !parseReal(values[i], profile.record.properties.values[i])) {
+            error = "property " + std::string(names[i]) + " is not a finite number: the profile cannot be stored";
+            return false;
+        }
+    }
+    return true;
+}
+
+// A name as the catalogue stores it: code page 437, 1 to 20 characters.
+bool storedName(std::string_view utf8, std::string& cp437, std::string& error) {
+    const platform::Cp437Result converted = platform::utf8ToCp437(utf8);
+    if (!converted.ok) {
+        if (converted.badUtf8) {
+            error = "the name " + quoted(utf8) + " is not UTF-8";
+        } else {
+            std::array<char, 16> code{};
+            std::snprintf(code.data(), code.size(), "U+%04X", static_cast<unsigned>(converted.badCharacter));
+            error = "the name " + quoted(utf8) + " holds " + code.data() + ", which code page 437 cannot hold";
+        }
+        return false;
+    }
+    if (converted.text.size() > section::nameLength) {
+        error = "the name " + quoted(utf8) + " is longer than 20 characters";
+        return false;
+    }
+    cp437 = converted.text;
+    return true;
+}
+
+std::optional<section::ProfileType> typeWord(std::string_view word) {
+    int type = 0;
+    const auto result = std::from_chars(word.data(), word.data() + word.size(), type);
+    if (result.ec != std::errc{} || result.ptr != word.data() + word.size() || !section::isProfileType(type))
+        return std::nullopt;
+    return static_cast<section::ProfileType>(type);
+}
+
+// NAME and the calculator's words to a stored profile.
+bool makeProfile(std::string_view name, std::span<const std::string_view> words, StoredProfile& profile,
+                 std::string& error) {
+    std::string cp437;
+    if (name.empty()) {
+        error = "no profile name given";
+        return false;
+    }
+    if (!storedName(name, cp437, error)) return false;
+    std::string json;
+    if (section::calculator::calculate(words, json, error) != section::calculator::exitOk) return false;
+    // The calculator has checked the type.
+    if (!profileFromJson(json, *typeWord(words[0]), profile, error)) return false;
+    section::setRecordName(profile.record, cp437);
+    return true;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+bool profileFromLine(std::string_view line, StoredProfile& profile, std::string& error) {
+    std::size_t at = 0;
+    while (at < line.size() && isBlank(line[at])) ++at;
+    std::string_view name;
+    if (at < line.size() && line[at] == '"') {
+        const std::size_t close = line.find('"', at + 1);
+        if (close == std::string_view::npos) {
+            error = "the quoted name has no closing quote";
+            return false;
+        }
+        name = line.substr(at + 1, close - at - 1);
+        at = close + 1;
+    } else {
+        const std::size_t start = at;
+        while (at < line.size() && !isBlank(line[at])) ++at;
+        name = line.substr(start, at - start);
+    }
+    std::vector<std::string_view> words;
+    while (true) {
+        while (at < line.size() && isBlank(line[at])) ++at;
+        if (at >= line.size()) break;
+        const std::size_t start = at;
+        while (at < line.size() && !isBlank(line[at])) ++at;
+        words.push_back(line.substr(start, at - start));
+    }
+    if (words.empty()) {
+        error = "no profile type given";
+        return false;
+    }
+    return makeProfile(name, words, profile, error);
+}
+
+int reportStore(int result, std::ostream& err) {
+    if (result == appendStored) return exitOk;
+    if (result == appendCatalogueFailed) {
+        err << "lomi-catalogue: nothing stored: a catalogue file is missing, damaged or not writable, or would "
+               "hold more than 65535 profiles (lomi-catalogue check tells which)\n";
+    } else {
+        err << "lomi-catalogue: stored, but the index files could not be rebuilt (lomi-catalogue rebuild "
+               "tries again)\n";
+    }
+    return exitFailed;
+}
+
+int addCommand(std::span<const std::string_view> arguments, const platform::DosDrive& drive, std::istream& in,
+               std::ostream& err) {
+    std::vector<StoredProfile> profiles;
+    std::string error;
+    if (arguments.size() == 1 && arguments[0] == "--batch") {
+        std::string line;
+        bool failed = false;
+        for (long number = 1; std::getline(in, line); ++number) {
+            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+            StoredProfile profile;
+            if (profileFromLine(line, profile, error)) {
+                profiles.push_back(profile);
+            } else {
+                err << "lomi-catalogue: line " << number << ": " << error << '\n';
+                failed = true;
+            }
+        }
+        if (failed) {
+            err << "lomi-catalogue: nothing of the batch was stored\n";
+            return exitBadInput;
+        }
+        if (profiles.empty()) return exitOk;
+    } else {
+        if (arguments.size() < 2) {
+            err << usageText;
+            return exitBadInput;
+        }
+        StoredProfile profile;
+        if (!makeProfile(arguments[0], arguments.subspan(1), profile, error)) {
+            err << "lomi-catalogue: " << error << '\n';
+            return exitBadInput;
+        }
+        profiles.push_back(profile);
+    }
+    return reportStore(appendProfiles(drive, profiles), err);
+}
+
+bool readWholeFile(const platform::DosDrive& drive, std::string_view path, std::vector<std::uint8_t>& bytes) {
+    platform::DosFile file;
+    if (!file.open(drive, path, "rb")) return false;
+    const std::int64_t length = file.length();
+    if (length < 0) return false;
+    bytes.resize(static_cast<std::size_t>(length));
+    return file.read(bytes.data(), bytes.size()) == bytes.size() && file.close();
+}
+
+int listCommand(const platform::DosDrive& drive, std::ostream& out, std::ostream& err) {
+    std::string text;
+    for (std::size_t f = 0; f < catalogueFileCount; ++f) {
+        const std::string_view path = catalogueFilePath(f);
+        std::vector<std::uint8_t> bytes;
+        if (!readWholeFile(drive, path, bytes)) {
+            err << "lomi-catalogue: " << path << ": missing or unreadable\n";
+            return exitFailed;
+        }
+        CatalogueContents contents;
+        const CatalogueFault fault = checkCatalogue(familyOfFile(f), bytes, contents);
+        if (fault != CatalogueFault::None) {
+            err << "lomi-catalogue: " << path << ": " << describe(fault) << '\n';
+            return exitFailed;
+        }
+        for (std::size_t k = 0; k < contents.count(); ++k) {
+            section::ProfileRecord record;
+            (void)section::decodeRecord(contents.recordBytes(k), record);  // the types were checked
+            const auto block = std::span(contents.bytes)
+                                   .subspan(contents.offsetOf(k) + section::recordSize, contents.header.dimensionBlock);
+            appendProfile(text, f, k, record, *decodeDimensionBlock(contents.family, block));
+            if (text.size() > (1 << 16)) {
+                out << text;
+                text.clear();
+            }
+        }
+    }
+    out << text;
+    out.flush();
+    return exitOk;
+}
+
+// "P=V" of a --min or --max option into the criteria.
+bool readBound(std::string_view option, std::string_view text, std::array<double, boundRows>& bounds,
+               std::string& error) {
+    const std::size_t equals = text.find('=');
+    const std::string_view name = text.substr(0, equals);
+    std::size_t row = boundRows;
+    for (std::size_t r = 0; r < boundRows; ++r)
+        if (criterionNames[r] == name) row = r;
+    double value = 0;
+    if (equals == std::string_view::npos || row == boundRows) {
+        error = std::string(option) + " " + quoted(text) + ": P=V with P one of A Iu Iv It Wu Wv p H Sl Sp lambda";
+        return false;
+    }
+    if (!parseReal(text.substr(equals + 1), value) || value < 0) {
+        error = std::string(option) + " " + quoted(text) + ": the value must be a number, 0 or more";
+        return false;
+    }
+    bounds[row] = value;
+    return true;
+}
+
+int searchCommand(std::span<const std::string_view> arguments, const platform::DosDrive& drive, std::ostream& out,
+                  std::ostream& err) {
+    SearchCriteria criteria;
+    std::string error;
+    for (std::size_t i = 0; i < arguments.size(); i += 2) {
+        const std::string_view option = arguments[i];
+        if (i + 1 >= arguments.size()) {
+            err << "lomi-catalogue: " << option << " needs a value\n" << usageText;
+            return exitBadInput;
+        }
+        const std::string_view value = arguments[i + 1];
+        bool ok = true;
+        if (option == "--name") {
+            std::string_view prefix = value;
+            while (!prefix.empty() && prefix.back() == ' ') prefix.remove_suffix(1);  // as the editor stores it
+            ok = storedName(prefix, criteria.namePrefix, error) || prefix.empty();
+        } else if (option == "--min" || option == "--max") {
+            ok = readBound(option, value, option == "--min" ? criteria.lower : criteria.upper, error);
+        } else if (option == "--lu" || option == "--lv") {
+            double length = 0;
+            ok = parseReal(value, length) && length >= 0;
+            if (!ok) error = std::string(option) + " " + quoted(value) + ": the length must be a number, 0 or more";
+            (option == "--lu" ? criteria.bucklingLengthU : criteria.bucklingLengthV) = length;
+        } else {
+            err << "lomi-catalogue: unknown option " << quoted(option) << '\n' << usageText;
+            return exitBadInput;
+        }
+        if (!ok) {
+            err << "lomi-catalogue: " << error << '\n';
+            return exitBadInput;
+        }
+    }
+    choosePrimaryKey(criteria);
+
+    SearchEngine search(drive);
+    search.begin(criteria);
+    std::string text;
+    SearchResult result;
+    while ((result = search.step(SearchDirection::Next)) == SearchResult::Found) {
+        appendProfile(text, search.fileNumber(), search.recordNumber(), search.record(), search.dimensions());
+        if (text.size() > (1 << 16)) {
+            out << text;
+            text.clear();
+        }
+    }
+    out << text;
+    out.flush();
+    const bool closed = search.close();
+    if (result == SearchResult::Error || !closed) {
+        err << "lomi-catalogue: the catalogue cannot be read: a file is missing, unreadable or damaged "
+               "(lomi-catalogue check tells which)\n";
+        return exitFailed;
+    }
+    return exitOk;
+}
+
+}  // namespace
+
+bool driveRootFromEnvironment(std::filesystem::path& root, std::string& error) {
+    const char* drive = std::getenv("LOMI_DRIVE");
+    if (drive && *drive) {
+        std::error_code failure;
+        if (!std::filesystem::is_directory(drive, failure)) {
+            error = "LOMI_DRIVE \"" + std::string(drive) + "\" is not a directory";
+            return false;
+        }
+        root = drive;
+        return true;
+    }
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (data && data[0] == '/')
+        root = std::filesystem::path(data) / "lomi";
+    else if (home && *home)
+        root = std::filesystem::path(home) / ".local" / "share" / "lomi";
+    else
+        root = ".";
+    return true;
+}
+
+int run(std::span<const std::string_view> arguments, const std::filesystem::path& driveRoot, std::istream& in,
+        std::ostream& out, std::ostream& err) {
+    if (arguments.empty()) {
+        err << usageText;
+        return exitBadInput;
+    }
+    const std::string_view command = arguments[0];
+    const auto rest = arguments.subspan(1);
+    const platform::DosDrive drive(driveRoot);
+    if (command == "--help" || command == "-h") {
+        out << usageText;
+        return exitOk;
+    }
+    if (command == "add") return addCommand(rest, drive, in, err);
+    if (command == "search") return searchCommand(rest, drive, out, err);
+    if (!rest.empty()) {
+        err << "lomi-catalogue: " << command << " takes no arguments\n";
+        return exitBadInput;
+    }
+    if (command == "list") return listCommand(drive, out, err);
+    if (command == "rebuild") {
+        if (rebuildIndexes(drive) == rebuildOk) return exitOk;
+        err << "lomi-catalogue: the index files could not be rebuilt: a catalogue file is missing or damaged, "
+               "or an index file cannot be written (lomi-catalogue check tells which)\n";
+        return exitFailed;
+    }
+    if (command == "check") {
+        const std::vector<std::string> faults = checkCatalogueFiles(drive);
+        for (const std::string& fault : faults) out << platform::cp437ToUtf8(fault) << '\n';
+        out.flush();
+        return faults.empty() ? exitOk : exitFailed;
+    }
+    err << "lomi-catalogue: unknown command " << quoted(command) << '\n' << usageText;
+    return exitBadInput;
+}
+
+}  // namespace lomi::catalogue::cli

@@ -1,0 +1,19 @@
+// lomi-catalogue: the catalogue of stored profiles from the command line.
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/cli/catalogue_cli.h"
+
+int main(int argc, char** argv) {
+    std::filesystem::path root;
+    std::string error;
+    if (!lomi::catalogue::cli::driveRootFromEnvironment(root, error)) {
+        std::cerr << "lomi-catalogue: " << error << '\n';
+        return lomi::catalogue::cli::exitBadInput;
+    }
+    std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    std::ios::sync_with_stdio(false);
+    return lomi::catalogue::cli::run(arguments, root, std::cin, std::cout, std::cerr);
+}

@@ -1,0 +1,206 @@
+// lomi-catalogue on a scratch drive, through its whole command line.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue_files.h"
+#include "catalogue/cli/catalogue_cli.h"
+#include "catalogue/store.h"
+#include "section/calculator/calculator.h"
+#include "tests/support/temp_dir.h"
+
+namespace lomi::catalogue::cli {
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+    std::vector<std::string> lines() const {
+        std::vector<std::string> result;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);) result.push_back(line);
+        return result;
+    }
+};
+
+class CatalogueCli : public ::testing::Test {
+protected:
+    CatalogueCli() {
+        std::filesystem::create_directories(scratch_ / "varno");
+        for (std::size_t f = 0; f < catalogueFileCount; ++f) {
+            const auto header =
+                encodeCatalogueHeader({0, static_cast<std::uint16_t>(dimensionBlockSize(familyOfFile(f)))});
+            std::ofstream(hostPath(catalogueFilePath(f)), std::ios::binary)
+                .write(reinterpret_cast<const char*>(header.data()), header.size());
+        }
+        EXPECT_EQ(call({"rebuild"}).status, exitOk);
+    }
+
+    Outcome call(std::vector<std::string> arguments, const std::string& input = "") const {
+        std::vector<std::string_view> views(arguments.begin(), arguments.end());
+        std::istringstream in(input);
+        std::ostringstream out, err;
+        Outcome result;
+        result.status = cli::run(views, scratch_.path(), in, out, err);
+        result.out = out.str();
+        result.err = err.str();
+        return result;
+    }
+    std::filesystem::path hostPath(std::string_view dosPath) const {
+        return platform::DosDrive(scratch_.path()).hostPath(dosPath);
+    }
+    std::string fileText(std::string_view dosPath) const {
+        std::ifstream in(hostPath(dosPath), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // The "properties" object of a JSON line.
+    static std::string properties(const std::string& json) { return json.substr(json.find("\"properties\":")); }
+    static std::string name(const std::string& json) {
+        const std::size_t at = json.find("\"name\":\"") + 8;
+        return json.substr(at, json.find('"', at) - at);
+    }
+
+    const test_support::TestDirectory scratch_;
+};
+
+const std::vector<std::string> heavyI = {"4", "B=200", "F=15", "C=180", "S=9", "H=200", "T=15"};
+
+TEST_F(CatalogueCli, StoresListsAndSearchesProfilesAsTheCalculatorComputesThem) {
+    std::vector<std::string> add = {"add", "HE 200"};
+    add.insert(add.end(), heavyI.begin(), heavyI.end());
+    ASSERT_EQ(call(add).status, exitOk) << call(add).err;
+    const Outcome batch = call({"add", "--batch"},
+                               "BOX 7 B=300 F=20 S=20 H=400 T=20\n"
+                               "\n"
+                               "\"L 100 10\" 1 B=100 F=10 H=100 T=10 sl=7\n"
+                               "ÄNGLE 2 B=120 F=12 H=120 T=12\n");
+    ASSERT_EQ(batch.status, exitOk) << batch.err;
+
+    const auto listed = call({"list"}).lines();
+    ASSERT_EQ(listed.size(), 4u);
+    EXPECT_EQ(name(listed[0]), "L 100 10");  // file order: p2, p3, p4
+    EXPECT_EQ(name(listed[1]), "ÄNGLE");
+    EXPECT_EQ(name(listed[2]), "HE 200");
+    EXPECT_EQ(name(listed[3]), "BOX");
+    EXPECT_EQ(listed[2].substr(0, 41), R"({"family":"P3","index":0,"name":"HE 200",)");
+    EXPECT_EQ(fileText("\\varno\\p2.shp")[4 + 178], '\x8e');  // Ä in code page 437
+
+    std::vector<std::string_view> words(heavyI.begin(), heavyI.end());
+    std::string json, error;
+    ASSERT_EQ(section::calculator::calculate(words, json, error), section::calculator::exitOk);
+    EXPECT_EQ(properties(listed[2]), properties(json));
+
+    // By name, then by property bounds in index order.
+    const auto byName = call({"search", "--name", "L 1"}).lines();
+    ASSERT_EQ(byName.size(), 1u);
+    EXPECT_EQ(name(byName[0]), "L 100 10");
+    const auto byArea = call({"search", "--min", "A=2100", "--max", "A=1e5", "--max", "Iv=1e9"}).lines();
+    std::vector<std::string> names;
+    for (const auto& line : byArea) names.push_back(name(line));
+    EXPECT_EQ(names, (std::vector<std::string>{"ÄNGLE", "HE 200", "BOX"}));
+    EXPECT_EQ(call({"search", "--lu", "6000", "--max", "lambda=100"}).lines().size(), 2u);  // the I and the box
+    EXPECT_EQ(call({"search"}).lines().size(), 4u);
+    EXPECT_EQ(call({"search", "--name", "Z"}).out, "");
+
+    const Outcome check = call({"check"});
+    EXPECT_EQ(check.status, exitOk) << check.out;
+    EXPECT_EQ(check.out, "");
+}
+
+TEST_F(CatalogueCli, ABadBatchLineIsNamedAndStoresNothing) {
+    const std::string before = fileText("\\varno\\p2.shp");
+    const Outcome batch = call({"add", "--batch"},
+                               "GOOD 1 B=100 F=10 H=100 T=10\n"
+                               "BAD 1 B=100 F=10 H=100\n"
+                               "\"OPEN 1 B=100\n");
+    EXPECT_EQ(batch.status, exitBadInput);
+    EXPECT_NE(batch.err.find("line 2: missing T"), std::string::npos) << batch.err;
+    EXPECT_NE(batch.err.find("line 3: the quoted name"), std::string::npos) << batch.err;
+    EXPECT_EQ(fileText("\\varno\\p2.shp"), before);
+}
+
+TEST_F(CatalogueCli, NamesAreTwentyCharactersOfCodePage437) {
+    struct Case {
+        std::string name;
+        int status;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"ABCDEFGHIJKLMNOPQRST", exitOk, ""},
+        {"ÄÖÜäöüßÉéèàçñ±°²µ½¼", exitOk, ""},
+        {"ABCDEFGHIJKLMNOPQRSTU", exitBadInput, "longer than 20"},
+        {"λ", exitBadInput, "U+03BB"},
+        {"\xff\xfe", exitBadInput, "not UTF-8"},
+        {"", exitBadInput, "no profile name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome added = call({"add", c.name, "1", "B=100", "F=10", "H=100", "T=10"});
+        EXPECT_EQ(added.status, c.status);
+        EXPECT_NE(added.err.find(c.error), std::string::npos) << added.err;
+        if (c.status == exitOk) {
+            const auto found = call({"search", "--name", c.name}).lines();
+            ASSERT_EQ(found.size(), 1u);
+            EXPECT_EQ(name(found[0]), c.name);
+        }
+    }
+}
+
+TEST_F(CatalogueCli, MissingOrDamagedFilesAreClearErrors) {
+    ASSERT_EQ(call({"add", "T", "2", "B=100", "F=10", "H=100", "T=10"}).status, exitOk);
+    std::filesystem::remove(hostPath("\\varno\\p2.shp"));
+    const Outcome check = call({"check"});
+    EXPECT_EQ(check.status, exitFailed);
+    EXPECT_EQ(check.out, "\\varno\\p2.shp: missing\n");
+    EXPECT_EQ(call({"add", "T", "2", "B=100", "F=10", "H=100", "T=10"}).status, exitFailed);
+    EXPECT_FALSE(std::filesystem::exists(hostPath("\\varno\\p2.shp")));
+    EXPECT_EQ(call({"list"}).status, exitFailed);
+    EXPECT_EQ(call({"search"}).status, exitFailed);
+    EXPECT_EQ(call({"rebuild"}).status, exitFailed);
+    // A store into another family goes in; only the rebuild fails.
+    const Outcome other = call({"add", "I", "5", "B=200", "F=15", "H=200", "T=10"});
+    EXPECT_EQ(other.status, exitFailed);
+    EXPECT_NE(other.err.find("stored, but"), std::string::npos) << other.err;
+}
+
+TEST_F(CatalogueCli, BadArgumentsAreRefused) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"shuffle"},
+        {"list", "extra"},
+        {"add", "ONLY-A-NAME"},
+        {"add", "X", "10", "B=1"},
+        {"search", "--min", "Ix=1"},
+        {"search", "--max", "A=-1"},
+        {"search", "--lu", "far"},
+        {"search", "--name"},
+        {"search", "--colour", "red"},
+    };
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(arguments.empty() ? "(none)" : arguments[0] + " " + (arguments.size() > 1 ? arguments[1] : ""));
+        const Outcome refused = call(arguments);
+        EXPECT_EQ(refused.status, exitBadInput);
+        EXPECT_FALSE(refused.err.empty());
+    }
+}
+
+TEST(CatalogueCliProgram, UsesTheDriveOfLomiDrive) {
+    const test_support::TestDirectory drive;
+    std::filesystem::copy(std::filesystem::path(LOMI_DRIVE_DIR), drive / "varno");
+    const std::string command = "LOMI_DRIVE='" + drive.path().string() + "' " LOMI_CATALOGUE_PROGRAM +
+                                std::string(" add ANGLE 1 B=100 F=10 H=100 T=10 && LOMI_DRIVE='") +
+                                drive.path().string() + "' " LOMI_CATALOGUE_PROGRAM " check";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(std::filesystem::file_size(drive / "varno" / "p2.shp"), 4u + 178);
+    const std::string missing = "LOMI_DRIVE=/nonexistent/lomi " LOMI_CATALOGUE_PROGRAM " list 2>/dev/null";
+    EXPECT_EQ(WEXITSTATUS(std::system(missing.c_str())), exitBadInput);
+}
+
+}  // namespace
+}  // namespace lomi::catalogue::cli

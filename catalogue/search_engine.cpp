@@ -1,0 +1,307 @@
+#include "catalogue/search_engine.h"
+
+#include <cmath>
+#include <limits>
+#include <span>
+
+#include "codec/byte_codec.h"
+
+namespace lomi::catalogue {
+
+namespace {
+
+using section::Property;
+using Row = CriterionRow;
+
+constexpr std::size_t nameIndexNumber = propertyIndexCount;
+
+// The record property each bounded criterion row limits.
+constexpr std::array<Property, boundRows - 1> rowProperty = {
+    Property::A,  Property::Iu, Property::Iv, Property::It, Property::Wu,
+    Property::Wv, Property::p,  Property::H,  Property::Sl, Property::Sp,
+};
+
+std::size_t indexNumberOf(Property property) {
+    const auto indexes = propertyIndexes();
+    for (std::size_t i = 0; i < indexes.size(); ++i)
+        if (indexes[i].property == property) return i;
+    return 1;  // unreachable for the properties used below
+}
+
+// A bound as the 32-bit real the index holds; beyond the range of a float
+// it becomes infinite rather than undefined.
+float toFloat(double bound) {
+    constexpr double largest = std::numeric_limits<float>::max();
+    if (bound > largest) return std::numeric_limits<float>::infinity();
+    if (bound < -largest) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(bound);
+}
+
+struct Walk {
+    std::size_t index = 1;  // the Iu index
+    float lower = 0;
+    float upper = 0;
+};
+
+// The index a property search walks and its bounds, from the primary key.
+Walk walkFor(const SearchCriteria& c) {
+    auto bounded = [&](Row row, Property property) {
+        const auto i = static_cast<std::size_t>(row);
+        return Walk{indexNumberOf(property), toFloat(c.lower[i]), toFloat(c.upper[i])};
+    };
+    switch (c.primaryKey) {
+        case 1: return bounded(Row::A, Property::A);
+        case 2: return bounded(Row::Iu, Property::Iu);
+        case 3: return bounded(Row::Iv, Property::Iv);
+        case 4: return bounded(Row::It, Property::It);
+        case 7: return bounded(Row::Wu, Property::Wu);
+        case 8: return bounded(Row::Wv, Property::Wv);
+        case 9: return bounded(Row::p, Property::p);
+        case 10: return bounded(Row::H, Property::H);
+        case 11: return bounded(Row::Sl, Property::Sl);
+        case 12: return bounded(Row::Sp, Property::Sp);
+        case keySlenderness: {
+            // Lu / iu <= lambda max is iu >= Lu / lambda max; with both
+            // slenderness bounds 0 the iu index is walked without bounds.
+            const std::size_t row = static_cast<std::size_t>(Row::Slenderness);
+            Walk walk{indexNumberOf(Property::iu), 0, 0};
+            if (c.upper[row] != 0)
+                walk.lower = toFloat(c.bucklingLengthU / c.upper[row]);
+            else if (c.lower[row] != 0)
+                walk.upper = toFloat(c.bucklingLengthU / c.lower[row]);
+            return walk;
+        }
+        default: return Walk{};
+    }
+}
+
+bool beginsWith(std::span<const std::uint8_t> name, const std::string& prefix) {
+    if (prefix.size() > name.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (name[i] != static_cast<std::uint8_t>(prefix[i])) return false;
+    return true;
+}
+
+// Whether the first prefix-length bytes of the name sort before the prefix.
+bool prefixBefore(std::span<const std::uint8_t> name, const std::string& prefix) {
+    for (std::size_t i = 0; i < prefix.size() && i < name.size(); ++i) {
+        const auto p = static_cast<std::uint8_t>(prefix[i]);
+        if (name[i] != p) return name[i] < p;
+    }
+    return false;
+}
+
+// Buckling length over radius of gyration; a radius of 0 (or less, in a
+// damaged record) is infinitely slender.
+double slenderness(double length, float radius) {
+    if (!(radius > 0)) return std::numeric_limits<double>::infinity();
+    return length / radius;
+}
+
+}  // namespace
+
+bool meetsCriteria(const section::ProfileRecord& record, const SearchCriteria& c) {
+    if (!c.namePrefix.empty()) {
+        const auto* name = reinterpret_cast<const std::uint8_t*>(record.name.data());
+        if (!beginsWith({name, record.name.size()}, c.namePrefix)) return false;
+    }
+    for (std::size_t row = 0; row < rowProperty.size(); ++row) {
+        const float value = record.properties[rowProperty[row]];
+        if (c.lower[row] != 0 && !(value >= c.lower[row])) return false;
+        if (c.upper[row] != 0 && !(value <= c.upper[row])) return false;
+    }
+    const std::size_t row = static_cast<std::size_t>(Row::Slenderness);
+    const double lowest = c.lower[row], highest = c.upper[row];
+    const std::array<std::pair<double, float>, 2> axes = {
+        std::pair{c.bucklingLengthU, record.properties[Property::iu]},
+        std::pair{c.bucklingLengthV, record.properties[Property::iv]}};
+    for (const auto& [length, radius] : axes) {
+        if (length == 0) continue;
+        const double lambda = slenderness(length, radius);
+        if (lowest != 0 && !(lambda >= lowest)) return false;
+        if (highest != 0 && !(lambda <= highest)) return false;
+    }
+    return true;
+}
+
+SearchEngine::SearchEngine(const platform::DosDrive& drive) : drive_(drive) {}
+
+SearchEngine::~SearchEngine() { (void)close(); }  // files only read: nothing is lost
+
+void SearchEngine::begin(const SearchCriteria& criteria) {
+    (void)close();  // a caller that cares has closed it already
+    criteria_ = criteria;
+    begun_ = true;
+}
+
+bool SearchEngine::close() {
+    for (platform::DosFile& index : indexes_) (void)index.close();  // read only: nothing to lose
+    bool ok = true;
+    for (Catalogue& catalogue : catalogues_) {
+        if (!catalogue.file.close()) ok = false;
+        catalogue = Catalogue{};
+    }
+    begun_ = started_ = nameMode_ = false;
+    count_ = 0;
+    return ok;
+}
+
+SearchResult SearchEngine::step(SearchDirection direction) {
+    if (!begun_) return SearchResult::Error;
+    if (!started_) return firstStep();
+    switch (direction) {
+        case SearchDirection::Next: return scan(lastMatch_ + 1, 1);
+        case SearchDirection::Previous: return scan(lastMatch_ - 1, -1);
+        case SearchDirection::BackToFirst: return scan(firstMatch_, 1);
+    }
+    return SearchResult::Error;
+}
+
+bool SearchEngine::openWalkedIndex(SearchResult& failure) {
+    platform::DosFile& file = indexes_[walked_];
+    if (!file.isOpen() &&
+        !file.open(drive_, walked_ == nameIndexNumber ? nameIndexPath : propertyIndexes()[walked_].path, "rb")) {
+        failure = SearchResult::Error;
+        return false;
+    }
+    const std::int64_t length = file.length();
+    std::array<std::uint8_t, indexHeaderSize> header{};
+    if (length < static_cast<std::int64_t>(indexHeaderSize) || !file.seek(0) ||
+        file.read(header.data(), header.size()) != header.size()) {
+        failure = length < 0 ? SearchResult::Error : SearchResult::NoMore;
+        return false;
+    }
+    count_ = codec::ByteReader(header).u16(0);
+    // A count the file cannot hold is a damaged index, not an empty one.
+    if (static_cast<std::int64_t>(indexHeaderSize) + count_ * static_cast<std::int64_t>(entrySize_) > length) {
+        failure = SearchResult::Error;
+        return false;
+    }
+    return true;
+}
+
+SearchEngine::Read SearchEngine::readEntry(std::int64_t j, std::uint32_t& offset, std::uint8_t& fileNumber,
+                                           float& value, std::array<std::uint8_t, section::nameLength>& name) {
+    platform::DosFile& file = indexes_[walked_];
+    std::array<std::uint8_t, nameEntrySize> bytes{};
+    if (!file.seek(static_cast<std::int64_t>(indexHeaderSize) + j * static_cast<std::int64_t>(entrySize_)) ||
+        file.read(bytes.data(), entrySize_) != entrySize_)
+        return Read::Error;
+    if (nameMode_) {
+        const NameEntry entry = decodeNameEntry(bytes);
+        offset = entry.recordOffset;
+        fileNumber = entry.fileNumber;
+        name = entry.name;
+    } else {
+        const PropertyEntry entry = decodePropertyEntry(std::span(bytes).first<propertyEntrySize>());
+        offset = entry.recordOffset;
+        fileNumber = entry.fileNumber;
+        value = entry.value;
+    }
+    return Read::Ok;
+}
+
+bool SearchEngine::inRange(float value, const std::array<std::uint8_t, section::nameLength>& name) const {
+    if (nameMode_) return beginsWith(name, prefix_);
+    if (lower_ != 0 && value < lower_) return false;
+    if (upper_ != 0 && value > upper_) return false;
+    return true;
+}
+
+bool SearchEngine::lowerBound(std::int64_t& found) {
+    std::int64_t low = 0, high = count_;  // the answer lies in [low, high]
+    std::uint32_t offset = 0;
+    std::uint8_t fileNumber = 0;
+    float value = 0;
+    std::array<std::uint8_t, section::nameLength> name{};
+    while (low < high) {
+        const std::int64_t middle = low + (high - low) / 2;
+        if (readEntry(middle, offset, fileNumber, value, name) != Read::Ok) return false;
+        const bool before = nameMode_ ? prefixBefore(name, prefix_) : value < lower_;
+        if (before)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    found = low;
+    return true;
+}
+
+SearchResult SearchEngine::firstStep() {
+    nameMode_ = !criteria_.namePrefix.empty();
+    if (nameMode_) {
+        walked_ = nameIndexNumber;
+        entrySize_ = nameEntrySize;
+        prefix_ = criteria_.namePrefix;
+        lower_ = upper_ = 0;
+    } else {
+        const Walk walk = walkFor(criteria_);
+        walked_ = walk.index;
+        entrySize_ = propertyEntrySize;
+        lower_ = walk.lower;
+        upper_ = walk.upper;
+        prefix_.clear();
+    }
+    SearchResult failure = SearchResult::Error;
+    if (!openWalkedIndex(failure)) return failure;
+    std::int64_t first = 0;
+    if ((nameMode_ || lower_ != 0) && !lowerBound(first)) return SearchResult::Error;
+    return scan(first, 1);
+}
+
+SearchEngine::Catalogue* SearchEngine::openCatalogue(std::uint8_t fileNumber) {
+    if (fileNumber >= catalogueFileCount) return nullptr;
+    Catalogue& catalogue = catalogues_[fileNumber];
+    if (catalogue.opened) return &catalogue;
+    if (!catalogue.file.open(drive_, catalogueFilePath(fileNumber), "rb")) return nullptr;
+    std::array<std::uint8_t, catalogueHeaderSize> bytes{};
+    if (catalogue.file.read(bytes.data(), bytes.size()) != bytes.size()) return nullptr;
+    const std::optional<CatalogueHeader> header = decodeCatalogueHeader(bytes);
+    // Any other E would misplace every record and overrun the dimensions.
+    if (!header || header->dimensionBlock != dimensionBlockSize(familyOfFile(fileNumber))) return nullptr;
+    catalogue.opened = true;
+    catalogue.count = header->count;
+    catalogue.dimensionBlock = header->dimensionBlock;
+    return &catalogue;
+}
+
+SearchResult SearchEngine::scan(std::int64_t j, int direction) {
+    std::uint32_t offset = 0;
+    std::uint8_t fileNumber = 0;
+    float value = 0;
+    std::array<std::uint8_t, section::nameLength> name{};
+    for (;; j += direction) {
+        if (j < 0 || j >= count_) return SearchResult::NoMore;
+        if (readEntry(j, offset, fileNumber, value, name) != Read::Ok) return SearchResult::Error;
+        if (!inRange(value, name)) return SearchResult::NoMore;
+
+        Catalogue* catalogue = openCatalogue(fileNumber);
+        if (!catalogue) return SearchResult::Error;
+        const auto k = recordNumberAt(offset, catalogue->count, catalogue->dimensionBlock);
+        if (!k) return SearchResult::Error;
+        std::array<std::uint8_t, section::recordSize + 8 * section::maxDimensionCount> bytes{};
+        const std::size_t size = catalogueRecordSize(catalogue->dimensionBlock);
+        if (!catalogue->file.seek(offset) || catalogue->file.read(bytes.data(), size) != size)
+            return SearchResult::Error;
+        section::ProfileRecord record;
+        const section::Family family = familyOfFile(fileNumber);
+        if (section::decodeRecord(bytes, record) != section::RecordStatus::Ok ||
+            section::familyOf(record.type) != family)
+            return SearchResult::Error;
+        if (!meetsCriteria(record, criteria_)) continue;
+
+        const auto dimensions =
+            decodeDimensionBlock(family, std::span(bytes).subspan(section::recordSize, catalogue->dimensionBlock));
+        if (!dimensions) return SearchResult::Error;
+        record_ = record;
+        dimensions_ = *dimensions;
+        fileNumber_ = fileNumber;
+        recordNumber_ = *k;
+        if (!started_) firstMatch_ = j;
+        started_ = true;
+        lastMatch_ = j;
+        return SearchResult::Found;
+    }
+}
+
+}  // namespace lomi::catalogue

@@ -1,0 +1,369 @@
+#include "catalogue/search_screen.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "catalogue/criteria_editor.h"
+#include "catalogue/search_criteria.h"
+#include "design/current_profile.h"
+#include "drawing/section_drawing.h"
+#include "graphics/format.h"
+#include "graphics/platform/dos_files.h"
+#include "graphics/platform/pc.h"
+#include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screen_services/fatal.h"
+#include "graphics/screen_services/keys.h"
+#include "graphics/screen_services/units.h"
+#include "section/display_units.h"
+#include "section/families.h"
+
+namespace lomi::catalogue {
+namespace {
+
+using lomi::platform::pc;
+using section::Family;
+namespace key = lomi::platform::key;
+
+constexpr std::string_view propertyHeading =
+    "                         A        Ix        Iy        Ixy       Wu        Wv        ix        iy       Wplx      "
+    "Wply       It       alpha       p         H        Iu        Iv        iu        iv        xcT       ycT       "
+    "XcT "
+    "      YcT       Xg        Yg        Ob        Sl        Sp    ";
+constexpr std::array<std::string_view, 3> dimensionHeadings = {
+    "     H         h         B         b        o1        sg    ",
+    "     H         h         B         b         C         c        o1        o2        sg    ",
+    "     H         h        hh         B         b         C         c        o1        o2        o3        sg    ",
+};
+constexpr std::array<std::string_view, 3> dimensionDescriptors = {"6E10.3", "9E10.3", "11E10.3"};
+static_assert(propertyHeading.size() == nameColumns + 10 * section::propertyCount);
+
+// Palette indices of the table, whatever the mode's colour roles.
+constexpr int headingColour = 9, highlightColour = 15, lineColour = 3;
+
+// Outcome messages on status line 1.
+constexpr int cancelledMessage = 253, nothingFoundMessage = 254, chosenMessage = 255, errorMessage = 256;
+constexpr int noMemoryMessage = 15;
+
+constexpr std::string_view noGraphics = "Errore nella inizializzazione della scheda grafica.\n";
+
+constexpr int firstOffset = static_cast<int>(nameColumns), offsetStep = 10;
+
+using Line = std::span<char, lineLength>;
+
+// Appends the formatted fields at `at` of the line; a field never runs past
+// the line's end.
+std::size_t writeFields(Line line, std::size_t at, std::string_view list,
+                        std::span<const graphics::FormatValue> values) {
+    std::array<char, 32 * section::maxDimensionCount + 32 * section::propertyCount> out{};
+    const int status = graphics::formattedWrite(out, list, values);
+    assert(status == graphics::format_status::done);
+    (void)status;
+    const std::size_t length = std::min(std::strlen(out.data()), lineLength - at);
+    std::copy_n(out.data(), length, line.begin() + static_cast<std::ptrdiff_t>(at));
+    return at + length;
+}
+
+void formatHeading(Family family, Line line) {
+    std::fill(line.begin(), line.end(), ' ');
+    std::copy(propertyHeading.begin(), propertyHeading.end(), line.begin());
+    const std::string_view dimensions = dimensionHeadings[static_cast<std::size_t>(family)];
+    std::copy(dimensions.begin(), dimensions.end(), line.begin() + static_cast<std::ptrdiff_t>(propertyHeading.size()));
+}
+
+void formatProfile(const section::ProfileRecord& record, const section::DimensionSet& dimensions, double factor,
+                   Line line) {
+    std::fill(line.begin(), line.end(), ' ');
+    for (std::size_t k = 0; k < nameColumns; ++k) line[k] = record.name[k] == '\0' ? ' ' : record.name[k];
+
+    std::array<graphics::FormatValue, section::propertyCount> properties;
+    for (std::size_t i = 0; i < section::propertyCount; ++i)
+        properties[i] = section::displayedProperty(record.properties, static_cast<section::Property>(i), factor);
+    const std::size_t at = writeFields(line, nameColumns, "27E10.3", properties);
+
+    const std::size_t count = section::dimensionCount(dimensions.family);
+    const double divisor = section::unitDivisor(factor, 1);
+    std::array<graphics::FormatValue, section::maxDimensionCount> values;
+    for (std::size_t k = 0; k < count; ++k) values[k] = dimensions.values[k] / divisor;
+    writeFields(line, at, dimensionDescriptors[static_cast<std::size_t>(dimensions.family)],
+                std::span(values.data(), count));
+}
+
+void clearList(const graphics::Rect& list) {
+    pc().setColour(0);
+    pc().rectangle(platform::Fill::Interior, list.x1, list.y1 + 3, list.x2, list.y2 - 3);
+}
+
+void buildOutline(const section::DimensionSet& dimensions, section::SectionOutline& outline) {
+    switch (dimensions.family) {
+        case Family::P2: section::buildP2Outline(dimensions, outline); break;
+        case Family::P3: section::buildP3Outline(dimensions, outline); break;
+        case Family::P4: section::buildP4Outline(dimensions, outline); break;
+    }
+}
+
+class Browser {
+public:
+    Browser(SearchEngine& search, const SearchLayout& layout)
+        : search_(search),
+          layout_(layout),
+          table_(layout.table),
+          scrollWidth_(std::max((table_.width - firstOffset) / offsetStep * offsetStep, 0)),
+          lastOffset_(static_cast<int>(lineLength) - scrollWidth_),
+          factor_(services::currentFactor()) {}
+
+    BrowseResult run() {
+        const int wanted = table_.lines;
+        if (wanted < 2) return closeWith(BrowseResult::Error);
+        block_.reset(new (std::nothrow) char[static_cast<std::size_t>(wanted) * lineLength]);
+        if (!block_) return closeWith(BrowseResult::Error);
+
+        lines_ = 1;
+        for (int i = 1; i < wanted; ++i) {
+            const SearchResult found = search_.step(SearchDirection::Next);
+            if (found == SearchResult::Error) return closeWith(BrowseResult::Error);
+            if (found == SearchResult::NoMore) break;
+            formatCurrent(i);
+            lines_ = i + 1;
+        }
+        if (lines_ == 1) return closeWith(BrowseResult::NothingFound);
+        const SearchResult first = search_.step(SearchDirection::BackToFirst);
+        if (first == SearchResult::Error) return closeWith(BrowseResult::Error);
+        if (first == SearchResult::NoMore) return closeWith(BrowseResult::NothingFound);
+
+        setHeading(search_.dimensions().family);
+        drawPreview();
+        highlighted_ = 1;
+        drawTable();
+        return keys();
+    }
+
+private:
+    Line line(int i) { return Line(block_.get() + static_cast<std::size_t>(i) * lineLength, lineLength); }
+
+    int colourOf(int i) const { return i == 0 ? headingColour : i == highlighted_ ? highlightColour : lineColour; }
+
+    void formatCurrent(int i) { formatProfile(search_.record(), search_.dimensions(), factor_, line(i)); }
+
+    void drawPart(int i, int column, std::size_t from, std::size_t count) {
+        pc().setTextColour(colourOf(i));
+        pc().setTextPosition(table_.firstRow + i, column);
+        pc().outText(std::string_view(line(i).data() + from, count));
+    }
+
+    void drawLine(int i) {
+        drawPart(i, table_.firstColumn, 0, nameColumns);
+        drawScrollingPart(i);
+    }
+    void drawScrollingPart(int i) {
+        drawPart(i, table_.firstColumn + firstOffset, static_cast<std::size_t>(offset_),
+                 static_cast<std::size_t>(scrollWidth_));
+    }
+    void drawTable() {
+        for (int i = 0; i < lines_; ++i) drawLine(i);
+    }
+
+    void drawPreview() {
+        const section::ProfileRecord& record = search_.record();
+        drawing::SectionDrawingOptions options;
+        options.name = section::recordName(record);
+        options.mode = drawing::modeDimensions;
+        options.viewport = layout_.preview;
+        options.textSize = 80;
+        options.type = record.type;
+        drawing::drawSection(search_.dimensions(), options);
+    }
+
+    // The heading's dimension columns follow the highlighted profile.
+    void followHighlightedFamily() {
+        const Family family = search_.dimensions().family;
+        if (family == headingFamily_) return;
+        setHeading(family);
+        drawLine(0);
+    }
+    void setHeading(Family family) {
+        formatHeading(family, line(0));
+        headingFamily_ = family;
+    }
+
+    // One match back or forward, the highlight following it; at the top or
+    // bottom line the table scrolls by one line. A result ends the browse.
+    std::optional<BrowseResult> move(SearchDirection direction) {
+        const bool back = direction == SearchDirection::Previous;
+        const SearchResult found = search_.step(direction);
+        if (found == SearchResult::Error) return closeWith(BrowseResult::Error);
+        if (found == SearchResult::NoMore) {
+            beep();
+            return std::nullopt;
+        }
+        const int edge = back ? 1 : lines_ - 1;
+        if (highlighted_ != edge) {
+            const int previous = highlighted_;
+            highlighted_ += back ? -1 : 1;
+            drawLine(previous);
+            drawLine(highlighted_);
+            followHighlightedFamily();
+        } else {
+            const std::size_t moved = static_cast<std::size_t>(lines_ - 2) * lineLength;
+            if (back)
+                std::memmove(line(2).data(), line(1).data(), moved);
+            else
+                std::memmove(line(1).data(), line(2).data(), moved);
+            formatCurrent(edge);
+            setHeading(search_.dimensions().family);
+            drawTable();
+        }
+        previewPending_ = true;
+        return std::nullopt;
+    }
+
+    BrowseResult keys() {
+        for (;;) {
+            if (previewPending_ && !pc().keyAvailable()) {
+                drawPreview();
+                previewPending_ = false;
+            }
+            const platform::Key pressed = pc().readKey();
+            std::optional<BrowseResult> done;
+            if (platform::isExtended(pressed.character)) {
+                switch (pressed.scan) {
+                    case key::upScan: done = move(SearchDirection::Previous); break;
+                    case key::downScan: done = move(SearchDirection::Next); break;
+                    case key::leftScan: scroll(-offsetStep); break;
+                    case key::rightScan: scroll(offsetStep); break;
+                    default: beep();
+                }
+            } else if (pressed.character == key::enter) {
+                done = takeOver();
+            } else if (pressed.character == key::esc) {
+                done = closeWith(BrowseResult::Cancelled);
+            } else {
+                beep();
+            }
+            if (done) return *done;
+            services::discardPendingKeys();
+        }
+    }
+
+    void scroll(int step) {
+        const int to = offset_ + step;
+        if (to < firstOffset || to > lastOffset_) {
+            beep();
+            return;
+        }
+        offset_ = to;
+        for (int i = 0; i < lines_; ++i) drawScrollingPart(i);
+    }
+
+    // The highlighted profile becomes the current profile. A search that
+    // cannot be closed takes nothing over.
+    BrowseResult takeOver() {
+        const section::ProfileRecord record = search_.record();
+        const section::DimensionSet dimensions = search_.dimensions();
+        block_.reset();
+        if (!search_.close()) return BrowseResult::Error;
+        if (!section::isProfileType(record.type) || section::familyOf(record.type) != dimensions.family)
+            return BrowseResult::Error;
+
+        section::DimensionMemory& memory = design::dimensionMemory();
+        memory.set(dimensions);
+        memory.seedFrom(dimensions.family);
+        section::ProfileStore& store = design::profileStore();
+        if (!store.replace()) return BrowseResult::NoMemory;
+        store.record() = record;
+        buildOutline(dimensions, store.outline());
+        store.setCurrentType(record.type);
+        return BrowseResult::Chosen;
+    }
+
+    BrowseResult closeWith(BrowseResult result) {
+        block_.reset();
+        if (!search_.close()) return BrowseResult::Error;
+        return result;
+    }
+
+    SearchEngine& search_;
+    const SearchLayout& layout_;
+    const BrowseTable table_;
+    const int scrollWidth_;
+    const int lastOffset_;
+    const double factor_;
+    std::unique_ptr<char[]> block_;
+    int lines_ = 0;  // the heading and the profiles shown
+    int highlighted_ = 1;
+    int offset_ = firstOffset;
+    Family headingFamily_ = Family::P2;
+    bool previewPending_ = false;
+};
+
+int outcomeMessage(BrowseResult result) {
+    switch (result) {
+        case BrowseResult::Chosen: return chosenMessage;
+        case BrowseResult::Error: return errorMessage;
+        case BrowseResult::NothingFound: return nothingFoundMessage;
+        case BrowseResult::Cancelled: return cancelledMessage;
+        case BrowseResult::NoMemory: return noMemoryMessage;
+    }
+    return errorMessage;
+}
+
+}  // namespace
+
+SearchLayout searchLayout(const graphics::GraphicsLayout& g) {
+    const int cw = (2 * g.nx / g.textColumns) / 2;
+    const int rh = g.ny / g.textRows;
+    const graphics::Rect first{cw + 1, rh, g.nx - cw - 1, g.ny - 4 * rh - 1};
+    const int d = first.x2 - first.x1;
+    SearchLayout s;
+    s.preview = {first.x1 + d / 4, first.y1, first.x2 - d / 4, first.y1 + (first.y2 - first.y1) / 2 - 2};
+    s.list = {1, first.y1 + (first.y2 - first.y1) / 2 + 2, first.x2, first.y2 - 2};
+    s.table.firstRow = (g.textRows - 5) / 2 + 3;
+    s.table.firstColumn = 2;
+    s.table.lines = (g.textRows - 4) / 2 - 2;
+    s.table.width = g.textColumns - 3;
+    return s;
+}
+
+std::string headingLine(Family family) {
+    std::string text(lineLength, ' ');
+    formatHeading(family, Line(text.data(), lineLength));
+    return text;
+}
+
+std::string profileLine(const section::ProfileRecord& record, const section::DimensionSet& dimensions, double factor) {
+    std::string text(lineLength, ' ');
+    formatProfile(record, dimensions, factor, Line(text.data(), lineLength));
+    return text;
+}
+
+BrowseResult browse(SearchEngine& search, const SearchLayout& layout) {
+    Browser browser(search, layout);
+    return browser.run();
+}
+
+int searchCatalogue() {
+    static_cast<void>(pc().setVideoMode(platform::mode::restore));  // the start mode is always granted
+    if (!graphics::startGraphicsMode()) services::fatalStop(services::FatalScreen::WriteThenRestore, noGraphics, 1);
+    graphics::GraphicsLayout& g = graphics::layout();
+    const SearchLayout layout = searchLayout(g);
+    g.panel = layout.preview;
+    g.list = layout.list;
+    clearList(layout.list);
+
+    SearchEngine search(platform::drive());
+    search.begin(searchCriteria());
+    const BrowseResult result = browse(search, layout);
+
+    clearList(layout.list);
+    graphics::showStatusMessage(outcomeMessage(result), services::colours().prompt, 1, 1);
+    graphics::waitForKey("1");
+    return 0;
+}
+
+}  // namespace lomi::catalogue

@@ -1,0 +1,262 @@
+#include "catalogue/criteria_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "catalogue/search_criteria.h"
+#include "catalogue/tests/screen_fixture.h"
+#include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screen_services/messages.h"
+#include "graphics/screen_services/text_screen.h"
+#include "graphics/screen_services/units.h"
+
+namespace lomi::catalogue::testing {
+namespace {
+
+using services::testing::fromCp437;
+
+// The 24 number fields by number: 2 r + column for the bounds of rows 0 to
+// 10, then Lu and Lv.
+constexpr int luField = 22, lvField = 23;
+
+double& fieldValue(SearchCriteria& c, int field) {
+    if (field == luField) return c.bucklingLengthU;
+    if (field == lvField) return c.bucklingLengthV;
+    return (field % 2 == 0 ? c.lower : c.upper)[static_cast<std::size_t>(field / 2)];
+}
+
+// Screen position of a field: work-area row 4 + r and column 24 or 44.
+int screenRow(int row) { return row + 4 + 5; }
+int screenColumn(int column) { return (column == 0 ? 24 : 44) + 1; }
+
+class CriteriaEditor : public CatalogueScreenTest {
+protected:
+    // Runs the editor command on the text screen in this unit.
+    void edit(const std::string& keys, int unit = 0) {
+        startPc(keys);
+        ASSERT_TRUE(services::setUpTextScreen());
+        ASSERT_TRUE(services::loadResidentTexts());
+        services::assignGraphicsRoles(services::colours(), 16);  // as the graphics probe at the start does
+        services::setCurrentUnit(unit);
+        EXPECT_EQ(editSearchCriteria(), 0);
+    }
+    std::u32string shownField(int snapshot, int row, int column, int width = 11) const {
+        return snapshots().at(static_cast<std::size_t>(snapshot)).text(screenRow(row), screenColumn(column), width);
+    }
+};
+
+struct Typing {
+    std::string name;
+    int unit;
+    std::string keys;
+    std::vector<std::pair<int, double>> expected;  // fields that are not 0 afterwards
+};
+
+class TypingInFields : public CriteriaEditor, public ::testing::WithParamInterface<Typing> {};
+
+TEST_P(TypingInFields, StoresTheValuesInMillimetreUnits) {
+    const Typing& t = GetParam();
+    edit(t.keys, t.unit);
+    SearchCriteria expected;
+    for (const auto& [field, value] : t.expected) fieldValue(expected, field) = value;
+    for (int field = 0; field <= lvField; ++field)
+        EXPECT_DOUBLE_EQ(fieldValue(searchCriteria(), field), fieldValue(expected, field)) << "field " << field;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CriteriaEditor, TypingInFields,
+    ::testing::Values(
+        Typing{"AreaInMillimetres", 0, "\"1500\" Esc", {{0, 1500}}},
+        Typing{"AreaInCentimetres", 1, "\"15\" Esc", {{0, 1500}}},
+        Typing{"SecondMomentInCentimetres", 1, "Down \"2\" Esc", {{2, 20000}}},
+        Typing{"ModulusInDecimetres", 2, "Down Down Down Down \"3\" Esc", {{8, 3e6}}},
+        Typing{"HeightInMetres", 3, "Down Down Down Down Down Down Down \"0.3\" Esc", {{14, 300}}},
+        Typing{"WeightIsNotScaled", 1, "Down Down Down Down Down Down \"500\" Esc", {{12, 500}}},
+        Typing{"BucklingLengthInMetres", 3, "Up Up Up \"3\" Esc", {{luField, 3000}}},
+        Typing{"FortranExponent", 0, "\"1.5D3\" Esc", {{0, 1500}}},
+        Typing{"LetterFirstReadsAsNothing", 0, "\"x12\" Esc", {}},
+        Typing{"NegativeBecomesNothing", 0, "\"-5\" Esc", {}},
+        Typing{"EnterAndDownGoToTheNextRow", 0, "\"5\" Enter \"6\" Down \"7\" Esc", {{0, 5}, {2, 6}, {4, 7}}},
+        Typing{"UpFromTheFirstRowWrapsToTheName", 0, "Up Up \"7\" Esc", {{lvField, 7}}},
+        Typing{"DownFromTheNameWrapsToTheFirstRow", 0, "Up Down \"7\" Esc", {{0, 7}}},
+        Typing{"TabTakesTheOtherBound", 0, "Tab \"7\" Tab \"8\" Esc", {{1, 7}, {0, 8}}},
+        Typing{"ColumnStaysWhenMoving", 0, "Tab Down \"7\" Esc", {{3, 7}}},
+        Typing{"TabOnALengthRowKeepsItsField", 0, "Up Up Tab \"7\" Esc", {{lvField, 7}}},
+        Typing{"TabOnALengthRowTurnsTheColumnAbove", 0, "Up Up Tab Up Up \"7\" Esc", {{21, 7}}},
+        Typing{"ReplaceStateLeavesTheFieldAlone", 0, "\"4\" Up Down Left Backspace Esc", {{0, 4}}}),
+    [](const auto& info) { return info.param.name; });
+
+struct Preset {
+    std::string name;
+    std::string keys;
+    double before;  // the lower bound of A
+    double after;
+};
+
+class EditingInPlace : public CriteriaEditor, public ::testing::WithParamInterface<Preset> {};
+
+// The field shows " 1.5000E+03"; the right arrow enters it at its second cell.
+TEST_P(EditingInPlace, ChangesTheShownText) {
+    const Preset& p = GetParam();
+    searchCriteria().lowerBound(CriterionRow::A) = p.before;
+    edit(p.keys);
+    EXPECT_DOUBLE_EQ(searchCriteria().lowerBound(CriterionRow::A), p.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CriteriaEditor, EditingInPlace,
+    ::testing::Values(Preset{"OverwriteTheFirstDigit", "Right \"2\" Esc", 1500, 2500},
+                      Preset{"BackspaceDeletesThePoint", "Right Right Right Backspace Esc", 1500, 1.5e7},
+                      Preset{"BackspaceOnTheFirstCellDoesNothing", "Right Left Left Backspace \"-\" Esc", 1500, 0},
+                      Preset{"LeftStopsAtTheFirstCell", "Right Left Left \"4\" Esc", 1500, 41500},
+                      Preset{"TypingStopsAtTheLastCell",
+                             "Right Right Right Right Right Right Right Right Right Right Right "
+                             "\"12\" Esc",
+                             1500, 150},
+                      Preset{"LetterFirstClearsTheField", "\"x\" Esc", 1500, 0}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(CriteriaEditor, ShowsStoredValuesInTheUnitAndTheEditedFieldInItsColours) {
+    searchCriteria().lowerBound(CriterionRow::Iu) = 1.0e8;
+    searchCriteria().namePrefix = "HEB";
+    edit("Esc", 1);
+    ASSERT_EQ(snapshots().size(), 1u);
+    EXPECT_EQ(shownField(0, 1, 0), U" 1.0000E+04");
+    EXPECT_EQ(shownField(0, 1, 1), std::u32string(11, U' '));
+    EXPECT_EQ(shownField(0, 13, 1, 20), U"HEB" + std::u32string(17, U' '));
+
+    const Snapshot& s = snapshots()[0];
+    const std::u32string title = fromCp437(services::residentText(30));
+    EXPECT_EQ(s.text(6, services::centredColumn(static_cast<int>(title.size())) + 1, static_cast<int>(title.size())),
+              title);
+    // The heading and the labels of the bounds end inside the work area.
+    for (int text = 15; text <= 26; ++text) {
+        const std::u32string label = fromCp437(services::residentText(text));
+        const int length = static_cast<int>(label.size());
+        const int last = services::centredColumn(length) + length;  // screen column
+        EXPECT_LE(last, 78) << "text " << text;
+        EXPECT_EQ(s.text(text - 15 + 8, last - 9, 10), label.substr(label.size() - 10)) << "text " << text;
+    }
+    const services::ColourScheme& scheme = services::colours();
+    EXPECT_EQ(s.colours(screenRow(0), screenColumn(0)).background, scheme.criteriaEditBackground);
+    EXPECT_EQ(s.colours(screenRow(1), screenColumn(0)).background, scheme.criteriaFieldBackground);
+    EXPECT_EQ(s.colours(screenRow(13), screenColumn(1) + 19).background, scheme.criteriaFieldBackground);
+}
+
+TEST_F(CriteriaEditor, ShowsAFieldThatReadsAsNothingBlankAndBeepsForANegativeOne) {
+    edit("\"x\" Enter \"-5\" Up Esc");
+    // One key a step: x, Enter, -, 5, Up, Esc.
+    EXPECT_EQ(beeps(), std::vector<int>{5}) << "one beep, on the Up that leaves the negative field";
+    EXPECT_EQ(shownField(2, 0, 0), std::u32string(11, U' '));
+    EXPECT_EQ(shownField(5, 1, 0), std::u32string(11, U' '));
+}
+
+TEST_F(CriteriaEditor, LeavingAtOnceKeepsEveryValueExactly) {
+    SearchCriteria& c = searchCriteria();
+    for (int field = 0; field <= lvField; ++field) fieldValue(c, field) = 1234.567 * (field + 1);
+    c.namePrefix = "IPE";
+    const SearchCriteria before = c;
+    edit("Esc", 4);  // inches: dividing and multiplying back would not give every value again
+    for (int field = 0; field <= lvField; ++field)
+        EXPECT_EQ(fieldValue(c, field), fieldValue(const_cast<SearchCriteria&>(before), field)) << "field " << field;
+    EXPECT_EQ(c.namePrefix, "IPE");
+    EXPECT_EQ(c.primaryKey, keySlenderness);
+}
+
+struct NameCase {
+    std::string name;
+    std::string keys;
+    std::string before;
+    std::string after;
+};
+
+class NamePrefix : public CriteriaEditor, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(NamePrefix, IsStoredWithoutTrailingBlanks) {
+    const NameCase& n = GetParam();
+    searchCriteria().namePrefix = n.before;
+    edit(n.keys);
+    EXPECT_EQ(searchCriteria().namePrefix, n.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(CriteriaEditor, NamePrefix,
+                         ::testing::Values(NameCase{"TrailingBlanksRemoved", "Up \"HE  \" Esc", "", "HE"},
+                                           NameCase{"BlanksOnlyGiveNoPrefix", "Up \"   \" Esc", "IPE", ""},
+                                           NameCase{"InnerBlanksKept", "Up \"HE B\" Enter Esc", "", "HE B"},
+                                           NameCase{"LeftUntouched", "Up Down Esc", "IPE 200", "IPE 200"},
+                                           NameCase{"EditedInPlace", "Up Right Right Right \"A\" Esc", "IPE", "IPEA"},
+                                           NameCase{"TwentyCharactersAtMost", "Up \"ABCDEFGHIJKLMNOPQRSTUV\" Esc", "",
+                                                    "ABCDEFGHIJKLMNOPQRSV"}),
+                         [](const auto& info) { return info.param.name; });
+
+struct KeyCase {
+    std::string name;
+    int keyBefore;
+    std::string keys;
+    int keyAfter;
+};
+
+class PrimaryKey : public CriteriaEditor, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(PrimaryKey, IsChosenWhenTheEditorIsLeft) {
+    const KeyCase& k = GetParam();
+    searchCriteria().primaryKey = k.keyBefore;
+    edit(k.keys);
+    EXPECT_EQ(searchCriteria().primaryKey, k.keyAfter);
+}
+
+// Rows by Down presses from row 0: A 0, Iu 1, Iv 2, It 3, Wu 4, Wv 5, p 6,
+// H 7, Sl 8, Sp 9, slenderness 10, Lu 11.
+std::string downs(int n) {
+    std::string keys;
+    for (int k = 0; k < n; ++k) keys += "Down ";
+    return keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(CriteriaEditor, PrimaryKey,
+                         ::testing::Values(KeyCase{"NoBoundKeepsThePreviousKey", 7, "Esc", 7},
+                                           KeyCase{"UpperBoundCountsToo", 0, downs(2) + "Tab \"1\" Esc", 3},
+                                           KeyCase{"SlendernessFirst", 0, "\"1\" " + downs(10) + "Tab \"1\" Esc",
+                                                   keySlenderness},
+                                           KeyCase{"BucklingLengthDoesNotCount", 4, downs(11) + "\"3000\" Esc", 4},
+                                           KeyCase{"ClearedBoundKeepsThePreviousKey", 9, downs(6) + "\"x\" Esc", 9}),
+                         [](const auto& info) { return info.param.name; });
+
+struct NumberCase {
+    std::string name;
+    std::string text;
+    double value;
+};
+
+class FieldNumbers : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(FieldNumbers, ReadOnlyPlainNumbers) {
+    const NumberCase& n = GetParam();
+    const double read = readFieldNumber(n.text);
+    EXPECT_DOUBLE_EQ(read, n.value);
+    EXPECT_FALSE(std::signbit(read) && read == 0) << "no negative zero";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CriteriaEditor, FieldNumbers,
+    ::testing::Values(NumberCase{"LeadingBlanks", "  12.5     ", 12.5}, NumberCase{"Exponent", "1.5E3", 1500},
+                      NumberCase{"SmallExponentWithSign", "1.5e+3", 1500},
+                      NumberCase{"FortranDoubleExponent", "2.5D-2", 0.025}, NumberCase{"PlusSign", "+7", 7},
+                      NumberCase{"MinusSign", "-2", -2}, NumberCase{"PointWithoutDecimals", "5.", 5},
+                      NumberCase{"StopsAtALetter", "12abc", 12}, NumberCase{"CommaIsNoPoint", "1,5", 1},
+                      NumberCase{"ExponentWithoutDigits", "1.5E", 1.5},
+                      NumberCase{"ExponentSignWithoutDigits", "1.5E+ 3", 1.5}, NumberCase{"StopsAtABlank", "1 5", 1},
+                      NumberCase{"NoText", "", 0}, NumberCase{"BlanksOnly", "   ", 0}, NumberCase{"Infinity", "inf", 0},
+                      NumberCase{"MinusInfinity", "-infinity", 0}, NumberCase{"NotANumber", "nan", 0},
+                      NumberCase{"Hexadecimal", "0x1A", 0}, NumberCase{"LeadingPoint", ".5", 0},
+                      NumberCase{"SignAlone", "- 5", 0}, NumberCase{"TooLarge", "1E999", 0},
+                      NumberCase{"MinusZero", "-0", 0}, NumberCase{"TabIsNoBlank", "\t5", 0}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace lomi::catalogue::testing

@@ -1,0 +1,76 @@
+// The store command of the catalogue menu, on the text screen.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "catalogue/catalogue_files.h"
+#include "catalogue/store.h"
+#include "catalogue/tests/catalogue_fixture.h"
+#include "design/current_profile.h"
+#include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screen_services/messages.h"
+#include "graphics/screen_services/tests/text_screen_fixture.h"
+#include "graphics/screen_services/text_screen.h"
+
+namespace lomi::catalogue {
+namespace {
+
+using namespace lomi::services::testing;
+
+class StoreCommand : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        useDeliveredMessages("en");
+        for (std::size_t f = 0; f < catalogueFileCount; ++f) {
+            const auto header =
+                encodeCatalogueHeader({0, static_cast<std::uint16_t>(dimensionBlockSize(familyOfFile(f)))});
+            std::ofstream out(drive.hostPath(catalogueFilePath(f)), std::ios::binary);
+            out.write(reinterpret_cast<const char*>(header.data()), header.size());
+        }
+        ASSERT_EQ(rebuildIndexes(drive), rebuildOk);
+    }
+    std::size_t storedCount(std::size_t file) const {
+        std::ifstream in(drive.hostPath(catalogueFilePath(file)), std::ios::binary);
+        return static_cast<std::uint8_t>(in.get()) | static_cast<std::uint8_t>(in.get()) << 8;
+    }
+    void expectAttention(const Snapshot& shown, int message) const {
+        const std::u32string text = fromCp437(services::readMessage(message));
+        const int column = services::centredColumn(static_cast<int>(text.size())) + services::workArea.left - 1;
+        EXPECT_EQ(shown.text(services::workArea.bottom, column, static_cast<int>(text.size())), text);
+        // The attention colour blinks; a snapshot shows its colour 0-15.
+        EXPECT_EQ(shown.colours(services::workArea.bottom, column).text, services::colours().attentionText % 16);
+    }
+    const platform::DosDrive drive{driveRoot};
+};
+
+TEST_F(StoreCommand, SaysWhenThereIsNoProfileToStore) {
+    startPc("Enter");
+    ASSERT_TRUE(services::setUpTextScreen());
+    services::setWindow(services::workArea);
+    EXPECT_EQ(storeCurrentProfile(), 0);
+    ASSERT_EQ(snapshots().size(), 1u);
+    expectAttention(snapshots()[0], 252);
+    EXPECT_EQ(storedCount(0) + storedCount(1) + storedCount(2), 0u);
+}
+
+TEST_F(StoreCommand, StoresTheCurrentProfileSilentlyOrSaysItCouldNot) {
+    startPc("Enter");
+    ASSERT_TRUE(services::setUpTextScreen());
+    services::setWindow(services::workArea);
+    ASSERT_TRUE(design::profileStore().replace());
+    design::profileStore().record() = testing::makeProfile("HE 200", 5).record;
+    design::profileStore().setCurrentType(5);
+    EXPECT_EQ(storeCurrentProfile(), appendStored);
+    EXPECT_TRUE(snapshots().empty());  // no wait, nothing shown
+    EXPECT_EQ(storedCount(1), 1u);
+
+    std::filesystem::remove(drive.hostPath("\\varno\\p3.shp"));
+    EXPECT_EQ(storeCurrentProfile(), appendCatalogueFailed);
+    ASSERT_EQ(snapshots().size(), 1u);
+    expectAttention(snapshots()[0], 250);
+}
+
+}  // namespace
+}  // namespace lomi::catalogue

@@ -1,0 +1,257 @@
+// Storing profiles, the index rebuild and the check of the files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <string>
+
+#include "catalogue/catalogue_files.h"
+#include "catalogue/check.h"
+#include "catalogue/store.h"
+#include "catalogue/tests/catalogue_fixture.h"
+#include "codec/byte_codec.h"
+
+namespace lomi::catalogue {
+namespace {
+
+using section::Property;
+using testing::CatalogueTest;
+using testing::makeProfile;
+
+std::uint16_t countOf(const std::vector<std::uint8_t>& bytes) { return codec::ByteReader(bytes).u16(0); }
+
+TEST_F(CatalogueTest, EmptyCatalogueGivesEmptyIndexesThatCheckAccepts) {
+    for (const PropertyIndex& index : propertyIndexes())
+        EXPECT_EQ(fileBytes(index.path), (std::vector<std::uint8_t>{0, 0})) << index.path;
+    EXPECT_EQ(fileBytes(nameIndexPath), (std::vector<std::uint8_t>{0, 0}));
+    EXPECT_TRUE(checkCatalogueFiles(drive).empty());
+}
+
+TEST_F(CatalogueTest, StoringIntoP3AppendsAtTheNextRecordAndCountsIt) {
+    store({makeProfile("I1", 4), makeProfile("I2", 5)});
+    store({makeProfile("I3", 6, {{Property::A, 3000}})});
+    const auto p3 = fileBytes("\\varno\\p3.shp");
+    ASSERT_EQ(p3.size(), 4u + 3 * 202);
+    EXPECT_EQ(countOf(p3), 3);
+    section::ProfileRecord third;
+    ASSERT_EQ(section::decodeRecord(std::span(p3).subspan(408), third), section::RecordStatus::Ok);
+    EXPECT_EQ(section::recordName(third), "I3");
+    EXPECT_EQ(third.properties[Property::A], 3000);
+    const auto dimensions = decodeDimensionBlock(section::Family::P3, std::span(p3).subspan(408 + 130, 72));
+    ASSERT_TRUE(dimensions);
+    EXPECT_EQ(dimensions->values[8], 9.0);
+    // Each entry of p3 points at 4 + k * 202.
+    std::vector<std::uint32_t> offsets;
+    for (const PropertyEntry& entry : propertyEntries("\\varno\\a.ndx")) offsets.push_back(entry.recordOffset);
+    std::sort(offsets.begin(), offsets.end());
+    EXPECT_EQ(offsets, (std::vector<std::uint32_t>{4, 206, 408}));
+}
+
+TEST_F(CatalogueTest, IndexesSortAllThreeFilesByValueAndStoringTwiceGivesTwoEntries) {
+    store({makeProfile("BOX", 8, {{Property::Iu, 5e8f}}), makeProfile("ANGLE", 1, {{Property::Iu, 2e6f}}),
+           makeProfile("I", 4, {{Property::Iu, 7e7f}})});
+    store({makeProfile("ANGLE", 1, {{Property::Iu, 2e6f}})});
+    std::vector<std::pair<float, int>> got;
+    for (const PropertyEntry& entry : propertyEntries("\\varno\\iu.ndx"))
+        got.emplace_back(entry.value, entry.fileNumber);
+    EXPECT_EQ(got, (std::vector<std::pair<float, int>>{{2e6f, 0}, {2e6f, 0}, {7e7f, 1}, {5e8f, 2}}));
+    EXPECT_TRUE(checkCatalogueFiles(drive).empty());
+}
+
+TEST_F(CatalogueTest, NaNValuesSortAfterEveryNumber) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    store({makeProfile("A", 1, {{Property::H, nan}}), makeProfile("B", 1, {{Property::H, 5}}),
+           makeProfile("C", 1, {{Property::H, -std::numeric_limits<float>::infinity()}}),
+           makeProfile("D", 1, {{Property::H, nan}}), makeProfile("E", 1, {{Property::H, 1}})});
+    const auto entries = propertyEntries("\\varno\\h.ndx");
+    ASSERT_EQ(entries.size(), 5u);
+    EXPECT_EQ(entries[0].value, -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(entries[1].value, 1);
+    EXPECT_EQ(entries[2].value, 5);
+    EXPECT_TRUE(std::isnan(entries[3].value) && std::isnan(entries[4].value));
+}
+
+TEST_F(CatalogueTest, NameIndexComparesAllTwentyBytesUnsigned) {
+    const std::string twenty = "ABCDEFGHIJKLMNOPQRST";
+    store({makeProfile("ABC", 1), makeProfile("\x80XL", 4), makeProfile("AB", 7), makeProfile("zeta", 2),
+           makeProfile(twenty, 5), makeProfile("ABCDEFGHIJKLMNOPQRS", 1)});
+    std::vector<std::string> names;
+    for (const NameEntry& entry : nameEntries()) {
+        const auto* text = reinterpret_cast<const char*>(entry.name.data());
+        names.emplace_back(text, std::find(entry.name.begin(), entry.name.end(), 0) - entry.name.begin());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"AB", "ABC", "ABCDEFGHIJKLMNOPQRS", twenty, "zeta", "\x80XL"}));
+    // The 20-character name fills its field without a terminator.
+    const auto p3 = fileBytes("\\varno\\p3.shp");
+    EXPECT_EQ(std::string(p3.begin() + 4 + 202, p3.begin() + 4 + 202 + 20), twenty);
+    EXPECT_EQ(p3[4 + 202 + 20], 5);  // the type follows at once
+}
+
+TEST_F(CatalogueTest, FilesOver64KiBAreAppendedAtTheirEnd) {
+    std::vector<StoredProfile> boxes;
+    for (int k = 0; k < 310; ++k) boxes.push_back(makeProfile("BOX" + std::to_string(k), 9, {{Property::A, float(k)}}));
+    store(boxes);
+    store({makeProfile("LAST", 7, {{Property::A, 1e6f}})});
+    const auto p4 = fileBytes("\\varno\\p4.shp");
+    ASSERT_EQ(p4.size(), 4u + 311 * 218);
+    EXPECT_EQ(countOf(p4), 311);
+    const auto entries = propertyEntries("\\varno\\a.ndx");
+    ASSERT_EQ(entries.size(), 311u);
+    EXPECT_EQ(entries.back().recordOffset, 4u + 310 * 218);  // 67 584, past 64 KiB
+    EXPECT_TRUE(checkCatalogueFiles(drive).empty());
+}
+
+// A catalogue file of N records without writing them: the append reads
+// only the header and the size.
+void fakeCount(const platform::DosDrive& drive, std::size_t file, std::uint16_t count) {
+    const std::size_t block = dimensionBlockSize(familyOfFile(file));
+    const auto path = drive.hostPath(catalogueFilePath(file));
+    std::filesystem::resize_file(path, recordOffset(count, block));
+    std::FILE* out = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(out, nullptr);
+    const auto header = encodeCatalogueHeader({count, static_cast<std::uint16_t>(block)});
+    ASSERT_EQ(std::fwrite(header.data(), 1, header.size(), out), header.size());
+    ASSERT_EQ(std::fclose(out), 0);
+}
+
+TEST_F(CatalogueTest, CountsPastTheirSixteenBitsAreRefusedAndChangeNothing) {
+    struct Case {
+        const char* what;
+        std::size_t fakedFile;
+        std::uint16_t fakedCount;
+        section::ProfileType storedType;
+    };
+    for (const Case& c : {Case{"N of p2 at 65535", 0, 65535, 2}, Case{"T at 65535 by p2, storing into p3", 0, 65535, 5},
+                          Case{"T at 65535 with a batch", 2, 65534, 1}}) {
+        SCOPED_TRACE(c.what);
+        fakeCount(drive, c.fakedFile, c.fakedCount);
+        const auto before = fileBytes(catalogueFilePath(
+            section::isProfileType(c.storedType) ? fileNumberOf(section::familyOf(c.storedType)) : 0));
+        std::vector<StoredProfile> batch{makeProfile("X", c.storedType)};
+        if (c.fakedCount == 65534) batch.push_back(makeProfile("Y", c.storedType));
+        EXPECT_EQ(appendProfiles(drive, batch), appendCatalogueFailed);
+        EXPECT_EQ(fileBytes(catalogueFilePath(fileNumberOf(section::familyOf(c.storedType)))), before);
+        fakeCount(drive, c.fakedFile, 0);
+    }
+    // One below the limit still stores.
+    fakeCount(drive, 0, 65534);
+    EXPECT_EQ(appendProfile(drive, makeProfile("LAST", 4)), appendIndexesFailed);  // the faked records are blank
+    EXPECT_EQ(countOf(fileBytes("\\varno\\p3.shp")), 1);
+}
+
+TEST_F(CatalogueTest, DamagedCatalogueFilesAreNotAppendedTo) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> p3;
+    };
+    const std::vector<Case> cases = {
+        {"missing", {}},
+        {"E of p2", {0, 0, 48, 0}},
+        {"E of 0", {0, 0, 0, 0}},
+        {"shorter than its header", {0, 0, 72}},
+        {"shorter than its N records", {2, 0, 72, 0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.p3.empty())
+            std::filesystem::remove(drive.hostPath("\\varno\\p3.shp"));
+        else
+            writeFileBytes("\\varno\\p3.shp", c.p3);
+        EXPECT_EQ(appendProfile(drive, makeProfile("I", 4)), appendCatalogueFailed);
+        if (c.p3.empty())
+            EXPECT_FALSE(std::filesystem::exists(drive.hostPath("\\varno\\p3.shp")));
+        else
+            EXPECT_EQ(fileBytes("\\varno\\p3.shp"), c.p3);
+        EXPECT_EQ(rebuildIndexes(drive), rebuildFailed);
+        EXPECT_FALSE(checkCatalogueFiles(drive).empty());
+    }
+}
+
+TEST_F(CatalogueTest, ARecordOfAnotherFamilyFailsTheRebuildAndTheCheck) {
+    store({makeProfile("T", 2)});
+    auto p2 = fileBytes("\\varno\\p2.shp");
+    p2[4 + 20] = 5;  // an I in the file of angles and Ts
+    writeFileBytes("\\varno\\p2.shp", p2);
+    EXPECT_EQ(rebuildIndexes(drive), rebuildFailed);
+    const auto faults = checkCatalogueFiles(drive);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("p2.shp"), std::string::npos);
+}
+
+TEST_F(CatalogueTest, CheckNamesEachFaultOfTheIndexes) {
+    store({makeProfile("A", 1, {{Property::A, 1}}), makeProfile("B", 4, {{Property::A, 2}})});
+    struct Case {
+        const char* what;
+        const char* file;
+        std::size_t at;
+        std::vector<std::uint8_t> bytes;  // written at `at`
+        const char* fault;
+    };
+    const std::vector<Case> cases = {
+        {"file number 7", "\\varno\\a.ndx", 2 + 4, {7}, "file number 7"},
+        {"offset off a record boundary", "\\varno\\a.ndx", 2, {5, 0, 0, 0}, "record offset 5"},
+        {"value not the record's", "\\varno\\a.ndx", 2 + 6, {0, 0, 0x40, 0x40}, "value"},
+        {"values out of order", "\\varno\\a.ndx", 2 + 10 + 6, {0, 0, 0, 0}, "order"},
+        {"name not the record's", "\\varno\\name.ndx", 2 + 4, {'Z'}, "name"},
+        {"T larger than the file", "\\varno\\iu.ndx", 0, {3, 0}, "bytes"},
+        {"count other than the sum of N", "\\varno\\iv.ndx", 0, {1, 0}, "bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(rebuildIndexes(drive), rebuildOk);
+        auto bytes = fileBytes(c.file);
+        std::copy(c.bytes.begin(), c.bytes.end(), bytes.begin() + c.at);
+        writeFileBytes(c.file, bytes);
+        const auto faults = checkCatalogueFiles(drive);
+        ASSERT_FALSE(faults.empty());
+        EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&](const std::string& fault) {
+            return fault.starts_with(std::string(c.file) + ":") && fault.find(c.fault) != std::string::npos;
+        })) << faults[0];
+    }
+    std::filesystem::remove(drive.hostPath("\\varno\\sp.ndx"));
+    const auto faults = checkCatalogueFiles(drive);
+    EXPECT_NE(std::find(faults.begin(), faults.end(), "\\varno\\sp.ndx: missing"), faults.end());
+}
+
+TEST_F(CatalogueTest, ACrashBeforeARenameLeavesEveryIndexWholeOldOrNew) {
+    store({makeProfile("A", 1, {{Property::A, 1}}), makeProfile("B", 4, {{Property::A, 2}})});
+    std::vector<std::vector<std::uint8_t>> old;
+    for (const PropertyIndex& index : propertyIndexes()) old.push_back(fileBytes(index.path));
+    old.push_back(fileBytes(nameIndexPath));
+
+    const std::size_t crashAt = 5;
+    const StoredProfile box = makeProfile("C", 8, {{Property::A, 3}});
+    EXPECT_EQ(appendProfiles(drive, std::span(&box, 1), [&](std::size_t index) { return index != crashAt; }),
+              appendIndexesFailed);
+    for (std::size_t i = 0; i < indexFileCount; ++i) {
+        const auto path = i < propertyIndexCount ? propertyIndexes()[i].path : nameIndexPath;
+        const auto bytes = fileBytes(path);
+        if (i < crashAt) {
+            EXPECT_EQ(countOf(bytes), 3) << path;
+            EXPECT_EQ(bytes.size(), 2u + 3 * 10) << path;
+        } else {
+            EXPECT_EQ(bytes, old[i]) << path;
+        }
+    }
+    // Only the stale counts are faults; a rebuild mends them.
+    for (const std::string& fault : checkCatalogueFiles(drive))
+        EXPECT_NE(fault.find("T = 2"), std::string::npos) << fault;
+    ASSERT_EQ(rebuildIndexes(drive), rebuildOk);
+    EXPECT_TRUE(checkCatalogueFiles(drive).empty());
+
+    // A rebuild of an unchanged catalogue that crashes leaves consistent files.
+    EXPECT_EQ(rebuildIndexes(drive, [](std::size_t index) { return index != 12; }), rebuildFailed);
+    EXPECT_TRUE(checkCatalogueFiles(drive).empty());
+}
+
+TEST_F(CatalogueTest, AnIndexThatCannotBeWrittenFailsTheStoreAfterTheRecordIsIn) {
+    std::filesystem::create_directory(drive.hostPath(temporaryIndexPath("\\varno\\wu.ndx")));
+    EXPECT_EQ(appendProfile(drive, makeProfile("A", 1)), appendIndexesFailed);
+    EXPECT_EQ(countOf(fileBytes("\\varno\\p2.shp")), 1);
+    EXPECT_EQ(fileBytes("\\varno\\wu.ndx"), (std::vector<std::uint8_t>{0, 0}));
+}
+
+}  // namespace
+}  // namespace lomi::catalogue
