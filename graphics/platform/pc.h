@@ -186,14 +186,15 @@ public:
     // --- Raster fonts (".FON" files) ----------------------------------------
     // Registers every readable font of the "*.FON" files (names compared
     // without case) of the current directory and of the delivered font
-    // folder "\varno\fonts"; a damaged file is skipped. Returns the number
-    // of fonts registered, negative when none.
-    int registerFonts();
+    // folder "\varno\fonts"; a damaged file is skipped. Registering again
+    // starts afresh. Returns the number of fonts registered, negative when none.
+    [[nodiscard]] int registerFonts();
     // Selects a registered font by an option text such as "t'helv'h30w24b":
     // t'name' typeface, hH height and wW width in pixels, b best fit (the
     // font of that typeface nearest in height, scaled to the height and
-    // width asked). Returns 0, or a negative value when no font fits.
-    int selectFont(std::string_view options);
+    // width asked; the width is that of the font's em, see raster_fonts.h).
+    // Returns 0, or a negative value when no font fits (the selection stays).
+    [[nodiscard]] int selectFont(std::string_view options);
     // Width in pixels of the text in the selected font (0 when none is selected).
     int fontTextWidth(std::string_view cp437) const;
     // Draws the text in the selected font with its top left corner at the

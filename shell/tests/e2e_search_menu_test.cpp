@@ -94,7 +94,8 @@ TEST(SearchInTheProgram, FindsTheStoredDesignAndTakesItOver) {
     // A at most 40 cm² (the T has about 32 cm², far more than 40 mm²), names from "T".
     const std::string criteria = "Down Down Enter Enter Tab \"40\" Up \"T\" Esc ";
     const std::string search = "Down Enter text search.txt Enter text chosen.txt Space Up Enter ";
-    std::ofstream(scratch / "keys.txt") << design << store << centimetres << criteria << search << "Up Enter";
+    const std::string title = "Space ";
+    std::ofstream(scratch / "keys.txt") << title << design << store << centimetres << criteria << search << "Up Enter";
     ASSERT_EQ(test_support::runHeadless(
                   {.program = LOMI_PROGRAM, .folder = scratch.path(), .keyScript = "keys.txt", .driveRoot = "drive"}),
               0);
