@@ -12,6 +12,7 @@
 #include "graphics/platform/dos_files.h"
 #include "graphics/platform/printer.h"
 #include "graphics/platform/raster.h"
+#include "graphics/platform/raster_fonts.h"
 #include "graphics/platform/video_modes.h"
 
 namespace lomi::platform {
@@ -53,6 +54,8 @@ struct Pc::State {
 
     int drawColour = 15;
     int penX = 0, penY = 0;
+
+    RasterFonts fonts;
 
     KeyboardBuffer keys;
     int secondCode = -1;  // the scan code of an extended key read as a character
@@ -383,6 +386,38 @@ void Pc::putImage(int x, int y, const std::vector<std::uint8_t>& image, Put how)
     }
     ++s.generation;
 }
+
+// --- Raster fonts ------------------------------------------------------------
+
+namespace {
+// Where the set-up installs the program's own fonts.
+constexpr std::string_view deliveredFontFolder = "\\varno\\fonts";
+}  // namespace
+
+int Pc::registerFonts() {
+    State& s = *state_;
+    s.fonts.clear();
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    const std::filesystem::path delivered = s.drive.hostPath(deliveredFontFolder);
+    int count = error ? 0 : s.fonts.registerFolder(here);
+    // The current directory may be the font folder itself.
+    if (error || !std::filesystem::equivalent(here, delivered, error)) count += s.fonts.registerFolder(delivered);
+    return count > 0 ? count : -1;
+}
+
+int Pc::selectFont(std::string_view options) { return state_->fonts.select(options) ? 0 : -1; }
+
+int Pc::fontTextWidth(std::string_view cp437) const { return state_->fonts.textWidth(cp437); }
+
+void Pc::outFontText(std::string_view cp437) {
+    State& s = *state_;
+    if (!s.graphics()) return;
+    s.penX += s.fonts.draw(s.frame, s.penX, s.penY, cp437, static_cast<std::uint8_t>(s.drawColour));
+    ++s.generation;
+}
+
+void Pc::unregisterFonts() { state_->fonts.clear(); }
 
 // --- Keyboard ----------------------------------------------------------------
 
