@@ -173,7 +173,7 @@ Rect gridCellRect(const Rect& workArea, int cell) {
 
 int runTypeGrid(OpenEditor openEditor) {
     auto& screen = platform::pc();
-    screen.setVideoMode(platform::mode::restore);
+    static_cast<void>(screen.setVideoMode(platform::mode::restore));  // the start mode is always granted
     startGraphicsModeOrStop();
 
     const Rect workArea = gridWorkArea(layout());

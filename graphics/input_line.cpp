@@ -89,7 +89,9 @@ struct InputSession {
     bool fresh = true;
 
     void drawAt(std::string_view text, int column, int colour) const {
-        drawStrokeText(strokeFontFile, text, x + column * cell, y, colour, size, layout().xs, layout().ys);
+        // Without a readable font nothing shows, but the keys are still taken.
+        static_cast<void>(
+            drawStrokeText(strokeFontFile, text, x + column * cell, y, colour, size, layout().xs, layout().ys));
     }
     void drawChar(char ch, int column, int colour) const { drawAt(std::string_view(&ch, 1), column, colour); }
     void drawCursor(const Field& f, int colour) const { drawChar('_', f.column + f.position, colour); }
@@ -185,7 +187,8 @@ void prefillReal(Field& field, double value) {
         return;
     }
     std::array<char, 2 * inputLineMaxLength + 16> written{};
-    formattedWrite(written, list.data(), {FormatValue{value}});
+    // The list is one well-formed descriptor: its only failure is a text too long, which stays out.
+    static_cast<void>(formattedWrite(written, list.data(), {FormatValue{value}}));
     // Rounding can lengthen the text (9999.999995 as F10.5); such a value does not fit.
     fillRightJustified(field, std::string_view(written.data()));
 }

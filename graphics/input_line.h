@@ -39,8 +39,9 @@ struct InputLineOptions {
 // Template: prompt text with field specifications "|<width><type>", e.g.
 // "B =|10D mm". One variable per field, in template order, of the field's
 // type.
-int inputLine(std::string_view templateText, const InputLineOptions& options, std::span<const InputVariable> variables);
-int inputLine(std::string_view templateText, const InputLineOptions& options,
-              std::initializer_list<InputVariable> variables);
+[[nodiscard]] int inputLine(std::string_view templateText, const InputLineOptions& options,
+                            std::span<const InputVariable> variables);
+[[nodiscard]] int inputLine(std::string_view templateText, const InputLineOptions& options,
+                            std::initializer_list<InputVariable> variables);
 
 }  // namespace lomi::graphics

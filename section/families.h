@@ -13,12 +13,16 @@ inline constexpr int statusWrongFamily = 2;
 
 // Each returns statusOk, or statusNoShearCentre (P3, P4) when Iu or Iv is
 // not positive. The record's name is left as the caller wrote it.
-int computeP2(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record, SectionOutline& outline);
-int computeP3(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record, SectionOutline& outline);
-int computeP4(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record, SectionOutline& outline);
+[[nodiscard]] int computeP2(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record,
+                            SectionOutline& outline);
+[[nodiscard]] int computeP3(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record,
+                            SectionOutline& outline);
+[[nodiscard]] int computeP4(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record,
+                            SectionOutline& outline);
 
 // The computation of the type's family.
-int computeProfile(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record, SectionOutline& outline);
+[[nodiscard]] int computeProfile(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record,
+                                 SectionOutline& outline);
 
 // The outlines alone, from the dimensions rounded to single precision.
 void buildP2Outline(const DimensionSet& dimensions, SectionOutline& outline);

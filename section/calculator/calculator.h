@@ -17,18 +17,21 @@ inline constexpr int exitBadInput = 2;
 // newline) to `json`, classified for the yield strength fy when one is
 // given. On failure returns exitBadInput with the reason in `error` and
 // leaves `json` as it was.
-int calculate(std::span<const std::string_view> words, std::string& json, std::string& error,
-              std::optional<float> fy = std::nullopt);
+[[nodiscard]] int calculate(std::span<const std::string_view> words, std::string& json, std::string& error,
+                            std::optional<float> fy = std::nullopt);
 
 // The same for one line of blank-separated words.
-int calculateLine(std::string_view line, std::string& json, std::string& error, std::optional<float> fy = std::nullopt);
+[[nodiscard]] int calculateLine(std::string_view line, std::string& json, std::string& error,
+                                std::optional<float> fy = std::nullopt);
 
 // One profile a line from `in`, one JSON object a line to `out`; a bad line
 // is reported on `err` with its line number and the run goes on. Blank
 // lines are skipped. Returns exitBadInput if any line failed.
-int runBatch(std::istream& in, std::ostream& out, std::ostream& err, std::optional<float> fy = std::nullopt);
+[[nodiscard]] int runBatch(std::istream& in, std::ostream& out, std::ostream& err,
+                           std::optional<float> fy = std::nullopt);
 
 // The whole command line (without the program name).
-int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out, std::ostream& err);
+[[nodiscard]] int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out,
+                      std::ostream& err);
 
 }  // namespace lomi::section::calculator

@@ -8,23 +8,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <filesystem>
-#include <vector>
+
+#include "graphics/platform/png_file.h"
 
 namespace lomi::test_support {
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;  // three bytes per pixel, row by row
-
-    // 0xRRGGBB of the pixel; the caller keeps (x, y) inside the picture.
-    std::uint32_t colour(int x, int y) const;
-};
+using platform::Picture;
 
 // Reads a PNG file as RGB; false when it is missing or not a readable PNG.
-bool readPicture(const std::filesystem::path& file, Picture& picture);
+[[nodiscard]] inline bool readPicture(const std::filesystem::path& file, Picture& picture) {
+    return platform::readPng(file, picture);
+}
 
 // The installed PC's screen in the colours of its palette.
 Picture screenPicture();

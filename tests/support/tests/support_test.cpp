@@ -54,7 +54,7 @@ class ReferencePicture : public ::testing::Test {
 protected:
     void SetUp() override {
         previous_ = platform::installPc(platform::makeHeadlessPc({.keyScript = "", .adapter = "vga"}));
-        platform::pc().setVideoMode(platform::mode::vga16);
+        ASSERT_NE(platform::pc().setVideoMode(platform::mode::vga16), 0);
         paint(10, 10, 29, 19, 14);
     }
     void TearDown() override {
@@ -117,7 +117,7 @@ TEST_F(ReferencePicture, MissingReferenceOrPictureFails) {
 
 TEST_F(ReferencePicture, OtherSizeFails) {
     ASSERT_TRUE(updating(reference_));
-    platform::pc().setVideoMode(platform::mode::ega16);
+    ASSERT_NE(platform::pc().setVideoMode(platform::mode::ega16), 0);
     const ::testing::AssertionResult result = screenMatchesReference(reference_);
     EXPECT_FALSE(result);
     EXPECT_NE(std::string(result.message()).find("640 x 350"), std::string::npos) << result.message();
