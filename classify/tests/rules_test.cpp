@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "section/tests/test_support.h"
+#include "section/dimension_rules.h"
+#include "section/families.h"
 
 namespace lomi::classify {
 namespace {
 
-using section::testing::D;
+using D = section::Dimension;
 
 TEST(Epsilon, OfTheUsualGrades) {
     EXPECT_EQ(epsilonFor(235), 1.0f);
@@ -101,10 +102,11 @@ TEST_P(ClassesOf, Profile) {
     for (const auto& [dimension, value] : c.dimensions) dimensions.set(dimension, value);
     section::applyDerivedDimensions(c.type, dimensions);
     dimensions.set(D::Throat, 0);
-    const auto computed = section::testing::compute(c.type, dimensions);
-    ASSERT_EQ(computed.status, section::statusOk);
+    section::ProfileRecord record;
+    section::SectionOutline outline;
+    ASSERT_EQ(section::computeProfile(dimensions, c.type, record, outline), section::statusOk);
 
-    const Classification result = classify(c.type, dimensions, computed.record, c.fy);
+    const Classification result = classify(c.type, dimensions, record, c.fy);
     EXPECT_EQ(result.refusal, c.refusal);
     EXPECT_EQ(result.epsilon, epsilonFor(c.fy));
     std::string got;

@@ -25,7 +25,7 @@ fs::path deliveredDriveRoot() { return fs::path(LOMI_DRIVE_DIR).parent_path(); }
 void copyDeliveredDrive(const fs::path& driveRoot) {
     fs::create_directories(driveRoot / "varno");
     for (const auto& file : fs::directory_iterator(LOMI_DRIVE_DIR))
-        fs::copy_file(file.path(), driveRoot / "varno" / file.path().filename());
+        fs::copy(file.path(), driveRoot / "varno" / file.path().filename(), fs::copy_options::recursive);
 }
 
 int runHeadless(const HeadlessRun& run) {
