@@ -1,6 +1,7 @@
 // lomi: design of welded steel sections.
 #include "design/current_profile.h"
 #include "design/grid.h"
+#include "drawing/title_screen.h"
 #include "graphics/layout.h"
 #include "graphics/platform/pc.h"
 #include "graphics/platform/window_backend.h"
@@ -15,6 +16,7 @@ int main() {
     // A graphics mode is set once to learn the display; without one the
     // program cannot work and ends silently.
     if (!graphics::probeGraphicsMode()) return 1;
+    drawing::showTitleScreen();
 
     shell::ShellCommands commands{};
     commands.design = design::designCommand;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/delivered_drive.h"
+#include "tests/support/reference_image.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -57,7 +58,7 @@ std::string trimmed(const std::string& line) {
 
 TEST_F(Program, WalksBothMenusAndTheUnitScreenThenEndsWithStatusZero) {
     deliverDrive("it");
-    ASSERT_EQ(run("text main.txt Down Down Enter text catalogue.txt Up Enter "
+    ASSERT_EQ(run("Space text main.txt Down Down Enter text catalogue.txt Up Enter "
                   "Up Up Enter Up text units.txt Enter text back.txt Up Enter"),
               0)
         << contents("stderr.txt");
@@ -85,7 +86,7 @@ TEST_F(Program, WalksBothMenusAndTheUnitScreenThenEndsWithStatusZero) {
 
 TEST_F(Program, TheEnglishMessageFileGivesEnglishScreens) {
     deliverDrive("en");
-    ASSERT_EQ(run("text main.txt Up Enter"), 0) << contents("stderr.txt");
+    ASSERT_EQ(run("Space text main.txt Up Enter"), 0) << contents("stderr.txt");
     const auto main = lines("main.txt");
     ASSERT_EQ(main.size(), 25u);
     EXPECT_EQ(trimmed(main[10]), "Design a profile");
@@ -93,8 +94,50 @@ TEST_F(Program, TheEnglishMessageFileGivesEnglishScreens) {
 }
 
 TEST_F(Program, AMissingMessageFileStopsWithStatusOne) {
-    EXPECT_EQ(run("Up Enter"), 1);
+    lomi::test_support::copyDeliveredFonts(root / "drive");
+    EXPECT_EQ(run("Space Up Enter"), 1);
     EXPECT_EQ(contents("stdout.txt"), "Error opening message file. Program aborted.");
+}
+
+TEST_F(Program, OpensWithTheTitleScreen) {
+    deliverDrive("it");
+    ASSERT_EQ(run("shot title.png Space Up Enter"), 0) << contents("stderr.txt");
+    EXPECT_TRUE(lomi::test_support::pictureMatchesReference(
+        root / "title.png", fs::path(LOMI_SOURCE_DIR) / "shell/tests/references/title.png"));
+}
+
+TEST_F(Program, AnExtendedKeyEndsTheTitleWithoutReachingTheMenu) {
+    // Had Down reached the menu, Up would come back to the design entry and
+    // Enter open it; read on the title, Up wraps round to the exit entry.
+    deliverDrive("it");
+    EXPECT_EQ(run("Down Up Enter"), 0) << contents("stderr.txt");
+}
+
+TEST_F(Program, FontsOfTheCurrentDirectoryServeWhenTheDriveHasNone) {
+    deliverDrive("it");
+    for (const auto& font : fs::directory_iterator(root / "drive" / "varno" / "fonts"))
+        fs::rename(font.path(), root / font.path().filename());
+    EXPECT_EQ(run("Space Up Enter"), 0) << contents("stdout.txt");
+}
+
+TEST_F(Program, WithoutUsableFontsTheTitleStopsWithStatusOne) {
+    struct Case {
+        const char* what;
+        const char* fontInCurrentDirectory;  // from fonts-wine, or none
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no font file", nullptr, "Non si trovano i file di font. Copiarli nel direttorio corrente"},
+        {"fonts of another face", "coure.fon", "Errore: non si riesce a fissare il font. Manca il file .FON"},
+    };
+    deliverDrive("it");
+    fs::remove_all(root / "drive" / "varno" / "fonts");
+    for (const Case& c : cases) {
+        if (c.fontInCurrentDirectory)
+            fs::copy_file(fs::path(LOMI_WINE_FONTS) / c.fontInCurrentDirectory, root / "COURE.FON");
+        EXPECT_EQ(run("Space Up Enter"), 1) << c.what;
+        EXPECT_EQ(contents("stdout.txt"), c.message) << c.what;
+    }
 }
 
 }  // namespace

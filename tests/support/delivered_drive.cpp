@@ -24,8 +24,12 @@ fs::path deliveredDriveRoot() { return fs::path(LOMI_DRIVE_DIR).parent_path(); }
 
 void copyDeliveredDrive(const fs::path& driveRoot) {
     fs::create_directories(driveRoot / "varno");
-    for (const auto& file : fs::directory_iterator(LOMI_DRIVE_DIR))
-        fs::copy(file.path(), driveRoot / "varno" / file.path().filename(), fs::copy_options::recursive);
+    fs::copy(LOMI_DRIVE_DIR, driveRoot / "varno", fs::copy_options::recursive);
+}
+
+void copyDeliveredFonts(const fs::path& driveRoot) {
+    fs::create_directories(driveRoot / "varno" / "fonts");
+    fs::copy(fs::path(LOMI_DRIVE_DIR) / "fonts", driveRoot / "varno" / "fonts", fs::copy_options::recursive);
 }
 
 int runHeadless(const HeadlessRun& run) {

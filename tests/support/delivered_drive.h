@@ -9,8 +9,15 @@ namespace lomi::test_support {
 // The drive root whose "varno" folder holds the delivered files of the build.
 std::filesystem::path deliveredDriveRoot();
 
-// Copies the delivered files into <driveRoot>/varno, made if missing.
+// Copies the delivered files into <driveRoot>/varno, made if missing: the
+// message file, stroke font, empty catalogue and index files and the raster
+// fonts of "varno/fonts", as ./scripts/run puts them on the user's drive.
 void copyDeliveredDrive(const std::filesystem::path& driveRoot);
+
+// Only the raster fonts, into <driveRoot>/varno/fonts: for a whole-program
+// run on a drive a test fills itself. Every run of the program needs them,
+// since the title screen ends the program when it finds no font.
+void copyDeliveredFonts(const std::filesystem::path& driveRoot);
 
 // What a headless run of the program needs; relative paths are taken from
 // `folder`, the run's current directory.

@@ -4,7 +4,7 @@
 # e.g. populate-drive.sh build/drive/varno "$LOMI_DRIVE/varno"
 # Catalogue (.shp) and index (.ndx) files already in DEST_DIR hold the user's
 # profiles and are never overwritten; every other file (message file, stroke
-# font) is refreshed.
+# font, the raster fonts of the folder "fonts") is refreshed.
 set -eu
 if [ $# -ne 2 ]; then
     echo "usage: $0 SOURCE_DIR DEST_DIR" >&2
@@ -17,6 +17,17 @@ if [ ! -d "$src" ]; then
     exit 1
 fi
 mkdir -p "$dest"
+# The delivered folders (the raster fonts) hold nothing of the user's.
+for folder in "$src"/*; do
+    [ -d "$folder" ] || continue
+    name=$(basename "$folder")
+    mkdir -p "$dest/$name"
+    for file in "$folder"/*; do
+        [ -f "$file" ] || continue
+        cp -- "$file" "$dest/$name/$(basename "$file").tmp.$$"
+        mv -f -- "$dest/$name/$(basename "$file").tmp.$$" "$dest/$name/$(basename "$file")"
+    done
+done
 for file in "$src"/*; do
     [ -f "$file" ] || continue
     name=$(basename "$file")
