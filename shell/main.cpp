@@ -1,4 +1,5 @@
 // lomi: design of welded steel sections.
+#include "classify/classification_command.h"
 #include "design/current_profile.h"
 #include "design/grid.h"
 #include "drawing/title_screen.h"
@@ -20,6 +21,7 @@ int main() {
 
     shell::ShellCommands commands{};
     commands.design = design::designCommand;
+    commands.classification = classify::classificationCommand;
     commands.hasCurrentProfile = [] { return design::profileStore().hasProfile(); };
     const int status = shell::runTextShell(commands);
 
