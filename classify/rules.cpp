@@ -245,7 +245,7 @@ double freeEdgeCompressedK(double psi) {
 
 bool validYieldStrength(double fy) { return std::isfinite(fy) && fy > 0; }
 
-float epsilonFor(float fy) { return std::sqrt(235.0f / fy); }
+float epsilonFor(float fy) { return static_cast<float>(std::sqrt(235.0 / fy)); }
 
 std::string_view caption(Action action) {
     switch (action) {

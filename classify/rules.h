@@ -74,7 +74,7 @@ Class bentInternalClass(double ratio, double alpha, double psi, double epsilon);
 // k_sigma of an outstand with its free edge in compression.
 double freeEdgeCompressedK(double psi);
 
-// sqrt(235 / fy) as the rules keep it, in single precision; fy must be a
+// sqrt(235 / fy) rounded once to single precision, as the rules keep it; fy must be a
 // positive finite number (see validYieldStrength).
 float epsilonFor(float fy);
 bool validYieldStrength(double fy);
