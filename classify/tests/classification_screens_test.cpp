@@ -1,5 +1,6 @@
 // The report screens and the classification command through the headless PC.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -126,13 +127,16 @@ TEST(RasterText, WithoutFontFilesEndsTheProgram) {
     const test_support::TestDirectory drive;
     test_support::copyDeliveredDrive(drive.path());
     fs::remove_all(drive / "varno" / "fonts");
+    startPc("");
+    const std::string says = services::readMessage(235).substr(0, 20);  // letters only
     EXPECT_EXIT(
         {
+            dup2(2, 1);  // the message goes to standard output; the check reads standard error
             startPc("", "vga", drive.path());
             startScreen();
             rasterText("N", 320, 33, 30, 24, 14, true);
         },
-        ::testing::ExitedWithCode(1), "");
+        ::testing::ExitedWithCode(1), says);
 }
 
 // --- Report screens
