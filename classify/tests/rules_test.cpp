@@ -140,6 +140,9 @@ const ProfileCase profileCases[] = {
     // Web 60: alpha = 250 / 600, Yg = 343.6, psi = -1.29, k = 31.4,
     // limits 33.5, 37.2, 117.6.
     {"TWebClassThreeInMu", 2, {{D::H, 600}, {D::T, 10}, {D::B, 100}, {D::F, 10}}, 235, 0, "41 31 11"},
+    // Web 35: alpha = 0.5 - 600 / 7000 = 0.414, limits 9 / alpha^1.5 = 33.7
+    // and 10 / alpha^1.5 = 37.5: class 2.
+    {"TWebClassTwoInMu", 2, {{D::H, 350}, {D::T, 10}, {D::B, 60}, {D::F, 10}}, 235, 0, "41 21 11"},
     // Flange half 40 in weak-axis bending is class 4 (21 sqrt(0.57) = 15.9).
     {"TWideFlangeInMv", 2, {{D::H, 100}, {D::T, 10}, {D::B, 410}, {D::F, 5}}, 235, 0, "24 14 14"},
     {"IWebAtFortyTwoEpsilon",
@@ -175,6 +178,14 @@ const ProfileCase profileCases[] = {
     {"ChannelFlangesInMv", 5, {{D::B, 200}, {D::F, 10}, {D::H, 200}, {D::T, 10}}, 235, 0, "144 141 144"},
     // Flanges between the webs 44: class 4 compressed, class 1 bent.
     {"ClosedBox", 7, {{D::B, 460}, {D::F, 10}, {D::S, 10}, {D::H, 300}, {D::T, 10}}, 235, 0, "14411 14111 11111"},
+    // Web 45: the webs' compressed depth ((7380 - 3000) / 8) / 2 gives
+    // alpha 0.760, limits 44.6, 51.3, 95.6 (Yg 160.4, psi -0.698): class 2.
+    {"ClosedBoxWebMostlyCompressedInMu",
+     7,
+     {{D::B, 300}, {D::F, 10}, {D::S, 20}, {D::H, 360}, {D::T, 8}},
+     235,
+     0,
+     "41111 21111 41111"},
     {"ClosedBoxWithoutBottomFlange", 7, {{D::B, 460}, {D::F, 10}, {D::S, 0}, {D::H, 300}, {D::T, 10}}, 235, 247, ""},
     // Top outstands ((320 - 100 - 20) / 10) / 2 = 10, bottom ones 9.
     {"BoxWithOutstands",
