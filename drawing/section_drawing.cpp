@@ -198,6 +198,23 @@ void drawText(std::string_view text, double x, double y, int colour, int textSiz
                                                layout().ys, 0, 0));
 }
 
+void drawWelds(const SectionShape& shape, const Mapping& map) {
+    auto& screen = platform::pc();
+    const auto& scheme = services::colours();
+    for (int i = 0; i < shape.weldCount; ++i) {
+        const WeldCorners& w = shape.welds[i];
+        std::array<std::int16_t, 3> px{}, py{};
+        for (int c = 0; c < 3; ++c) {
+            px[c] = static_cast<std::int16_t>(map.X(w.x[c]));
+            py[c] = static_cast<std::int16_t>(map.D(w.depth[c]));
+        }
+        screen.setColour(scheme.sectionFill);
+        triangle(fill_mode::filled, px[0], py[0], px[1], py[1], px[2], py[2]);
+        screen.setColour(scheme.erase);
+        triangle(fill_mode::outline, px[0], py[0], px[1], py[1], px[2], py[2]);
+    }
+}
+
 void drawBody(const SectionShape& shape, const Mapping& map, double xG, double yG, std::string_view name,
               const graphics::Rect& viewport, int textSize) {
     auto& screen = platform::pc();
@@ -216,18 +233,7 @@ void drawBody(const SectionShape& shape, const Mapping& map, double xG, double y
         const PlateBox& p = shape.plates[i];
         screen.rectangle(platform::Fill::Outline, leftEdge(p), map.D(p.top), map.X(p.right), map.D(p.bottom));
     }
-    for (int i = 0; i < shape.weldCount; ++i) {
-        const WeldCorners& w = shape.welds[i];
-        std::array<std::int16_t, 3> px{}, py{};
-        for (int c = 0; c < 3; ++c) {
-            px[c] = static_cast<std::int16_t>(map.X(w.x[c]));
-            py[c] = static_cast<std::int16_t>(map.D(w.depth[c]));
-        }
-        screen.setColour(scheme.sectionFill);
-        triangle(fill_mode::filled, px[0], py[0], px[1], py[1], px[2], py[2]);
-        screen.setColour(scheme.erase);
-        triangle(fill_mode::outline, px[0], py[0], px[1], py[1], px[2], py[2]);
-    }
+    drawWelds(shape, map);
     centroidMark(static_cast<std::int16_t>(map.X(xG)), static_cast<std::int16_t>(map.D(shape.totalHeight - yG)), 4);
     drawText(name.substr(0, std::min(name.size(), nameShown)), viewport.x1 + 5, viewport.y2 - 2, scheme.dimensionText,
              textSize);
@@ -545,6 +551,19 @@ void drawSection(const section::DimensionSet& dimensions, const SectionDrawingOp
     }
     drawDimensionLines(linesOf(shape, map, dimensions, options.viewport, options.textSize, options.type), mode,
                        options.textSize);
+}
+
+bool placeSection(const section::DimensionSet& dimensions, const graphics::Rect& viewport,
+                  SectionPlacement& placement) {
+    const SectionShape shape = shapeOf(dimensions);
+    if (!placeable(shape)) return false;
+    const Mapping map = placeShape(shape, viewport);
+    placement = {map.x0, map.y0, map.kx, map.ky, shape.totalHeight};
+    return true;
+}
+
+void drawSectionWelds(const section::DimensionSet& dimensions, const SectionPlacement& placement) {
+    drawWelds(shapeOf(dimensions), {placement.x0, placement.y0, placement.kx, placement.ky});
 }
 
 }  // namespace lomi::drawing

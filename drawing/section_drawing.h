@@ -53,4 +53,24 @@ struct SectionDrawingOptions {
 // type. Leaves the drawing colour changed.
 void drawSection(const section::DimensionSet& dimensions, const SectionDrawingOptions& options);
 
+// Where drawSection places the section of `dimensions` in a viewport: a
+// length x across the section lies at X(x), a depth below its top at D(depth).
+struct SectionPlacement {
+    int x0 = 0, y0 = 0;
+    double kx = 0, ky = 0;
+    double totalHeight = 0;
+    int X(double x) const { return x0 + graphics::nearestInt(x * kx); }
+    int D(double depth) const { return y0 + graphics::nearestInt(depth * ky); }
+    // The left edge of the top flanges of P3 and P4, placed from the offset
+    // rounded to whole millimetres.
+    int roundedX(double x) const { return static_cast<int>(x0 + graphics::nearestInt(x) * kx); }
+};
+
+// False when the section has no height or width to scale it by.
+bool placeSection(const section::DimensionSet& dimensions, const graphics::Rect& viewport, SectionPlacement& placement);
+
+// The welds drawSection draws for these dimensions (those whose conditions
+// hold), filled in the section-fill colour and outlined in the erase colour.
+void drawSectionWelds(const section::DimensionSet& dimensions, const SectionPlacement& placement);
+
 }  // namespace lomi::drawing

@@ -2,6 +2,7 @@
 #include "catalogue/criteria_editor.h"
 #include "catalogue/search_screen.h"
 #include "catalogue/store.h"
+#include "classify/classification_command.h"
 #include "design/current_profile.h"
 #include "design/grid.h"
 #include "drawing/title_screen.h"
@@ -28,6 +29,7 @@ int main() {
     commands.search = catalogue::searchCatalogue;
     commands.storeProfile = catalogue::storeCurrentProfile;
     commands.listing = output::listingCommand;
+    commands.classification = classify::classificationCommand;
     commands.hasCurrentProfile = [] { return design::profileStore().hasProfile(); };
     const int status = shell::runTextShell(commands);
 

@@ -6,7 +6,9 @@
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <vector>
 
+#include "section/calculator/classification_json.h"
 #include "section/calculator/listing_file.h"
 #include "section/dimension_rules.h"
 #include "section/families.h"
@@ -20,6 +22,7 @@ constexpr std::string_view usageText =
     "usage: lomi-section TYPE LABEL=VALUE ... [sl=LEG | a=THROAT]\n"
     "       lomi-section --batch  (one profile a line on standard input)\n"
     "       lomi-section TYPE LABEL=VALUE ... --listing FILE [--unit mm|cm|dm|m|in|ft|yd] [--name NAME]\n"
+    "       --fy FY with either form adds the classes for the yield strength FY\n"
     "TYPE 1-9; lengths in millimetres under the labels B F C S H T L W X Z;\n"
     "without sl= or a= the default weld is used.\n";
 
@@ -226,14 +229,19 @@ int computeWords(std::span<const std::string_view> words, ComputedProfile& profi
     return exitOk;
 }
 
-int calculate(std::span<const std::string_view> words, std::string& json, std::string& error) {
+int calculate(std::span<const std::string_view> words, std::string& json, std::string& error, std::optional<float> fy) {
     ComputedProfile profile;
     if (computeWords(words, profile, error) != exitOk) return exitBadInput;
+    const std::size_t start = json.size();
     appendJson(json, profile.type, profile.dimensions, profile.record);
+    if (fy && appendClassification(*fy, profile.type, profile.dimensions, profile.record, json, error) != exitOk) {
+        json.resize(start);
+        return exitBadInput;
+    }
     return exitOk;
 }
 
-int calculateLine(std::string_view line, std::string& json, std::string& error) {
+int calculateLine(std::string_view line, std::string& json, std::string& error, std::optional<float> fy) {
     std::array<std::string_view, maxWords> words;
     std::size_t count = 0;
     std::size_t position = 0;
@@ -250,17 +258,17 @@ int calculateLine(std::string_view line, std::string& json, std::string& error) 
         words[count++] = line.substr(position, end - position);
         position = end;
     }
-    return calculate(std::span<const std::string_view>(words.data(), count), json, error);
+    return calculate(std::span<const std::string_view>(words.data(), count), json, error, fy);
 }
 
-int runBatch(std::istream& in, std::ostream& out, std::ostream& err) {
+int runBatch(std::istream& in, std::ostream& out, std::ostream& err, std::optional<float> fy) {
     constexpr std::size_t flushSize = 1 << 16;
     std::string line, json, error;
     json.reserve(flushSize + 4096);
     int exitStatus = exitOk;
     for (long number = 1; std::getline(in, line); ++number) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        if (calculateLine(line, json, error) == exitOk) {
+        if (calculateLine(line, json, error, fy) == exitOk) {
             json += '\n';
         } else {
             err << "line " << number << ": " << error << '\n';
@@ -276,19 +284,27 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err) {
     return exitStatus;
 }
 
-int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out, std::ostream& err) {
-    if (asksForListing(arguments)) return runListing(arguments, err);
+int run(std::span<const std::string_view> allArguments, std::istream& in, std::ostream& out, std::ostream& err) {
+    if (asksForListing(allArguments)) return runListing(allArguments, err);
+    std::vector<std::string_view> rest;
+    std::optional<float> fy;
+    std::string fyError;
+    if (takeYieldStrength(allArguments, rest, fy, fyError) != exitOk) {
+        err << "lomi-section: " << fyError << '\n';
+        return exitBadInput;
+    }
+    const std::span<const std::string_view> arguments = rest;
     if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
         out << usageText;
         return exitOk;
     }
-    if (arguments.size() == 1 && arguments[0] == "--batch") return runBatch(in, out, err);
+    if (arguments.size() == 1 && arguments[0] == "--batch") return runBatch(in, out, err, fy);
     if (arguments.empty()) {
         err << usageText;
         return exitBadInput;
     }
     std::string json, error;
-    if (calculate(arguments, json, error) != exitOk) {
+    if (calculate(arguments, json, error, fy) != exitOk) {
         err << "lomi-section: " << error << '\n';
         return exitBadInput;
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,9 +16,11 @@ inline constexpr int exitOk = 0;
 inline constexpr int exitBadInput = 2;
 
 // Computes the profile the words describe and appends its JSON object (no
-// newline) to `json`. On failure returns exitBadInput with the reason in
-// `error` and leaves `json` as it was.
-[[nodiscard]] int calculate(std::span<const std::string_view> words, std::string& json, std::string& error);
+// newline) to `json`, classified for the yield strength fy when one is
+// given. On failure returns exitBadInput with the reason in `error` and
+// leaves `json` as it was.
+[[nodiscard]] int calculate(std::span<const std::string_view> words, std::string& json, std::string& error,
+                            std::optional<float> fy = std::nullopt);
 
 // A profile computed from the words.
 struct ComputedProfile {
@@ -30,12 +33,14 @@ struct ComputedProfile {
 int computeWords(std::span<const std::string_view> words, ComputedProfile& profile, std::string& error);
 
 // The same for one line of blank-separated words.
-[[nodiscard]] int calculateLine(std::string_view line, std::string& json, std::string& error);
+[[nodiscard]] int calculateLine(std::string_view line, std::string& json, std::string& error,
+                                std::optional<float> fy = std::nullopt);
 
 // One profile a line from `in`, one JSON object a line to `out`; a bad line
 // is reported on `err` with its line number and the run goes on. Blank
 // lines are skipped. Returns exitBadInput if any line failed.
-[[nodiscard]] int runBatch(std::istream& in, std::ostream& out, std::ostream& err);
+[[nodiscard]] int runBatch(std::istream& in, std::ostream& out, std::ostream& err,
+                           std::optional<float> fy = std::nullopt);
 
 // The whole command line (without the program name).
 [[nodiscard]] int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out,

@@ -1,0 +1,105 @@
+#include "classify/classification_command.h"
+
+#include "classify/raster_text.h"
+#include "classify/report_screens.h"
+#include "classify/rules.h"
+#include "design/current_profile.h"
+#include "design/graphics_restart.h"
+#include "graphics/input_line.h"
+#include "graphics/layout.h"
+#include "graphics/platform/pc.h"
+#include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screen_services/messages.h"
+
+namespace lomi::classify {
+
+using graphics::layout;
+
+namespace {
+
+constexpr int messageInvalidInput = 2;
+constexpr int messageYieldPrompt = 237;
+constexpr int messageTitle = 248;
+constexpr int messageSubtitle = 249;
+constexpr double offeredYieldStrength = 235;
+constexpr double yieldInputSize = 60;
+
+// The two title lines in large letters, with the character size of the
+// first: it fills the screen's width.
+void drawTitle(const graphics::Rect& r) {
+    const std::string title = trimmedMessage(messageTitle);
+    const std::string subtitle = trimmedMessage(messageSubtitle);
+    // An empty text has no character width; the other line then sets it.
+    const std::string& sizing = title.empty() ? subtitle : title;
+    if (sizing.empty()) return;
+    const int cw = static_cast<int>((r.x2 - r.x1) / static_cast<double>(sizing.size()));
+    const int ch = static_cast<int>(cw * 1.4);
+    const int x = static_cast<int>((r.x1 + r.x2) * 0.5);
+    const int colour = services::colours().reportText;
+    if (!title.empty()) rasterText(title, x, static_cast<int>(ch * 2 + r.y1), ch, cw, colour, true);
+    if (!subtitle.empty()) rasterText(subtitle, x, static_cast<int>(ch * 4 + r.y1), ch, cw, colour, true);
+}
+
+// The yield strength, or 0 when the input was abandoned, or a negative value
+// when it gave no positive number (after showing why).
+float readYieldStrength(const graphics::Rect& r) {
+    const auto& scheme = services::colours();
+    double fy = offeredYieldStrength;
+    const int result = graphics::inputLine(services::readMessage(messageYieldPrompt),
+                                           {.promptColour = scheme.inputText,
+                                            .valueColour = scheme.accent,
+                                            .eraseColour = scheme.resultsBackground,
+                                            .x = r.x1 + 3.0,
+                                            .y = r.y2 - 30.0,
+                                            .size = yieldInputSize},
+                                           {&fy});
+    if (result == graphics::inputCancelled) return 0;
+    // The rules keep fy in single precision: a value that is no positive
+    // finite number there (1e-50, 1e40) is refused as well.
+    const float kept = static_cast<float>(fy);
+    if (result != graphics::inputConfirmed || !validYieldStrength(fy) || !validYieldStrength(kept)) {
+        graphics::showErrorMessage(messageInvalidInput);
+        return -1;
+    }
+    return kept;
+}
+
+}  // namespace
+
+std::string trimmedMessage(int number) {
+    std::string text = services::readMessage(number);
+    const std::size_t end = text.find_last_not_of(" \t\r\n");
+    text.erase(end == std::string::npos ? 0 : end + 1);
+    return text;
+}
+
+int classificationCommand() {
+    const section::ProfileStore& store = design::profileStore();
+    if (!store.hasProfile()) return 0;
+
+    auto& screen = platform::pc();
+    static_cast<void>(screen.setVideoMode(platform::mode::restore));  // the start mode is always granted
+    design::startGraphicsModeOrStop();
+    const graphics::Rect r{1, 1, layout().nx - 1, layout().ny - 1};
+    layout().panel = r;
+    graphics::fillPanel(services::colours().panel, r);
+    drawTitle(r);
+
+    const float fy = readYieldStrength(r);
+    if (fy <= 0) return 0;
+
+    const section::ProfileType type = store.currentType();
+    const section::DimensionSet& dimensions = design::dimensionMemory().get(section::familyOf(type));
+    const Classification result = classify(type, dimensions, store.record(), fy);
+    screen.clearScreen(platform::Clear::Screen);
+    if (!result.classified()) {
+        graphics::showErrorMessage(result.refusal);
+        return 0;
+    }
+    for (Action action : actions)
+        showReport({.rectangle = r, .textSize = reportTextSize, .type = type, .caption = caption(action)}, dimensions,
+                   result.of(action));
+    return 0;
+}
+
+}  // namespace lomi::classify

@@ -1,0 +1,230 @@
+#include "classify/report_screens.h"
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <string>
+
+#include "classify/raster_text.h"
+#include "drawing/section_drawing.h"
+#include "graphics/platform/pc.h"
+#include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screen_services/messages.h"
+#include "graphics/stroke_font.h"
+
+namespace lomi::classify {
+
+using drawing::SectionPlacement;
+using graphics::layout;
+using graphics::nearestInt;
+using section::Dimension;
+
+namespace {
+
+constexpr int messageSectionClass = 236;
+constexpr int captionColour = 14;  // the same palette index in every mode
+constexpr int letterHeight = 30;
+constexpr int letterWidth = 24;
+constexpr double digitMargin = 0.35;  // the drawing's margin fraction m
+
+struct Dims {
+    double H, T, L, B, F, C, S, W, X, Z;
+};
+
+Dims readDims(const section::DimensionSet& d) {
+    return {d.get(Dimension::H), d.get(Dimension::T), d.get(Dimension::L), d.get(Dimension::B), d.get(Dimension::F),
+            d.get(Dimension::C), d.get(Dimension::S), d.get(Dimension::W), d.get(Dimension::X), d.get(Dimension::Z)};
+}
+
+int colourOf(Class c) {
+    const services::ClassColours& colours = services::colours().classColours;
+    switch (c) {
+        case 1: return colours.class1;
+        case 2: return colours.class2;
+        case 3: return colours.class3;
+        default: return colours.class4;
+    }
+}
+
+// A plate part as x range and depth range below the top of the section.
+struct Part {
+    double left, right, top, bottom;
+    bool roundedLeft = false;  // left edge from the offset in whole millimetres
+};
+
+int leftEdge(const SectionPlacement& at, const Part& p) { return p.roundedLeft ? at.roundedX(p.left) : at.X(p.left); }
+
+void fill(const SectionPlacement& at, const Part& p, Class c) {
+    auto& screen = platform::pc();
+    static_cast<void>(screen.setColour(colourOf(c)));  // the screens draw only in a graphics mode
+    screen.rectangle(platform::Fill::Interior, leftEdge(at, p), at.D(p.top), at.X(p.right), at.D(p.bottom));
+}
+
+void outline(const SectionPlacement& at, std::initializer_list<Part> parts) {
+    auto& screen = platform::pc();
+    static_cast<void>(screen.setColour(services::colours().erase));
+    for (const Part& p : parts)
+        screen.rectangle(platform::Fill::Outline, leftEdge(at, p), at.D(p.top), at.X(p.right), at.D(p.bottom));
+}
+
+struct Digit {
+    int x, y;
+    Class c;
+};
+
+void drawDigits(const ReportScreen& s, std::initializer_list<Digit> digits) {
+    const auto& scheme = services::colours();
+    for (const Digit& d : digits) {
+        const std::string text(1, static_cast<char>('0' + d.c));
+        // Without a readable stroke font the digits are left out; the colours
+        // and the bottom line still tell the classes.
+        static_cast<void>(graphics::drawStrokeText(graphics::strokeFontFile, text, d.x, d.y, scheme.strokeText,
+                                                   s.textSize, layout().xs, layout().ys, 0, 0));
+    }
+}
+
+// Distances of the digits from the drawing, from the rectangle's size.
+struct Offsets {
+    int above;  // nearest(m h / 16) + nearest(m h / 8)
+    double w, h;
+};
+
+Offsets offsetsOf(const graphics::Rect& r) {
+    const double w = r.x2 - r.x1, h = r.y2 - r.y1;
+    return {nearestInt(digitMargin * h / 16) + nearestInt(digitMargin * h / 8), w, h};
+}
+
+int mid(int ya, int yb) { return static_cast<int>((ya + yb) * 0.5); }
+
+// The caption at the top, the class of the section at the bottom, and the key.
+void finish(const ReportScreen& s, int captionWidth, Class sectionClass) {
+    const graphics::Rect& r = s.rectangle;
+    const int centre = nearestInt((r.x1 + r.x2) * 0.5);
+    rasterText(s.caption, centre, nearestInt(letterHeight * 1.1 + r.y1), letterHeight, captionWidth, captionColour,
+               true);
+    std::string bottom = services::readMessage(messageSectionClass);
+    bottom += static_cast<char>('0' + sectionClass);
+    rasterText(bottom, centre, nearestInt(r.y2 - 30.0), letterHeight, letterWidth, services::colours().reportText,
+               true);
+    static_cast<void>(platform::pc().readKey());
+}
+
+bool begin(const ReportScreen& s, const section::DimensionSet& dimensions, SectionPlacement& at) {
+    if (!drawing::placeSection(dimensions, s.rectangle, at)) return false;
+    graphics::fillPanel(services::colours().panel, s.rectangle);
+    return true;
+}
+
+Class highest(std::initializer_list<Class> classes) { return std::max(classes); }
+
+}  // namespace
+
+void showP2Report(const ReportScreen& s, const section::DimensionSet& stored, Class web, Class flange) {
+    if ((s.type != 1 && s.type != 2) || stored.family != section::Family::P2) return;
+    section::DimensionSet dimensions = stored;
+    dimensions.set(Dimension::W, s.type == 1 ? 0 : (stored.get(Dimension::B) - stored.get(Dimension::T)) / 2);
+    const Dims d = readDims(dimensions);
+    SectionPlacement at;
+    if (!begin(s, dimensions, at)) return;
+
+    const Part flangePart{0, d.B, 0, d.F};
+    const Part webPart{d.W, d.W + d.T, d.F, d.F + d.H};
+    fill(at, flangePart, flange);
+    fill(at, webPart, web);
+    outline(at, {flangePart, webPart});
+    drawing::drawSectionWelds(dimensions, at);
+
+    const Offsets o = offsetsOf(s.rectangle);
+    drawDigits(s, {{at.X(d.B), at.y0 - o.above, flange},
+                   {at.x0 + nearestInt(digitMargin * o.w / 4 + (d.W + d.T) * at.kx) + 5,
+                    mid(at.D(d.F), at.D(d.F + d.H)), web}});
+    finish(s, letterWidth, highest({web, flange}));
+}
+
+void showP3Report(const ReportScreen& s, const section::DimensionSet& stored, Class web, Class topFlange,
+                  Class bottomFlange) {
+    if ((s.type != 4 && s.type != 5) || stored.family != section::Family::P3) return;
+    section::DimensionSet dimensions = stored;
+    const double B = stored.get(Dimension::B), C = stored.get(Dimension::C), T = stored.get(Dimension::T);
+    dimensions.set(Dimension::W, s.type == 4 ? (B - T) / 2 : 0);
+    dimensions.set(Dimension::X, s.type == 4 ? (C - T) / 2 : 0);
+    const Dims d = readDims(dimensions);
+    SectionPlacement at;
+    if (!begin(s, dimensions, at)) return;
+
+    const double total = d.F + d.H + d.S;
+    const Part top{d.X - d.W, d.X - d.W + d.B, 0, d.F, true};
+    const Part bottom{0, d.C, d.F + d.H, total};
+    const Part webPart{d.X, d.X + d.T, d.F, d.F + d.H};
+    fill(at, top, topFlange);
+    fill(at, bottom, bottomFlange);
+    fill(at, webPart, web);
+    outline(at, {top, bottom, webPart});
+    drawing::drawSectionWelds(dimensions, at);
+
+    const Offsets o = offsetsOf(s.rectangle);
+    drawDigits(s, {{at.X(d.X - d.W + d.B), at.y0 - o.above, topFlange},
+                   {at.X(d.C), at.y0 + nearestInt(digitMargin * o.h * 5 / 48 + total * at.ky), bottomFlange},
+                   {at.x0 + nearestInt(digitMargin * o.w / 4 + (d.X + d.T) * at.kx) + 5,
+                    mid(at.D(d.F), at.D(d.F + d.H)), web}});
+    finish(s, letterWidth, highest({web, topFlange, bottomFlange}));
+}
+
+void showP4Report(const ReportScreen& s, const section::DimensionSet& dimensions, Class web, Class topFlange,
+                  Class bottomFlange, Class bottomOutstand, Class topOutstand) {
+    if ((s.type != 7 && s.type != 8) || dimensions.family != section::Family::P4) return;
+    const Dims d = readDims(dimensions);
+    if (d.S == 0) return;
+    SectionPlacement at;
+    if (!begin(s, dimensions, at)) return;
+
+    const double total = d.F + d.H + d.S;
+    const double rightWeb = d.X + d.T + d.Z;  // left face of the right web
+    const double outside = rightWeb + d.L;    // its right face
+    const Part top{d.X - d.W, d.X - d.W + d.B, 0, d.F};
+    const Part bottom{0, d.C, d.F + d.H, total};
+    const Part leftWebPart{d.X, d.X + d.T, d.F, d.F + d.H};
+    const Part rightWebPart{rightWeb, outside, d.F, d.F + d.H};
+    fill(at, top, topFlange);
+    fill(at, bottom, bottomFlange);
+    fill(at, leftWebPart, web);
+    fill(at, rightWebPart, web);
+    const bool outstands = s.type == 8;
+    if (outstands) {
+        fill(at, {d.X - d.W, d.X, 0, d.F, true}, topOutstand);
+        fill(at, {outside, d.X - d.W + d.B, 0, d.F}, topOutstand);
+        fill(at, {0, d.X, d.F + d.H, total}, bottomOutstand);
+        fill(at, {outside, d.C, d.F + d.H, total}, bottomOutstand);
+    }
+    Part roundedTop = top;
+    roundedTop.roundedLeft = true;
+    outline(at, {roundedTop, bottom, leftWebPart, rightWebPart});
+    drawing::drawSectionWelds(dimensions, at);
+
+    const Offsets o = offsetsOf(s.rectangle);
+    const int webY = mid(at.D(d.F), at.D(d.F + d.H));
+    drawDigits(s, {{at.X(d.B / 2 - d.W + d.X), at.y0 + nearestInt(digitMargin * o.h / 8 + d.F * at.ky), topFlange}});
+    if (outstands)
+        drawDigits(s, {{at.X(d.X - d.W), at.y0 - o.above, topOutstand},
+                       {at.X(d.X - d.W + d.B), at.y0 - o.above, topOutstand}});
+    drawDigits(s, {{at.X(d.C / 2), at.y0 + nearestInt(-digitMargin * o.h / 16 + (d.F + d.H) * at.ky), bottomFlange}});
+    if (outstands) {
+        const int below = at.y0 + nearestInt(total * at.ky) + nearestInt(digitMargin * o.h / 8);
+        drawDigits(s, {{at.x0 - 4, below, bottomOutstand}, {at.X(d.C), below, bottomOutstand}});
+    }
+    drawDigits(s, {{at.X(0.75 * d.Z + d.X + d.T), webY, web}, {at.X(0.25 * d.Z + d.X + d.T), webY, web}});
+    const int captionWidth = letterWidth * static_cast<int>(s.caption.size());
+    finish(s, captionWidth, highest({web, topFlange, bottomFlange, bottomOutstand, topOutstand}));
+}
+
+void showReport(const ReportScreen& s, const section::DimensionSet& dimensions, const ActionClasses& c) {
+    switch (section::familyOf(s.type)) {
+        case section::Family::P2: showP2Report(s, dimensions, c.parts[0], c.parts[1]); break;
+        case section::Family::P3: showP3Report(s, dimensions, c.parts[0], c.parts[1], c.parts[2]); break;
+        case section::Family::P4:
+            showP4Report(s, dimensions, c.parts[0], c.parts[1], c.parts[2], c.parts[3], c.parts[4]);
+            break;
+    }
+}
+
+}  // namespace lomi::classify

@@ -1,0 +1,312 @@
+#include "classify/rules.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace lomi::classify {
+
+using section::Dimension;
+using section::Family;
+using section::Property;
+
+namespace {
+
+constexpr double unbounded = std::numeric_limits<double>::infinity();
+
+// The dimensions the rules read, each as the single-precision value the
+// rules keep, and the weld leg s = sqrt(2) a.
+struct Dims {
+    double H, T, L, B, F, C, S, W, X, Z, s;
+};
+
+double single(double value) { return static_cast<float>(value); }
+
+Dims readDims(const section::DimensionSet& d) {
+    auto get = [&](Dimension dimension) { return single(d.get(dimension)); };
+    return {get(Dimension::H),
+            get(Dimension::T),
+            get(Dimension::L),
+            get(Dimension::B),
+            get(Dimension::F),
+            get(Dimension::C),
+            get(Dimension::S),
+            get(Dimension::W),
+            get(Dimension::X),
+            get(Dimension::Z),
+            std::numbers::sqrt2 * get(Dimension::Throat)};
+}
+
+// Class 1 and 2 limits of an outstand in bending, l / alpha or
+// l / alpha^1.5; both unbounded when no part of it is compressed.
+limits::LimitSet bentOutstand(double alpha, bool tipInTension, double k) {
+    const double three = limits::classThreeFactor * std::sqrt(k);
+    if (alpha <= 0) return {unbounded, unbounded, three};
+    const double divisor = tipInTension ? alpha * std::sqrt(alpha) : alpha;
+    return {limits::outstandAlpha1 / divisor, limits::outstandAlpha2 / divisor, three};
+}
+
+double tipInTensionK(double psi) { return limits::tipInTensionK * (1 - psi) * (1 - psi); }
+
+struct Builder {
+    Classification result;
+    void set(Action action, std::initializer_list<Class> classes) {
+        ActionClasses& a = result.byAction[static_cast<std::size_t>(action)];
+        a.count = 0;
+        for (Class c : classes) a.parts[a.count++] = c;
+    }
+};
+
+Classification equalAngle(const Dims& d, double eps) {
+    Builder b;
+    if (d.B != d.H || d.F != d.T) {
+        b.result.refusal = messageUnequalAngle;
+        return b.result;
+    }
+    const double web = (d.H - d.s) / d.T;
+    const double flange = (d.B - d.T - d.s) / d.F;
+    b.set(Action::N, {classByLimits(web, limits::outstand, eps), classByLimits(flange, limits::outstand, eps)});
+
+    // Bending about u: the compressed depth is taken from the plate area
+    // Q = F B + T H, so that alpha = ((Q / T) / 4) / (H - F) is about 0.5
+    // for an equal angle, which is what the legs see.
+    const double plateArea = d.F * d.B + d.T * d.H;
+    const double alpha = ((plateArea / d.T) * 0.25) / (d.H - d.F);
+    const Class bentLegs = classByLimits(flange, bentOutstand(alpha, false, freeEdgeCompressedK(-1)), eps);
+    b.set(Action::Mu, {bentLegs, bentLegs});
+    b.set(Action::Mv, {1, classByLimits(flange, bentOutstand(1, false, freeEdgeCompressedK(0)), eps)});
+    return b.result;
+}
+
+Classification symmetricT(const Dims& d, double eps, double yG) {
+    Builder b;
+    const double web = (d.H - d.s) / d.T;
+    const double flange = (d.B - d.T - 2 * d.s) / (2 * d.F);
+    const Class flangeN = classByLimits(flange, limits::outstand, eps);
+    b.set(Action::N, {classByLimits(web, limits::outstand, eps), flangeN});
+
+    const double plateArea = d.F * d.B + d.T * d.H;
+    const double depth = plateArea / 2 <= d.F * d.B ? 0 : (plateArea / 2 - d.F * d.B) / d.T;
+    const double alpha = depth / d.H;
+    const double psi = -yG / (d.F + d.H - yG);
+    const Class webMu = alpha == 0 ? 1 : classByLimits(web, bentOutstand(alpha, true, tipInTensionK(psi)), eps);
+    b.set(Action::Mu, {webMu, flangeN});
+    b.set(Action::Mv, {1, classByLimits(flange, bentOutstand(1, false, freeEdgeCompressedK(0)), eps)});
+    return b.result;
+}
+
+Classification centredI(const Dims& d, double eps, double yG) {
+    Builder b;
+    const double web = (d.H - 2 * d.s) / d.T;
+    const double top = (d.B - d.T - 2 * d.s) / (2 * d.F);
+    const double bottom = (d.C - d.T - 2 * d.s) / (2 * d.S);
+    const Class topN = classByLimits(top, limits::outstand, eps);
+    const Class bottomN = classByLimits(bottom, limits::outstand, eps);
+    b.set(Action::N, {internalCompressionCheck(web, eps), topN, bottomN});
+
+    const double plateArea = d.H * d.T + d.F * d.B + d.S * d.C;
+    double depth = d.H;
+    if (plateArea / 2 <= d.F * d.B)
+        depth = 0;
+    else if (plateArea / 2 <= d.H * d.T + d.F * d.B)
+        depth = (plateArea / 2 - d.F * d.B) / d.T;
+    const double alpha = depth / d.H;
+    const double psi = -yG / (d.H + d.S + d.F - yG);
+    b.set(Action::Mu, {bentInternalClass(web, alpha, psi, eps), topN, 1});
+    b.set(Action::Mv, {1, topN, bottomN});
+    return b.result;
+}
+
+Classification channel(const Dims& d, double eps, double xG) {
+    Builder b;
+    const double web = (d.H - 2 * d.s) / d.T;
+    const double top = (d.B - d.s) / d.F;
+    const double bottom = (d.C - d.s) / d.S;
+    const Class webN = internalCompressionCheck(web, eps);
+    const Class topN = classByLimits(top, limits::outstand, eps);
+    b.set(Action::N, {webN, topN, classByLimits(bottom, limits::outstand, eps)});
+    b.set(Action::Mu, {classByLimits(web, limits::internalBending, eps), topN, 1});
+
+    // Bending about v: the plastic neutral axis parallel to the web splits
+    // the flanges; the part on the web's side and the free part beyond it are
+    // judged apart and the flanges take the worse class.
+    const double plateArea = d.B * d.F + d.H * d.T + d.S * d.C;
+    const double nearWeb = 2 * d.F * d.T + d.H * d.T;
+    const double depth = plateArea / 2 <= nearWeb ? 0 : (plateArea / 2 - nearWeb) / (2 * d.F);
+    const double alpha1 = depth / d.B;
+    const double psi1 = -(d.B - xG) / xG;
+    const Class tipInTension = classByLimits(top, bentOutstand(alpha1, true, tipInTensionK(psi1)), eps);
+    const double alpha2 = (d.B - depth) / d.B;
+    const double psi2 = -xG / (d.B - xG);
+    const Class edgeCompressed = classByLimits(top, bentOutstand(alpha2, false, freeEdgeCompressedK(psi2)), eps);
+    const Class flangesMv = std::max(tipInTension, edgeCompressed);
+    b.set(Action::Mv, {webN, flangesMv, flangesMv});
+    return b.result;
+}
+
+// Compressed depth of the two webs of a box at full plasticity in bending
+// about u.
+double boxAlpha(const Dims& d) {
+    const double plateArea = d.S * d.C + d.F * d.B + 2 * d.T * d.H;
+    double depth = d.H;
+    if (plateArea / 2 <= d.F * d.B)
+        depth = 0;
+    else if (plateArea / 2 <= 2 * d.T * d.H + d.F * d.B)
+        depth = ((plateArea / 2 - d.F * d.B) / d.T) * 0.5;
+    return depth / d.H;
+}
+
+double boxPsi(const Dims& d, double yG) { return -yG / (d.S + d.F + d.H - yG); }
+
+Classification closedBox(const Dims& d, double eps, double yG) {
+    Builder b;
+    if (d.S == 0) {
+        b.result.refusal = messageNoBottomFlange;
+        return b.result;
+    }
+    // The welds of a closed box lie outside the flanges' free widths.
+    const double web = d.H / d.T;
+    const double top = (d.B - 2 * d.T) / d.F;
+    const double bottom = (d.C - 2 * d.T) / d.S;
+    b.set(Action::N, {internalCompressionCheck(web, eps), internalCompressionCheck(top, eps),
+                      internalCompressionCheck(bottom, eps), 1, 1});
+    b.set(Action::Mu, {bentInternalClass(web, boxAlpha(d), boxPsi(d, yG), eps),
+                       classByLimits(top, limits::internalCompression, eps), 1, 1, 1});
+    b.set(Action::Mv,
+          {classByLimits(web, limits::internalCompression, eps), classByLimits(top, limits::internalBending, eps),
+           classByLimits(bottom, limits::internalBending, eps), 1, 1});
+    return b.result;
+}
+
+Classification boxWithOutstands(const Dims& d, double eps, double yG) {
+    Builder b;
+    if (d.S == 0) {
+        b.result.refusal = messageNoBottomFlange;
+        return b.result;
+    }
+    const double web = d.H / d.T;
+    const double top = d.Z / d.F;
+    const double bottom = d.Z / d.S;
+    const double topOutstand = ((d.B - d.Z - 2 * (d.s + d.T)) / d.F) * 0.5;
+    const double bottomOutstand = ((d.C - d.Z - 2 * (d.s + d.T)) / d.S) * 0.5;
+    const Class topOutstandClass = classByLimits(topOutstand, limits::outstand, eps);
+    const Class bottomOutstandClass = classByLimits(bottomOutstand, limits::outstand, eps);
+    b.set(Action::N, {internalCompressionCheck(web, eps), internalCompressionCheck(top, eps),
+                      internalCompressionCheck(bottom, eps), bottomOutstandClass, topOutstandClass});
+    b.set(Action::Mu, {bentInternalClass(web, boxAlpha(d), boxPsi(d, yG), eps),
+                       classByLimits(top, limits::internalCompression, eps), 1, 1, topOutstandClass});
+    b.set(Action::Mv,
+          {classByLimits(web, limits::internalCompression, eps), classByLimits(top, limits::internalBending, eps),
+           classByLimits(bottom, limits::internalBending, eps), bottomOutstandClass, topOutstandClass});
+    return b.result;
+}
+
+constexpr std::array<std::string_view, 2> namesP2{"web", "flange"};
+constexpr std::array<std::string_view, 3> namesP3{"web", "top_flange", "bottom_flange"};
+constexpr std::array<std::string_view, 5> namesP4{"web", "top_flange", "bottom_flange", "bottom_outstand",
+                                                  "top_outstand"};
+
+}  // namespace
+
+Class classByLimits(double ratio, limits::LimitSet multiples, double epsilon) {
+    if (ratio <= multiples.l1 * epsilon) return 1;
+    if (ratio <= multiples.l2 * epsilon) return 2;
+    if (ratio <= multiples.l3 * epsilon) return 3;
+    return 4;
+}
+
+Class internalCompressionCheck(double ratio, double epsilon) {
+    return ratio <= limits::internalCompressionCheck * epsilon ? 1 : 4;
+}
+
+Class bentInternalClass(double ratio, double alpha, double psi, double epsilon) {
+    using namespace limits;
+    if (alpha == 0) return 1;
+    LimitSet set;
+    if (alpha > bentInternalAlphaSplit) {
+        const double divisor = bentInternalAlphaSlope * alpha - 1;
+        set.l1 = bentInternalHighAlpha1 / divisor;
+        set.l2 = bentInternalHighAlpha2 / divisor;
+    } else {
+        set.l1 = bentInternalLowAlpha1 / alpha;
+        set.l2 = bentInternalLowAlpha2 / alpha;
+    }
+    set.l3 = psi > -1 ? bentInternalThree / (bentInternalThreeBase + bentInternalThreeSlope * psi)
+                      : bentInternalThreeLowPsi * (1 - psi) * std::sqrt(-psi);
+    return classByLimits(ratio, set, epsilon);
+}
+
+double freeEdgeCompressedK(double psi) {
+    const auto& k = limits::freeEdgeCompressedK;
+    return k[0] + k[1] * psi + k[2] * psi * psi;
+}
+
+bool validYieldStrength(double fy) { return std::isfinite(fy) && fy > 0; }
+
+float epsilonFor(float fy) { return static_cast<float>(std::sqrt(235.0 / fy)); }
+
+std::string_view caption(Action action) {
+    switch (action) {
+        case Action::N: return "N";
+        case Action::Mu: return "Mu";
+        case Action::Mv: return "Mv";
+    }
+    return "";
+}
+
+Class ActionClasses::section() const {
+    Class highest = 0;
+    for (std::size_t i = 0; i < count; ++i) highest = std::max(highest, parts[i]);
+    return highest;
+}
+
+std::string_view refusalReason(int message) {
+    switch (message) {
+        case messageUnequalAngle: return "an angle is classified only with equal legs and thicknesses";
+        case messageTypeThree: return "a T with the web at any position is not classified";
+        case messageTypeSix: return "an I with the web at any position is not classified";
+        case messageTypeNine: return "a box with the webs at any positions is not classified";
+        case messageNoBottomFlange: return "a box without bottom flange is not classified";
+    }
+    return "not classified";
+}
+
+std::span<const std::string_view> partNames(Family family) {
+    switch (family) {
+        case Family::P2: return namesP2;
+        case Family::P3: return namesP3;
+        case Family::P4: return namesP4;
+    }
+    return {};
+}
+
+Classification classify(section::ProfileType type, const section::DimensionSet& dimensions,
+                        const section::ProfileRecord& record, float fy) {
+    const float eps = epsilonFor(fy);
+    const Dims d = readDims(dimensions);
+    const double yG = record.properties[Property::Yg];
+    const double xG = record.properties[Property::Xg];
+    Classification result;
+    switch (type) {
+        case 1: result = equalAngle(d, eps); break;
+        case 2: result = symmetricT(d, eps, yG); break;
+        case 3: result.refusal = messageTypeThree; break;
+        case 4: result = centredI(d, eps, yG); break;
+        case 5: result = channel(d, eps, xG); break;
+        case 6: result.refusal = messageTypeSix; break;
+        case 7: result = closedBox(d, eps, yG); break;
+        case 8: result = boxWithOutstands(d, eps, yG); break;
+        case 9: result.refusal = messageTypeNine; break;
+        default:
+            assert(!"not a profile type");
+            result.refusal = messageTypeNine;
+            break;
+    }
+    result.epsilon = eps;
+    if (!result.classified()) result.byAction = {};
+    return result;
+}
+
+}  // namespace lomi::classify
