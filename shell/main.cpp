@@ -4,6 +4,7 @@
 #include "graphics/layout.h"
 #include "graphics/platform/pc.h"
 #include "graphics/platform/window_backend.h"
+#include "output/dxf_command.h"
 #include "shell/menus.h"
 #include "shell/text_shell.h"
 
@@ -18,6 +19,7 @@ int main() {
 
     shell::ShellCommands commands{};
     commands.design = design::designCommand;
+    commands.dxfDrawing = output::dxfDrawingCommand;
     commands.hasCurrentProfile = [] { return design::profileStore().hasProfile(); };
     const int status = shell::runTextShell(commands);
 

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -33,6 +34,7 @@ struct Cell {
 
 struct Pc::State {
     PcSettings settings;
+    std::uint32_t clockStartMilliseconds = 0;  // the PC's clock when the set date and time began
     DosDrive drive;
     PrinterPorts printers;
 
@@ -191,6 +193,7 @@ Pc::Pc(std::unique_ptr<Backend> backend) : Pc(std::move(backend), PcSettings{}) 
 Pc::Pc(std::unique_ptr<Backend> backend, const PcSettings& settings)
     : state_(std::make_unique<State>(settings)), backend_(std::move(backend)) {
     state_->enterMode(*findMode(startMode(settings.hardware)));
+    if (settings.clockStart) state_->clockStartMilliseconds = backend_->milliseconds();
 }
 
 Pc::~Pc() = default;
@@ -428,23 +431,70 @@ void Pc::tone(int hertz, int milliseconds) { backend_->tone(hertz, milliseconds)
 std::uint32_t Pc::clockMilliseconds() { return backend_->milliseconds(); }
 
 namespace {
+
 std::tm localNow() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     return local;
 }
+
+bool parseDigits(std::string_view text, int& value) {
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return true;
+}
+
 }  // namespace
 
-Date Pc::date() const {
-    const std::tm now = localNow();
-    return {now.tm_mday, now.tm_mon + 1, now.tm_year + 1900};
+bool parseDateTime(std::string_view text, DateTime& dateTime) {
+    // YYYY-MM-DDTHH:MM:SS
+    constexpr std::string_view shape = "dddd-dd-ddTdd:dd:dd";
+    if (text.size() != shape.size()) return false;
+    for (std::size_t i = 0; i < shape.size(); ++i)
+        if (shape[i] != 'd' && text[i] != shape[i]) return false;
+    DateTime parsed;
+    if (!parseDigits(text.substr(0, 4), parsed.date.year) || !parseDigits(text.substr(5, 2), parsed.date.month) ||
+        !parseDigits(text.substr(8, 2), parsed.date.day) || !parseDigits(text.substr(11, 2), parsed.time.hours) ||
+        !parseDigits(text.substr(14, 2), parsed.time.minutes) || !parseDigits(text.substr(17, 2), parsed.time.seconds))
+        return false;
+    const std::chrono::year_month_day day{std::chrono::year(parsed.date.year),
+                                          std::chrono::month(static_cast<unsigned>(parsed.date.month)),
+                                          std::chrono::day(static_cast<unsigned>(parsed.date.day))};
+    if (!day.ok() || parsed.date.year < 1980 || parsed.date.year > 2099 || parsed.time.hours > 23 ||
+        parsed.time.minutes > 59 || parsed.time.seconds > 59)
+        return false;
+    dateTime = parsed;
+    return true;
 }
 
-Time Pc::time() const {
-    const std::tm now = localNow();
-    return {now.tm_hour, now.tm_min, std::min(now.tm_sec, 59)};
+DateTime Pc::dateTime() const {
+    if (!state_->settings.clockStart) {
+        const std::tm now = localNow();
+        return {{now.tm_mday, now.tm_mon + 1, now.tm_year + 1900}, {now.tm_hour, now.tm_min, std::min(now.tm_sec, 59)}};
+    }
+    using namespace std::chrono;
+    const DateTime& start = *state_->settings.clockStart;
+    const sys_days startDay{year_month_day{year(start.date.year), month(static_cast<unsigned>(start.date.month)),
+                                           day(static_cast<unsigned>(start.date.day))}};
+    const std::uint32_t elapsed = backend_->milliseconds() - state_->clockStartMilliseconds;
+    const sys_seconds instant = startDay + hours(start.time.hours) + minutes(start.time.minutes) +
+                                seconds(start.time.seconds) + seconds(elapsed / 1000);
+    const sys_days today = floor<days>(instant);
+    const year_month_day date{today};
+    const hh_mm_ss<seconds> clock{instant - today};
+    return {{static_cast<int>(static_cast<unsigned>(date.day())), static_cast<int>(static_cast<unsigned>(date.month())),
+             static_cast<int>(date.year())},
+            {static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+             static_cast<int>(clock.seconds().count())}};
 }
+
+Date Pc::date() const { return dateTime().date; }
+
+Time Pc::time() const { return dateTime().time; }
 
 // --- Files -------------------------------------------------------------------
 

@@ -11,6 +11,8 @@
 //                 vgamono, mda
 //   LOMI_LPT1..3  "file:PATH" or "|COMMAND"; unset leaves the port unconnected
 //   LOMI_SCALE    window scale 1-16, or 0 (default) to fit the desktop
+//   LOMI_CLOCK    YYYY-MM-DDTHH:MM:SS: the PC's date and time start from
+//                 this instant (default: the host's local time)
 //
 // A bad value is reported on standard error and ends the process with status
 // 2 before anything is shown.
@@ -68,11 +70,11 @@ bool readWholeFile(const std::string& path, std::string& text) {
     return !in.bad();
 }
 
-std::unique_ptr<Pc> pcFromSettings() {
+std::unique_ptr<Pc> pcFromSettings(bool forceHeadless) {
     const std::string video = setting("LOMI_VIDEO");
     if (!video.empty() && video != "window" && video != "headless")
         refuse("LOMI_VIDEO must be \"window\" or \"headless\", not \"" + video + "\"");
-    const bool headless = video == "headless";
+    const bool headless = forceHeadless || video == "headless";
 
     PcSettings settings;
     const std::string adapter = setting("LOMI_ADAPTER");
@@ -88,6 +90,14 @@ std::unique_ptr<Pc> pcFromSettings() {
         if (*end != '\0' || value < 0 || value > largestScale)
             refuse("LOMI_SCALE \"" + scaleText + "\" is not a whole number from 0 to " + std::to_string(largestScale));
         scale = static_cast<int>(value);
+    }
+
+    const std::string clock = setting("LOMI_CLOCK");
+    if (!clock.empty()) {
+        DateTime start;
+        if (!parseDateTime(clock, start))
+            refuse("LOMI_CLOCK \"" + clock + "\" is not a date and time YYYY-MM-DDTHH:MM:SS of the years 1980-2099");
+        settings.clockStart = start;
     }
 
     const std::string driveText = setting("LOMI_DRIVE");
@@ -135,7 +145,13 @@ void setWindowBackendMaker(WindowBackendMaker maker) { windowBackendMaker = make
 
 Pc& pc() {
     std::unique_ptr<Pc>& current = currentPc();
-    if (!current) current = pcFromSettings();
+    if (!current) current = pcFromSettings(false);
+    return *current;
+}
+
+Pc& headlessPc() {
+    std::unique_ptr<Pc>& current = currentPc();
+    if (!current) current = pcFromSettings(true);
     return *current;
 }
 
