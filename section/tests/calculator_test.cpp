@@ -144,6 +144,18 @@ TEST(Calculator, CommandLine) {
     std::ostringstream out2, err2;
     EXPECT_EQ(calculator::run({}, in, out2, err2), exitBadInput);
     EXPECT_NE(err2.str().find("usage"), std::string::npos);
+
+    const std::vector<std::vector<std::string_view>> refused{
+        {"--colour", "4"}, {"--batch=yes"}, {"--batch", "4", "B=150"}};
+    for (const auto& arguments : refused) {
+        std::ostringstream out3, err3;
+        EXPECT_EQ(calculator::run(arguments, in, out3, err3), exitBadInput) << arguments[0];
+        EXPECT_NE(err3.str().find("lomi-section: "), std::string::npos) << err3.str();
+        EXPECT_TRUE(out3.str().empty());
+    }
+    std::ostringstream out4, err4;
+    EXPECT_EQ(calculator::run(std::vector<std::string_view>{"--help"}, in, out4, err4), exitOk);
+    EXPECT_NE(out4.str().find("usage"), std::string::npos);
 }
 
 }  // namespace
