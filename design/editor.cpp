@@ -31,7 +31,6 @@ namespace {
 namespace message {
 constexpr int dimensionPrompt = 1;
 constexpr int badInput = 2;
-constexpr int notPositive = 3;
 constexpr int nameTheProfile = 4;
 constexpr int confirmComputation = 6;
 constexpr int weldPrompt = 7;
@@ -203,8 +202,9 @@ Next Editor::askWeldLeg(double& throat) {
     return readValue(
         promptText, sqrtOfTwo * throat / factor_, [] {},
         [&](double leg) {
-            if (leg < 0) {
-                graphics::showErrorMessage(message::notPositive);
+            const section::RuleResult check = section::checkWeld(leg * factor_);
+            if (!check.passed()) {
+                graphics::showErrorMessage(check.message);
                 return false;
             }
             throat = leg * factor_ / sqrtOfTwo;

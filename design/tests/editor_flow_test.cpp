@@ -14,6 +14,7 @@
 #include "section/dimension_rules.h"
 #include "section/families.h"
 #include "tests/support/reference_image.h"
+#include "tests/support/typed_lengths.h"
 
 namespace lomi::design {
 namespace {
@@ -112,6 +113,49 @@ TEST_F(DesignTest, ZeroWeldIsAcceptedAndTheBoxTakesOpenFlanges) {
     EXPECT_EQ(box.get(Dimension::Throat), 0);
     EXPECT_EQ(profileStore().record().properties[section::Property::Ob], 0);
 }
+
+}  // namespace
+}  // namespace lomi::design
+
+namespace lomi::test_support {
+void PrintTo(const TypedLength& row, std::ostream* os) { *os << row.name; }
+}  // namespace lomi::test_support
+
+namespace lomi::design {
+namespace {
+
+class TypedLengths : public DesignTest, public ::testing::WithParamInterface<test_support::TypedLength> {};
+
+// The calculator's table of typed lengths, typed as T of a type-2 T (or as
+// its weld leg): refused with the editor's message and asked again, or
+// stored as the millimetres the row gives.
+TEST_P(TypedLengths, AreRefusedOrStoredAsInTheCalculator) {
+    const test_support::TypedLength& row = GetParam();
+    const bool refused = row.accepted == test_support::refused;
+    const auto dump = scratchFile("error.txt");
+    const std::string toThePrompt = keep(row.weld ? 4 : 3) + (row.weld ? "Space " : "");
+    testing::startPc(
+        toThePrompt + replaceWith(row.typed) +
+        (refused ? dumpTo(dump) + "Space " + leavePrompt
+                 : std::string(row.weld ? "Enter " : "") + keepValue + "\"N\" Enter \"s\" Space Space Space Esc"));
+    const graphics::Rect area = testing::startEditorScreen();
+    const int status = editProfile(2, area);
+    if (refused) {
+        EXPECT_EQ(status, editCancelled);
+        EXPECT_EQ(statusLine(testing::readDump(dump), 1), testing::shownMessage(row.editorMessage));
+        EXPECT_FALSE(profileStore().hasProfile());
+    } else {
+        ASSERT_EQ(status, editDone);
+        const section::DimensionSet& stored = dimensionMemory().get(Family::P2);
+        if (row.weld)
+            EXPECT_DOUBLE_EQ(stored.get(Dimension::Throat), row.accepted / std::sqrt(2.0));
+        else
+            EXPECT_DOUBLE_EQ(stored.get(Dimension::T), row.accepted);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AsTyped, TypedLengths, ::testing::ValuesIn(test_support::typedLengths),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RestartCase {
     const char* name;

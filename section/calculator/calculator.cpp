@@ -19,7 +19,7 @@ namespace {
 constexpr std::string_view usageText =
     "usage: lomi-section TYPE LABEL=VALUE ... [sl=LEG | a=THROAT]\n"
     "       lomi-section --batch  (one profile a line on standard input)\n"
-    "TYPE 1-9; lengths in millimetres under the labels B F C S H T L W X Z;\n"
+    "TYPE 1-9; lengths in millimetres (0.001 to 1000000) under the labels B F C S H T L W X Z;\n"
     "without sl= or a= the default weld is used.\n";
 
 constexpr std::size_t maxWords = 16;
@@ -57,8 +57,16 @@ void appendNumberText(std::string& out, double value) {
     appendNumber(out, value);
 }
 
+// A decimal comma reads as the point, as in the editors' number fields.
 std::optional<double> parseNumber(std::string_view text) {
     if (text.empty()) return std::nullopt;
+    if (text.find(',') != std::string_view::npos) {
+        if (text.find('.') != std::string_view::npos) return std::nullopt;
+        std::string pointed(text);
+        pointed[pointed.find(',')] = '.';
+        if (pointed.find(',') != std::string::npos) return std::nullopt;
+        return parseNumber(pointed);
+    }
     double value = 0;
     const char* first = text.data();
     if (*first == '+' && text.size() > 1 && text[1] != '-' && text[1] != '+')
@@ -169,6 +177,19 @@ bool parseProfile(std::span<const std::string_view> words, TypedProfile& typed, 
     return true;
 }
 
+bool failedCheck(std::string_view label, double value, const RuleResult& check, std::string& error) {
+    error = "check failed: " + std::string(label) + " = ";
+    appendNumber(error, value);
+    if (check.message == messageOutOfRange)
+        error += " is outside " + std::string(check.condition);
+    else if (check.message == messageNotPositive)
+        error += " does not satisfy " + std::string(label) + " " + std::string(check.condition);
+    else
+        error += " does not satisfy " + std::string(check.condition);
+    error += " (message " + std::to_string(check.message) + ")";
+    return false;
+}
+
 // The editor's checks in the editor's order (each value against those typed
 // before it, then the geometry), then the derived dimensions and the weld.
 bool checkProfile(const TypedProfile& typed, DimensionSet& working, std::string& error) {
@@ -177,14 +198,7 @@ bool checkProfile(const TypedProfile& typed, DimensionSet& working, std::string&
     for (Dimension d : enteredDimensions(type)) {
         const double value = *typed.values[static_cast<std::size_t>(d)];
         const RuleResult check = checkValue(type, d, value, working);
-        if (!check.passed()) {
-            std::string condition(check.condition);
-            if (check.message == messageNotPositive) condition = std::string(screenLabel(d)) + " " + condition;
-            error = "check failed: " + std::string(screenLabel(d)) + " = ";
-            appendNumber(error, value);
-            error += " does not satisfy " + condition + " (message " + std::to_string(check.message) + ")";
-            return false;
-        }
+        if (!check.passed()) return failedCheck(screenLabel(d), value, check, error);
         working.set(d, value);
     }
     applyDerivedDimensions(type, working);
@@ -193,6 +207,11 @@ bool checkProfile(const TypedProfile& typed, DimensionSet& working, std::string&
         return fail(error, "check failed: geometry " + std::string(geometry.condition) + " (message " +
                                std::to_string(geometry.message) + ")");
     double weldThroat = defaultWeldThroat(working);
+    for (const auto& [label, typedWeld] : {std::pair{"sl", typed.leg}, std::pair{"a", typed.throat}}) {
+        if (!typedWeld) continue;
+        const RuleResult check = checkWeld(*typedWeld);
+        if (!check.passed()) return failedCheck(label, *typedWeld, check, error);
+    }
     if (typed.leg) weldThroat = *typed.leg / std::sqrt(2.0);
     if (typed.throat) weldThroat = *typed.throat;
     working.set(Dimension::Throat, weldThroat);
@@ -203,9 +222,13 @@ bool computeChecked(ProfileType type, const DimensionSet& dimensions, ProfileRec
     SectionOutline outline;
     const int status = computeProfile(dimensions, type, record, outline);
     if (status == statusOk) return true;
-    return fail(error, status == statusNoShearCentre
-                           ? "the shear centre cannot be computed (status 3)"
-                           : "the profile cannot be computed (status " + std::to_string(status) + ")");
+    switch (status) {
+        case statusNoShearCentre: return fail(error, "the shear centre cannot be computed (status 3)");
+        case statusNotFinite:
+            return fail(error, "the properties are not all finite single-precision numbers (status " +
+                                   std::to_string(status) + ")");
+        default: return fail(error, "the profile cannot be computed (status " + std::to_string(status) + ")");
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "section/calculator/calculator.h"
 #include "section/tests/test_support.h"
+#include "tests/support/typed_lengths.h"
 
 namespace lomi::section {
 namespace {
@@ -16,6 +17,9 @@ using namespace testing;
 using calculator::calculateLine;
 using calculator::exitBadInput;
 using calculator::exitOk;
+using test_support::refused;
+using test_support::TypedLength;
+using test_support::typedLengths;
 
 // The number after "\"key\":" in a flat JSON text.
 double jsonNumber(const std::string& json, const std::string& key, std::size_t from = 0) {
@@ -111,6 +115,23 @@ TEST(Calculator, BadInputIsNamed) {
         EXPECT_EQ(calculateLine(k.line, json, error), exitBadInput) << k.line;
         EXPECT_NE(error.find(k.says), std::string::npos) << k.line << " -> " << error;
         EXPECT_EQ(json, "kept");
+    }
+}
+
+// The editor's table of typed lengths, through the calculator.
+TEST(Calculator, TypedLengths) {
+    for (const TypedLength& row : typedLengths) {
+        const std::string line = std::string("2 B=150 F=15 H=100 T=") + (row.weld ? "10 sl=" : "") + row.typed;
+        std::string json, error;
+        const int status = calculateLine(line, json, error);
+        if (row.accepted == refused) {
+            EXPECT_EQ(status, exitBadInput) << row.name;
+            EXPECT_NE(error.find(row.calculatorSays), std::string::npos) << row.name << ": " << error;
+        } else {
+            ASSERT_EQ(status, exitOk) << row.name << ": " << error;
+            EXPECT_EQ(jsonNumber(json, row.weld ? "a" : "T"), row.weld ? row.accepted / std::sqrt(2.0) : row.accepted)
+                << row.name;
+        }
     }
 }
 
