@@ -121,6 +121,8 @@ void releaseResidentTexts() {
     residents().shrink_to_fit();
 }
 
+void stopOnDamagedMessageFile() { stop(readError); }
+
 void closeMessageFile() {
     MessageCatalogue& c = catalogue();
     static_cast<void>(c.file.close());  // opened for reading: nothing to lose
