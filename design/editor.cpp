@@ -31,7 +31,6 @@ namespace {
 namespace message {
 constexpr int dimensionPrompt = 1;
 constexpr int badInput = 2;
-constexpr int notPositive = 3;
 constexpr int nameTheProfile = 4;
 constexpr int confirmComputation = 6;
 constexpr int weldPrompt = 7;
@@ -60,10 +59,17 @@ bool isYes(int key) { return key == 's' || key == 'S' || key == platform::key::e
 enum class Next { Go, Restart, Cancel };
 
 // Message 1 with the dimension's letter at its place; a shorter text is
-// padded so that the letter still lands there.
+// padded so that the letter still lands there. A letter place inside the
+// field's "|12D" would change the field: the message file is damaged.
 std::string dimensionTemplate(char letter) {
     std::string text = services::readMessage(message::dimensionPrompt);
     if (text.size() <= letterPosition) text.resize(letterPosition + 1, ' ');
+    const std::size_t bar = text.find('|');
+    if (bar != std::string::npos && bar <= letterPosition) {
+        std::size_t end = bar + 1;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+        if (letterPosition <= end) services::stopOnDamagedMessageFile();
+    }
     text[letterPosition] = letter;
     return text;
 }
@@ -141,7 +147,8 @@ int Editor::readNumber(const std::string& promptText, double& value) const {
 
 // Reads a value in the display unit, offering `offered` every time, until
 // `accept` takes it (it shows its own message when it does not); a bad line
-// or a value too large for a real (1E999) shows message 2 and asks again.
+// or a value too large for a real (1E999) shows message 2 and asks again; a
+// template the input line cannot use is a damaged message file.
 // `prepare` runs before every try.
 template <typename Prepare, typename Accept>
 Next Editor::readValue(const std::string& promptText, double offered, Prepare prepare, Accept accept) const {
@@ -149,6 +156,7 @@ Next Editor::readValue(const std::string& promptText, double offered, Prepare pr
         prepare();
         double value = offered;
         const int result = readNumber(promptText, value);
+        if (result == graphics::inputMalformed) services::stopOnDamagedMessageFile();
         if (result == graphics::inputCancelled) return Next::Cancel;
         if (result != graphics::inputConfirmed || !std::isfinite(value * factor_)) {
             graphics::showErrorMessage(message::badInput);
@@ -203,8 +211,9 @@ Next Editor::askWeldLeg(double& throat) {
     return readValue(
         promptText, sqrtOfTwo * throat / factor_, [] {},
         [&](double leg) {
-            if (leg < 0) {
-                graphics::showErrorMessage(message::notPositive);
+            const section::RuleResult check = section::checkWeld(leg * factor_);
+            if (!check.passed()) {
+                graphics::showErrorMessage(check.message);
                 return false;
             }
             throat = leg * factor_ / sqrtOfTwo;
@@ -245,10 +254,7 @@ Next Editor::askName() {
             graphics::fillPanel(scheme.erase, area_);
             return Next::Cancel;
         }
-        if (result != graphics::inputConfirmed) {
-            graphics::showErrorMessage(message::badInput);
-            continue;
-        }
+        if (result == graphics::inputMalformed) services::stopOnDamagedMessageFile();
         showPrompt(message::nameCorrect, 2);
         if (isYes(graphics::waitForKey("2"))) break;
     }

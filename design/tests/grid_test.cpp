@@ -176,7 +176,7 @@ TEST_P(EditorOutcome, FailuresAreReportedByNumber) {
     startPc("Enter");
     EXPECT_EQ(runTypeGrid(&fakeEditor), c.gridStatus);
 
-    startPc("Enter");
+    startPc("Enter Space");  // the report waits for a key
     EXPECT_EQ(runDesign(&fakeEditor), 0);
     const std::string report = "Errore numero " + std::to_string(c.editorStatus) + ". Consultare leggimi.doc.";
     const std::string dump = platform::pc().textDump();

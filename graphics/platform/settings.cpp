@@ -2,7 +2,8 @@
 // variables, read here and nowhere else):
 //
 //   LOMI_VIDEO    "window" (default) or "headless"
-//   LOMI_KEYS     key script of a headless run, unused in the window (default:
+//   LOMI_KEYS     key script of a headless run, a regular file of at most
+//                 4 MiB, unused in the window (default:
 //                 none, so the first wait for a key ends the run with status 4)
 //   LOMI_DRIVE    host directory standing for the drive root (default
 //                 $XDG_DATA_HOME/lomi, else ~/.local/share/lomi); when set, it
@@ -18,8 +19,9 @@
 // 2 before anything is shown.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <string>
 
 #include "graphics/platform/backend.h"
 #include "graphics/platform/dos_files.h"
@@ -61,13 +63,25 @@ std::filesystem::path defaultDriveRoot() {
     return ".";
 }
 
-bool readWholeFile(const std::string& path, std::string& text) {
+// A key script is a small text: anything but a regular file (a device, a
+// FIFO, a directory) would block, read for ever or read as nothing.
+constexpr std::uintmax_t largestKeyScript = 4u << 20;
+
+// Empty when the key script was read into `text`, else what is wrong with it.
+std::string readKeyScriptFile(const std::string& path, std::string& text) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return "cannot read key script \"" + path + "\"";
+    if (!std::filesystem::is_regular_file(path, error)) return "key script \"" + path + "\" is not a regular file";
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > largestKeyScript)
+        return "key script \"" + path + "\" is larger than " + std::to_string(largestKeyScript >> 20) + " MiB";
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    text = content.str();
-    return !in.bad();
+    if (!in) return "cannot read key script \"" + path + "\"";
+    text.assign(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return "cannot read key script \"" + path + "\"";
+    return {};
 }
 
 std::unique_ptr<Pc> pcFromSettings(bool forceHeadless) {
@@ -125,7 +139,8 @@ std::unique_ptr<Pc> pcFromSettings(bool forceHeadless) {
         const std::string keys = setting("LOMI_KEYS");
         if (!keys.empty()) {
             std::string text;
-            if (!readWholeFile(keys, text)) refuse("LOMI_KEYS: cannot read key script \"" + keys + "\"");
+            if (const std::string problem = readKeyScriptFile(keys, text); !problem.empty())
+                refuse("LOMI_KEYS: " + problem);
             if (!parseKeyScript(text, script, error)) refuse("key script \"" + keys + "\", " + error);
         }
         backend = makeHeadlessBackend(std::move(script));

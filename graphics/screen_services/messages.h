@@ -20,6 +20,11 @@ const std::string& residentText(int i);
 int residentTextCount();
 void releaseResidentTexts();
 
+// The fatal read-error stop (status 1) for a message that is present but
+// cannot be used, such as an input-line template without a usable field: a
+// damaged message file, which no key can get past.
+[[noreturn]] void stopOnDamagedMessageFile();
+
 // Closes the message file, so that the next read opens it again (tests).
 void closeMessageFile();
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lomi::section::calculator {
 
@@ -24,6 +25,16 @@ int calculateLine(std::string_view line, std::string& json, std::string& error);
 // is reported on `err` with its line number and the run goes on. Blank
 // lines are skipped. Returns exitBadInput if any line failed.
 int runBatch(std::istream& in, std::ostream& out, std::ostream& err);
+
+// The command line sorted into options and the words of one profile.
+struct Options {
+    bool valid = true;  // false: an unknown option or a bad value, said in the error
+    bool help = false;
+    bool batch = false;
+    std::vector<std::string_view> profileWords;
+};
+
+Options parseOptions(std::span<const std::string_view> arguments, std::string& error);
 
 // The whole command line (without the program name).
 int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out, std::ostream& err);

@@ -8,6 +8,7 @@
 
 #include "section/calculator/calculator.h"
 #include "section/tests/test_support.h"
+#include "tests/support/typed_lengths.h"
 
 namespace lomi::section {
 namespace {
@@ -16,6 +17,9 @@ using namespace testing;
 using calculator::calculateLine;
 using calculator::exitBadInput;
 using calculator::exitOk;
+using test_support::refused;
+using test_support::TypedLength;
+using test_support::typedLengths;
 
 // The number after "\"key\":" in a flat JSON text.
 double jsonNumber(const std::string& json, const std::string& key, std::size_t from = 0) {
@@ -114,6 +118,23 @@ TEST(Calculator, BadInputIsNamed) {
     }
 }
 
+// The editor's table of typed lengths, through the calculator.
+TEST(Calculator, TypedLengths) {
+    for (const TypedLength& row : typedLengths) {
+        const std::string line = std::string("2 B=150 F=15 H=100 T=") + (row.weld ? "10 sl=" : "") + row.typed;
+        std::string json, error;
+        const int status = calculateLine(line, json, error);
+        if (row.accepted == refused) {
+            EXPECT_EQ(status, exitBadInput) << row.name;
+            EXPECT_NE(error.find(row.calculatorSays), std::string::npos) << row.name << ": " << error;
+        } else {
+            ASSERT_EQ(status, exitOk) << row.name << ": " << error;
+            EXPECT_EQ(jsonNumber(json, row.weld ? "a" : "T"), row.weld ? row.accepted / std::sqrt(2.0) : row.accepted)
+                << row.name;
+        }
+    }
+}
+
 TEST(Calculator, BatchGoesOnPastBadLines) {
     std::istringstream in(
         "4 B=150 F=15 C=180 S=10 H=100 T=10\n"
@@ -144,6 +165,18 @@ TEST(Calculator, CommandLine) {
     std::ostringstream out2, err2;
     EXPECT_EQ(calculator::run({}, in, out2, err2), exitBadInput);
     EXPECT_NE(err2.str().find("usage"), std::string::npos);
+
+    const std::vector<std::vector<std::string_view>> refused{
+        {"--colour", "4"}, {"--batch=yes"}, {"--batch", "4", "B=150"}};
+    for (const auto& arguments : refused) {
+        std::ostringstream out3, err3;
+        EXPECT_EQ(calculator::run(arguments, in, out3, err3), exitBadInput) << arguments[0];
+        EXPECT_NE(err3.str().find("lomi-section: "), std::string::npos) << err3.str();
+        EXPECT_TRUE(out3.str().empty());
+    }
+    std::ostringstream out4, err4;
+    EXPECT_EQ(calculator::run(std::vector<std::string_view>{"--help"}, in, out4, err4), exitOk);
+    EXPECT_NE(out4.str().find("usage"), std::string::npos);
 }
 
 }  // namespace

@@ -120,11 +120,11 @@ TEST_F(MainScreen, AMonochromeAdapterShowsTheMenuInItsRoles) {
     useDeliveredMessages("it");
     startPc("", DisplayHardware::Mda);
     drawItalianMainScreen();
-    // Monochrome roles: frame 7 on 7 shows as light on black, header 15 on 7
-    // as bright on black.
+    // Monochrome roles: the frame normal (light on black), the header in
+    // reverse video (black on light).
     const Snapshot s = snapshotOf(platform::pc());
-    EXPECT_EQ(s.colours(1, 1).text, 7);
-    EXPECT_EQ(s.colours(2, s.firstNonBlank(2)).text, 15);
+    EXPECT_EQ(s.colours(1, 1), (CellColours{7, 0}));
+    EXPECT_EQ(s.colours(2, s.firstNonBlank(2)), (CellColours{0, 7}));
     EXPECT_EQ(s.at(1, 1), U'┌');
 }
 

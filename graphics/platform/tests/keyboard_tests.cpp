@@ -1,5 +1,6 @@
 // Key scripts, the headless keyboard, platform settings and a scripted run.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -191,6 +192,11 @@ TEST(Settings, BadValuesStopWithStatus2) {
     const test_support::TestDirectory dir;
     const auto script = dir / "bad_script.keys";
     std::ofstream(script) << "Enter\n\n  Esc Entr\n";
+    const auto fifo = dir / "keys.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto large = dir / "large.keys";
+    std::ofstream(large).close();
+    std::filesystem::resize_file(large, (4u << 20) + 1);
     const struct {
         const char* name;
         std::string value;
@@ -203,6 +209,10 @@ TEST(Settings, BadValuesStopWithStatus2) {
         {"LOMI_LPT2", "printer", "LOMI_LPT2"},
         {"LOMI_KEYS", "/nonexistent.keys", "cannot read key script"},
         {"LOMI_KEYS", script.string(), "line 3: unknown token \"Entr\""},
+        {"LOMI_KEYS", "/dev/zero", "\"/dev/zero\" is not a regular file"},
+        {"LOMI_KEYS", fifo.string(), "is not a regular file"},
+        {"LOMI_KEYS", dir.path().string(), "is not a regular file"},
+        {"LOMI_KEYS", large.string(), "is larger than 4 MiB"},
     };
     for (const auto& c : cases)
         EXPECT_EXIT(startWith({{c.name, c.value}}), ::testing::ExitedWithCode(2), c.message) << c.name;
