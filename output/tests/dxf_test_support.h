@@ -43,4 +43,39 @@ inline std::vector<std::string> splitLines(std::string_view text) {
     }
 }
 
+// One "  0" group and the groups after it up to the next one.
+struct Entity {
+    std::string type;
+    std::vector<std::pair<int, std::string>> groups;
+
+    // The value of the first group with the code, or "" when it has none.
+    std::string text(int code) const {
+        for (const auto& [c, value] : groups)
+            if (c == code) return value;
+        return "";
+    }
+    double number(int code) const { return std::stod(text(code)); }
+};
+
+inline std::vector<Entity> parseEntities(const std::vector<std::string>& lines) {
+    std::vector<Entity> entities;
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+        const int code = std::stoi(lines[i]);
+        if (code == 0)
+            entities.push_back({lines[i + 1], {}});
+        else if (!entities.empty())
+            entities.back().groups.emplace_back(code, lines[i + 1]);
+    }
+    return entities;
+}
+
+// The entities of a type, optionally only those on a layer.
+inline std::vector<Entity> select(const std::vector<Entity>& entities, std::string_view type,
+                                  std::string_view layer = "") {
+    std::vector<Entity> chosen;
+    for (const Entity& e : entities)
+        if (e.type == type && (layer.empty() || e.text(8) == layer)) chosen.push_back(e);
+    return chosen;
+}
+
 }  // namespace lomi::output::testing

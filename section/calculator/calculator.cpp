@@ -19,6 +19,7 @@ namespace {
 constexpr std::string_view usageText =
     "usage: lomi-section TYPE LABEL=VALUE ... [sl=LEG | a=THROAT]\n"
     "       lomi-section --batch  (one profile a line on standard input)\n"
+    "       lomi-section TYPE LABEL=VALUE ... --dxf FILE [--name NAME]  (also its DXF drawing)\n"
     "TYPE 1-9; lengths in millimetres (0.001 to 1000000) under the labels B F C S H T L W X Z;\n"
     "without sl= or a= the default weld is used.\n";
 
@@ -233,14 +234,19 @@ bool computeChecked(ProfileType type, const DimensionSet& dimensions, ProfileRec
 
 }  // namespace
 
-int calculate(std::span<const std::string_view> words, std::string& json, std::string& error) {
+int computeWords(std::span<const std::string_view> words, ComputedProfile& profile, std::string& error) {
     TypedProfile typed;
-    DimensionSet dimensions;
-    ProfileRecord record;
-    if (!parseProfile(words, typed, error) || !checkProfile(typed, dimensions, error) ||
-        !computeChecked(typed.type, dimensions, record, error))
+    if (!parseProfile(words, typed, error) || !checkProfile(typed, profile.dimensions, error) ||
+        !computeChecked(typed.type, profile.dimensions, profile.record, error))
         return exitBadInput;
-    appendJson(json, typed.type, dimensions, record);
+    profile.type = typed.type;
+    return exitOk;
+}
+
+int calculate(std::span<const std::string_view> words, std::string& json, std::string& error) {
+    ComputedProfile profile;
+    if (computeWords(words, profile, error) != exitOk) return exitBadInput;
+    appendJson(json, profile.type, profile.dimensions, profile.record);
     return exitOk;
 }
 
@@ -299,6 +305,8 @@ Options parseOptions(std::span<const std::string_view> arguments, std::string& e
         {"--help", false, [](Options& o, std::string_view, std::string&) { return o.help = true; }},
         {"-h", false, [](Options& o, std::string_view, std::string&) { return o.help = true; }},
         {"--batch", false, [](Options& o, std::string_view, std::string&) { return o.batch = true; }},
+        {"--dxf", true, [](Options& o, std::string_view v, std::string& e) { return setDrawingFile(o, v, e); }},
+        {"--name", true, [](Options& o, std::string_view v, std::string& e) { return setDrawingName(o, v, e); }},
     };
 
     Options options;
@@ -338,6 +346,10 @@ Options parseOptions(std::span<const std::string_view> arguments, std::string& e
             return options;
         }
     }
+    if (!checkDrawingOptions(options, error)) {
+        options.valid = false;
+        return options;
+    }
     if (options.batch && !options.profileWords.empty()) {
         error = "--batch reads the profiles from standard input, not from the command line";
         options.valid = false;
@@ -361,6 +373,7 @@ int run(std::span<const std::string_view> arguments, std::istream& in, std::ostr
         err << usageText;
         return exitBadInput;
     }
+    if (options.drawingFile) return runDrawing(options, out, err);
     std::string json;
     if (calculate(options.profileWords, json, error) != exitOk) {
         err << "lomi-section: " << error << '\n';

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "section/profile.h"
 
 namespace lomi::section::calculator {
 
@@ -17,6 +20,14 @@ inline constexpr int exitBadInput = 2;
 // newline) to `json`. On failure returns exitBadInput with the reason in
 // `error` and leaves `json` as it was.
 int calculate(std::span<const std::string_view> words, std::string& json, std::string& error);
+
+// The profile the words describe, parsed, checked and computed.
+struct ComputedProfile {
+    ProfileType type = 0;
+    DimensionSet dimensions;
+    ProfileRecord record;
+};
+int computeWords(std::span<const std::string_view> words, ComputedProfile& profile, std::string& error);
 
 // The same for one line of blank-separated words.
 int calculateLine(std::string_view line, std::string& json, std::string& error);
@@ -32,9 +43,21 @@ struct Options {
     bool help = false;
     bool batch = false;
     std::vector<std::string_view> profileWords;
+    std::optional<std::string_view> drawingFile;  // --dxf FILE
+    std::optional<std::string_view> drawingName;  // --name NAME
 };
 
 Options parseOptions(std::span<const std::string_view> arguments, std::string& error);
+
+// The drawing options (drawing.cpp): each given once, --name only with
+// --dxf, and no drawing of a batch.
+bool setDrawingFile(Options& options, std::string_view file, std::string& error);
+bool setDrawingName(Options& options, std::string_view name, std::string& error);
+bool checkDrawingOptions(const Options& options, std::string& error);
+
+// Prints the profile's JSON like a plain run and writes its DXF drawing to
+// the --dxf file. A file that cannot be opened or written ends with status 3.
+int runDrawing(const Options& options, std::ostream& out, std::ostream& err);
 
 // The whole command line (without the program name).
 int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out, std::ostream& err);
