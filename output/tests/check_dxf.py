@@ -19,14 +19,14 @@ except ImportError:
     print("ezdxf is not installed for " + sys.executable + " (Debian: python3-ezdxf)")
     sys.exit(77)
 
-# Lower-left and upper-right corners of the view frames in sheet units.
+#Lower - left and upper - right corners of the view frames in sheet units.
 FRAMES = {
     "SECTION": ((-1400, 75), (-100, 1050)),
     "PLAN": ((-1400, -1050), (-100, -75)),
     "VIEW": ((100, 75), (1400, 1050)),
 }
-# Fixes the auditor may make because of the fixed tables: the linetype
-# CONTINUOUS is named by the layers and entities without an LTYPE entry.
+#Fixes the auditor may make because of the fixed tables : the linetype
+#CONTINUOUS is named by the layers and entities without an LTYPE entry.
 ALLOWED_FIX = "CONTINUOUS"
 
 

@@ -12,7 +12,8 @@ namespace lomi::output::testing {
 class RecordingStream : public DxfStream {
 public:
     // failAt: the number of the line (from 0) that cannot be written; -1 never.
-    explicit RecordingStream(long failAt = -1) : failAt_(failAt) {}
+    // closeFails: the close reports that the buffered lines were lost.
+    explicit RecordingStream(long failAt = -1, bool closeFails = false) : failAt_(failAt), closeFails_(closeFails) {}
     [[nodiscard]] bool writeLine(std::string_view line) override {
         if (static_cast<long>(lines.size()) == failAt_) return false;
         lines.emplace_back(line);
@@ -20,7 +21,7 @@ public:
     }
     [[nodiscard]] bool close() override {
         ++closes;
-        return true;
+        return !closeFails_;
     }
 
     std::vector<std::string> lines;
@@ -28,6 +29,7 @@ public:
 
 private:
     long failAt_;
+    bool closeFails_;
 };
 
 // "a\nb\nc" as {"a", "b", "c"}; an empty text is no line at all.
