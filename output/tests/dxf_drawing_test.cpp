@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "output/dxf_command.h"
 #include "output/tests/dxf_test_support.h"
 
 namespace lomi::output {
@@ -171,6 +172,15 @@ TEST(DxfDrawing, ScaleNotPositiveWritesNothing) {
     EXPECT_EQ(composeDrawing(stream, inputFor(tee(-100, 10, 90), "x")), drawingScaleNotPositive);
     EXPECT_TRUE(stream.lines.empty());
     EXPECT_EQ(stream.closes, 1);
+}
+
+TEST(DxfCommand, DoesNothingWithoutAProfile) {
+    // A prompt would wait for a key the empty script does not have.
+    auto previous = platform::installPc(platform::makeHeadlessPc({}));
+    const std::uint64_t generation = platform::pc().screenGeneration();
+    EXPECT_EQ(dxfDrawingCommand(), 1);
+    EXPECT_EQ(platform::pc().screenGeneration(), generation);
+    platform::installPc(std::move(previous));
 }
 
 using DxfDrawingDeathTest = ::testing::Test;

@@ -2,12 +2,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "section/calculator/calculator.h"
 #include "section/tests/test_support.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/typed_lengths.h"
 
 namespace lomi::section {
@@ -177,6 +179,33 @@ TEST(Calculator, CommandLine) {
     std::ostringstream out4, err4;
     EXPECT_EQ(calculator::run(std::vector<std::string_view>{"--help"}, in, out4, err4), exitOk);
     EXPECT_NE(out4.str().find("usage"), std::string::npos);
+}
+
+// The drawing options are refused before anything is written; the drawing
+// itself is checked as a file with the output tests.
+TEST(Calculator, DrawingOptions) {
+    const test_support::TestDirectory folder;
+    const std::string drawing = (folder / "x.dxf").string();
+    const struct {
+        std::vector<std::string_view> arguments;
+        int status;
+        const char* error;
+    } cases[] = {
+        {{"2", "B=200", "F=20", "H=300", "T=12", "--name", "T"}, exitBadInput, "--name names the drawing of --dxf"},
+        {{"2", "B=200", "--dxf", drawing, "--dxf", drawing}, exitBadInput, "--dxf given twice"},
+        {{"--batch", "--dxf", drawing}, exitBadInput, "not a batch"},
+        {{"2", "B=200", "--dxf", drawing, "--name", "123456789012345678901"}, exitBadInput, "longer than 20"},
+        {{"2", "B=200", "F=20", "--dxf", drawing}, exitBadInput, "missing H"},
+        {{"2", "B=200", "F=20", "H=300", "T=12", "--dxf", "/nonexistent/x.dxf"}, 3, "cannot open"},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in;
+        std::ostringstream out, err;
+        EXPECT_EQ(calculator::run(c.arguments, in, out, err), c.status) << c.error;
+        EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
+        EXPECT_TRUE(out.str().empty()) << c.error;
+        EXPECT_FALSE(std::filesystem::exists(drawing)) << c.error;
+    }
 }
 
 }  // namespace
