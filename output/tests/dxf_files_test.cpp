@@ -159,6 +159,17 @@ TEST_P(CadReader, FindsTheViewsTheDimensionsAndTheTitleBlock) {
 INSTANTIATE_TEST_SUITE_P(DxfFiles, CadReader, ::testing::ValuesIn(profiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(DxfFiles, CalculatorReportsAFileItCannotOpen) {
+    test_support::TestDirectory folder;
+    const std::string draw = "LOMI_DRIVE=" + quoted(test_support::deliveredDriveRoot().string()) + " " +
+                             quoted(LOMI_SECTION_CALCULATOR) + " 2 B=200 F=20 H=300 T=12 --dxf " +
+                             quoted((folder / "missing" / "x.dxf").string()) + " 2> " +
+                             quoted((folder / "err").string()) + " > " + quoted((folder / "json").string());
+    EXPECT_EQ(shell(draw), 3);
+    EXPECT_NE(readFile(folder / "err").find("cannot open"), std::string::npos) << readFile(folder / "err");
+    EXPECT_EQ(readFile(folder / "json"), "") << "no JSON for a drawing not written";
+}
+
 TEST(DxfFiles, MenuEntryWritesTheCalculatorsDrawing) {
     test_support::TestDirectory folder;
     test_support::copyDeliveredDrive(folder.path());

@@ -75,14 +75,6 @@ int runDrawing(const Options& options, std::ostream& out, std::ostream& err) {
         err << "lomi-section: " << error << '\n';
         return exitBadInput;
     }
-    const std::string file(*options.drawingFile);
-    std::FILE* opened = std::fopen(file.c_str(), "wb");
-    if (!opened) {
-        err << "lomi-section: cannot open \"" << file << "\" for writing\n";
-        return exitNotWritten;
-    }
-    HostFileStream stream(opened);
-
     // The messages and the clock are the PC's, made without a window.
     platform::Pc& pc = platform::headlessPc();
     output::DrawingInput input;
@@ -93,6 +85,16 @@ int runDrawing(const Options& options, std::ostream& out, std::ostream& err) {
     for (int i = 0; i < 3; ++i) input.titleLines[i] = services::readMessage(titleMessages[i]);
     input.date = pc.date();
     input.time = pc.time();
+
+    // Opened once the messages are read, so that a missing message file
+    // leaves no empty drawing behind.
+    const std::string file(*options.drawingFile);
+    std::FILE* opened = std::fopen(file.c_str(), "wb");
+    if (!opened) {
+        err << "lomi-section: cannot open \"" << file << "\" for writing\n";
+        return exitNotWritten;
+    }
+    HostFileStream stream(opened);
     if (output::composeDrawing(stream, input) != output::drawingWritten) {
         err << "lomi-section: the profile has no positive drawing scale\n";
         return exitNotWritten;

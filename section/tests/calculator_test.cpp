@@ -196,7 +196,6 @@ TEST(Calculator, DrawingOptions) {
         {{"--batch", "--dxf", drawing}, exitBadInput, "not a batch"},
         {{"2", "B=200", "--dxf", drawing, "--name", "123456789012345678901"}, exitBadInput, "longer than 20"},
         {{"2", "B=200", "F=20", "--dxf", drawing}, exitBadInput, "missing H"},
-        {{"2", "B=200", "F=20", "H=300", "T=12", "--dxf", "/nonexistent/x.dxf"}, 3, "cannot open"},
     };
     for (const auto& c : cases) {
         std::istringstream in;
