@@ -170,6 +170,15 @@ TEST(DxfFiles, CalculatorReportsAFileItCannotOpen) {
     EXPECT_EQ(readFile(folder / "json"), "") << "no JSON for a drawing not written";
 }
 
+TEST(DxfFiles, FullDiskSaysErrorWithStatus3) {
+    test_support::TestDirectory folder;
+    const std::string draw = "LOMI_DRIVE=" + quoted(test_support::deliveredDriveRoot().string()) + " " +
+                             quoted(LOMI_SECTION_CALCULATOR) + " 2 B=200 F=20 H=300 T=12 --dxf /dev/full > " +
+                             quoted((folder / "out").string());
+    EXPECT_EQ(shell(draw), 3);
+    EXPECT_EQ(readFile(folder / "out"), "ERROR\n");
+}
+
 TEST(DxfFiles, MenuEntryWritesTheCalculatorsDrawing) {
     test_support::TestDirectory folder;
     test_support::copyDeliveredDrive(folder.path());
