@@ -24,8 +24,7 @@ bool currentDrawingInput(DrawingInput& input) {
     input.xg = record.properties[section::Property::Xg];
     input.yg = record.properties[section::Property::Yg];
     for (int i = 0; i < 3; ++i) input.titleLines[i] = services::readMessage(titleMessages[i]);
-    input.date = platform::pc().date();
-    input.time = platform::pc().time();
+    input.clock = [] { return platform::pc().dateTime(); };
     return true;
 }
 

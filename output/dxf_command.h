@@ -7,7 +7,7 @@
 namespace lomi::output {
 
 // The input for the current profile, with the title-block messages and the
-// PC's date and time read now. False when there is no current profile.
+// PC's clock. False when there is no current profile.
 bool currentDrawingInput(DrawingInput& input);
 
 // Asks for the file name (proposing "lomi.dxf") and writes the drawing.

@@ -40,7 +40,8 @@ void writeTitleBlock(DxfWriter& writer, const DrawingInput& input, double k) {
     writer.writePlacedText(input.titleLines[0], {400 / k, -1290 / k, 0}, text);
     writer.writePlacedText(input.titleLines[1], {400 / k, -1365 / k, 0}, text);
     writer.writePlacedText(input.titleLines[2], {400 / k, -1440 / k, 0}, text);
-    writer.writePlacedText(dateLine(input.date, input.time), {-1600 / k, -1440 / k, 0}, text);
+    const platform::DateTime now = input.clock ? input.clock() : platform::DateTime{};
+    writer.writePlacedText(dateLine(now.date, now.time), {-1600 / k, -1440 / k, 0}, text);
     text.height = 60 / k;
     text.justification = 1;
     writer.writePlacedText(std::string_view(input.name).substr(0, section::nameLength), {0, 1350 / k, 0}, text);

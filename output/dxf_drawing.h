@@ -3,6 +3,7 @@
 // outlines, the dimensioned views, the sheet border and the title block.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,8 +22,8 @@ struct DrawingInput {
     std::string name;                  // the profile's name, at most 20 characters are shown
     double xg = 0, yg = 0;             // centroid
     std::string titleLines[3];         // messages 239, 241, 242
-    platform::Date date;
-    platform::Time time;
+    // The date and time, read when the title block is written.
+    std::function<platform::DateTime()> clock;
 };
 
 // Width and height of the cross-section.

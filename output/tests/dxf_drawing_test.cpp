@@ -86,8 +86,7 @@ DrawingInput inputFor(const section::DimensionSet& d, std::string name) {
     input.titleLines[0] = "first line";
     input.titleLines[1] = "second line   ";
     input.titleLines[2] = "   ";
-    input.date = {5, 3, 2026};
-    input.time = {9, 4, 7};
+    input.clock = [] { return platform::DateTime{{5, 3, 2026}, {9, 4, 7}}; };
     return input;
 }
 

@@ -103,8 +103,7 @@ TEST_P(FamilyFiles, EqualTheirReference) {
     input.titleLines[0] = "Title line one";
     input.titleLines[1] = "Title line two";
     input.titleLines[2] = "Title line three";
-    input.date = {5, 3, 2026};
-    input.time = {9, 4, 7};
+    input.clock = [] { return platform::DateTime{{5, 3, 2026}, {9, 4, 7}}; };
     platform::DosFile file;
     ASSERT_TRUE(file.open(platform::DosDrive(folder.path()), "\\drawing.dxf", "wt+"));
     DosFileDxfStream stream(file);

@@ -83,8 +83,7 @@ int runDrawing(const Options& options, std::ostream& out, std::ostream& err) {
     input.xg = profile.record.properties[Property::Xg];
     input.yg = profile.record.properties[Property::Yg];
     for (int i = 0; i < 3; ++i) input.titleLines[i] = services::readMessage(titleMessages[i]);
-    input.date = pc.date();
-    input.time = pc.time();
+    input.clock = [&pc] { return pc.dateTime(); };
 
     // Opened once the messages are read, so that a missing message file
     // leaves no empty drawing behind.
