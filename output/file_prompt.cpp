@@ -34,8 +34,13 @@ void writeFrom(const std::string& name, int row, int column, int from) {
     services::writeAt(row, column + from, std::string_view(name).substr(static_cast<std::size_t>(from)));
 }
 
-void highlight(const std::string& name, int row, int column) {
+// While the field is edited its text stays in the highlight colours.
+void useHighlight() {
     services::setColours(services::colours().highlightText, services::colours().highlightBackground);
+}
+
+void highlight(const std::string& name, int row, int column) {
+    useHighlight();
     writeFrom(name, row, column, 0);
 }
 
@@ -84,6 +89,7 @@ int fileNameField(std::string& name, int row, int column) {
                 name.erase(static_cast<std::size_t>(p - 1), 1);
                 name.push_back(' ');
                 --p;
+                useHighlight();
                 writeFrom(name, row, column, p);
             }
         } else if (pressed.character == key::enter) {
@@ -96,6 +102,7 @@ int fileNameField(std::string& name, int row, int column) {
             // Any other key overwrites when printable and moves on either way.
             if (isPrintable(pressed.character))
                 name[static_cast<std::size_t>(p)] = static_cast<char>(pressed.character);
+            useHighlight();
             services::writeAt(row, column + p, std::string_view(name).substr(static_cast<std::size_t>(p), 1));
             if (p < lastPosition) ++p;
         }

@@ -5,6 +5,7 @@
 #include "graphics/platform/pc.h"
 #include "graphics/platform/window_backend.h"
 #include "output/dxf_command.h"
+#include "output/listing_command.h"
 #include "shell/menus.h"
 #include "shell/text_shell.h"
 
@@ -20,6 +21,7 @@ int main() {
     shell::ShellCommands commands{};
     commands.design = design::designCommand;
     commands.dxfDrawing = output::dxfDrawingCommand;
+    commands.listing = output::listingCommand;
     commands.hasCurrentProfile = [] { return design::profileStore().hasProfile(); };
     const int status = shell::runTextShell(commands);
 

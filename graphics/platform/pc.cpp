@@ -426,6 +426,8 @@ int Pc::printerStatus(int port) { return state_->printers.status(port); }
 
 int Pc::printerWrite(int port, int character) { return state_->printers.write(port, character); }
 
+void Pc::finishPrintJobs() { state_->printers.finishJobs(); }
+
 void Pc::tone(int hertz, int milliseconds) { backend_->tone(hertz, milliseconds); }
 
 std::uint32_t Pc::clockMilliseconds() { return backend_->milliseconds(); }

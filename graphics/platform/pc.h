@@ -227,6 +227,9 @@ public:
     // --- Devices -----------------------------------------------------------
     int printerStatus(int port);                // port 0-2 = LPT1-LPT3
     int printerWrite(int port, int character);  // returns the status after printing
+    // Ends the print job of every port: a command port's input is closed, so
+    // that the command (a spooler such as lp) sends what it received.
+    void finishPrintJobs();
     void tone(int hertz, int milliseconds);
     std::uint32_t clockMilliseconds();
     Date date() const;

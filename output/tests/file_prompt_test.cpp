@@ -127,5 +127,14 @@ TEST_F(FilePrompt, FieldComesBackWithTheNameTypedWhenTheFileCannotBeOpened) {
     EXPECT_EQ(snapshots().at(last).colours(fieldRow, fieldColumn).text, scheme.fieldText);
 }
 
+TEST_F(FilePrompt, ShowsTheTextAsEditedInTheHighlightColours) {
+    EXPECT_EQ(prompt("\"abcd\" Left Left Backspace Tab \"x\" Esc"), "");
+    // The last wait, before Esc: "b" removed, "c" kept by the tab, "d" overwritten.
+    const Snapshot& last = snapshots().back();
+    EXPECT_EQ(field(snapshots().size() - 1), padded(U"acx"));
+    for (int p : {0, 2, 29})
+        EXPECT_EQ(last.colours(fieldRow, fieldColumn + p).background, services::colours().highlightBackground) << p;
+}
+
 }  // namespace
 }  // namespace lomi::output

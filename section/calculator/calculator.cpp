@@ -8,6 +8,7 @@
 #include <ostream>
 #include <utility>
 
+#include "section/calculator/listing_file.h"
 #include "section/dimension_rules.h"
 #include "section/families.h"
 #include "section/profile.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr std::string_view usageText =
     "usage: lomi-section TYPE LABEL=VALUE ... [sl=LEG | a=THROAT]\n"
     "       lomi-section --batch  (one profile a line on standard input)\n"
+    "       lomi-section TYPE LABEL=VALUE ... --listing FILE [--unit mm|cm|dm|m|in|ft|yd] [--name NAME]\n"
     "       lomi-section TYPE LABEL=VALUE ... --dxf FILE [--name NAME]  (also its DXF drawing)\n"
     "TYPE 1-9; lengths in millimetres (0.001 to 1000000) under the labels B F C S H T L W X Z;\n"
     "without sl= or a= the default weld is used.\n";
@@ -358,6 +360,7 @@ Options parseOptions(std::span<const std::string_view> arguments, std::string& e
 }
 
 int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out, std::ostream& err) {
+    if (asksForListing(arguments)) return runListing(arguments, err);
     std::string error;
     const Options options = parseOptions(arguments, error);
     if (!options.valid) {

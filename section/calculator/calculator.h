@@ -24,7 +24,7 @@ int calculate(std::span<const std::string_view> words, std::string& json, std::s
 // The profile the words describe, parsed, checked and computed.
 struct ComputedProfile {
     ProfileType type = 0;
-    DimensionSet dimensions;
+    DimensionSet dimensions;  // millimetres, the weld as its throat
     ProfileRecord record;
 };
 int computeWords(std::span<const std::string_view> words, ComputedProfile& profile, std::string& error);

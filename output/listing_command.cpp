@@ -1,0 +1,57 @@
+#include "output/listing_command.h"
+
+#include <optional>
+
+#include "design/current_profile.h"
+#include "graphics/platform/pc.h"
+#include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screen_services/fatal.h"
+#include "graphics/screen_services/keys.h"
+#include "graphics/screen_services/messages.h"
+#include "graphics/screen_services/text_screen.h"
+#include "graphics/screen_services/units.h"
+#include "output/file_prompt.h"
+#include "output/listing.h"
+
+namespace lomi::output {
+namespace {
+
+constexpr int titleText = 5;  // the title of the output commands
+constexpr int promptText = 10;
+constexpr int printerNotReadyText = 11;
+constexpr int printerNoticeRow = 8;
+constexpr int writeErrorStatus = 1;
+
+[[noreturn]] void stopOnWriteError(platform::DosFile& file) {
+    static_cast<void>(file.close());
+    services::fatalStop(services::FatalScreen::ClearScreen, "Error writing on output file. Program aborted.\n",
+                        writeErrorStatus);
+}
+
+}  // namespace
+
+int listingCommand() {
+    const section::ProfileStore& store = design::profileStore();
+    if (!store.hasProfile()) return 0;
+    std::optional<platform::DosFile> file =
+        outputFilePrompt(services::residentText(titleText), services::residentText(promptText), "lomi.lst", "wt+");
+    if (!file) return 0;
+
+    const section::ProfileType type = store.currentType();
+    const ListingProfile profile{store.record(), type, design::dimensionMemory().get(section::familyOf(type)),
+                                 services::currentFactor()};
+    // The whole listing is on the disk before the first character is printed.
+    if (!writeListing(*file, listingLines(profile))) stopOnWriteError(*file);
+
+    if (printListing(*file) != printDone) {
+        const services::ColourScheme& scheme = services::colours();
+        services::setColours(scheme.attentionText, scheme.workBackground);
+        services::writeCentred(printerNoticeRow, services::residentText(printerNotReadyText));
+        platform::pc().readKey();
+        services::discardPendingKeys();
+    }
+    if (!file->close()) stopOnWriteError(*file);
+    return 0;
+}
+
+}  // namespace lomi::output
