@@ -13,6 +13,7 @@
 #include "graphics/input_line.h"
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screen_services/keys.h"
 #include "graphics/screen_services/messages.h"
 #include "graphics/screen_services/units.h"
 #include "section/dimension_rules.h"
@@ -53,7 +54,7 @@ constexpr int nameFieldWidth = static_cast<int>(section::nameLength);
 
 const double sqrtOfTwo = std::sqrt(2.0);
 
-bool isYes(int key) { return key == 's' || key == 'S' || key == platform::key::enter; }
+bool isYes(int key) { return services::isYesKey(key); }
 
 // Where a step leads.
 enum class Next { Go, Restart, Cancel };

@@ -121,6 +121,11 @@ void releaseResidentTexts() {
     residents().shrink_to_fit();
 }
 
+Language messageLanguage() {
+    constexpr int languageText = 12;
+    return residentText(languageText) == "en" ? Language::English : Language::Italian;
+}
+
 void stopOnDamagedMessageFile() { stop(readError); }
 
 void closeMessageFile() {

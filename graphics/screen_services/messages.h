@@ -25,6 +25,12 @@ void releaseResidentTexts();
 // damaged message file, which no key can get past.
 [[noreturn]] void stopOnDamagedMessageFile();
 
+// The language of the message file, which resident text 12 (message 312)
+// names: "en" is English; anything else, and no resident texts, Italian.
+// The few texts the program holds itself follow it.
+enum class Language { Italian, English };
+Language messageLanguage();
+
 // Closes the message file, so that the next read opens it again (tests).
 void closeMessageFile();
 
