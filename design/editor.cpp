@@ -114,6 +114,7 @@ private:
     void finish();
 
     int readNumber(const std::string& promptText, double& value) const;
+    graphics::InputLineOptions inputLineAt(double size) const;
     template <typename Prepare, typename Accept>
     Next readValue(const std::string& promptText, double offered, Prepare prepare, Accept accept) const;
     void draw(const DimensionSet& dimensions, int mode, float alpha = 0) const;
@@ -131,19 +132,33 @@ private:
 void Editor::draw(const DimensionSet& dimensions, int mode, float alpha) const {
     const section::ProfileRecord* record = nullptr;
     if (mode == drawing::modeResults) record = &profileStore().record();
-    drawing::drawSection(name_.empty() ? blankTitle : std::string_view(name_), dimensions, mode, alpha, area_,
-                         drawingTextSize, type_, record);
+    drawing::drawSection(dimensions, {.name = name_.empty() ? blankTitle : std::string_view(name_),
+                                      .mode = mode,
+                                      .alpha = alpha,
+                                      .viewport = area_,
+                                      .textSize = drawingTextSize,
+                                      .type = type_,
+                                      .record = record});
 }
 
 void Editor::showPrompt(int messageNumber, int k) const {
     graphics::showStatusMessage(messageNumber, services::colours().prompt, k, 1);
 }
 
+// An input line at the foot of the work area.
+graphics::InputLineOptions Editor::inputLineAt(double size) const {
+    const auto& scheme = services::colours();
+    return {.promptColour = scheme.inputText,
+            .valueColour = scheme.accent,
+            .eraseColour = scheme.panel,
+            .x = area_.x1 + 3.0,
+            .y = area_.y2 - 3.0,
+            .size = size};
+}
+
 // One numeric input line at the foot of the work area.
 int Editor::readNumber(const std::string& promptText, double& value) const {
-    const auto& scheme = services::colours();
-    return graphics::inputLine(promptText, scheme.inputText, scheme.accent, scheme.panel, area_.x1 + 3, area_.y2 - 3,
-                               numberSize, {&value});
+    return graphics::inputLine(promptText, inputLineAt(numberSize), {&value});
 }
 
 // Reads a value in the display unit, offering `offered` every time, until
@@ -248,8 +263,7 @@ Next Editor::askName() {
     const std::string promptText = nameTemplate(family_);
     char field[section::nameLength + 1] = {};
     for (;;) {
-        const int result = graphics::inputLine(promptText, scheme.inputText, scheme.accent, scheme.panel, area_.x1 + 3,
-                                               area_.y2 - 3, nameSize, {std::span<char>(field)});
+        const int result = graphics::inputLine(promptText, inputLineAt(nameSize), {std::span<char>(field)});
         if (result == graphics::inputCancelled) {
             graphics::blankStatusLines("123");
             graphics::fillPanel(scheme.erase, area_);

@@ -114,7 +114,7 @@ std::span<const DimensionCell> dimensionCells(Family family) {
 
 std::string formatted(double value) {
     std::array<char, 64> text{};
-    graphics::formattedWrite(text, "E10.3", {value});
+    static_cast<void>(graphics::formattedWrite(text, "E10.3", {value}));  // a sound list, and room for it
     return text.data();
 }
 

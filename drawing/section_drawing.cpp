@@ -193,7 +193,9 @@ Mapping placeShape(const SectionShape& shape, const graphics::Rect& viewport) {
 }
 
 void drawText(std::string_view text, double x, double y, int colour, int textSize) {
-    graphics::drawStrokeText(graphics::strokeFontFile, text, x, y, colour, textSize, layout().xs, layout().ys, 0, 0);
+    // Without a readable font the letters are left out and the drawing stays.
+    static_cast<void>(graphics::drawStrokeText(graphics::strokeFontFile, text, x, y, colour, textSize, layout().xs,
+                                               layout().ys, 0, 0));
 }
 
 void drawBody(const SectionShape& shape, const Mapping& map, double xG, double yG, std::string_view name,
@@ -520,28 +522,29 @@ DimensionLines dimensionLines(const section::DimensionSet& dimensions, const gra
     return linesOf(shape, placeShape(shape, viewport), dimensions, viewport, textSize, type);
 }
 
-void drawSection(std::string_view name, const section::DimensionSet& dimensions, int mode, float alpha,
-                 const graphics::Rect& viewport, int textSize, section::ProfileType type,
-                 const section::ProfileRecord* record) {
+void drawSection(const section::DimensionSet& dimensions, const SectionDrawingOptions& options) {
+    const int mode = options.mode;
     const bool clears = mode == modeSection || mode == modeDimensions;
     const bool body = clears || mode == modeResults;
-    if (clears) graphics::fillPanel(services::colours().panel, viewport);
+    if (clears) graphics::fillPanel(services::colours().panel, options.viewport);
 
     // Sizes that would divide by zero in the scale, or dimensions of another
     // family than the type, give an empty viewport rather than garbage.
     const SectionShape shape = shapeOf(dimensions);
-    if (!familyMatchesType(dimensions, type) || !placeable(shape)) return;
-    const Mapping map = placeShape(shape, viewport);
+    if (!familyMatchesType(dimensions, options.type) || !placeable(shape)) return;
+    const Mapping map = placeShape(shape, options.viewport);
     double xG = 0, yG = 0;
     centroidOf(shape, xG, yG);
 
-    if (body) drawBody(shape, map, xG, yG, name, viewport, textSize);
+    if (body) drawBody(shape, map, xG, yG, options.name, options.viewport, options.textSize);
     if (mode == modeSection) return;
     if (mode == modeResults) {
-        drawResults(shape, map, xG, yG, alpha, viewport, textSize, type, record, dimensions);
+        drawResults(shape, map, xG, yG, options.alpha, options.viewport, options.textSize, options.type, options.record,
+                    dimensions);
         return;
     }
-    drawDimensionLines(linesOf(shape, map, dimensions, viewport, textSize, type), mode, textSize);
+    drawDimensionLines(linesOf(shape, map, dimensions, options.viewport, options.textSize, options.type), mode,
+                       options.textSize);
 }
 
 }  // namespace lomi::drawing

@@ -89,7 +89,9 @@ struct InputSession {
     bool fresh = true;
 
     void drawAt(std::string_view text, int column, int colour) const {
-        drawStrokeText(strokeFontFile, text, x + column * cell, y, colour, size, layout().xs, layout().ys);
+        // Without a readable font nothing shows, but the keys are still taken.
+        static_cast<void>(
+            drawStrokeText(strokeFontFile, text, x + column * cell, y, colour, size, layout().xs, layout().ys));
     }
     void drawChar(char ch, int column, int colour) const { drawAt(std::string_view(&ch, 1), column, colour); }
     void drawCursor(const Field& f, int colour) const { drawChar('_', f.column + f.position, colour); }
@@ -185,7 +187,8 @@ void prefillReal(Field& field, double value) {
         return;
     }
     std::array<char, 2 * inputLineMaxLength + 16> written{};
-    formattedWrite(written, list.data(), {FormatValue{value}});
+    // The list is one well-formed descriptor: its only failure is a text too long, which stays out.
+    static_cast<void>(formattedWrite(written, list.data(), {FormatValue{value}}));
     // Rounding can lengthen the text (9999.999995 as F10.5); such a value does not fit.
     fillRightJustified(field, std::string_view(written.data()));
 }
@@ -319,17 +322,19 @@ void restoreFlags(Field& field) {
 
 }  // namespace
 
-int inputLine(std::string_view templateText, int promptColour, int valueColour, int eraseColour, double x, double y,
-              double size, std::span<const InputVariable> variables) {
+int inputLine(std::string_view templateText, const InputLineOptions& options,
+              std::span<const InputVariable> variables) {
     InputSession s;
-    if (!parseTemplate(templateText, s) || !variablesFit(s, variables) || !(size > 0)) return inputMalformed;
+    if (!parseTemplate(templateText, s) || !variablesFit(s, variables) || !(options.size > 0)) return inputMalformed;
+    const int promptColour = options.promptColour, valueColour = options.valueColour;
+    const int eraseColour = options.eraseColour;
     s.promptColour = promptColour;
     s.valueColour = valueColour;
     s.eraseColour = eraseColour;
-    s.x = x;
-    s.y = y;
-    s.size = size;
-    s.cell = layout().nx / size;
+    s.x = options.x;
+    s.y = options.y;
+    s.size = options.size;
+    s.cell = layout().nx / options.size;
 
     s.drawLine(promptColour);
     for (int k = 0; k < s.fieldCount; ++k) {
@@ -396,10 +401,9 @@ int inputLine(std::string_view templateText, int promptColour, int valueColour, 
     }
 }
 
-int inputLine(std::string_view templateText, int promptColour, int valueColour, int eraseColour, double x, double y,
-              double size, std::initializer_list<InputVariable> variables) {
-    return inputLine(templateText, promptColour, valueColour, eraseColour, x, y, size,
-                     std::span<const InputVariable>(variables.begin(), variables.size()));
+int inputLine(std::string_view templateText, const InputLineOptions& options,
+              std::initializer_list<InputVariable> variables) {
+    return inputLine(templateText, options, std::span<const InputVariable>(variables.begin(), variables.size()));
 }
 
 }  // namespace lomi::graphics

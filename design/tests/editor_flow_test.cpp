@@ -406,9 +406,9 @@ TEST_F(DesignTest, PromptAndPanelMatchTheirReferences) {
                      "Space Space shot " + panel.string() + " Esc");
     const graphics::Rect area = testing::startEditorScreen();
     EXPECT_EQ(editProfile(4, area), editDone);
-    const std::filesystem::path references = std::filesystem::path(LOMI_SOURCE_DIR) / "design/tests/references";
-    EXPECT_TRUE(lomi::test_support::pictureMatchesReference(prompt, references / "editor_prompt_t.png"));
-    EXPECT_TRUE(lomi::test_support::pictureMatchesReference(panel, references / "results_panel.png"));
+    using lomi::test_support::referencePicture;
+    EXPECT_TRUE(lomi::test_support::pictureMatchesReference(prompt, referencePicture("editor_prompt_t.png")));
+    EXPECT_TRUE(lomi::test_support::pictureMatchesReference(panel, referencePicture("results_panel.png")));
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TypeGrid, EditorGetsTheErasedWorkArea) {
     startPc("Down Enter");
-    runTypeGrid(&fakeEditor);
+    EXPECT_EQ(runTypeGrid(&fakeEditor), 0);
     EXPECT_EQ(lastCall.type, 4);
     const Rect expected = gridWorkArea(graphics::layout());
     EXPECT_EQ(lastCall.workArea.x1, expected.x1);
@@ -198,7 +198,7 @@ TEST(DesignCommandDeathTest, NoGraphicsModeEndsTheProgram) {
     EXPECT_EXIT(
         {
             startPc("Enter", "mda");
-            runTypeGrid(&fakeEditor);
+            static_cast<void>(runTypeGrid(&fakeEditor));  // stops the process
         },
         ::testing::ExitedWithCode(1), "");
 }
@@ -211,8 +211,8 @@ TEST_F(TypeGrid, FirstPageMatchesItsReference) {
     const std::filesystem::path shot = scratch / "grid_page1.png";
     startPc("shot " + shot.string() + " Esc");
     EXPECT_EQ(runTypeGrid(&fakeEditor), 0);
-    EXPECT_TRUE(lomi::test_support::pictureMatchesReference(
-        shot, std::filesystem::path(LOMI_SOURCE_DIR) / "design/tests/references/grid_page1.png"));
+    EXPECT_TRUE(
+        lomi::test_support::pictureMatchesReference(shot, lomi::test_support::referencePicture("grid_page1.png")));
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "graphics/platform/pc.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -10,6 +8,7 @@
 #include "graphics/platform/cell_font.h"
 #include "graphics/platform/cp437.h"
 #include "graphics/platform/dos_files.h"
+#include "graphics/platform/png_file.h"
 #include "graphics/platform/printer.h"
 #include "graphics/platform/raster.h"
 #include "graphics/platform/video_modes.h"
@@ -28,6 +27,27 @@ struct Cell {
     std::uint8_t character = ' ';
     std::uint8_t attribute = 0x07;
 };
+
+struct CellLook {
+    std::uint8_t fg = 0, bg = 0;
+    bool underline = false;
+};
+
+// Paints one character cell of `height` lines with its top left pixel at
+// (x0, y0): glyph pixels in fg, the rest in bg, the last line all fg when
+// underlined. The cell starts inside the surface; what runs past its right
+// or bottom edge is left out.
+void paintGlyph(raster::Surface& surface, int x0, int y0, int height, std::uint8_t character, std::uint8_t fg,
+                std::uint8_t bg, bool underline) {
+    const std::uint8_t* glyph = cellfont::glyphRows(height, character);
+    const int width = std::min(cellWidth, surface.width - x0);
+    if (x0 < 0 || y0 < 0 || width <= 0) return;
+    for (int y = 0; y < height && y0 + y < surface.height; ++y) {
+        std::uint8_t* out = &surface.at(x0, y0 + y);
+        const unsigned bits = underline && y == height - 1 ? 0xFFu : glyph[y];
+        for (int x = 0; x < width; ++x) out[x] = bits & (0x80u >> x) ? fg : bg;
+    }
+}
 
 }  // namespace
 
@@ -68,6 +88,9 @@ struct Pc::State {
     Cell& cell(int screenRow, int screenColumn) {
         return grid[static_cast<std::size_t>((screenRow - 1) * textColumns + screenColumn - 1)];
     }
+    const Cell& cell(int screenRow, int screenColumn) const {
+        return grid[static_cast<std::size_t>((screenRow - 1) * textColumns + screenColumn - 1)];
+    }
     std::uint8_t mask(long colour) const { return static_cast<std::uint8_t>(colour & (colours - 1)); }
     std::uint8_t attribute() const {
         return static_cast<std::uint8_t>((textColour & 15) | (background & 7) << 4 | (textColour & 16 ? blinkBit : 0));
@@ -99,14 +122,8 @@ struct Pc::State {
         if (!graphics()) return;
         const Cell& c = cell(screenRow, screenColumn);
         const int height = geometry->cellHeight;
-        const std::uint8_t* glyph = cellfont::glyphRows(height, c.character);
-        const std::uint8_t fg = mask(c.attribute & 15), bg = mask(background);
-        const int x0 = (screenColumn - 1) * cellWidth, y0 = (screenRow - 1) * height;
-        for (int y = 0; y < height && y0 + y < frame.height; ++y) {
-            std::uint8_t* out = &frame.at(x0, y0 + y);
-            const unsigned bits = glyph[y];
-            for (int x = 0; x < cellWidth; ++x) out[x] = bits & (0x80u >> x) ? fg : bg;
-        }
+        paintGlyph(frame, (screenColumn - 1) * cellWidth, (screenRow - 1) * height, height, c.character,
+                   mask(c.attribute & 15), mask(background), false);
     }
 
     void putCell(int screenRow, int screenColumn, std::uint8_t character) {
@@ -164,9 +181,10 @@ struct Pc::State {
     }
 
     // Colour indices of a text-mode cell, as the display shows them.
-    void cellColours(const Cell& c, bool blinkVisible, int& fg, int& bg, bool& underline) const {
+    CellLook cellLook(const Cell& c, bool blinkVisible) const {
         const int a = c.attribute;
-        underline = false;
+        int fg = 0, bg = 0;
+        bool underline = false;
         if (geometry->mode == mode::monoText) {
             // Monochrome attributes: only background 7 with foreground 0 is
             // reverse video; foreground and background 0 is blank; otherwise
@@ -183,6 +201,7 @@ struct Pc::State {
             bg = a >> 4 & 7;
         }
         if ((a & blinkBit) && !blinkVisible) fg = bg, underline = false;
+        return {static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg), underline};
     }
 };
 
@@ -458,46 +477,27 @@ PrinterPorts& Pc::printers() { return state_->printers; }
 
 Frame Pc::renderScreen(bool blinkVisible, bool cursorVisible) const {
     const State& s = *state_;
-    Frame frame;
-    if (s.graphics()) {
-        frame.width = s.frame.width;
-        frame.height = s.frame.height;
-        frame.pixels = s.frame.pixels;
-        return frame;
-    }
-    frame.width = textScreenWidth;
-    frame.height = textScreenHeight;
-    frame.pixels.assign(static_cast<std::size_t>(frame.width) * frame.height, 0);
+    if (s.graphics()) return {s.frame.width, s.frame.height, s.frame.pixels};
+    raster::Surface screen{textScreenWidth, textScreenHeight, {}};
+    screen.pixels.assign(static_cast<std::size_t>(screen.width) * screen.height, 0);
     constexpr int height = 16;
-    for (int r = 0; r < s.rows(); ++r) {
-        for (int c = 0; c < textColumns; ++c) {
-            const Cell& cell = s.grid[static_cast<std::size_t>(r * textColumns + c)];
-            int fg = 0, bg = 0;
-            bool underline = false;
-            s.cellColours(cell, blinkVisible, fg, bg, underline);
-            const std::uint8_t* glyph = cellfont::glyphRows(height, cell.character);
-            for (int y = 0; y < height; ++y) {
-                const unsigned bits = underline && y == height - 1 ? 0xFFu : glyph[y];
-                std::uint8_t* out =
-                    &frame.pixels[static_cast<std::size_t>((r * height + y) * frame.width + c * cellWidth)];
-                for (int x = 0; x < cellWidth; ++x) out[x] = static_cast<std::uint8_t>(bits & (0x80u >> x) ? fg : bg);
-            }
+    for (int r = 1; r <= s.rows(); ++r) {
+        for (int c = 1; c <= textColumns; ++c) {
+            const CellLook look = s.cellLook(s.cell(r, c), blinkVisible);
+            paintGlyph(screen, (c - 1) * cellWidth, (r - 1) * height, height, s.cell(r, c).character, look.fg, look.bg,
+                       look.underline);
         }
     }
     if (cursorVisible && !(s.cursorShape & cursor::hidden)) {
         // Cursor scan lines are given for an 8-line cell, as the BIOS takes them.
         const int first = std::min((s.cursorShape >> 8 & 0x1F) * 2, height - 1);
         const int last = std::min((s.cursorShape & 0x1F) * 2 + 1, height - 1);
-        const int r = s.top + s.row - 2, c = s.left + std::min(s.column, s.windowWidth()) - 2;
-        int fg = 0, bg = 0;
-        bool underline = false;
-        s.cellColours(s.grid[static_cast<std::size_t>(r * textColumns + c)], true, fg, bg, underline);
-        for (int y = first; y <= last; ++y)
-            for (int x = 0; x < cellWidth; ++x)
-                frame.pixels[static_cast<std::size_t>((r * height + y) * frame.width + c * cellWidth + x)] =
-                    static_cast<std::uint8_t>(fg);
+        const int r = s.top + s.row - 1, c = s.left + std::min(s.column, s.windowWidth()) - 1;
+        const std::uint8_t fg = s.cellLook(s.cell(r, c), true).fg;
+        const int x0 = (c - 1) * cellWidth, y0 = (r - 1) * height;
+        if (first <= last) raster::rectangle(screen, true, x0, y0 + first, x0 + cellWidth - 1, y0 + last, fg);
     }
-    return frame;
+    return {screen.width, screen.height, std::move(screen.pixels)};
 }
 
 std::array<std::uint32_t, 16> Pc::palette() const { return state_->palette; }
@@ -507,13 +507,10 @@ std::uint64_t Pc::screenGeneration() const { return state_->generation; }
 std::string Pc::textDump() const {
     const State& s = *state_;
     std::string text;
-    for (int r = 0; r < s.rows(); ++r) {
+    for (int r = 1; r <= s.rows(); ++r) {
         int end = textColumns;
-        while (end > 0 && (s.grid[static_cast<std::size_t>(r * textColumns + end - 1)].character == ' ' ||
-                           s.grid[static_cast<std::size_t>(r * textColumns + end - 1)].character == 0))
-            --end;
-        for (int c = 0; c < end; ++c)
-            appendGlyphAsUtf8(text, s.grid[static_cast<std::size_t>(r * textColumns + c)].character);
+        while (end > 0 && (s.cell(r, end).character == ' ' || s.cell(r, end).character == 0)) --end;
+        for (int c = 1; c <= end; ++c) appendGlyphAsUtf8(text, s.cell(r, c).character);
         text += '\n';
     }
     return text;
@@ -521,42 +518,7 @@ std::string Pc::textDump() const {
 
 bool Pc::savePng(const std::filesystem::path& file) const {
     const Frame frame = renderScreen(true, false);
-    std::array<std::uint8_t, 16 * 3> colourMap{};
-    for (std::size_t i = 0; i < 16; ++i) {
-        colourMap[3 * i] = static_cast<std::uint8_t>(state_->palette[i] >> 16);
-        colourMap[3 * i + 1] = static_cast<std::uint8_t>(state_->palette[i] >> 8);
-        colourMap[3 * i + 2] = static_cast<std::uint8_t>(state_->palette[i]);
-    }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(frame.width);
-    image.height = static_cast<png_uint_32>(frame.height);
-    image.format = PNG_FORMAT_RGB_COLORMAP;
-    image.colormap_entries = 16;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, frame.pixels.data(), 0, colourMap.data())) {
-        png_image_free(&image);
-        return false;
-    }
-    std::vector<std::uint8_t> bytes(size);
-    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, frame.pixels.data(), 0, colourMap.data())) {
-        png_image_free(&image);
-        return false;
-    }
-    // Written beside the target and renamed, so no half-written picture is left.
-    std::filesystem::path part = file;
-    part += ".part";
-    std::FILE* out = std::fopen(part.c_str(), "wb");
-    if (!out) return false;
-    const bool written = std::fwrite(bytes.data(), 1, size, out) == size;
-    const bool closed = std::fclose(out) == 0;
-    std::error_code error;
-    if (written && closed) std::filesystem::rename(part, file, error);
-    if (!written || !closed || error) {
-        std::filesystem::remove(part, error);
-        return false;
-    }
-    return true;
+    return writeIndexedPng(file, frame.width, frame.height, frame.pixels, state_->palette);
 }
 
 }  // namespace lomi::platform

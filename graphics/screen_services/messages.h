@@ -14,7 +14,7 @@ std::string readMessage(int n);
 // white space removed, up to the first text beginning with '@' (the end
 // mark, which follows message 333).
 // False when memory for the table runs out.
-bool loadResidentTexts();
+[[nodiscard]] bool loadResidentTexts();
 // An index outside the table gives the empty text.
 const std::string& residentText(int i);
 int residentTextCount();

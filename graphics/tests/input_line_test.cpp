@@ -20,13 +20,19 @@ using test::HeadlessScreen;
 constexpr int promptColour = 14;
 constexpr int valueColour = 11;
 constexpr int eraseColour = 0;  // the background of the headless screen
+constexpr InputLineOptions lineOptions{.promptColour = promptColour,
+                                       .valueColour = valueColour,
+                                       .eraseColour = eraseColour,
+                                       .x = 40,
+                                       .y = 300,
+                                       .size = 50};
 
 // Runs one input line on a fresh screen with the keys given; the screen must
 // be clean again afterwards, whatever the result.
 int runLine(const std::string& keys, std::string_view templateText, std::initializer_list<InputVariable> variables) {
     HeadlessScreen screen(keys);
     const auto before = screen.frame();
-    const int result = inputLine(templateText, promptColour, valueColour, eraseColour, 40, 300, 50, variables);
+    const int result = inputLine(templateText, lineOptions, variables);
     EXPECT_EQ(HeadlessScreen::differingPixels(before, screen.frame()), 0) << "line not erased";
     return result;
 }
@@ -183,8 +189,7 @@ TEST(InputLine, BadTemplatesOrVariablesDrawAndWriteNothing) {
         SCOPED_TRACE(bad.what);
         HeadlessScreen screen;  // no keys: reading one would end the test program
         const auto before = screen.frame();
-        EXPECT_EQ(inputLine(bad.templateText, promptColour, valueColour, eraseColour, 40, 300, 50, bad.variables),
-                  inputMalformed);
+        EXPECT_EQ(inputLine(bad.templateText, lineOptions, bad.variables), inputMalformed);
         EXPECT_EQ(HeadlessScreen::differingPixels(before, screen.frame()), 0);
     }
     EXPECT_EQ(value, 5);

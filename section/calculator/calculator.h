@@ -16,15 +16,15 @@ inline constexpr int exitBadInput = 2;
 // Computes the profile the words describe and appends its JSON object (no
 // newline) to `json`. On failure returns exitBadInput with the reason in
 // `error` and leaves `json` as it was.
-int calculate(std::span<const std::string_view> words, std::string& json, std::string& error);
+[[nodiscard]] int calculate(std::span<const std::string_view> words, std::string& json, std::string& error);
 
 // The same for one line of blank-separated words.
-int calculateLine(std::string_view line, std::string& json, std::string& error);
+[[nodiscard]] int calculateLine(std::string_view line, std::string& json, std::string& error);
 
 // One profile a line from `in`, one JSON object a line to `out`; a bad line
 // is reported on `err` with its line number and the run goes on. Blank
 // lines are skipped. Returns exitBadInput if any line failed.
-int runBatch(std::istream& in, std::ostream& out, std::ostream& err);
+[[nodiscard]] int runBatch(std::istream& in, std::ostream& out, std::ostream& err);
 
 // The command line sorted into options and the words of one profile.
 struct Options {
@@ -37,6 +37,7 @@ struct Options {
 Options parseOptions(std::span<const std::string_view> arguments, std::string& error);
 
 // The whole command line (without the program name).
-int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out, std::ostream& err);
+[[nodiscard]] int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out,
+                      std::ostream& err);
 
 }  // namespace lomi::section::calculator

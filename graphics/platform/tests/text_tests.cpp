@@ -1,12 +1,11 @@
 // Text output in text and graphics modes, the cell font, dumps and screenshots.
 #include <gtest/gtest.h>
-#include <png.h>
-
 #include <filesystem>
 #include <string>
 
 #include "graphics/platform/cell_font.h"
 #include "graphics/platform/pc.h"
+#include "graphics/platform/png_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace lomi::platform {
@@ -157,7 +156,7 @@ TEST(TextInGraphics, CellsAreEightPixelsWideAndAsTallAsTheRows) {
 
 TEST(TextInGraphics, StatusLineOverwritesAndScrollsInsideItsWindow) {
     auto screen = makeHeadlessPc({});
-    screen->setVideoMode(mode::vga16);
+    ASSERT_NE(screen->setVideoMode(mode::vga16), 0);
     screen->setTextWindow(29, 1, 30, 80);
     screen->setTextPosition(2, 1);
     screen->outText("first\nsecond");  // the line feed on the last row scrolls the window
@@ -200,7 +199,7 @@ TEST(TextDump, IsUtf8OfTheCodePage) {
 
 TEST(Screenshot, PngHoldsTheScreenAndBadPathsFail) {
     auto screen = makeHeadlessPc({});
-    screen->setVideoMode(mode::vga16);
+    ASSERT_NE(screen->setVideoMode(mode::vga16), 0);
     screen->setColour(14);
     screen->rectangle(Fill::Interior, 10, 20, 30, 40);
     const test_support::TestDirectory dir;
@@ -208,19 +207,12 @@ TEST(Screenshot, PngHoldsTheScreenAndBadPathsFail) {
     ASSERT_TRUE(screen->savePng(file));
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".part"));
 
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, file.c_str()));
-    image.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-    EXPECT_EQ(image.width, 640u);
-    EXPECT_EQ(image.height, 480u);
-    const std::size_t yellow = (30 * 640 + 20) * 3;
-    EXPECT_EQ(rgb[yellow], 0xFF);
-    EXPECT_EQ(rgb[yellow + 1], 0xFF);
-    EXPECT_EQ(rgb[yellow + 2], 0x55);
-    EXPECT_EQ(rgb[0], 0);
+    Picture picture;
+    ASSERT_TRUE(readPng(file, picture));
+    EXPECT_EQ(picture.width, 640);
+    EXPECT_EQ(picture.height, 480);
+    EXPECT_EQ(picture.colour(20, 30), 0xFFFF55u);
+    EXPECT_EQ(picture.colour(0, 0), 0u);
 
     EXPECT_FALSE(screen->savePng("/nonexistent-folder/shot.png"));
 }
