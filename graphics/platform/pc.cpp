@@ -33,19 +33,23 @@ struct CellLook {
     bool underline = false;
 };
 
-// Paints one character cell of `height` lines with its top left pixel at
-// (x0, y0): glyph pixels in fg, the rest in bg, the last line all fg when
-// underlined. The cell starts inside the surface; what runs past its right
-// or bottom edge is left out.
-void paintGlyph(raster::Surface& surface, int x0, int y0, int height, std::uint8_t character, std::uint8_t fg,
-                std::uint8_t bg, bool underline) {
+// Paints one character cell of `cellWide` x `height` pixels with its top
+// left pixel at (x0, y0): glyph pixels in fg, the rest in bg, the last line
+// all fg when underlined. Glyphs are 8 wide; in a wider cell the ninth column
+// repeats the eighth for the line-drawing characters 0xC0-0xDF, so that
+// frames join, and is blank otherwise. The cell starts inside the surface;
+// what runs past its right or bottom edge is left out.
+void paintGlyph(raster::Surface& surface, int x0, int y0, int cellWide, int height, std::uint8_t character,
+                std::uint8_t fg, std::uint8_t bg, bool underline) {
     const std::uint8_t* glyph = cellfont::glyphRows(height, character);
-    const int width = std::min(cellWidth, surface.width - x0);
+    const int width = std::min(cellWide, surface.width - x0);
     if (x0 < 0 || y0 < 0 || width <= 0) return;
+    const bool joins = character >= 0xC0 && character <= 0xDF;
     for (int y = 0; y < height && y0 + y < surface.height; ++y) {
         std::uint8_t* out = &surface.at(x0, y0 + y);
-        const unsigned bits = underline && y == height - 1 ? 0xFFu : glyph[y];
-        for (int x = 0; x < width; ++x) out[x] = bits & (0x80u >> x) ? fg : bg;
+        unsigned bits = underline && y == height - 1 ? 0x1FFu : glyph[y] << 1u;
+        if (joins) bits |= bits >> 1 & 1u;
+        for (int x = 0; x < width; ++x) out[x] = bits & (0x100u >> x) ? fg : bg;
     }
 }
 
@@ -121,8 +125,8 @@ struct Pc::State {
     void paintCell(int screenRow, int screenColumn) {
         if (!graphics()) return;
         const Cell& c = cell(screenRow, screenColumn);
-        const int height = geometry->cellHeight;
-        paintGlyph(frame, (screenColumn - 1) * cellWidth, (screenRow - 1) * height, height, c.character,
+        const int height = geometry->cellHeight, width = geometry->cellWidth;
+        paintGlyph(frame, (screenColumn - 1) * width, (screenRow - 1) * height, width, height, c.character,
                    mask(c.attribute & 15), mask(background), false);
     }
 
@@ -136,9 +140,9 @@ struct Pc::State {
         for (int r = fromRow; r <= toRow; ++r)
             for (int c = fromColumn; c <= toColumn; ++c) cell(r, c) = blank;
         if (graphics()) {
-            const int height = geometry->cellHeight;
-            const int x2 = toColumn * cellWidth - 1;
-            raster::rectangle(frame, true, (fromColumn - 1) * cellWidth, (fromRow - 1) * height, x2, toRow * height - 1,
+            const int height = geometry->cellHeight, width = geometry->cellWidth;
+            const int x2 = toColumn * width - 1;
+            raster::rectangle(frame, true, (fromColumn - 1) * width, (fromRow - 1) * height, x2, toRow * height - 1,
                               mask(background));
         }
     }
@@ -148,9 +152,11 @@ struct Pc::State {
         for (int r = top; r < bottom; ++r)
             for (int c = left; c <= right; ++c) cell(r, c) = cell(r + 1, c);
         if (graphics()) {
-            const int height = geometry->cellHeight;
-            const int x1 = (left - 1) * cellWidth, x2 = std::min(right * cellWidth, frame.width);
-            for (int y = (top - 1) * height; y < (bottom - 1) * height; ++y)
+            const int height = geometry->cellHeight, width = geometry->cellWidth;
+            const int x1 = (left - 1) * width, x2 = std::min(right * width, frame.width);
+            // The last row may be cut by the screen's edge: nothing is read below it.
+            const int yEnd = std::min((bottom - 1) * height, frame.height - height);
+            for (int y = (top - 1) * height; y < yEnd; ++y)
                 for (int x = x1; x < x2; ++x) frame.at(x, y) = frame.at(x, y + height);
         }
         clearCells(bottom, left, bottom, right);
@@ -484,8 +490,8 @@ Frame Pc::renderScreen(bool blinkVisible, bool cursorVisible) const {
     for (int r = 1; r <= s.rows(); ++r) {
         for (int c = 1; c <= textColumns; ++c) {
             const CellLook look = s.cellLook(s.cell(r, c), blinkVisible);
-            paintGlyph(screen, (c - 1) * cellWidth, (r - 1) * height, height, s.cell(r, c).character, look.fg, look.bg,
-                       look.underline);
+            paintGlyph(screen, (c - 1) * cellWidth, (r - 1) * height, cellWidth, height, s.cell(r, c).character,
+                       look.fg, look.bg, look.underline);
         }
     }
     if (cursorVisible && !(s.cursorShape & cursor::hidden)) {
