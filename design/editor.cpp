@@ -3,8 +3,11 @@
 // dimensions, geometry condition).
 #include "design/editor.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -272,6 +275,9 @@ Next Editor::askName() {
         if (result == graphics::inputMalformed) services::stopOnDamagedMessageFile();
         showPrompt(message::nameCorrect, 2);
         if (isYes(graphics::waitForKey("2"))) break;
+        // Asked again, the field offers the name without the blanks that pad
+        // it, so that typing goes on after the name.
+        std::fill(std::begin(field) + static_cast<std::ptrdiff_t>(trimmedName(field).size()), std::end(field), '\0');
     }
     name_ = trimmedName(field);
     return Next::Go;
