@@ -3,8 +3,11 @@
 // dimensions, geometry condition).
 #include "design/editor.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -13,6 +16,7 @@
 #include "graphics/input_line.h"
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screen_services/keys.h"
 #include "graphics/screen_services/messages.h"
 #include "graphics/screen_services/units.h"
 #include "section/dimension_rules.h"
@@ -53,7 +57,7 @@ constexpr int nameFieldWidth = static_cast<int>(section::nameLength);
 
 const double sqrtOfTwo = std::sqrt(2.0);
 
-bool isYes(int key) { return key == 's' || key == 'S' || key == platform::key::enter; }
+bool isYes(int key) { return services::isYesKey(key); }
 
 // Where a step leads.
 enum class Next { Go, Restart, Cancel };
@@ -113,6 +117,7 @@ private:
     void finish();
 
     int readNumber(const std::string& promptText, double& value) const;
+    graphics::InputLineOptions inputLineAt(double size) const;
     template <typename Prepare, typename Accept>
     Next readValue(const std::string& promptText, double offered, Prepare prepare, Accept accept) const;
     void draw(const DimensionSet& dimensions, int mode, float alpha = 0) const;
@@ -130,19 +135,33 @@ private:
 void Editor::draw(const DimensionSet& dimensions, int mode, float alpha) const {
     const section::ProfileRecord* record = nullptr;
     if (mode == drawing::modeResults) record = &profileStore().record();
-    drawing::drawSection(name_.empty() ? blankTitle : std::string_view(name_), dimensions, mode, alpha, area_,
-                         drawingTextSize, type_, record);
+    drawing::drawSection(dimensions, {.name = name_.empty() ? blankTitle : std::string_view(name_),
+                                      .mode = mode,
+                                      .alpha = alpha,
+                                      .viewport = area_,
+                                      .textSize = drawingTextSize,
+                                      .type = type_,
+                                      .record = record});
 }
 
 void Editor::showPrompt(int messageNumber, int k) const {
     graphics::showStatusMessage(messageNumber, services::colours().prompt, k, 1);
 }
 
+// An input line at the foot of the work area.
+graphics::InputLineOptions Editor::inputLineAt(double size) const {
+    const auto& scheme = services::colours();
+    return {.promptColour = scheme.inputText,
+            .valueColour = scheme.accent,
+            .eraseColour = scheme.panel,
+            .x = area_.x1 + 3.0,
+            .y = area_.y2 - 3.0,
+            .size = size};
+}
+
 // One numeric input line at the foot of the work area.
 int Editor::readNumber(const std::string& promptText, double& value) const {
-    const auto& scheme = services::colours();
-    return graphics::inputLine(promptText, scheme.inputText, scheme.accent, scheme.panel, area_.x1 + 3, area_.y2 - 3,
-                               numberSize, {&value});
+    return graphics::inputLine(promptText, inputLineAt(numberSize), {&value});
 }
 
 // Reads a value in the display unit, offering `offered` every time, until
@@ -247,8 +266,7 @@ Next Editor::askName() {
     const std::string promptText = nameTemplate(family_);
     char field[section::nameLength + 1] = {};
     for (;;) {
-        const int result = graphics::inputLine(promptText, scheme.inputText, scheme.accent, scheme.panel, area_.x1 + 3,
-                                               area_.y2 - 3, nameSize, {std::span<char>(field)});
+        const int result = graphics::inputLine(promptText, inputLineAt(nameSize), {std::span<char>(field)});
         if (result == graphics::inputCancelled) {
             graphics::blankStatusLines("123");
             graphics::fillPanel(scheme.erase, area_);
@@ -257,6 +275,9 @@ Next Editor::askName() {
         if (result == graphics::inputMalformed) services::stopOnDamagedMessageFile();
         showPrompt(message::nameCorrect, 2);
         if (isYes(graphics::waitForKey("2"))) break;
+        // Asked again, the field offers the name without the blanks that pad
+        // it, so that typing goes on after the name.
+        std::fill(std::begin(field) + static_cast<std::ptrdiff_t>(trimmedName(field).size()), std::end(field), '\0');
     }
     name_ = trimmedName(field);
     return Next::Go;

@@ -17,7 +17,7 @@ inline constexpr int editCancelled = 27;
 
 // Leads the user from the family's remembered dimensions to a computed
 // current profile of `type` in the work area.
-int editProfile(section::ProfileType type, const graphics::Rect& workArea);
+[[nodiscard]] int editProfile(section::ProfileType type, const graphics::Rect& workArea);
 
 // Leaves the store without a profile (count 0, current index 0), keeping the
 // current type: what a design that failed after replacing the profile leaves.
@@ -28,8 +28,8 @@ inline constexpr int resultsNoTextMode = -1;
 // The results panel of the computed current profile; returns the character
 // code of the key that closed it (both codes of an extended key are read, so
 // an arrow gives 0 and leaves nothing waiting), or resultsNoTextMode.
-int showResults(const section::ProfileRecord& record, const section::DimensionSet& dimensions,
-                section::ProfileType type);
+[[nodiscard]] int showResults(const section::ProfileRecord& record, const section::DimensionSet& dimensions,
+                              section::ProfileType type);
 
 // The name the results panel gives the unit of this factor ("mm", "cm", ...),
 // empty for a factor that is no unit of the table.

@@ -68,8 +68,11 @@ void drawPage(const Rect& workArea, int page) {
 
         const int type = selectedType({page, cell});
         if (type <= lastType) {
-            drawing::drawSection(thumbnailTitle, sampleDimensions(type), drawing::modeDimensions, 0, r, titleSize,
-                                 static_cast<section::ProfileType>(type), nullptr);
+            drawing::drawSection(sampleDimensions(type), {.name = thumbnailTitle,
+                                                          .mode = drawing::modeDimensions,
+                                                          .viewport = r,
+                                                          .textSize = titleSize,
+                                                          .type = static_cast<section::ProfileType>(type)});
         } else {
             graphics::fillPanel(scheme.panel, r);
         }
@@ -170,7 +173,7 @@ Rect gridCellRect(const Rect& workArea, int cell) {
 
 int runTypeGrid(OpenEditor openEditor) {
     auto& screen = platform::pc();
-    screen.setVideoMode(platform::mode::restore);
+    static_cast<void>(screen.setVideoMode(platform::mode::restore));  // the start mode is always granted
     startGraphicsModeOrStop();
 
     const Rect workArea = gridWorkArea(layout());

@@ -10,7 +10,7 @@ namespace lomi::design {
 
 // Main-menu command: runs the grid, reports an editor failure by number and
 // enables the entries that need a current profile. Returns 0.
-int designCommand();
+[[nodiscard]] int designCommand();
 
 // ---------------------------------------------------------------------------
 // The grid's parts, for the command and its tests.
@@ -45,11 +45,11 @@ using OpenEditor = int (*)(section::ProfileType type, const graphics::Rect& work
 // Runs the grid in a graphics mode (started here; none is a fatal stop) until
 // Esc or an editor ends. Returns 0 after Esc, after an empty cell and after an
 // editor that returned 0 or 27; the editor's failure status otherwise.
-int runTypeGrid(OpenEditor openEditor);
+[[nodiscard]] int runTypeGrid(OpenEditor openEditor);
 
 // The design command with the given editor: the grid, and the report of a
 // failed editor on the cleared screen, which stays until a key is pressed.
-int runDesign(OpenEditor openEditor);
+[[nodiscard]] int runDesign(OpenEditor openEditor);
 
 // "Errore numero n. Consultare leggimi.doc.\n": the report of a failed editor.
 std::string editorFailureText(int status);

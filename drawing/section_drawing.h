@@ -37,11 +37,20 @@ struct DimensionLines {
 DimensionLines dimensionLines(const section::DimensionSet& dimensions, const graphics::Rect& viewport, int textSize,
                               section::ProfileType type);
 
-// Draws the section of `dimensions` (its family's drawing) for `type`.
-// alpha (radians) and the record's XcT, YcT are read only in mode 254;
-// record may be null in the other modes. Leaves the drawing colour changed.
-void drawSection(std::string_view name, const section::DimensionSet& dimensions, int mode, float alpha,
-                 const graphics::Rect& viewport, int textSize, section::ProfileType type,
-                 const section::ProfileRecord* record);
+// How and where drawSection draws: alpha (radians) and the record's XcT, YcT
+// are read only in modeResults; record may be null in the other modes.
+struct SectionDrawingOptions {
+    std::string_view name;  // written under the section
+    int mode = modeSection;
+    float alpha = 0;
+    graphics::Rect viewport{};
+    int textSize = 80;  // characters per screen width of the name and letters
+    section::ProfileType type = 0;
+    const section::ProfileRecord* record = nullptr;
+};
+
+// Draws the section of `dimensions` (its family's drawing) for the options'
+// type. Leaves the drawing colour changed.
+void drawSection(const section::DimensionSet& dimensions, const SectionDrawingOptions& options);
 
 }  // namespace lomi::drawing

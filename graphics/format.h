@@ -43,7 +43,7 @@ inline constexpr int maxPrecision = 60;
 // Returns 0 when the whole list was processed, 1 on a bad descriptor letter.
 // On any failure (see format_status) the fields written before stay in out,
 // zero-terminated after the last complete field; a field is never cut.
-int formattedWrite(std::span<char> out, std::string_view list, std::initializer_list<FormatValue> values);
-int formattedWrite(std::span<char> out, std::string_view list, std::span<const FormatValue> values);
+[[nodiscard]] int formattedWrite(std::span<char> out, std::string_view list, std::initializer_list<FormatValue> values);
+[[nodiscard]] int formattedWrite(std::span<char> out, std::string_view list, std::span<const FormatValue> values);
 
 }  // namespace lomi::graphics

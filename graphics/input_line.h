@@ -25,13 +25,26 @@ inline constexpr int inputCancelled = 2;  // Esc: no variable written
 // The longest display line (prompt text plus field widths).
 inline constexpr int inputLineMaxLength = 99;
 
+// Where and in which colours the line is drawn: (x, y) is the start of the
+// line in pixels, size the number of characters per screen width; the erase
+// colour is the background the line is taken off with.
+struct InputLineOptions {
+    int promptColour = 0;
+    int valueColour = 0;
+    int eraseColour = 0;
+    double x = 0, y = 0;
+    double size = 0;
+};
+
 // Template: prompt text with field specifications "|<width><type>", e.g.
-// "B =|10D mm". (x, y) is the start of the line in pixels; size the number of
-// characters per screen width. One variable per field, in template order, of
-// the field's type.
-int inputLine(std::string_view templateText, int promptColour, int valueColour, int eraseColour, double x, double y,
-              double size, std::span<const InputVariable> variables);
-int inputLine(std::string_view templateText, int promptColour, int valueColour, int eraseColour, double x, double y,
-              double size, std::initializer_list<InputVariable> variables);
+// "B =|10D mm". One variable per field, in template order, of the field's
+// type. In a number field a comma is a decimal separator like the point; a
+// real typed beyond the range of its variable is written as NaN (no number),
+// which the caller refuses like a bad line. A text field offers its text (up
+// to the width) with the cursor after it.
+[[nodiscard]] int inputLine(std::string_view templateText, const InputLineOptions& options,
+                            std::span<const InputVariable> variables);
+[[nodiscard]] int inputLine(std::string_view templateText, const InputLineOptions& options,
+                            std::initializer_list<InputVariable> variables);
 
 }  // namespace lomi::graphics

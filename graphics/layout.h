@@ -28,13 +28,13 @@ GraphicsLayout& layout();
 
 // Sets the first graphics mode the display grants, fills the layout and the
 // graphics roles of the colour scheme. False when no mode can be set.
-bool startGraphicsMode();
+[[nodiscard]] bool startGraphicsMode();
 
 // The graphics probe of the program start: starts a graphics mode and sets the
 // panel rectangle to the whole screen but its outer ring. When no mode can be
 // set it restores the default video mode and returns false; the caller then
 // ends the process with status 1 without writing anything.
-bool probeGraphicsMode();
+[[nodiscard]] bool probeGraphicsMode();
 
 // Halves away from zero; values beyond the 32-bit range are clamped, NaN is 0.
 std::int32_t nearestInt(double x);

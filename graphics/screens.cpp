@@ -54,7 +54,7 @@ bool startGraphicsMode() {
 
 bool probeGraphicsMode() {
     if (!startGraphicsMode()) {
-        platform::pc().setVideoMode(platform::mode::restore);
+        static_cast<void>(platform::pc().setVideoMode(platform::mode::restore));  // the start mode is always granted
         return false;
     }
     GraphicsLayout& l = layout();

@@ -19,8 +19,8 @@ namespace lomi::graphics {
 // xs, ys the layout's scale factors; angle in degrees counter-clockwise;
 // alignment 0 starts at (x, y), 1 centres on it.
 // Returns 0 drawn, 1 font file missing or damaged, 2 no memory for the font.
-int drawStrokeText(std::string_view fontFile, std::string_view text, double x, double y, int colour, double size,
-                   float xs, float ys, double angle = 0, int alignment = 0);
+[[nodiscard]] int drawStrokeText(std::string_view fontFile, std::string_view text, double x, double y, int colour,
+                                 double size, float xs, float ys, double angle = 0, int alignment = 0);
 
 inline constexpr std::string_view strokeFontFile = "\\varno\\varno.fnt";
 

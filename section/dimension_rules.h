@@ -55,17 +55,17 @@ struct RuleResult {
 // entered before it, in the editor's order; the first failing check is
 // returned. Comparisons allow comparisonTolerance of the values involved.
 // The editors and the calculator both check through here.
-RuleResult checkValue(ProfileType type, Dimension dimension, double value, const DimensionSet& working);
+[[nodiscard]] RuleResult checkValue(ProfileType type, Dimension dimension, double value, const DimensionSet& working);
 
 // Checks a typed weld (leg or throat, millimetres): not negative, and 0 or
 // within the length range.
-RuleResult checkWeld(double value);
+[[nodiscard]] RuleResult checkWeld(double value);
 
 // Writes the derived dimensions of the type into `working`.
 void applyDerivedDimensions(ProfileType type, DimensionSet& working);
 
 // The geometry condition on the completed set (derived values applied):
 // the webs must lie within the flanges.
-RuleResult checkGeometry(ProfileType type, const DimensionSet& working);
+[[nodiscard]] RuleResult checkGeometry(ProfileType type, const DimensionSet& working);
 
 }  // namespace lomi::section

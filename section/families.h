@@ -12,16 +12,20 @@ namespace lomi::section {
 inline constexpr int statusWrongFamily = 2;
 
 // Each returns statusOk, statusDegenerateSection when the section analysis
-// fails, or statusNoShearCentre (P3, P4) when Iu or Iv is not positive. The record's name is left as the caller wrote
-// it.
-int computeP2(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record, SectionOutline& outline);
-int computeP3(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record, SectionOutline& outline);
-int computeP4(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record, SectionOutline& outline);
+// fails, or statusNoShearCentre (P3, P4) when Iu or Iv is not positive. The
+// record's name is left as the caller wrote it.
+[[nodiscard]] int computeP2(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record,
+                            SectionOutline& outline);
+[[nodiscard]] int computeP3(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record,
+                            SectionOutline& outline);
+[[nodiscard]] int computeP4(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record,
+                            SectionOutline& outline);
 
 // The computation of the type's family: statusOk, the family's status,
 // statusDegenerateSection when the analysis failed, or statusNotFinite when a
 // property is not a finite single-precision number.
-int computeProfile(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record, SectionOutline& outline);
+[[nodiscard]] int computeProfile(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record,
+                                 SectionOutline& outline);
 
 // The outlines alone, from the dimensions rounded to single precision.
 void buildP2Outline(const DimensionSet& dimensions, SectionOutline& outline);

@@ -1,10 +1,11 @@
 #include "section/profile.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cmath>
 #include <new>
+
+#include "codec/byte_codec.h"
 
 namespace lomi::section {
 
@@ -37,17 +38,11 @@ constexpr std::array<std::string_view, propertyCount> propertyNames{
 
 std::size_t familyIndex(Family family) { return static_cast<std::size_t>(family); }
 
-void putU32(std::uint8_t* out, std::uint32_t value) {
-    out[0] = static_cast<std::uint8_t>(value);
-    out[1] = static_cast<std::uint8_t>(value >> 8);
-    out[2] = static_cast<std::uint8_t>(value >> 16);
-    out[3] = static_cast<std::uint8_t>(value >> 24);
-}
-
-std::uint32_t getU32(const std::uint8_t* in) {
-    return static_cast<std::uint32_t>(in[0]) | static_cast<std::uint32_t>(in[1]) << 8 |
-           static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[3]) << 24;
-}
+// Offsets of the record's fields.
+constexpr std::size_t typeOffset = nameLength;
+constexpr std::size_t reservedOffset = typeOffset + 1;
+constexpr std::size_t propertiesOffset = reservedOffset + 1;
+static_assert(propertiesOffset + 4 * propertyCount == recordSize);
 
 double atLeastZero(double value) { return value < 0.0 ? 0.0 : value; }
 
@@ -145,22 +140,24 @@ void setRecordName(ProfileRecord& record, std::string_view name) {
 }
 
 void encodeRecord(const ProfileRecord& record, std::span<std::uint8_t, recordSize> bytes) {
-    for (std::size_t i = 0; i < nameLength; ++i) bytes[i] = static_cast<std::uint8_t>(record.name[i]);
-    bytes[20] = record.type;
-    bytes[21] = record.reserved;
-    for (std::size_t i = 0; i < propertyCount; ++i)
-        putU32(bytes.data() + 22 + 4 * i, std::bit_cast<std::uint32_t>(record.properties.values[i]));
+    codec::ByteWriter out(bytes);
+    out.text(0, {record.name.data(), nameLength});
+    out.u8(typeOffset, record.type);
+    out.u8(reservedOffset, record.reserved);
+    for (std::size_t i = 0; i < propertyCount; ++i) out.f32(propertiesOffset + 4 * i, record.properties.values[i]);
+    assert(out.ok() && "the record's fields lie inside its 130 bytes");
 }
 
 RecordStatus decodeRecord(std::span<const std::uint8_t> bytes, ProfileRecord& record) {
-    if (bytes.size() < recordSize) return RecordStatus::TooShort;
-    if (!isProfileType(bytes[20])) return RecordStatus::BadType;
+    codec::ByteReader in(bytes);
+    if (!in.holds(0, recordSize)) return RecordStatus::TooShort;
     ProfileRecord decoded;
-    for (std::size_t i = 0; i < nameLength; ++i) decoded.name[i] = static_cast<char>(bytes[i]);
-    decoded.type = bytes[20];
-    decoded.reserved = bytes[21];
-    for (std::size_t i = 0; i < propertyCount; ++i)
-        decoded.properties.values[i] = std::bit_cast<float>(getU32(bytes.data() + 22 + 4 * i));
+    decoded.type = in.u8(typeOffset);
+    if (!isProfileType(decoded.type)) return RecordStatus::BadType;
+    std::ranges::copy(in.text(0, nameLength), decoded.name.begin());
+    decoded.reserved = in.u8(reservedOffset);
+    for (std::size_t i = 0; i < propertyCount; ++i) decoded.properties.values[i] = in.f32(propertiesOffset + 4 * i);
+    assert(in.ok());
     record = decoded;
     return RecordStatus::Ok;
 }

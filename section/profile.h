@@ -166,7 +166,7 @@ void encodeRecord(const ProfileRecord& record, std::span<std::uint8_t, recordSiz
 enum class RecordStatus { Ok, TooShort, BadType };
 
 // Decodes the first 130 bytes; on failure `record` is left unchanged.
-RecordStatus decodeRecord(std::span<const std::uint8_t> bytes, ProfileRecord& record);
+[[nodiscard]] RecordStatus decodeRecord(std::span<const std::uint8_t> bytes, ProfileRecord& record);
 
 // ---------------------------------------------------------------------------
 // Outline: the plates and fillet welds the analysis integrates.
@@ -209,7 +209,7 @@ class ProfileStore {
 public:
     // Drops the current profile and makes room for one new one, which becomes
     // current. Returns false when memory runs out; the store is then empty.
-    bool replace();
+    [[nodiscard]] bool replace();
 
     bool hasProfile() const { return currentIndex_ != 0; }
     std::uint16_t count() const { return count_; }

@@ -12,7 +12,7 @@
 int main() {
     using namespace lomi;
     platform::useWindowBackend();
-    platform::pc().setVideoMode(platform::mode::restore);
+    static_cast<void>(platform::pc().setVideoMode(platform::mode::restore));  // the start mode is always granted
 
     // A graphics mode is set once to learn the display; without one the
     // program cannot work and ends silently.
@@ -25,6 +25,6 @@ int main() {
     commands.hasCurrentProfile = [] { return design::profileStore().hasProfile(); };
     const int status = shell::runTextShell(commands);
 
-    platform::pc().setVideoMode(platform::mode::restore);
+    static_cast<void>(platform::pc().setVideoMode(platform::mode::restore));  // the start mode is always granted
     return status;
 }

@@ -85,7 +85,8 @@ void followCurrentProfile(const Menu& menu) {
 void run(const Menu& menu) {
     for (;;) {
         followCurrentProfile(menu);
-        setUpTextScreen();  // a failure here leaves drawing to whatever mode is active
+        // A failure here leaves drawing to whatever mode is active.
+        static_cast<void>(setUpTextScreen());
         drawMainScreen();
         drawMenu(menu);
         if (select(menu) == Selection::Leave) return;

@@ -36,10 +36,10 @@ constexpr int catalogueMenuFirstRow = 8;
 
 // Runs the main menu until its last entry is chosen: 0, or 1 when its table
 // cannot be allocated.
-int runMainMenu(const ShellCommands& commands);
+[[nodiscard]] int runMainMenu(const ShellCommands& commands);
 
 // The command of main-menu entry 2: 0 when left, 1 when its table cannot be
 // allocated.
-int runCatalogueMenu();
+[[nodiscard]] int runCatalogueMenu();
 
 }  // namespace lomi::shell

@@ -8,6 +8,6 @@ namespace lomi::shell {
 // Runs the start-up checks, the main menu and the shutdown of the text
 // shell. Returns the process exit status: 0 after the exit entry, 1 after a
 // failed start-up check (its message written to standard output).
-int runTextShell(const ShellCommands& commands);
+[[nodiscard]] int runTextShell(const ShellCommands& commands);
 
 }  // namespace lomi::shell

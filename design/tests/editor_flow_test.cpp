@@ -99,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"NegativeWeld", 2, keep(4) + "Space ", replaceWith("-1"), 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The input line saturates a huge exponent; in a larger unit that value
-// would become an infinite length.
+// A huge exponent is no number for the input line; in a larger unit even a
+// large finite value would become an infinite length.
 TEST_F(DesignTest, ValueBeyondAnyLengthIsInvalid) {
     services::setCurrentUnit(1);
     const auto dump = scratchFile("error.txt");
@@ -352,15 +352,18 @@ TEST_P(ProfileNames, AreTheTypedName) {
               std::string(c.stored, c.storedLength) + std::string(section::nameLength - c.storedLength, '\0'));
 }
 
-INSTANTIATE_TEST_SUITE_P(Typed, ProfileNames,
-                         ::testing::Values(NameCase{"Short", "\"L 150\" Enter \"s\" ", "L 150", 5},
-                                           NameCase{"TrailingBlanks", "\"L 150   \" Enter Enter ", "L 150", 5},
-                                           NameCase{"LeadingBlanksKept", "\"  L\" Enter \"S\" ", "  L", 3},
-                                           NameCase{"TwentyCharactersNoTerminator",
-                                                    "\"ABCDEFGHIJKLMNOPQRSTUV\" Enter \"s\" ", "ABCDEFGHIJKLMNOPQRST",
-                                                    20},
-                                           NameCase{"Corrected", "\"X\" Enter \"n\" Esc \"Y\" Enter \"s\" ", "Y", 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Typed, ProfileNames,
+    ::testing::Values(NameCase{"Short", "\"L 150\" Enter \"s\" ", "L 150", 5},
+                      NameCase{"TrailingBlanks", "\"L 150   \" Enter Enter ", "L 150", 5},
+                      NameCase{"LeadingBlanksKept", "\"  L\" Enter \"S\" ", "  L", 3},
+                      NameCase{"TwentyCharactersNoTerminator", "\"ABCDEFGHIJKLMNOPQRSTUV\" Enter \"s\" ",
+                               "ABCDEFGHIJKLMNOPQRST", 20},
+                      NameCase{"Corrected", "\"X\" Enter \"n\" Esc \"Y\" Enter \"s\" ", "Y", 1},
+                      // Asked again, typing goes on after the name, not after its blanks.
+                      NameCase{"ContinuedWhenAskedAgain", "\"HE 2\" Enter \"n\" \"00\" Enter \"s\" ", "HE 200", 6},
+                      NameCase{"ShortenedWhenAskedAgain", "\"HE 2\" Enter \"n\" Backspace Enter \"s\" ", "HE", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DesignTest, WeldLegIsTypedInTheUnitAndKeptAsThroat) {
     services::setCurrentUnit(1);  // centimetres
@@ -406,9 +409,9 @@ TEST_F(DesignTest, PromptAndPanelMatchTheirReferences) {
                      "Space Space shot " + panel.string() + " Esc");
     const graphics::Rect area = testing::startEditorScreen();
     EXPECT_EQ(editProfile(4, area), editDone);
-    const std::filesystem::path references = std::filesystem::path(LOMI_SOURCE_DIR) / "design/tests/references";
-    EXPECT_TRUE(lomi::test_support::pictureMatchesReference(prompt, references / "editor_prompt_t.png"));
-    EXPECT_TRUE(lomi::test_support::pictureMatchesReference(panel, references / "results_panel.png"));
+    using lomi::test_support::referencePicture;
+    EXPECT_TRUE(lomi::test_support::pictureMatchesReference(prompt, referencePicture("editor_prompt_t.png")));
+    EXPECT_TRUE(lomi::test_support::pictureMatchesReference(panel, referencePicture("results_panel.png")));
 }
 
 }  // namespace

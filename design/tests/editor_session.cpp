@@ -7,13 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "design/current_profile.h"
 #include "design/grid.h"
 #include "graphics/platform/cp437.h"
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/messages.h"
-#include "graphics/screen_services/units.h"
-#include "graphics/stroke_font.h"
 #include "section/dimension_rules.h"
 #include "tests/support/delivered_drive.h"
 
@@ -22,21 +19,12 @@ namespace lomi::design::testing {
 void startPc(const std::string& script, const std::string& adapter) {
     platform::installPc(platform::makeHeadlessPc(
         {.keyScript = script, .adapter = adapter, .driveRoot = test_support::deliveredDriveRoot()}));
-    graphics::unloadStrokeFont();
 }
 
 graphics::Rect startEditorScreen() {
     EXPECT_TRUE(graphics::startGraphicsMode());
     return gridWorkArea(graphics::layout());
 }
-
-void DesignTest::SetUp() {
-    profileStore() = section::ProfileStore{};
-    dimensionMemory() = section::DimensionMemory{};
-    services::setCurrentUnit(0);
-}
-
-void DesignTest::TearDown() { DesignTest::SetUp(); }
 
 std::filesystem::path DesignTest::scratchFile(const std::string& name) const {
     const std::filesystem::path file = scratch_ / name;

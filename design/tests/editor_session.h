@@ -1,5 +1,5 @@
-// Helpers for the tests that type a design through the headless PC: a clean
-// current profile and unit for every test, key-script pieces, the text grid
+// Helpers for the tests that type a design through the headless PC: a
+// scratch folder, key-script pieces, the text grid
 // of a saved dump and the calculator's view of the same profile.
 #pragma once
 
@@ -24,13 +24,10 @@ void startPc(const std::string& script, const std::string& adapter = "vga");
 // Starts the graphics mode and gives the work area the grid hands its editors.
 graphics::Rect startEditorScreen();
 
-// A fresh store and dimension memory and the millimetre unit, before and
-// after every test.
+// A test with a scratch folder; the program state is fresh for every test
+// (tests/state).
 class DesignTest : public ::testing::Test {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
     // A file in the test's own scratch folder (removed first).
     std::filesystem::path scratchFile(const std::string& name) const;
 

@@ -10,10 +10,8 @@
 #include "graphics/layout.h"
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
-#include "graphics/stroke_font.h"
 #include "section/families.h"
 #include "section/profile.h"
-#include "tests/support/delivered_drive.h"
 #include "tests/support/reference_image.h"
 
 namespace lomi::drawing {
@@ -51,16 +49,17 @@ DimensionSet profileOfType(int type) {
 
 class SectionDrawing : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::installPc(platform::makeHeadlessPc(
-            {.keyScript = "", .adapter = "vga", .driveRoot = test_support::deliveredDriveRoot()}));
-        graphics::unloadStrokeFont();
-        ASSERT_TRUE(graphics::startGraphicsMode());
-    }
+    void SetUp() override { ASSERT_TRUE(graphics::startGraphicsMode()); }  // on the test's fresh VGA PC
 
     static void draw(const DimensionSet& d, int mode, int type, std::string_view name = "",
                      const section::ProfileRecord* record = nullptr, float alpha = 0) {
-        drawSection(name, d, mode, alpha, viewportRect, 80, static_cast<section::ProfileType>(type), record);
+        drawSection(d, {.name = name,
+                        .mode = mode,
+                        .alpha = alpha,
+                        .viewport = viewportRect,
+                        .textSize = 80,
+                        .type = static_cast<section::ProfileType>(type),
+                        .record = record});
     }
 
     static int at(int x, int y) { return platform::pc().pixel(x, y); }
@@ -262,6 +261,22 @@ TEST_F(SectionDrawing, SizesThatCannotBeScaledLeaveTheViewportEmpty) {
     EXPECT_EQ(countColour(services::colours().panel, {1, 1, 399, 399}), 399L * 399L);
 }
 
+// Absurd numbers (which the editors refuse) still give a sound drawing:
+// every coordinate stays an int, whatever the scale; the sanitizers watch.
+TEST_F(SectionDrawing, AbsurdNumbersDrawWithoutOverflow) {
+    section::ProfileRecord record;
+    for (float& value : record.properties.values) value = 1e30f;
+    for (int type = 1; type <= 9; ++type) {
+        for (double huge : {1e300, 1e20, 1e-300}) {
+            DimensionSet d = profileOfType(type);
+            d.values[0] = huge;  // the height: a needle or a line
+            for (int mode : {modeSection, modeDimensions, modeResults, 3}) draw(d, mode, type, "ABSURD", &record, 0.7f);
+            for (double& v : d.values) v *= huge;
+            for (int mode : {modeSection, modeDimensions, modeResults}) draw(d, mode, type, "ABSURD", &record, 0.7f);
+        }
+    }
+}
+
 // Reference picture: an I of type 4 as the editor shows it after the
 // computation, with shear centre, "CT", "G" and the six axes (rewrite it with
 // LOMI_UPDATE_REFERENCES=1 when the drawing changes on purpose).
@@ -271,10 +286,15 @@ TEST_F(SectionDrawing, ComputedSectionWithAxesMatchesItsReference) {
     section::SectionOutline outline;
     ASSERT_EQ(section::computeProfile(d, 4, record, outline), section::statusOk);
     const Rect workArea{9, 16, 631, 415};
-    drawSection("TRAVE 300", d, modeSection, 0, workArea, 80, 4, nullptr);
-    drawSection("TRAVE 300", d, modeResults, record.properties[section::Property::alpha], workArea, 80, 4, &record);
-    EXPECT_TRUE(lomi::test_support::screenMatchesReference(std::filesystem::path(LOMI_SOURCE_DIR) /
-                                                           "drawing/tests/references/section_results_type4.png"));
+    drawSection(d, {.name = "TRAVE 300", .mode = modeSection, .viewport = workArea, .type = 4});
+    drawSection(d, {.name = "TRAVE 300",
+                    .mode = modeResults,
+                    .alpha = record.properties[section::Property::alpha],
+                    .viewport = workArea,
+                    .type = 4,
+                    .record = &record});
+    EXPECT_TRUE(
+        lomi::test_support::screenMatchesReference(lomi::test_support::referencePicture("section_results_type4.png")));
 }
 
 }  // namespace

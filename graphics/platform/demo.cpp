@@ -19,7 +19,7 @@ void frameRow(Pc& screen, int row, char leftCorner, char rightCorner) {
 
 void textScreen(Pc& screen) {
     if (!screen.setVideoMode(mode::colourText) && !screen.setVideoMode(mode::greyText))
-        screen.setVideoMode(mode::monoText);
+        static_cast<void>(screen.setVideoMode(mode::monoText));  // every adapter has one of the three
     screen.setCursorShape(0x2000);
     screen.setWrap(false);
     screen.setTextColour(8);
@@ -86,12 +86,12 @@ void graphicsScreen(Pc& screen) {
 int main() {
     useWindowBackend();
     Pc& screen = pc();
-    screen.setVideoMode(mode::restore);
+    static_cast<void>(screen.setVideoMode(mode::restore));  // the start mode is always granted
     textScreen(screen);
     if (screen.readKey().character != 27) {
         graphicsScreen(screen);
         screen.readKey();
     }
-    screen.setVideoMode(mode::restore);
+    static_cast<void>(screen.setVideoMode(mode::restore));  // the start mode is always granted
     return 0;
 }

@@ -38,8 +38,8 @@ public:
     DosFile(const DosFile&) = delete;
     DosFile& operator=(const DosFile&) = delete;
 
-    bool open(const DosDrive& drive, std::string_view dosPath, std::string_view mode);
-    bool open(std::string_view dosPath, std::string_view mode) { return open(drive(), dosPath, mode); }
+    [[nodiscard]] bool open(const DosDrive& drive, std::string_view dosPath, std::string_view mode);
+    [[nodiscard]] bool open(std::string_view dosPath, std::string_view mode) { return open(drive(), dosPath, mode); }
     bool isOpen() const { return file_ != nullptr; }
     // Closes the file; false when buffered bytes could not be written or the
     // close itself failed (a full disk shows here, not at the write). Closing
@@ -53,9 +53,9 @@ public:
     std::size_t write(const void* buffer, std::size_t size);  // bytes written
     // Reads up to and including a line feed, at most maxChars characters;
     // false when nothing was left to read.
-    bool readLine(std::string& line, std::size_t maxChars);
-    bool writeText(std::string_view text);
-    bool seek(std::int64_t offset, int whence = SEEK_SET);
+    [[nodiscard]] bool readLine(std::string& line, std::size_t maxChars);
+    [[nodiscard]] bool writeText(std::string_view text);
+    [[nodiscard]] bool seek(std::int64_t offset, int whence = SEEK_SET);
     std::int64_t tell();
     std::int64_t length();
     [[nodiscard]] bool flush();

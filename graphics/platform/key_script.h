@@ -32,7 +32,7 @@ struct ScriptStep {
 
 // On failure error names the line and the offending token, for example
 // "line 3: unknown token \"Dwn\"".
-bool parseKeyScript(std::string_view script, std::vector<ScriptStep>& steps, std::string& error);
+[[nodiscard]] bool parseKeyScript(std::string_view script, std::vector<ScriptStep>& steps, std::string& error);
 
 // The key a US keyboard gives for a printable ASCII character (scan code 0
 // for characters it has no key for).

@@ -1,7 +1,5 @@
 #include "graphics/platform/pc.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include "graphics/platform/cell_font.h"
 #include "graphics/platform/cp437.h"
 #include "graphics/platform/dos_files.h"
+#include "graphics/platform/png_file.h"
 #include "graphics/platform/printer.h"
 #include "graphics/platform/raster.h"
 #include "graphics/platform/video_modes.h"
@@ -29,6 +28,31 @@ struct Cell {
     std::uint8_t character = ' ';
     std::uint8_t attribute = 0x07;
 };
+
+struct CellLook {
+    std::uint8_t fg = 0, bg = 0;
+    bool underline = false;
+};
+
+// Paints one character cell of `cellWide` x `height` pixels with its top
+// left pixel at (x0, y0): glyph pixels in fg, the rest in bg, the last line
+// all fg when underlined. Glyphs are 8 wide; in a wider cell the ninth column
+// repeats the eighth for the line-drawing characters 0xC0-0xDF, so that
+// frames join, and is blank otherwise. The cell starts inside the surface;
+// what runs past its right or bottom edge is left out.
+void paintGlyph(raster::Surface& surface, int x0, int y0, int cellWide, int height, std::uint8_t character,
+                std::uint8_t fg, std::uint8_t bg, bool underline) {
+    const std::uint8_t* glyph = cellfont::glyphRows(height, character);
+    const int width = std::min(cellWide, surface.width - x0);
+    if (x0 < 0 || y0 < 0 || width <= 0) return;
+    const bool joins = character >= 0xC0 && character <= 0xDF;
+    for (int y = 0; y < height && y0 + y < surface.height; ++y) {
+        std::uint8_t* out = &surface.at(x0, y0 + y);
+        unsigned bits = underline && y == height - 1 ? 0x1FFu : glyph[y] << 1u;
+        if (joins) bits |= bits >> 1 & 1u;
+        for (int x = 0; x < width; ++x) out[x] = bits & (0x100u >> x) ? fg : bg;
+    }
+}
 
 }  // namespace
 
@@ -70,6 +94,9 @@ struct Pc::State {
     Cell& cell(int screenRow, int screenColumn) {
         return grid[static_cast<std::size_t>((screenRow - 1) * textColumns + screenColumn - 1)];
     }
+    const Cell& cell(int screenRow, int screenColumn) const {
+        return grid[static_cast<std::size_t>((screenRow - 1) * textColumns + screenColumn - 1)];
+    }
     std::uint8_t mask(long colour) const { return static_cast<std::uint8_t>(colour & (colours - 1)); }
     std::uint8_t attribute() const {
         return static_cast<std::uint8_t>((textColour & 15) | (background & 7) << 4 | (textColour & 16 ? blinkBit : 0));
@@ -100,15 +127,9 @@ struct Pc::State {
     void paintCell(int screenRow, int screenColumn) {
         if (!graphics()) return;
         const Cell& c = cell(screenRow, screenColumn);
-        const int height = geometry->cellHeight;
-        const std::uint8_t* glyph = cellfont::glyphRows(height, c.character);
-        const std::uint8_t fg = mask(c.attribute & 15), bg = mask(background);
-        const int x0 = (screenColumn - 1) * cellWidth, y0 = (screenRow - 1) * height;
-        for (int y = 0; y < height && y0 + y < frame.height; ++y) {
-            std::uint8_t* out = &frame.at(x0, y0 + y);
-            const unsigned bits = glyph[y];
-            for (int x = 0; x < cellWidth; ++x) out[x] = bits & (0x80u >> x) ? fg : bg;
-        }
+        const int height = geometry->cellHeight, width = geometry->cellWidth;
+        paintGlyph(frame, (screenColumn - 1) * width, (screenRow - 1) * height, width, height, c.character,
+                   mask(c.attribute & 15), mask(background), false);
     }
 
     void putCell(int screenRow, int screenColumn, std::uint8_t character) {
@@ -121,9 +142,9 @@ struct Pc::State {
         for (int r = fromRow; r <= toRow; ++r)
             for (int c = fromColumn; c <= toColumn; ++c) cell(r, c) = blank;
         if (graphics()) {
-            const int height = geometry->cellHeight;
-            const int x2 = toColumn * cellWidth - 1;
-            raster::rectangle(frame, true, (fromColumn - 1) * cellWidth, (fromRow - 1) * height, x2, toRow * height - 1,
+            const int height = geometry->cellHeight, width = geometry->cellWidth;
+            const int x2 = toColumn * width - 1;
+            raster::rectangle(frame, true, (fromColumn - 1) * width, (fromRow - 1) * height, x2, toRow * height - 1,
                               mask(background));
         }
     }
@@ -133,9 +154,11 @@ struct Pc::State {
         for (int r = top; r < bottom; ++r)
             for (int c = left; c <= right; ++c) cell(r, c) = cell(r + 1, c);
         if (graphics()) {
-            const int height = geometry->cellHeight;
-            const int x1 = (left - 1) * cellWidth, x2 = std::min(right * cellWidth, frame.width);
-            for (int y = (top - 1) * height; y < (bottom - 1) * height; ++y)
+            const int height = geometry->cellHeight, width = geometry->cellWidth;
+            const int x1 = (left - 1) * width, x2 = std::min(right * width, frame.width);
+            // The last row may be cut by the screen's edge: nothing is read below it.
+            const int yEnd = std::min((bottom - 1) * height, frame.height - height);
+            for (int y = (top - 1) * height; y < yEnd; ++y)
                 for (int x = x1; x < x2; ++x) frame.at(x, y) = frame.at(x, y + height);
         }
         clearCells(bottom, left, bottom, right);
@@ -166,9 +189,10 @@ struct Pc::State {
     }
 
     // Colour indices of a text-mode cell, as the display shows them.
-    void cellColours(const Cell& c, bool blinkVisible, int& fg, int& bg, bool& underline) const {
+    CellLook cellLook(const Cell& c, bool blinkVisible) const {
         const int a = c.attribute;
-        underline = false;
+        int fg = 0, bg = 0;
+        bool underline = false;
         if (geometry->mode == mode::monoText) {
             // Monochrome attributes: only background 7 with foreground 0 is
             // reverse video; foreground and background 0 is blank; otherwise
@@ -185,6 +209,7 @@ struct Pc::State {
             bg = a >> 4 & 7;
         }
         if ((a & blinkBit) && !blinkVisible) fg = bg, underline = false;
+        return {static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg), underline};
     }
 };
 
@@ -510,46 +535,27 @@ PrinterPorts& Pc::printers() { return state_->printers; }
 
 Frame Pc::renderScreen(bool blinkVisible, bool cursorVisible) const {
     const State& s = *state_;
-    Frame frame;
-    if (s.graphics()) {
-        frame.width = s.frame.width;
-        frame.height = s.frame.height;
-        frame.pixels = s.frame.pixels;
-        return frame;
-    }
-    frame.width = textScreenWidth;
-    frame.height = textScreenHeight;
-    frame.pixels.assign(static_cast<std::size_t>(frame.width) * frame.height, 0);
+    if (s.graphics()) return {s.frame.width, s.frame.height, s.frame.pixels};
+    raster::Surface screen{textScreenWidth, textScreenHeight, {}};
+    screen.pixels.assign(static_cast<std::size_t>(screen.width) * screen.height, 0);
     constexpr int height = 16;
-    for (int r = 0; r < s.rows(); ++r) {
-        for (int c = 0; c < textColumns; ++c) {
-            const Cell& cell = s.grid[static_cast<std::size_t>(r * textColumns + c)];
-            int fg = 0, bg = 0;
-            bool underline = false;
-            s.cellColours(cell, blinkVisible, fg, bg, underline);
-            const std::uint8_t* glyph = cellfont::glyphRows(height, cell.character);
-            for (int y = 0; y < height; ++y) {
-                const unsigned bits = underline && y == height - 1 ? 0xFFu : glyph[y];
-                std::uint8_t* out =
-                    &frame.pixels[static_cast<std::size_t>((r * height + y) * frame.width + c * cellWidth)];
-                for (int x = 0; x < cellWidth; ++x) out[x] = static_cast<std::uint8_t>(bits & (0x80u >> x) ? fg : bg);
-            }
+    for (int r = 1; r <= s.rows(); ++r) {
+        for (int c = 1; c <= textColumns; ++c) {
+            const CellLook look = s.cellLook(s.cell(r, c), blinkVisible);
+            paintGlyph(screen, (c - 1) * cellWidth, (r - 1) * height, cellWidth, height, s.cell(r, c).character,
+                       look.fg, look.bg, look.underline);
         }
     }
     if (cursorVisible && !(s.cursorShape & cursor::hidden)) {
         // Cursor scan lines are given for an 8-line cell, as the BIOS takes them.
         const int first = std::min((s.cursorShape >> 8 & 0x1F) * 2, height - 1);
         const int last = std::min((s.cursorShape & 0x1F) * 2 + 1, height - 1);
-        const int r = s.top + s.row - 2, c = s.left + std::min(s.column, s.windowWidth()) - 2;
-        int fg = 0, bg = 0;
-        bool underline = false;
-        s.cellColours(s.grid[static_cast<std::size_t>(r * textColumns + c)], true, fg, bg, underline);
-        for (int y = first; y <= last; ++y)
-            for (int x = 0; x < cellWidth; ++x)
-                frame.pixels[static_cast<std::size_t>((r * height + y) * frame.width + c * cellWidth + x)] =
-                    static_cast<std::uint8_t>(fg);
+        const int r = s.top + s.row - 1, c = s.left + std::min(s.column, s.windowWidth()) - 1;
+        const std::uint8_t fg = s.cellLook(s.cell(r, c), true).fg;
+        const int x0 = (c - 1) * cellWidth, y0 = (r - 1) * height;
+        if (first <= last) raster::rectangle(screen, true, x0, y0 + first, x0 + cellWidth - 1, y0 + last, fg);
     }
-    return frame;
+    return {screen.width, screen.height, std::move(screen.pixels)};
 }
 
 std::array<std::uint32_t, 16> Pc::palette() const { return state_->palette; }
@@ -559,13 +565,10 @@ std::uint64_t Pc::screenGeneration() const { return state_->generation; }
 std::string Pc::textDump() const {
     const State& s = *state_;
     std::string text;
-    for (int r = 0; r < s.rows(); ++r) {
+    for (int r = 1; r <= s.rows(); ++r) {
         int end = textColumns;
-        while (end > 0 && (s.grid[static_cast<std::size_t>(r * textColumns + end - 1)].character == ' ' ||
-                           s.grid[static_cast<std::size_t>(r * textColumns + end - 1)].character == 0))
-            --end;
-        for (int c = 0; c < end; ++c)
-            appendGlyphAsUtf8(text, s.grid[static_cast<std::size_t>(r * textColumns + c)].character);
+        while (end > 0 && (s.cell(r, end).character == ' ' || s.cell(r, end).character == 0)) --end;
+        for (int c = 1; c <= end; ++c) appendGlyphAsUtf8(text, s.cell(r, c).character);
         text += '\n';
     }
     return text;
@@ -573,42 +576,7 @@ std::string Pc::textDump() const {
 
 bool Pc::savePng(const std::filesystem::path& file) const {
     const Frame frame = renderScreen(true, false);
-    std::array<std::uint8_t, 16 * 3> colourMap{};
-    for (std::size_t i = 0; i < 16; ++i) {
-        colourMap[3 * i] = static_cast<std::uint8_t>(state_->palette[i] >> 16);
-        colourMap[3 * i + 1] = static_cast<std::uint8_t>(state_->palette[i] >> 8);
-        colourMap[3 * i + 2] = static_cast<std::uint8_t>(state_->palette[i]);
-    }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(frame.width);
-    image.height = static_cast<png_uint_32>(frame.height);
-    image.format = PNG_FORMAT_RGB_COLORMAP;
-    image.colormap_entries = 16;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, frame.pixels.data(), 0, colourMap.data())) {
-        png_image_free(&image);
-        return false;
-    }
-    std::vector<std::uint8_t> bytes(size);
-    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, frame.pixels.data(), 0, colourMap.data())) {
-        png_image_free(&image);
-        return false;
-    }
-    // Written beside the target and renamed, so no half-written picture is left.
-    std::filesystem::path part = file;
-    part += ".part";
-    std::FILE* out = std::fopen(part.c_str(), "wb");
-    if (!out) return false;
-    const bool written = std::fwrite(bytes.data(), 1, size, out) == size;
-    const bool closed = std::fclose(out) == 0;
-    std::error_code error;
-    if (written && closed) std::filesystem::rename(part, file, error);
-    if (!written || !closed || error) {
-        std::filesystem::remove(part, error);
-        return false;
-    }
-    return true;
+    return writeIndexedPng(file, frame.width, frame.height, frame.pixels, state_->palette);
 }
 
 }  // namespace lomi::platform

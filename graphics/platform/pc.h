@@ -43,7 +43,7 @@ enum class Monitor { Colour, Mono };
 enum class DisplayHardware { Vga, Ega, Ega64, EgaMono, Cga, Hercules, Mcga, VgaMono, Mda };
 
 // "vga", "ega", "ega64", "egamono", "cga", "hercules", "mcga", "vgamono", "mda".
-bool parseDisplayHardware(std::string_view name, DisplayHardware& hardware);
+[[nodiscard]] bool parseDisplayHardware(std::string_view name, DisplayHardware& hardware);
 
 struct VideoConfig {
     int pixelWidth = 0;  // 0 in text modes
@@ -158,7 +158,7 @@ public:
     // mode, 0 when it refuses it (see video_modes.h). Setting a mode clears
     // the screen and resets the text window, position, colours, wrapping
     // (on) and cursor shape.
-    int setVideoMode(int mode);
+    [[nodiscard]] int setVideoMode(int mode);
     VideoConfig videoConfig() const;
 
     // --- Text output (text and graphics modes) ------------------------------
@@ -250,10 +250,10 @@ public:
     // cell font. Blinking cells show when blinkVisible; the text cursor is drawn
     // when cursorVisible and its shape is not hidden.
     Frame renderScreen(bool blinkVisible = true, bool cursorVisible = false) const;
-    std::array<std::uint32_t, 16> palette() const;          // 0xRRGGBB per index of the mode
-    std::uint64_t screenGeneration() const;                 // changes whenever the screen does
-    std::string textDump() const;                           // UTF-8, one line per text row, trailing blanks left out
-    bool savePng(const std::filesystem::path& file) const;  // false when it cannot be written
+    std::array<std::uint32_t, 16> palette() const;  // 0xRRGGBB per index of the mode
+    std::uint64_t screenGeneration() const;         // changes whenever the screen does
+    std::string textDump() const;                   // UTF-8, one line per text row, trailing blanks left out
+    [[nodiscard]] bool savePng(const std::filesystem::path& file) const;  // false when it cannot be written
 
 private:
     struct State;

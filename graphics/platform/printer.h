@@ -14,7 +14,7 @@ public:
     // settings[i] is the value of LOMI_LPT(i+1), empty when unset.
     // Syntax: "file:PATH" or "|COMMAND" (or leave empty).
     // Returns false with a message in error when a value is malformed.
-    bool configure(const std::array<std::string, 3>& settings, std::string& error);
+    [[nodiscard]] bool configure(const std::array<std::string, 3>& settings, std::string& error);
 
     int status(int port);                // bits of lomi::platform::printer
     int write(int port, int character);  // status after printing

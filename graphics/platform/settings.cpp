@@ -150,7 +150,7 @@ std::unique_ptr<Pc> pcFromSettings(bool forceHeadless) {
         if (!backend) refuse("cannot open the window (" + error + "); LOMI_VIDEO=headless runs without one");
     }
     auto made = std::make_unique<Pc>(std::move(backend), settings);
-    made->printers().configure(printerSettings, error);
+    if (!made->printers().configure(printerSettings, error)) refuse(error);
     return made;
 }
 

@@ -1,11 +1,13 @@
 #include "graphics/screen_services/messages.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <new>
 #include <string_view>
 #include <vector>
 
+#include "codec/byte_codec.h"
 #include "graphics/platform/dos_files.h"
 #include "graphics/screen_services/fatal.h"
 #include "graphics/screen_services/message_key.h"
@@ -71,11 +73,10 @@ std::string readMessage(int n) {
     }
     if (n < 1) stop(readError);
 
-    std::uint8_t entry[4];
-    if (!readAt(c, 4 * (static_cast<std::int64_t>(n) - 1), sizeof entry, entry)) stop(readError);
-    const std::uint32_t offset = static_cast<std::uint32_t>(entry[0]) | static_cast<std::uint32_t>(entry[1]) << 8 |
-                                 static_cast<std::uint32_t>(entry[2]) << 16 |
-                                 static_cast<std::uint32_t>(entry[3]) << 24;
+    // The file starts with one 4-byte offset per message.
+    std::array<std::uint8_t, 4> entry{};
+    if (!readAt(c, 4 * (static_cast<std::int64_t>(n) - 1), entry.size(), entry.data())) stop(readError);
+    const std::uint32_t offset = codec::ByteReader(entry).u32(0);
     std::uint8_t length = 0;
     if (!readAt(c, offset, 1, &length)) stop(readError);
     // The text follows its length byte, so it is read without another seek.
@@ -119,6 +120,11 @@ int residentTextCount() { return static_cast<int>(residents().size()); }
 void releaseResidentTexts() {
     residents().clear();
     residents().shrink_to_fit();
+}
+
+Language messageLanguage() {
+    constexpr int languageText = 12;
+    return residentText(languageText) == "en" ? Language::English : Language::Italian;
 }
 
 void stopOnDamagedMessageFile() { stop(readError); }

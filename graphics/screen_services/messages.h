@@ -14,7 +14,7 @@ std::string readMessage(int n);
 // white space removed, up to the first text beginning with '@' (the end
 // mark, which follows message 333).
 // False when memory for the table runs out.
-bool loadResidentTexts();
+[[nodiscard]] bool loadResidentTexts();
 // An index outside the table gives the empty text.
 const std::string& residentText(int i);
 int residentTextCount();
@@ -24,6 +24,12 @@ void releaseResidentTexts();
 // cannot be used, such as an input-line template without a usable field: a
 // damaged message file, which no key can get past.
 [[noreturn]] void stopOnDamagedMessageFile();
+
+// The language of the message file, which resident text 12 (message 312)
+// names: "en" is English; anything else, and no resident texts, Italian.
+// The few texts the program holds itself follow it.
+enum class Language { Italian, English };
+Language messageLanguage();
 
 // Closes the message file, so that the next read opens it again (tests).
 void closeMessageFile();

@@ -21,7 +21,7 @@ constexpr int centringWidth = 78;
 // Selects the 80 x 25 colour, grey-shades or monochrome text mode (the first
 // the display grants), assigns the text roles for a colour or monochrome
 // display and hides the cursor. False when no text mode can be set.
-bool setUpTextScreen();
+[[nodiscard]] bool setUpTextScreen();
 
 void setWindow(const TextWindow& window);
 void setColours(int text, long background);

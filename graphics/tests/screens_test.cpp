@@ -179,9 +179,7 @@ protected:
         }
         std::ofstream(root_ / "varno" / "varno.msg", std::ios::binary)
             .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-        services::closeMessageFile();
     }
-    void TearDown() override { services::closeMessageFile(); }
 
     void start(std::string keys) {
         platform::installPc(

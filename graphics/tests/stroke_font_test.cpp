@@ -31,11 +31,7 @@ std::vector<std::uint8_t> deliveredFont() {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class StrokeText : public ::testing::Test {
-protected:
-    void SetUp() override { unloadStrokeFont(); }
-    void TearDown() override { unloadStrokeFont(); }
-};
+using StrokeText = ::testing::Test;
 
 TEST_F(StrokeText, DeliveredFontIsSoundAndCoversEveryCode) {
     const auto font = deliveredFont();
@@ -186,7 +182,7 @@ TEST_F(StrokeText, DamagedFontDrawsNothingAndReportsIt) {
 // All 95 glyphs at sizes 80 and 50 on 640 x 480, with a few sample lines.
 // After a deliberate change of the glyphs, regenerate the reference with
 //   LOMI_UPDATE_REFERENCES=1 ./graphics_tests --gtest_filter='*GlyphsMatchTheReferenceScreen'
-// and look at graphics/tests/stroke_glyphs.png before committing it.
+// and look at graphics/tests/references/stroke_glyphs.png before committing it.
 TEST_F(StrokeText, GlyphsMatchTheReferenceScreen) {
     HeadlessScreen screen;
     std::string all;
@@ -201,8 +197,7 @@ TEST_F(StrokeText, GlyphsMatchTheReferenceScreen) {
     draw("The quick brown fox jumps over the lazy dog 0123456789", 8, 340, 10, 60);
     draw("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 8, 400, white, 30);
     draw("abcdefghijklmnopqrstuvwxyz", 8, 450, white, 30);
-    EXPECT_TRUE(test_support::screenMatchesReference(std::filesystem::path(LOMI_SOURCE_DIR) /
-                                                     "graphics/tests/stroke_glyphs.png"));
+    EXPECT_TRUE(test_support::screenMatchesReference(test_support::referencePicture("stroke_glyphs.png")));
 }
 
 }  // namespace

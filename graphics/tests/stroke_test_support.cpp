@@ -7,13 +7,11 @@
 namespace lomi::graphics::test {
 
 HeadlessScreen::HeadlessScreen(std::string keyScript, std::filesystem::path driveRoot) {
-    previous_ = platform::installPc(platform::makeHeadlessPc({std::move(keyScript), "vga", std::move(driveRoot)}));
+    platform::installPc(platform::makeHeadlessPc({std::move(keyScript), "vga", std::move(driveRoot)}));
     EXPECT_TRUE(startGraphicsMode());
     EXPECT_EQ(layout().nx, 640);
     EXPECT_EQ(layout().ny, 480);
 }
-
-HeadlessScreen::~HeadlessScreen() { platform::installPc(std::move(previous_)); }
 
 platform::Frame HeadlessScreen::frame() const { return platform::pc().renderScreen(); }
 

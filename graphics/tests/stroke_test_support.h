@@ -3,7 +3,6 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "graphics/platform/pc.h"
@@ -12,21 +11,15 @@
 namespace lomi::graphics::test {
 
 // Installs a headless VGA PC in the 640 x 480 graphics mode (with the layout
-// filled in) for the lifetime of the object; restores the previous PC after.
+// filled in); the test's fresh state takes it away after the test.
 class HeadlessScreen {
 public:
     explicit HeadlessScreen(std::string keyScript = "",
                             std::filesystem::path driveRoot = test_support::deliveredDriveRoot());
-    ~HeadlessScreen();
-    HeadlessScreen(const HeadlessScreen&) = delete;
-    HeadlessScreen& operator=(const HeadlessScreen&) = delete;
 
     platform::Frame frame() const;
     // Pixels whose palette index differs between the two frames.
     static long differingPixels(const platform::Frame& a, const platform::Frame& b);
-
-private:
-    std::unique_ptr<platform::Pc> previous_;
 };
 
 }  // namespace lomi::graphics::test

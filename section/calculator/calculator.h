@@ -19,7 +19,7 @@ inline constexpr int exitBadInput = 2;
 // Computes the profile the words describe and appends its JSON object (no
 // newline) to `json`. On failure returns exitBadInput with the reason in
 // `error` and leaves `json` as it was.
-int calculate(std::span<const std::string_view> words, std::string& json, std::string& error);
+[[nodiscard]] int calculate(std::span<const std::string_view> words, std::string& json, std::string& error);
 
 // The profile the words describe, parsed, checked and computed.
 struct ComputedProfile {
@@ -30,12 +30,12 @@ struct ComputedProfile {
 int computeWords(std::span<const std::string_view> words, ComputedProfile& profile, std::string& error);
 
 // The same for one line of blank-separated words.
-int calculateLine(std::string_view line, std::string& json, std::string& error);
+[[nodiscard]] int calculateLine(std::string_view line, std::string& json, std::string& error);
 
 // One profile a line from `in`, one JSON object a line to `out`; a bad line
 // is reported on `err` with its line number and the run goes on. Blank
 // lines are skipped. Returns exitBadInput if any line failed.
-int runBatch(std::istream& in, std::ostream& out, std::ostream& err);
+[[nodiscard]] int runBatch(std::istream& in, std::ostream& out, std::ostream& err);
 
 // The command line sorted into options and the words of one profile.
 struct Options {
@@ -60,6 +60,7 @@ bool checkDrawingOptions(const Options& options, std::string& error);
 int runDrawing(const Options& options, std::ostream& out, std::ostream& err);
 
 // The whole command line (without the program name).
-int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out, std::ostream& err);
+[[nodiscard]] int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out,
+                      std::ostream& err);
 
 }  // namespace lomi::section::calculator

@@ -116,6 +116,21 @@ INSTANTIATE_TEST_SUITE_P(Displays, TextRoles,
                                            DisplayCase{"Mda", DisplayHardware::Mda, true, 7}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The work area is cleared up to the frame: column 79 goes with it.
+TEST_F(MainScreen, ClearingTheWorkAreaPaintsItUpToTheFrame) {
+    useDeliveredMessages("it");
+    startPc("");
+    drawItalianMainScreen();
+    colours().workBackground = 3;
+    clearWorkArea();
+    const Snapshot s = snapshotOf(platform::pc());
+    for (int row = 6; row <= 24; ++row) {
+        EXPECT_EQ(s.colours(row, 2).background, 3) << row;
+        EXPECT_EQ(s.colours(row, 79).background, 3) << row;
+        EXPECT_EQ(s.at(row, 80), bar) << row;
+    }
+}
+
 TEST_F(MainScreen, AMonochromeAdapterShowsTheMenuInItsRoles) {
     useDeliveredMessages("it");
     startPc("", DisplayHardware::Mda);

@@ -1,7 +1,5 @@
 #include "tests/support/reference_image.h"
 
-#include <png.h>
-
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -9,26 +7,6 @@
 #include "graphics/platform/pc.h"
 
 namespace lomi::test_support {
-
-std::uint32_t Picture::colour(int x, int y) const {
-    const std::size_t p =
-        3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x));
-    return std::uint32_t{rgb[p]} << 16 | std::uint32_t{rgb[p + 1]} << 8 | rgb[p + 2];
-}
-
-bool readPicture(const std::filesystem::path& file, Picture& picture) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return false;
-    }
-    picture = {static_cast<int>(image.width), static_cast<int>(image.height), std::move(rgb)};
-    return true;
-}
 
 Picture screenPicture() {
     const platform::Pc& screen = platform::pc();
@@ -47,15 +25,6 @@ Picture screenPicture() {
 
 namespace {
 
-bool writePicture(const std::filesystem::path& file, const Picture& picture) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(picture.width);
-    image.height = static_cast<png_uint_32>(picture.height);
-    image.format = PNG_FORMAT_RGB;
-    return png_image_write_to_file(&image, file.c_str(), 0, picture.rgb.data(), 0, nullptr) != 0;
-}
-
 // NAME.png -> NAME<suffix>, in the same folder.
 std::filesystem::path besideReference(const std::filesystem::path& reference, std::string_view suffix) {
     std::filesystem::path sibling = reference;
@@ -66,20 +35,22 @@ std::filesystem::path besideReference(const std::filesystem::path& reference, st
 ::testing::AssertionResult pictureMatches(const Picture& actual, const std::filesystem::path& reference) {
     const char* update = std::getenv("LOMI_UPDATE_REFERENCES");
     if (update != nullptr && std::string_view(update) == "1") {
-        if (!writePicture(reference, actual)) return ::testing::AssertionFailure() << "cannot write " << reference;
+        if (!platform::writePng(reference, actual))
+            return ::testing::AssertionFailure() << "cannot write " << reference;
         return ::testing::AssertionSuccess() << "reference rewritten";
     }
 
     const std::filesystem::path out = besideReference(reference, ".out.png");
+    const std::filesystem::path diffFile = besideReference(reference, ".diff.png");
     const char* howToAccept = " (LOMI_UPDATE_REFERENCES=1 makes it the reference)";
     Picture expected;
     if (!readPicture(reference, expected)) {
-        const bool written = writePicture(out, actual);
+        const bool written = platform::writePng(out, actual);
         return ::testing::AssertionFailure() << "cannot read the reference " << reference << "; the screen is "
                                              << (written ? "in " + out.string() : "not written") << howToAccept;
     }
     if (expected.width != actual.width || expected.height != actual.height) {
-        const bool written = writePicture(out, actual);
+        const bool written = platform::writePng(out, actual);
         return ::testing::AssertionFailure()
                << "the screen is " << actual.width << " x " << actual.height << ", the reference " << reference << " "
                << expected.width << " x " << expected.height << "; the screen is "
@@ -96,9 +67,14 @@ std::filesystem::path besideReference(const std::filesystem::path& reference, st
         for (std::size_t c = 0; c < 3; ++c)
             diff.rgb[p + c] = same ? static_cast<std::uint8_t>(actual.rgb[p + c] / 4) : (c == 0 ? 255 : 0);
     }
-    if (differing == 0) return ::testing::AssertionSuccess();
-    const std::filesystem::path diffFile = besideReference(reference, ".diff.png");
-    const bool written = writePicture(out, actual) && writePicture(diffFile, diff);
+    if (differing == 0) {
+        // Pictures of an earlier failure would only mislead now.
+        std::error_code ignored;
+        std::filesystem::remove(out, ignored);
+        std::filesystem::remove(diffFile, ignored);
+        return ::testing::AssertionSuccess();
+    }
+    const bool written = platform::writePng(out, actual) && platform::writePng(diffFile, diff);
     return ::testing::AssertionFailure() << differing << " pixels differ from " << reference << "; "
                                          << (written ? "see " + out.string() + " and " + diffFile.string()
                                                      : std::string("the pictures could not be written"))
@@ -106,6 +82,13 @@ std::filesystem::path besideReference(const std::filesystem::path& reference, st
 }
 
 }  // namespace
+
+std::filesystem::path referencePicture(std::string_view name) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::filesystem::path source = test != nullptr ? test->file() : "";
+    if (source.is_relative()) source = std::filesystem::path(LOMI_SOURCE_DIR) / source;
+    return source.parent_path() / "references" / name;
+}
 
 ::testing::AssertionResult screenMatchesReference(const std::filesystem::path& reference) {
     return pictureMatches(screenPicture(), reference);

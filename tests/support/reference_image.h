@@ -1,33 +1,33 @@
 // Comparison of the emulated screen with a reference picture kept beside the
 // tests. On a mismatch the actual picture (<name>.out.png) and one of the
 // differing pixels in red (<name>.diff.png) are written next to the reference,
-// and the failure says how many pixels differ. With LOMI_UPDATE_REFERENCES=1
-// in the environment the reference is rewritten instead, to regenerate it on
-// purpose.
+// and the failure says how many pixels differ; a match removes those two
+// again. With LOMI_UPDATE_REFERENCES=1 in the environment the reference is
+// rewritten instead, to regenerate it on purpose.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <filesystem>
-#include <vector>
+#include <string_view>
+
+#include "graphics/platform/png_file.h"
 
 namespace lomi::test_support {
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;  // three bytes per pixel, row by row
-
-    // 0xRRGGBB of the pixel; the caller keeps (x, y) inside the picture.
-    std::uint32_t colour(int x, int y) const;
-};
+using platform::Picture;
 
 // Reads a PNG file as RGB; false when it is missing or not a readable PNG.
-bool readPicture(const std::filesystem::path& file, Picture& picture);
+[[nodiscard]] inline bool readPicture(const std::filesystem::path& file, Picture& picture) {
+    return platform::readPng(file, picture);
+}
 
 // The installed PC's screen in the colours of its palette.
 Picture screenPicture();
+
+// The reference picture `name` in the "references" folder beside the source
+// file of the running test.
+std::filesystem::path referencePicture(std::string_view name);
 
 ::testing::AssertionResult screenMatchesReference(const std::filesystem::path& reference);
 

@@ -11,7 +11,7 @@ using namespace lomi::platform;
 
 std::unique_ptr<Pc> busyScreen(int mode) {
     auto screen = makeHeadlessPc({});
-    screen->setVideoMode(mode);
+    static_cast<void>(screen->setVideoMode(mode));  // the default VGA grants every mode used here
     for (int i = 0; i < 16; ++i) {
         screen->setColour(i);
         screen->ellipse(Fill::Interior, i * 40, i * 20, i * 40 + 200, i * 20 + 150);
@@ -57,7 +57,7 @@ BENCHMARK(redrawGraphicsScreen);
 
 void floodFillGraphicsScreen(benchmark::State& state) {
     auto screen = makeHeadlessPc({});
-    screen->setVideoMode(mode::vga16);
+    static_cast<void>(screen->setVideoMode(mode::vga16));
     screen->setColour(15);
     screen->rectangle(Fill::Outline, 0, 0, 639, 479);
     int colour = 0;

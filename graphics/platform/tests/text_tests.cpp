@@ -1,12 +1,11 @@
 // Text output in text and graphics modes, the cell font, dumps and screenshots.
 #include <gtest/gtest.h>
-#include <png.h>
-
 #include <filesystem>
 #include <string>
 
 #include "graphics/platform/cell_font.h"
 #include "graphics/platform/pc.h"
+#include "graphics/platform/png_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace lomi::platform {
@@ -122,33 +121,45 @@ TEST_F(TextTest, CursorShapeAndMonochromeAttributes) {
     EXPECT_EQ(frame.pixels[15 * 640 + 8], 15);
 }
 
-TEST(TextInGraphics, CellsAreEightPixelsWideAndAsTallAsTheRows) {
+// 80 columns and the mode's rows cover the screen: Hercules has the 9 x 14
+// cells of the monochrome text mode, its last row cut two lines short.
+TEST(TextInGraphics, CellsCoverTheScreenInEightyColumnsAndTheModesRows) {
     const struct {
         const char* adapter;
-        int mode, cellHeight, rows;
-    } cases[] = {{"vga", mode::vga16, 16, 30},
-                 {"ega", mode::ega16, 14, 25},
-                 {"cga", mode::cga2, 8, 25},
-                 {"hercules", mode::hercules, 13, 25}};
+        int mode, cellWidth, cellHeight, rows;
+    } cases[] = {{"vga", mode::vga16, 8, 16, 30},
+                 {"ega", mode::ega16, 8, 14, 25},
+                 {"cga", mode::cga2, 8, 8, 25},
+                 {"hercules", mode::hercules, 9, 14, 25}};
     for (const auto& c : cases) {
         auto screen = makeHeadlessPc({"", c.adapter});
         ASSERT_NE(screen->setVideoMode(c.mode), 0) << c.adapter;
         const int colours = screen->videoConfig().colours;
+        const int width = screen->videoConfig().pixelWidth, height = screen->videoConfig().pixelHeight;
         ASSERT_EQ(screen->videoConfig().textRows, c.rows);
+        EXPECT_EQ(80 * c.cellWidth, width) << c.adapter;
+        EXPECT_TRUE(c.rows * c.cellHeight >= height && (c.rows - 1) * c.cellHeight < height) << c.adapter;
         screen->setColour(1);
         screen->rectangle(Fill::Interior, 0, 0, 719, 479);
         screen->setTextColour(colours - 1);
         screen->setWrap(false);
-        screen->setTextPosition(c.rows, 80);
-        screen->outText("A");
+        screen->setTextPosition(c.rows, 79);
+        screen->outText(
+            "\xC4"
+            "A");
         const std::uint8_t* glyph = cellfont::glyphRows(c.cellHeight, 'A');
-        const int y0 = (c.rows - 1) * c.cellHeight;
-        for (int y = 0; y < c.cellHeight; ++y)
+        const int x0 = 79 * c.cellWidth, y0 = (c.rows - 1) * c.cellHeight;
+        for (int y = 0; y < c.cellHeight && y0 + y < height; ++y) {
             for (int x = 0; x < 8; ++x)
-                ASSERT_EQ(screen->pixel(632 + x, y0 + y), glyph[y] & (0x80 >> x) ? colours - 1 : 0)
+                ASSERT_EQ(screen->pixel(x0 + x, y0 + y), glyph[y] & (0x80 >> x) ? colours - 1 : 0)
                     << c.adapter << " " << x << "," << y;
-        EXPECT_EQ(screen->pixel(631, y0), 1) << c.adapter;  // the cell's neighbour keeps the drawing
-        EXPECT_EQ(dumpRow(*screen, c.rows), std::string(79, ' ') + "A");
+            if (c.cellWidth == 9) {
+                EXPECT_EQ(screen->pixel(x0 + 8, y0 + y), 0) << y;  // a letter's ninth column is blank
+                EXPECT_EQ(screen->pixel(x0 - 1, y0 + y), screen->pixel(x0 - 2, y0 + y)) << y;  // a line joins
+            }
+        }
+        EXPECT_EQ(screen->pixel(x0 - c.cellWidth - 1, y0), 1) << c.adapter;  // the cell's neighbour keeps the drawing
+        EXPECT_EQ(dumpRow(*screen, c.rows), std::string(78, ' ') + "\u2500A");
         screen->clearScreen(Clear::Screen);
         EXPECT_EQ(dumpRow(*screen, c.rows), "");
         EXPECT_EQ(screen->pixel(0, 0), 0);
@@ -157,7 +168,7 @@ TEST(TextInGraphics, CellsAreEightPixelsWideAndAsTallAsTheRows) {
 
 TEST(TextInGraphics, StatusLineOverwritesAndScrollsInsideItsWindow) {
     auto screen = makeHeadlessPc({});
-    screen->setVideoMode(mode::vga16);
+    ASSERT_NE(screen->setVideoMode(mode::vga16), 0);
     screen->setTextWindow(29, 1, 30, 80);
     screen->setTextPosition(2, 1);
     screen->outText("first\nsecond");  // the line feed on the last row scrolls the window
@@ -200,7 +211,7 @@ TEST(TextDump, IsUtf8OfTheCodePage) {
 
 TEST(Screenshot, PngHoldsTheScreenAndBadPathsFail) {
     auto screen = makeHeadlessPc({});
-    screen->setVideoMode(mode::vga16);
+    ASSERT_NE(screen->setVideoMode(mode::vga16), 0);
     screen->setColour(14);
     screen->rectangle(Fill::Interior, 10, 20, 30, 40);
     const test_support::TestDirectory dir;
@@ -208,19 +219,12 @@ TEST(Screenshot, PngHoldsTheScreenAndBadPathsFail) {
     ASSERT_TRUE(screen->savePng(file));
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".part"));
 
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, file.c_str()));
-    image.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-    EXPECT_EQ(image.width, 640u);
-    EXPECT_EQ(image.height, 480u);
-    const std::size_t yellow = (30 * 640 + 20) * 3;
-    EXPECT_EQ(rgb[yellow], 0xFF);
-    EXPECT_EQ(rgb[yellow + 1], 0xFF);
-    EXPECT_EQ(rgb[yellow + 2], 0x55);
-    EXPECT_EQ(rgb[0], 0);
+    Picture picture;
+    ASSERT_TRUE(readPng(file, picture));
+    EXPECT_EQ(picture.width, 640);
+    EXPECT_EQ(picture.height, 480);
+    EXPECT_EQ(picture.colour(20, 30), 0xFFFF55u);
+    EXPECT_EQ(picture.colour(0, 0), 0u);
 
     EXPECT_FALSE(screen->savePng("/nonexistent-folder/shot.png"));
 }

@@ -79,13 +79,13 @@ TEST(VideoModes, DisplayConfigurationOfEachMode) {
 
 TEST(VideoModes, ModeChangeClearsAndResetsTheScreen) {
     auto screen = makeHeadlessPc({});
-    screen->setVideoMode(mode::vga16);
+    ASSERT_NE(screen->setVideoMode(mode::vga16), 0);
     screen->setColour(4);
     screen->rectangle(Fill::Interior, 0, 0, 639, 479);
     screen->setTextWindow(5, 5, 6, 6);
     screen->outText("old");
     const auto generation = screen->screenGeneration();
-    screen->setVideoMode(mode::vga16);
+    ASSERT_NE(screen->setVideoMode(mode::vga16), 0);
     EXPECT_NE(screen->screenGeneration(), generation);
     EXPECT_EQ(screen->pixel(320, 240), 0);
     EXPECT_EQ(screen->colour(), 15);
@@ -97,21 +97,21 @@ TEST(VideoModes, ModeChangeClearsAndResetsTheScreen) {
 TEST(VideoModes, Palettes) {
     auto vga = makeHeadlessPc({});
     EXPECT_EQ(vga->palette()[14], 0xFFFF55u);
-    vga->setVideoMode(mode::vga2);
+    ASSERT_NE(vga->setVideoMode(mode::vga2), 0);
     EXPECT_EQ(vga->palette()[0], 0x000000u);
     EXPECT_EQ(vga->palette()[1], 0xFFFFFFu);
     vga->setColour(3);  // two colours: the colour is masked to 1
     EXPECT_EQ(vga->colour(), 1);
 
     auto ega64 = makeHeadlessPc({"", "ega64"});
-    ega64->setVideoMode(mode::ega16);
+    ASSERT_NE(ega64->setVideoMode(mode::ega16), 0);
     const auto four = ega64->palette();
     EXPECT_EQ(four[0], 0x000000u);
     EXPECT_NE(four[1], four[2]);
     EXPECT_NE(four[2], four[3]);
 
     auto mono = makeHeadlessPc({"", "vgamono"});
-    mono->setVideoMode(mode::vga16);
+    ASSERT_NE(mono->setVideoMode(mode::vga16), 0);
     for (std::uint32_t c : mono->palette()) EXPECT_EQ(c >> 16, c & 0xFF) << "grey shades on a monochrome monitor";
 }
 

@@ -133,16 +133,6 @@ std::vector<std::uint8_t> messageFileBytes(const std::map<int, std::string>& tex
 void ShellTest::SetUp() {
     fs::create_directories(driveRoot / "varno");
     snapshots_ = std::make_shared<std::vector<Snapshot>>();
-    closeMessageFile();
-    releaseResidentTexts();
-    setCurrentUnit(0);
-}
-
-void ShellTest::TearDown() {
-    closeMessageFile();
-    releaseResidentTexts();
-    if (installed_) platform::installPc(std::move(previousPc_));
-    installed_ = false;
 }
 
 void ShellTest::startPc(const std::string& keyScript, platform::DisplayHardware hardware) {
@@ -154,9 +144,7 @@ void ShellTest::startPc(const std::string& keyScript, platform::DisplayHardware 
     settings.driveRoot = driveRoot;
     auto made =
         std::make_unique<platform::Pc>(std::make_unique<RecordingBackend>(std::move(steps), snapshots_), settings);
-    auto previous = platform::installPc(std::move(made));
-    if (!installed_) previousPc_ = std::move(previous);
-    installed_ = true;
+    platform::installPc(std::move(made));
 }
 
 void ShellTest::useDeliveredMessages(const std::string& language) {

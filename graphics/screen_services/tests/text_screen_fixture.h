@@ -43,10 +43,11 @@ std::u32string fromCp437(const std::string& cp437);
 // up to the highest an empty text.
 std::vector<std::uint8_t> messageFileBytes(const std::map<int, std::string>& texts);
 
+// The program state is fresh for every test (tests/state); this adds the
+// test's own drive and the recording PC.
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Installs a PC of this hardware that types the script, one step at each
     // wait for a key; a wait after the last step fails the test.
@@ -62,8 +63,6 @@ protected:
 
 private:
     std::shared_ptr<std::vector<Snapshot>> snapshots_;
-    std::unique_ptr<platform::Pc> previousPc_;
-    bool installed_ = false;
 };
 
 }  // namespace lomi::services::testing

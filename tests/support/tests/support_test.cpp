@@ -54,7 +54,7 @@ class ReferencePicture : public ::testing::Test {
 protected:
     void SetUp() override {
         previous_ = platform::installPc(platform::makeHeadlessPc({.keyScript = "", .adapter = "vga"}));
-        platform::pc().setVideoMode(platform::mode::vga16);
+        ASSERT_NE(platform::pc().setVideoMode(platform::mode::vga16), 0);
         paint(10, 10, 29, 19, 14);
     }
     void TearDown() override {
@@ -108,6 +108,22 @@ TEST_F(ReferencePicture, MismatchCountsThePixelsAndWritesTheScreenAndTheDifferen
     EXPECT_EQ(diff.colour(20, 15), 0x3F3F15u);  // unchanged yellow, dimmed
 }
 
+TEST_F(ReferencePicture, AMatchRemovesThePicturesOfAnEarlierMismatch) {
+    ASSERT_TRUE(updating(reference_));
+    paint(100, 100, 104, 101, 12);
+    ASSERT_FALSE(screenMatchesReference(reference_));
+    ASSERT_TRUE(fs::exists(scratch_ / "screen.out.png"));
+    ASSERT_TRUE(fs::exists(scratch_ / "screen.diff.png"));
+    paint(100, 100, 104, 101, 0);  // back as the reference has it
+    EXPECT_TRUE(screenMatchesReference(reference_));
+    EXPECT_FALSE(fs::exists(scratch_ / "screen.out.png"));
+    EXPECT_FALSE(fs::exists(scratch_ / "screen.diff.png"));
+}
+
+TEST(ReferencePictures, LieInTheReferencesFolderBesideTheTestsSource) {
+    EXPECT_EQ(referencePicture("a.png"), fs::path(__FILE__).parent_path() / "references" / "a.png");
+}
+
 TEST_F(ReferencePicture, MissingReferenceOrPictureFails) {
     EXPECT_FALSE(screenMatchesReference(reference_));
     EXPECT_TRUE(fs::exists(scratch_ / "screen.out.png"));  // to look at, or to accept
@@ -117,7 +133,7 @@ TEST_F(ReferencePicture, MissingReferenceOrPictureFails) {
 
 TEST_F(ReferencePicture, OtherSizeFails) {
     ASSERT_TRUE(updating(reference_));
-    platform::pc().setVideoMode(platform::mode::ega16);
+    ASSERT_NE(platform::pc().setVideoMode(platform::mode::ega16), 0);
     const ::testing::AssertionResult result = screenMatchesReference(reference_);
     EXPECT_FALSE(result);
     EXPECT_NE(std::string(result.message()).find("640 x 350"), std::string::npos) << result.message();
