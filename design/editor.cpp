@@ -3,8 +3,11 @@
 // dimensions, geometry condition).
 #include "design/editor.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -13,6 +16,7 @@
 #include "graphics/input_line.h"
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screen_services/keys.h"
 #include "graphics/screen_services/messages.h"
 #include "graphics/screen_services/units.h"
 #include "section/dimension_rules.h"
@@ -31,7 +35,6 @@ namespace {
 namespace message {
 constexpr int dimensionPrompt = 1;
 constexpr int badInput = 2;
-constexpr int notPositive = 3;
 constexpr int nameTheProfile = 4;
 constexpr int confirmComputation = 6;
 constexpr int weldPrompt = 7;
@@ -54,16 +57,23 @@ constexpr int nameFieldWidth = static_cast<int>(section::nameLength);
 
 const double sqrtOfTwo = std::sqrt(2.0);
 
-bool isYes(int key) { return key == 's' || key == 'S' || key == platform::key::enter; }
+bool isYes(int key) { return services::isYesKey(key); }
 
 // Where a step leads.
 enum class Next { Go, Restart, Cancel };
 
 // Message 1 with the dimension's letter at its place; a shorter text is
-// padded so that the letter still lands there.
+// padded so that the letter still lands there. A letter place inside the
+// field's "|12D" would change the field: the message file is damaged.
 std::string dimensionTemplate(char letter) {
     std::string text = services::readMessage(message::dimensionPrompt);
     if (text.size() <= letterPosition) text.resize(letterPosition + 1, ' ');
+    const std::size_t bar = text.find('|');
+    if (bar != std::string::npos && bar <= letterPosition) {
+        std::size_t end = bar + 1;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+        if (letterPosition <= end) services::stopOnDamagedMessageFile();
+    }
     text[letterPosition] = letter;
     return text;
 }
@@ -156,7 +166,8 @@ int Editor::readNumber(const std::string& promptText, double& value) const {
 
 // Reads a value in the display unit, offering `offered` every time, until
 // `accept` takes it (it shows its own message when it does not); a bad line
-// or a value too large for a real (1E999) shows message 2 and asks again.
+// or a value too large for a real (1E999) shows message 2 and asks again; a
+// template the input line cannot use is a damaged message file.
 // `prepare` runs before every try.
 template <typename Prepare, typename Accept>
 Next Editor::readValue(const std::string& promptText, double offered, Prepare prepare, Accept accept) const {
@@ -164,6 +175,7 @@ Next Editor::readValue(const std::string& promptText, double offered, Prepare pr
         prepare();
         double value = offered;
         const int result = readNumber(promptText, value);
+        if (result == graphics::inputMalformed) services::stopOnDamagedMessageFile();
         if (result == graphics::inputCancelled) return Next::Cancel;
         if (result != graphics::inputConfirmed || !std::isfinite(value * factor_)) {
             graphics::showErrorMessage(message::badInput);
@@ -218,8 +230,9 @@ Next Editor::askWeldLeg(double& throat) {
     return readValue(
         promptText, sqrtOfTwo * throat / factor_, [] {},
         [&](double leg) {
-            if (leg < 0) {
-                graphics::showErrorMessage(message::notPositive);
+            const section::RuleResult check = section::checkWeld(leg * factor_);
+            if (!check.passed()) {
+                graphics::showErrorMessage(check.message);
                 return false;
             }
             throat = leg * factor_ / sqrtOfTwo;
@@ -259,12 +272,12 @@ Next Editor::askName() {
             graphics::fillPanel(scheme.erase, area_);
             return Next::Cancel;
         }
-        if (result != graphics::inputConfirmed) {
-            graphics::showErrorMessage(message::badInput);
-            continue;
-        }
+        if (result == graphics::inputMalformed) services::stopOnDamagedMessageFile();
         showPrompt(message::nameCorrect, 2);
         if (isYes(graphics::waitForKey("2"))) break;
+        // Asked again, the field offers the name without the blanks that pad
+        // it, so that typing goes on after the name.
+        std::fill(std::begin(field) + static_cast<std::ptrdiff_t>(trimmedName(field).size()), std::end(field), '\0');
     }
     name_ = trimmedName(field);
     return Next::Go;

@@ -219,6 +219,8 @@ int runDesign(OpenEditor openEditor) {
         screen.clearScreen(platform::Clear::Screen);
         screen.setTextPosition(10, 1);
         screen.outText(editorFailureText(status));
+        // The menu's redraw would wipe the report at once: it stays until a key.
+        static_cast<void>(screen.readKey());
     }
     return 0;
 }

@@ -47,8 +47,8 @@ using OpenEditor = int (*)(section::ProfileType type, const graphics::Rect& work
 // editor that returned 0 or 27; the editor's failure status otherwise.
 [[nodiscard]] int runTypeGrid(OpenEditor openEditor);
 
-// The design command with the given editor: the grid, the report of a failed
-// editor on the cleared screen and the enabling of the profile entries.
+// The design command with the given editor: the grid, and the report of a
+// failed editor on the cleared screen, which stays until a key is pressed.
 [[nodiscard]] int runDesign(OpenEditor openEditor);
 
 // "Errore numero n. Consultare leggimi.doc.\n": the report of a failed editor.

@@ -48,8 +48,9 @@ struct PropertyCell {
     int column;
     std::string_view label;
     Property property;
-    std::string_view unitText = {};
+    std::string_view unitText = {};  // Italian
     Shown shown = Shown::Always;
+    std::string_view englishUnitText = {};  // "m²" in code page 437
 };
 
 constexpr PropertyCell propertyCells[] = {
@@ -72,10 +73,10 @@ constexpr PropertyCell propertyCells[] = {
     {11, 32, "  \xEA  = ", Property::Ob},
     {11, 63, "  Iv = ", Property::Iv},
     {12, 1, "  ix = ", Property::ix},
-    {12, 32, "  Sl = ", Property::Sl, " mq/m"},
+    {12, 32, "  Sl = ", Property::Sl, " mq/m", Shown::Always, " m\xFD/m"},
     {12, 63, "  iu = ", Property::iu},
     {13, 1, "  iy = ", Property::iy},
-    {13, 32, "  Sp = ", Property::Sp, " mq/kN"},
+    {13, 32, "  Sp = ", Property::Sp, " mq/kN", Shown::Always, " m\xFD/kN"},
     {13, 63, "  iv = ", Property::iv},
     {14, 1, "  Ixy= ", Property::Ixy},
     {14, 63, "  \xE0  = ", Property::alpha},
@@ -160,11 +161,13 @@ int showResults(const section::ProfileRecord& record, const section::DimensionSe
     const double f = services::currentFactor();
     const bool shearCentre = section::showsShearCentre(type, dimensions);
     const bool plastic = section::showsPlasticModuli(type);
+    const bool english = services::messageLanguage() == services::Language::English;
     for (const PropertyCell& cell : propertyCells) {
         if ((cell.shown == Shown::ShearCentre && !shearCentre) || (cell.shown == Shown::PlasticModuli && !plastic))
             continue;
         const double value = section::displayedProperty(record.properties, cell.property, f);
-        writeAt(cell.row, cell.column, std::string(cell.label) + formatted(value) + std::string(cell.unitText));
+        const std::string_view unit = english && !cell.englishUnitText.empty() ? cell.englishUnitText : cell.unitText;
+        writeAt(cell.row, cell.column, std::string(cell.label) + formatted(value) + std::string(unit));
     }
     for (const DimensionCell& cell : dimensionCells(dimensions.family)) {
         writeAt(cell.row, cell.column,

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <numbers>
 #include <span>
 
@@ -168,12 +170,27 @@ void centroidOf(const SectionShape& shape, double& xG, double& yG) {
     }
 }
 
-// Screen mapping of section points: X(x) across, D(depth) down.
+// Screen coordinates are held within this distance of the origin, far
+// outside any screen: what lies beyond is clipped as before, and sums of a
+// few coordinates stay within int whatever numbers the drawing is given.
+constexpr double coordinateLimit = 1 << 20;
+
+int coordinate(double v) { return nearestInt(std::clamp(v, -coordinateLimit, coordinateLimit)); }
+int truncatedCoordinate(double v) {
+    return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -coordinateLimit, coordinateLimit));
+}
+std::int16_t shortCoordinate(int v) {
+    return static_cast<std::int16_t>(
+        std::clamp(v, int{std::numeric_limits<std::int16_t>::min()}, int{std::numeric_limits<std::int16_t>::max()}));
+}
+
+// Screen mapping of section points: X(x) across, D(depth) down; the offset is
+// added before rounding.
 struct Mapping {
     int x0 = 0, y0 = 0;
     double kx = 0, ky = 0;
-    int X(double x) const { return x0 + nearestInt(x * kx); }
-    int D(double depth) const { return y0 + nearestInt(depth * ky); }
+    int X(double x) const { return coordinate(x0 + x * kx); }
+    int D(double depth) const { return coordinate(y0 + depth * ky); }
 };
 
 bool placeable(const SectionShape& shape) {
@@ -187,8 +204,8 @@ Mapping placeShape(const SectionShape& shape, const graphics::Rect& viewport) {
     map.ky = layout().ys * s;
     const double w = viewport.x2 - viewport.x1;
     const double h = viewport.y2 - viewport.y1;
-    map.x0 = nearestInt((w - shape.centringWidth * map.kx) * 0.5 + viewport.x1);
-    map.y0 = nearestInt(shape.totalHeight * (-0.5) * map.ky + h * 0.5 + viewport.y1);
+    map.x0 = coordinate((w - shape.centringWidth * map.kx) * 0.5 + viewport.x1);
+    map.y0 = coordinate(shape.totalHeight * (-0.5) * map.ky + h * 0.5 + viewport.y1);
     return map;
 }
 
@@ -205,8 +222,8 @@ void drawWelds(const SectionShape& shape, const Mapping& map) {
         const WeldCorners& w = shape.welds[i];
         std::array<std::int16_t, 3> px{}, py{};
         for (int c = 0; c < 3; ++c) {
-            px[c] = static_cast<std::int16_t>(map.X(w.x[c]));
-            py[c] = static_cast<std::int16_t>(map.D(w.depth[c]));
+            px[c] = shortCoordinate(map.X(w.x[c]));
+            py[c] = shortCoordinate(map.D(w.depth[c]));
         }
         screen.setColour(scheme.sectionFill);
         triangle(fill_mode::filled, px[0], py[0], px[1], py[1], px[2], py[2]);
@@ -220,7 +237,7 @@ void drawBody(const SectionShape& shape, const Mapping& map, double xG, double y
     auto& screen = platform::pc();
     const auto& scheme = services::colours();
     auto leftEdge = [&](const PlateBox& p) {
-        return p.roundedLeftEdge ? static_cast<int>(map.x0 + nearestInt(p.left) * map.kx) : map.X(p.left);
+        return p.roundedLeftEdge ? truncatedCoordinate(map.x0 + nearestInt(p.left) * map.kx) : map.X(p.left);
     };
 
     screen.setColour(scheme.sectionFill);
@@ -234,7 +251,7 @@ void drawBody(const SectionShape& shape, const Mapping& map, double xG, double y
         screen.rectangle(platform::Fill::Outline, leftEdge(p), map.D(p.top), map.X(p.right), map.D(p.bottom));
     }
     drawWelds(shape, map);
-    centroidMark(static_cast<std::int16_t>(map.X(xG)), static_cast<std::int16_t>(map.D(shape.totalHeight - yG)), 4);
+    centroidMark(shortCoordinate(map.X(xG)), shortCoordinate(map.D(shape.totalHeight - yG)), 4);
     drawText(name.substr(0, std::min(name.size(), nameShown)), viewport.x1 + 5, viewport.y2 - 2, scheme.dimensionText,
              textSize);
 }
@@ -247,7 +264,7 @@ void drawResults(const SectionShape& shape, const Mapping& map, double xG, doubl
     if (record != nullptr && section::showsShearCentre(type, dimensions)) {
         const int cx = map.X(record->properties[section::Property::XcT]);
         const int cy = map.D(top - record->properties[section::Property::YcT]);
-        shearCentreMark(static_cast<std::int16_t>(cx), static_cast<std::int16_t>(cy), 5);
+        shearCentreMark(shortCoordinate(cx), shortCoordinate(cy), 5);
         drawText("CT", cx + 7, cy - 7, scheme.accent, textSize);
     }
 
@@ -258,7 +275,7 @@ void drawResults(const SectionShape& shape, const Mapping& map, double xG, doubl
     const double w = viewport.x2 - viewport.x1;
     const double halfX = marginFraction * layout().xs * w * 0.5;
     const double halfY = marginFraction * w * layout().ys * 0.5;
-    const int ax = nearestInt(halfX), ay = nearestInt(halfY);
+    const int ax = coordinate(halfX), ay = coordinate(halfY);
 
     auto axis = [&](int x1, int y1, int x2, int y2, std::string_view label, int labelX, int labelY) {
         platform::pc().setColour(scheme.accent);
@@ -266,8 +283,8 @@ void drawResults(const SectionShape& shape, const Mapping& map, double xG, doubl
         drawText(label, labelX, labelY, scheme.accent, textSize);
     };
     auto principalAxis = [&](double phi, std::string_view label) {
-        const int dx = nearestInt(std::cos(phi) * halfX);
-        const int dy = nearestInt(std::sin(phi) * halfY);
+        const int dx = coordinate(std::cos(phi) * halfX);
+        const int dy = coordinate(std::sin(phi) * halfY);
         axis(gx - dx, gy + dy, gx + dx, gy - dy, label, gx + dx + 3, gy - dy);
     };
     principalAxis(alpha, "u");
@@ -348,10 +365,10 @@ struct Terms {
     const Mapping& map;
     double w, h, totalHeight, ys, textSize;
 
-    int topLine() const { return map.y0 - nearestInt(marginFraction * h / 6); }
-    int topLabel() const { return map.y0 - nearestInt(marginFraction * h / 16) - nearestInt(marginFraction * h / 6); }
-    int bottomLine() const { return map.y0 + nearestInt(marginFraction * h / 6 + totalHeight * map.ky); }
-    int bottomLabel() const { return map.y0 + nearestInt(marginFraction * h * 5 / 48 + totalHeight * map.ky); }
+    int topLine() const { return map.y0 - coordinate(marginFraction * h / 6); }
+    int topLabel() const { return map.y0 - coordinate(marginFraction * h / 16) - coordinate(marginFraction * h / 6); }
+    int bottomLine() const { return map.y0 + coordinate(marginFraction * h / 6 + totalHeight * map.ky); }
+    int bottomLabel() const { return map.y0 + coordinate(marginFraction * h * 5 / 48 + totalHeight * map.ky); }
     static int mid(int ya, int yb) { return static_cast<int>((ya + yb) * 0.5); }
     // Lowered by half a letter so that the label of a short vertical line
     // sits beside its middle.
@@ -371,14 +388,14 @@ LineGeometry geometryP2(int row, const Dims& d, const Terms& t) {
     switch (row) {
         case 1: return horizontal(m.x0, m.X(d.B), t.topLine(), m.X(d.B / 2), t.topLabel());
         case 2: {
-            const int xF = m.x0 + nearestInt(d.B * m.kx + 5);
+            const int xF = m.x0 + coordinate(d.B * m.kx + 5);
             return vertical(xF, m.y0, m.D(d.F), xF + 4, t.midLowered(m.y0, m.D(d.F)));
         }
         case 3: {
-            const int xH = m.x0 + nearestInt(marginFraction * t.w / 4 + (d.W + d.T) * m.kx);
+            const int xH = m.x0 + coordinate(marginFraction * t.w / 4 + (d.W + d.T) * m.kx);
             return vertical(xH, m.D(d.F), m.D(d.F + d.H), xH + 5, Terms::mid(m.D(d.F), m.D(d.F + d.H)));
         }
-        case 4: return horizontal(m.X(d.W), m.X(d.W) + nearestInt(d.T * m.kx), yT, m.X(1.5 * d.T + d.W), yT);
+        case 4: return horizontal(m.X(d.W), m.X(d.W) + coordinate(d.T * m.kx), yT, m.X(1.5 * d.T + d.W), yT);
         default: return horizontal(m.x0, m.X(d.W), yT, static_cast<int>((m.x0 + m.X(d.W)) * 0.5), yT - 2);
     }
 }
@@ -396,7 +413,7 @@ LineGeometry bottomWidth(const Dims& d, const Terms& t) {
 LineGeometry webThickness(const Dims& d, const Terms& t) {
     const Mapping& m = t.map;
     const int yT = m.D(d.F + d.H / 3);
-    return horizontal(m.X(d.X), m.X(d.X) + nearestInt(d.T * m.kx), yT, m.X(1.5 * d.T + d.X), yT);
+    return horizontal(m.X(d.X), m.X(d.X) + coordinate(d.T * m.kx), yT, m.X(1.5 * d.T + d.X), yT);
 }
 LineGeometry topOffset(const Dims& d, const Terms& t) {
     const Mapping& m = t.map;
@@ -406,7 +423,7 @@ LineGeometry topOffset(const Dims& d, const Terms& t) {
 LineGeometry bottomOffset(const Dims& d, const Terms& t) {
     const Mapping& m = t.map;
     const int yX = m.D(d.F + 2 * d.H / 3);
-    return horizontal(m.x0, m.X(d.X), yX, m.x0 + nearestInt(0.5 * d.X * m.kx - 5), yX - 1);
+    return horizontal(m.x0, m.X(d.X), yX, m.x0 + coordinate(0.5 * d.X * m.kx - 5), yX - 1);
 }
 
 LineGeometry geometryP3(int row, const Dims& d, const Terms& t) {
@@ -414,17 +431,17 @@ LineGeometry geometryP3(int row, const Dims& d, const Terms& t) {
     switch (row) {
         case 1: return topWidth(d, t);
         case 2: {
-            const int xF = m.x0 + nearestInt((d.X - d.W + d.B) * m.kx + 5);
+            const int xF = m.x0 + coordinate((d.X - d.W + d.B) * m.kx + 5);
             return vertical(xF, m.y0, m.D(d.F), xF + 4, t.midLowered(m.y0, m.D(d.F)));
         }
         case 3: return bottomWidth(d, t);
         case 4: {
-            const int xS = m.x0 + nearestInt(d.C * m.kx + 5);
+            const int xS = m.x0 + coordinate(d.C * m.kx + 5);
             const int ya = m.D(d.F + d.H), yb = m.D(d.F + d.H + d.S);
             return vertical(xS, ya, yb, xS + 4, t.midLowered(ya, yb));
         }
         case 5: {
-            const int xH = m.x0 + nearestInt(marginFraction * t.w / 4 + (d.X + d.T) * m.kx);
+            const int xH = m.x0 + coordinate(marginFraction * t.w / 4 + (d.X + d.T) * m.kx);
             return vertical(xH, m.D(d.F), m.D(d.F + d.H), xH + 5, Terms::mid(m.D(d.F), m.D(d.F + d.H)));
         }
         case 6: return webThickness(d, t);
@@ -436,8 +453,8 @@ LineGeometry geometryP3(int row, const Dims& d, const Terms& t) {
 LineGeometry geometryP4(int row, const Dims& d, const Terms& t) {
     const Mapping& m = t.map;
     // The three vertical dimensions share one column right of everything.
-    const int xR = std::max(m.x0 + nearestInt(d.C * m.kx + 5), m.x0 + nearestInt((d.X - d.W + d.B) * m.kx + 5));
-    const int xH = m.x0 + nearestInt(marginFraction * t.w / 4 + (d.T + d.L + d.Z + d.X) * m.kx);
+    const int xR = std::max(m.x0 + coordinate(d.C * m.kx + 5), m.x0 + coordinate((d.X - d.W + d.B) * m.kx + 5));
+    const int xH = m.x0 + coordinate(marginFraction * t.w / 4 + (d.T + d.L + d.Z + d.X) * m.kx);
     const int xV = std::max(xR, xH);
     const int yT = m.D(d.F + d.H / 3);
     const int yX = m.D(d.F + 2 * d.H / 3);
@@ -453,13 +470,13 @@ LineGeometry geometryP4(int row, const Dims& d, const Terms& t) {
         case 6: return webThickness(d, t);
         case 7: {
             const int start = m.X(d.T + d.Z + d.X);
-            return horizontal(start, start + nearestInt(d.L * m.kx), yT, m.X(1.5 * d.L + d.T + d.L + d.Z + d.X), yT);
+            return horizontal(start, start + coordinate(d.L * m.kx), yT, m.X(1.5 * d.L + d.T + d.L + d.Z + d.X), yT);
         }
         case 8: return topOffset(d, t);
         case 9: return bottomOffset(d, t);
         default: {
             const int a = m.X(d.T + d.X), b = m.X(d.T + d.Z + d.X);
-            return horizontal(a, b, yX, nearestInt((a + b) * 0.5) - 5, yX - 1);
+            return horizontal(a, b, yX, coordinate((a + b) * 0.5) - 5, yX - 1);
         }
     }
 }

@@ -2,6 +2,7 @@
 // change erases the old glyphs by drawing them again in the erase colour.
 #include "graphics/input_line.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -72,6 +73,8 @@ struct Field {
 bool isReal(const Field& field) { return field.type->letter == 'D' || field.type->letter == 'F'; }
 bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
 bool isExponentLetter(char ch) { return ch == 'E' || ch == 'e'; }
+// The decimal comma of the Italian texts is a decimal separator like the point.
+bool isDecimalSeparator(char ch) { return ch == '.' || ch == ','; }
 
 // The whole working set of one call; fixed-size, so the line never allocates.
 struct InputSession {
@@ -206,11 +209,12 @@ void prefill(Field& field, const InputVariable& variable) {
         [&field](auto v) {
             using V = decltype(v);
             if constexpr (std::is_same_v<V, std::span<char>>) {
+                // A text up to the width is offered with the cursor after it.
                 std::size_t length = 0;
                 while (length < v.size() && v[length] != '\0') ++length;
-                if (length == static_cast<std::size_t>(field.width)) {
+                if (length <= static_cast<std::size_t>(field.width)) {
                     std::memcpy(field.text, v.data(), length);
-                    field.position = field.width;
+                    field.position = static_cast<int>(length);
                 }
             } else if constexpr (std::is_same_v<V, char*>) {
                 field.text[0] = *v;
@@ -225,21 +229,25 @@ void prefill(Field& field, const InputVariable& variable) {
 }
 
 // The field text as a zero-terminated copy for the C library's number readers,
-// which skip leading blanks and stop at the first character not part of the number.
+// which skip leading blanks and stop at the first character not part of the
+// number; a decimal comma is read as the point.
 std::array<char, inputLineMaxLength + 1> numberText(const Field& field) {
     std::array<char, inputLineMaxLength + 1> copy{};
     std::memcpy(copy.data(), field.text, static_cast<std::size_t>(field.width));
+    std::replace(copy.begin(), copy.end(), ',', '.');
     return copy;
 }
 
 // Values beyond the range of long long saturate; nothing readable gives 0.
 long long readInteger(const Field& field) { return std::strtoll(numberText(field).data(), nullptr, 10); }
 
-// An exponent beyond the range of double gives the largest finite value of that sign.
-double readReal(const Field& field) {
+// A typed value beyond the range of the variable is no number: NaN, which
+// every caller refuses like a bad line.
+constexpr double noNumber = std::numeric_limits<double>::quiet_NaN();
+
+double readReal(const Field& field, double largest) {
     const double value = std::strtod(numberText(field).data(), nullptr);
-    constexpr double largest = std::numeric_limits<double>::max();
-    return value > largest ? largest : value < -largest ? -largest : value;
+    return std::fabs(value) <= largest ? value : noNumber;
 }
 
 template <typename T>
@@ -259,11 +267,9 @@ void convert(const Field& field, const InputVariable& variable) {
             } else if constexpr (std::is_same_v<V, char*>) {
                 *v = field.text[0];
             } else if constexpr (std::is_same_v<V, double*>) {
-                *v = readReal(field);
+                *v = readReal(field, std::numeric_limits<double>::max());
             } else if constexpr (std::is_same_v<V, float*>) {
-                const double value = readReal(field);
-                constexpr double largest = std::numeric_limits<float>::max();
-                *v = static_cast<float>(value > largest ? largest : value < -largest ? -largest : value);
+                *v = static_cast<float>(readReal(field, std::numeric_limits<float>::max()));
             } else {
                 *v = clampTo<std::remove_pointer_t<V>>(readInteger(field));
             }
@@ -274,7 +280,7 @@ void convert(const Field& field, const InputVariable& variable) {
 // Checks a typed character against the field's flags and updates them.
 bool accept(Field& field, char ch) {
     if (field.flags & flag::text) return true;
-    if (ch == '.') {
+    if (isDecimalSeparator(ch)) {
         if (!(field.flags & flag::pointAllowed)) return false;
         field.flags &= ~flag::pointAllowed;
         return true;
@@ -306,7 +312,7 @@ void restoreFlags(Field& field) {
     const std::string_view before(field.text, static_cast<std::size_t>(at));
     if (ch == '+' || ch == '-') {
         field.flags |= flag::signAllowed;
-    } else if (ch == '.') {
+    } else if (isDecimalSeparator(ch)) {
         field.flags |= flag::pointAllowed;
     } else if (isDigit(ch)) {
         if (at == 0 || isExponentLetter(field.text[at - 1])) field.flags |= flag::signAllowed;
@@ -316,7 +322,7 @@ void restoreFlags(Field& field) {
     } else if (isExponentLetter(ch)) {
         field.flags &= ~(flag::signAllowed | flag::exponentEntered);
         field.flags |= flag::exponentAllowed;
-        if (before.find('.') == std::string_view::npos) field.flags |= flag::pointAllowed;
+        if (before.find_first_of(".,") == std::string_view::npos) field.flags |= flag::pointAllowed;
     }
 }
 

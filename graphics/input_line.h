@@ -38,7 +38,10 @@ struct InputLineOptions {
 
 // Template: prompt text with field specifications "|<width><type>", e.g.
 // "B =|10D mm". One variable per field, in template order, of the field's
-// type.
+// type. In a number field a comma is a decimal separator like the point; a
+// real typed beyond the range of its variable is written as NaN (no number),
+// which the caller refuses like a bad line. A text field offers its text (up
+// to the width) with the cursor after it.
 [[nodiscard]] int inputLine(std::string_view templateText, const InputLineOptions& options,
                             std::span<const InputVariable> variables);
 [[nodiscard]] int inputLine(std::string_view templateText, const InputLineOptions& options,

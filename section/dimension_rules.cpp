@@ -145,16 +145,29 @@ int namePromptMessage(Family family) {
 
 bool asksWeld(ProfileType type) { return type != 7; }
 
+namespace {
+
+bool outsideLengthRange(double value) { return value != 0 && !(value >= smallestLength && value <= largestLength); }
+
+}  // namespace
+
 RuleResult checkValue(ProfileType type, Dimension dimension, double value, const DimensionSet& working) {
     const Family family = familyOf(type);
     if (acceptsZero(family, dimension) ? value < 0 : value <= 0)
         return {messageNotPositive, acceptsZero(family, dimension) ? ">= 0" : "> 0"};
+    if (outsideLengthRange(value)) return {messageOutOfRange, lengthRangeText};
     for (const ValueCheck& check : valueChecks) {
         if (check.subject != dimension || !(check.families & familyBit(family)) || check.exceptType == type) continue;
         const double reference = working.get(check.reference);
         const double tolerance = 1e-9 * std::max(std::fabs(value), std::fabs(reference));
         if (value - check.fraction * reference > tolerance) return {check.message, check.condition};
     }
+    return {};
+}
+
+RuleResult checkWeld(double value) {
+    if (value < 0) return {messageNotPositive, ">= 0"};
+    if (outsideLengthRange(value)) return {messageOutOfRange, lengthRangeText};
     return {};
 }
 

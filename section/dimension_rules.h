@@ -11,9 +11,16 @@
 namespace lomi::section {
 
 // Message numbers of the message file used by the rules.
+inline constexpr int messageOutOfRange = 2;     // the message of a bad input line
 inline constexpr int messageNotPositive = 3;    // value 0 or less (negative where 0 is allowed)
 inline constexpr int messageOpenGeometry = 11;  // P2, P3: web outside the flange
 inline constexpr int messageBoxGeometry = 18;   // P4: webs outside the flanges
+
+// Every typed length (dimension or weld) other than 0 lies in this range, in
+// millimetres: within it every property is a normal single-precision number.
+inline constexpr double smallestLength = 0.001;
+inline constexpr double largestLength = 1'000'000;
+inline constexpr std::string_view lengthRangeText = "0.001 mm to 1000000 mm";
 
 // The dimensions the user types for the type, in prompt order.
 std::span<const Dimension> enteredDimensions(ProfileType type);
@@ -43,10 +50,16 @@ struct RuleResult {
     bool passed() const { return message == 0; }
 };
 
-// Checks a typed value of `dimension` against the values of `working`
+// Checks a typed value of `dimension` (millimetres): its sign, the length
+// range (message 2, condition lengthRangeText), then the values of `working`
 // entered before it, in the editor's order; the first failing check is
 // returned. Comparisons allow comparisonTolerance of the values involved.
+// The editors and the calculator both check through here.
 [[nodiscard]] RuleResult checkValue(ProfileType type, Dimension dimension, double value, const DimensionSet& working);
+
+// Checks a typed weld (leg or throat, millimetres): not negative, and 0 or
+// within the length range.
+[[nodiscard]] RuleResult checkWeld(double value);
 
 // Writes the derived dimensions of the type into `working`.
 void applyDerivedDimensions(ProfileType type, DimensionSet& working);

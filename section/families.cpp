@@ -1,5 +1,7 @@
 #include "section/families.h"
 
+#include <cmath>
+
 #include "section/family_common.h"
 
 namespace lomi::section {
@@ -54,12 +56,16 @@ bool showsShearCentre(ProfileType type, const DimensionSet& dimensions) {
 
 int computeProfile(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record, SectionOutline& outline) {
     if (!isProfileType(type) || familyOf(type) != dimensions.family) return statusWrongFamily;
+    int status = statusWrongFamily;
     switch (dimensions.family) {
-        case Family::P2: return computeP2(dimensions, type, record, outline);
-        case Family::P3: return computeP3(dimensions, type, record, outline);
-        case Family::P4: return computeP4(dimensions, type, record, outline);
+        case Family::P2: status = computeP2(dimensions, type, record, outline); break;
+        case Family::P3: status = computeP3(dimensions, type, record, outline); break;
+        case Family::P4: status = computeP4(dimensions, type, record, outline); break;
     }
-    return statusWrongFamily;
+    if (status != statusOk) return status;
+    for (float value : record.properties.values)
+        if (!std::isfinite(value)) return statusNotFinite;
+    return statusOk;
 }
 
 }  // namespace lomi::section

@@ -11,8 +11,9 @@ namespace lomi::section {
 // than the type, or the type is not 1 to 9.
 inline constexpr int statusWrongFamily = 2;
 
-// Each returns statusOk, or statusNoShearCentre (P3, P4) when Iu or Iv is
-// not positive. The record's name is left as the caller wrote it.
+// Each returns statusOk, statusDegenerateSection when the section analysis
+// fails, or statusNoShearCentre (P3, P4) when Iu or Iv is not positive. The
+// record's name is left as the caller wrote it.
 [[nodiscard]] int computeP2(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record,
                             SectionOutline& outline);
 [[nodiscard]] int computeP3(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record,
@@ -20,7 +21,9 @@ inline constexpr int statusWrongFamily = 2;
 [[nodiscard]] int computeP4(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record,
                             SectionOutline& outline);
 
-// The computation of the type's family.
+// The computation of the type's family: statusOk, the family's status,
+// statusDegenerateSection when the analysis failed, or statusNotFinite when a
+// property is not a finite single-precision number.
 [[nodiscard]] int computeProfile(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record,
                                  SectionOutline& outline);
 

@@ -63,7 +63,9 @@ int computeP2(const DimensionSet& d, ProfileType type, ProfileRecord& record, Se
     record.type = type;
 
     buildP2Outline(d, outline);
-    analyseSection(outline, record);
+    // Without an area or an extent the properties that follow would be made
+    // from the record's old values: the profile is not computed.
+    if (analyseSection(outline, record) != statusOk) return statusDegenerateSection;
 
     out.store(Property::Wplx, 0);
     out.store(Property::Wply, 0);

@@ -17,6 +17,8 @@ namespace lomi::section {
 inline constexpr int statusOk = 0;
 inline constexpr int statusNoMemory = 1;
 inline constexpr int statusNoShearCentre = 3;
+inline constexpr int statusDegenerateSection = 6;  // the section analysis found no area or no extent
+inline constexpr int statusNotFinite = 7;          // a property is no finite single-precision number
 
 // ---------------------------------------------------------------------------
 // Types and families

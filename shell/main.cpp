@@ -9,6 +9,7 @@
 #include "graphics/layout.h"
 #include "graphics/platform/pc.h"
 #include "graphics/platform/window_backend.h"
+#include "output/dxf_command.h"
 #include "output/listing_command.h"
 #include "shell/menus.h"
 #include "shell/text_shell.h"
@@ -28,6 +29,7 @@ int main() {
     commands.searchCriteria = catalogue::editSearchCriteria;
     commands.search = catalogue::searchCatalogue;
     commands.storeProfile = catalogue::storeCurrentProfile;
+    commands.dxfDrawing = output::dxfDrawingCommand;
     commands.listing = output::listingCommand;
     commands.classification = classify::classificationCommand;
     commands.hasCurrentProfile = [] { return design::profileStore().hasProfile(); };

@@ -9,8 +9,8 @@ namespace lomi::shell {
 // Never fails; the result exists for the text shell's start-up check.
 bool drawMainScreen();
 
-// The fixed banner of the program, restored from its scrambled form at the
-// first call.
+// The fixed banner of the program in the language of the message file,
+// restored from its scrambled form at its first call.
 std::string_view banner();
 
 }  // namespace lomi::shell

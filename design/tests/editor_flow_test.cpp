@@ -1,19 +1,28 @@
 // The editor's flow on its own: value checks with their messages, the
 // geometry restart, leaving with Esc at every step, the weld and the name.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "design/current_profile.h"
 #include "design/editor.h"
 #include "design/tests/editor_session.h"
 #include "graphics/layout.h"
+#include "graphics/platform/pc.h"
+#include "graphics/screen_services/message_key.h"
+#include "graphics/screen_services/messages.h"
 #include "graphics/screen_services/units.h"
+#include "graphics/stroke_font.h"
 #include "section/dimension_rules.h"
 #include "section/families.h"
+#include "tests/support/delivered_drive.h"
 #include "tests/support/reference_image.h"
+#include "tests/support/typed_lengths.h"
 
 namespace lomi::design {
 namespace {
@@ -90,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"NegativeWeld", 2, keep(4) + "Space ", replaceWith("-1"), 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The input line saturates a huge exponent; in a larger unit that value
-// would become an infinite length.
+// A huge exponent is no number for the input line; in a larger unit even a
+// large finite value would become an infinite length.
 TEST_F(DesignTest, ValueBeyondAnyLengthIsInvalid) {
     services::setCurrentUnit(1);
     const auto dump = scratchFile("error.txt");
@@ -112,6 +121,113 @@ TEST_F(DesignTest, ZeroWeldIsAcceptedAndTheBoxTakesOpenFlanges) {
     EXPECT_EQ(box.get(Dimension::Throat), 0);
     EXPECT_EQ(profileStore().record().properties[section::Property::Ob], 0);
 }
+
+}  // namespace
+}  // namespace lomi::design
+
+namespace lomi::test_support {
+void PrintTo(const TypedLength& row, std::ostream* os) { *os << row.name; }
+}  // namespace lomi::test_support
+
+namespace lomi::design {
+namespace {
+
+class TypedLengths : public DesignTest, public ::testing::WithParamInterface<test_support::TypedLength> {};
+
+// The calculator's table of typed lengths, typed as T of a type-2 T (or as
+// its weld leg): refused with the editor's message and asked again, or
+// stored as the millimetres the row gives.
+TEST_P(TypedLengths, AreRefusedOrStoredAsInTheCalculator) {
+    const test_support::TypedLength& row = GetParam();
+    const bool refused = row.accepted == test_support::refused;
+    const auto dump = scratchFile("error.txt");
+    const std::string toThePrompt = keep(row.weld ? 4 : 3) + (row.weld ? "Space " : "");
+    testing::startPc(
+        toThePrompt + replaceWith(row.typed) +
+        (refused ? dumpTo(dump) + "Space " + leavePrompt
+                 : std::string(row.weld ? "Enter " : "") + keepValue + "\"N\" Enter \"s\" Space Space Space Esc"));
+    const graphics::Rect area = testing::startEditorScreen();
+    const int status = editProfile(2, area);
+    if (refused) {
+        EXPECT_EQ(status, editCancelled);
+        EXPECT_EQ(statusLine(testing::readDump(dump), 1), testing::shownMessage(row.editorMessage));
+        EXPECT_FALSE(profileStore().hasProfile());
+    } else {
+        ASSERT_EQ(status, editDone);
+        const section::DimensionSet& stored = dimensionMemory().get(Family::P2);
+        if (row.weld)
+            EXPECT_DOUBLE_EQ(stored.get(Dimension::Throat), row.accepted / std::sqrt(2.0));
+        else
+            EXPECT_DOUBLE_EQ(stored.get(Dimension::T), row.accepted);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AsTyped, TypedLengths, ::testing::ValuesIn(test_support::typedLengths),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct DamagedTemplate {
+    const char* name;
+    int message;
+    const char* text;
+    section::ProfileType type;
+    std::string keysToThePrompt;
+};
+
+void PrintTo(const DamagedTemplate& c, std::ostream* os) { *os << c.name; }
+
+// Points message n of a copy of the delivered message file at a new text.
+void replaceMessage(const std::filesystem::path& driveRoot, int n, std::string_view text) {
+    const std::filesystem::path file = driveRoot / "varno" / "varno.msg";
+    std::vector<char> bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::uint32_t offset = static_cast<std::uint32_t>(bytes.size());
+    for (int k = 0; k < 4; ++k) bytes[static_cast<std::size_t>(4 * (n - 1) + k)] = static_cast<char>(offset >> (8 * k));
+    bytes.push_back(static_cast<char>(text.size()));
+    for (char ch : text) bytes.push_back(static_cast<char>(ch ^ static_cast<char>(services::messageKey)));
+    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class DamagedTemplates : public DesignTest, public ::testing::WithParamInterface<DamagedTemplate> {
+protected:
+    void TearDown() override {
+        services::closeMessageFile();
+        DesignTest::TearDown();
+    }
+};
+
+// A template the input line cannot use is a damaged message file: the
+// read-error stop with status 1, not a prompt that refuses every key.
+TEST_P(DamagedTemplates, AreTheFatalReadError) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const DamagedTemplate& c = GetParam();
+    const std::filesystem::path drive = scratchFile("drive");
+    test_support::copyDeliveredDrive(drive);
+    replaceMessage(drive, c.message, c.text);
+    EXPECT_EXIT(
+        {
+            ::dup2(2, 1);
+            services::closeMessageFile();
+            platform::installPc(platform::makeHeadlessPc(
+                {.keyScript = c.keysToThePrompt + "Esc Esc Esc Esc", .adapter = "vga", .driveRoot = drive}));
+            graphics::unloadStrokeFont();
+            const graphics::Rect area = testing::startEditorScreen();
+            static_cast<void>(editProfile(c.type, area));
+        },
+        ::testing::ExitedWithCode(1), "Error reading message file");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InTheMessageFile, DamagedTemplates,
+    ::testing::Values(DamagedTemplate{"DimensionWithoutField", 1, "   Dimensione     X = ", 1, ""},
+                      DamagedTemplate{"DimensionLetterInsideTheField", 1, "Dimensione del |12D", 1, ""},
+                      DamagedTemplate{"DimensionFieldOfText", 1, "   Dimensione     X = |12A", 1, ""},
+                      DamagedTemplate{"WeldWithoutField", 7, "   Lato del cordone sl = ", 2, keep(4) + "Space "},
+                      DamagedTemplate{"NameWithASecondBrokenField", 16, "Nome |20A e |", 2, keep(4) + "Enter "},
+                      DamagedTemplate{"BoxNameWithASecondBrokenField", 17, "Nome |20A e |9", 7, keep(5)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct RestartCase {
     const char* name;
@@ -236,15 +352,18 @@ TEST_P(ProfileNames, AreTheTypedName) {
               std::string(c.stored, c.storedLength) + std::string(section::nameLength - c.storedLength, '\0'));
 }
 
-INSTANTIATE_TEST_SUITE_P(Typed, ProfileNames,
-                         ::testing::Values(NameCase{"Short", "\"L 150\" Enter \"s\" ", "L 150", 5},
-                                           NameCase{"TrailingBlanks", "\"L 150   \" Enter Enter ", "L 150", 5},
-                                           NameCase{"LeadingBlanksKept", "\"  L\" Enter \"S\" ", "  L", 3},
-                                           NameCase{"TwentyCharactersNoTerminator",
-                                                    "\"ABCDEFGHIJKLMNOPQRSTUV\" Enter \"s\" ", "ABCDEFGHIJKLMNOPQRST",
-                                                    20},
-                                           NameCase{"Corrected", "\"X\" Enter \"n\" Esc \"Y\" Enter \"s\" ", "Y", 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Typed, ProfileNames,
+    ::testing::Values(NameCase{"Short", "\"L 150\" Enter \"s\" ", "L 150", 5},
+                      NameCase{"TrailingBlanks", "\"L 150   \" Enter Enter ", "L 150", 5},
+                      NameCase{"LeadingBlanksKept", "\"  L\" Enter \"S\" ", "  L", 3},
+                      NameCase{"TwentyCharactersNoTerminator", "\"ABCDEFGHIJKLMNOPQRSTUV\" Enter \"s\" ",
+                               "ABCDEFGHIJKLMNOPQRST", 20},
+                      NameCase{"Corrected", "\"X\" Enter \"n\" Esc \"Y\" Enter \"s\" ", "Y", 1},
+                      // Asked again, typing goes on after the name, not after its blanks.
+                      NameCase{"ContinuedWhenAskedAgain", "\"HE 2\" Enter \"n\" \"00\" Enter \"s\" ", "HE 200", 6},
+                      NameCase{"ShortenedWhenAskedAgain", "\"HE 2\" Enter \"n\" Backspace Enter \"s\" ", "HE", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DesignTest, WeldLegIsTypedInTheUnitAndKeptAsThroat) {
     services::setCurrentUnit(1);  // centimetres

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -113,6 +114,35 @@ TEST(GridGeometry, CellsOfA640By480Screen) {
     EXPECT_EQ(last.y2, 408);
 }
 
+// On every adapter with graphics the three status lines lie below the work
+// area, and the text grid spans the screen from the first pixel column to
+// the last.
+TEST(GridGeometry, StatusLinesLieBelowTheWorkAreaOnEveryAdapter) {
+    for (const char* adapter : {"vga", "vgamono", "ega", "ega64", "egamono", "cga", "mcga", "hercules"}) {
+        startPc("", adapter);
+        ASSERT_TRUE(graphics::startGraphicsMode()) << adapter;
+        const graphics::GraphicsLayout& l = graphics::layout();
+        const Rect area = gridWorkArea(l);
+        auto& screen = platform::pc();
+        screen.setWrap(false);
+        screen.setTextColour(l.colours - 1);
+        for (int k = 1; k <= 3; ++k) {
+            screen.setTextPosition(l.textRows - k, 1);
+            screen.outText("\xDB");
+            screen.setTextPosition(l.textRows - k, l.textColumns);
+            screen.outText("\xDB");
+        }
+        int top = l.ny, left = l.nx, right = -1;
+        for (int y = 0; y < l.ny; ++y)
+            for (int x = 0; x < l.nx; ++x)
+                if (screen.pixel(x, y) != 0)
+                    top = std::min(top, y), left = std::min(left, x), right = std::max(right, x);
+        EXPECT_GT(top, area.y2) << adapter;
+        EXPECT_EQ(left, 0) << adapter;
+        EXPECT_EQ(right, l.nx - 1) << adapter;
+    }
+}
+
 struct KeysCase {
     const char* name;
     const char* keys;
@@ -176,7 +206,7 @@ TEST_P(EditorOutcome, FailuresAreReportedByNumber) {
     startPc("Enter");
     EXPECT_EQ(runTypeGrid(&fakeEditor), c.gridStatus);
 
-    startPc("Enter");
+    startPc("Enter Space");  // the report waits for a key
     EXPECT_EQ(runDesign(&fakeEditor), 0);
     const std::string report = "Errore numero " + std::to_string(c.editorStatus) + ". Consultare leggimi.doc.";
     const std::string dump = platform::pc().textDump();

@@ -261,6 +261,22 @@ TEST_F(SectionDrawing, SizesThatCannotBeScaledLeaveTheViewportEmpty) {
     EXPECT_EQ(countColour(services::colours().panel, {1, 1, 399, 399}), 399L * 399L);
 }
 
+// Absurd numbers (which the editors refuse) still give a sound drawing:
+// every coordinate stays an int, whatever the scale; the sanitizers watch.
+TEST_F(SectionDrawing, AbsurdNumbersDrawWithoutOverflow) {
+    section::ProfileRecord record;
+    for (float& value : record.properties.values) value = 1e30f;
+    for (int type = 1; type <= 9; ++type) {
+        for (double huge : {1e300, 1e20, 1e-300}) {
+            DimensionSet d = profileOfType(type);
+            d.values[0] = huge;  // the height: a needle or a line
+            for (int mode : {modeSection, modeDimensions, modeResults, 3}) draw(d, mode, type, "ABSURD", &record, 0.7f);
+            for (double& v : d.values) v *= huge;
+            for (int mode : {modeSection, modeDimensions, modeResults}) draw(d, mode, type, "ABSURD", &record, 0.7f);
+        }
+    }
+}
+
 // Reference picture: an I of type 4 as the editor shows it after the
 // computation, with shear centre, "CT", "G" and the six axes (rewrite it with
 // LOMI_UPDATE_REFERENCES=1 when the drawing changes on purpose).

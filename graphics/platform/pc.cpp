@@ -1,6 +1,7 @@
 #include "graphics/platform/pc.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -34,19 +35,23 @@ struct CellLook {
     bool underline = false;
 };
 
-// Paints one character cell of `height` lines with its top left pixel at
-// (x0, y0): glyph pixels in fg, the rest in bg, the last line all fg when
-// underlined. The cell starts inside the surface; what runs past its right
-// or bottom edge is left out.
-void paintGlyph(raster::Surface& surface, int x0, int y0, int height, std::uint8_t character, std::uint8_t fg,
-                std::uint8_t bg, bool underline) {
+// Paints one character cell of `cellWide` x `height` pixels with its top
+// left pixel at (x0, y0): glyph pixels in fg, the rest in bg, the last line
+// all fg when underlined. Glyphs are 8 wide; in a wider cell the ninth column
+// repeats the eighth for the line-drawing characters 0xC0-0xDF, so that
+// frames join, and is blank otherwise. The cell starts inside the surface;
+// what runs past its right or bottom edge is left out.
+void paintGlyph(raster::Surface& surface, int x0, int y0, int cellWide, int height, std::uint8_t character,
+                std::uint8_t fg, std::uint8_t bg, bool underline) {
     const std::uint8_t* glyph = cellfont::glyphRows(height, character);
-    const int width = std::min(cellWidth, surface.width - x0);
+    const int width = std::min(cellWide, surface.width - x0);
     if (x0 < 0 || y0 < 0 || width <= 0) return;
+    const bool joins = character >= 0xC0 && character <= 0xDF;
     for (int y = 0; y < height && y0 + y < surface.height; ++y) {
         std::uint8_t* out = &surface.at(x0, y0 + y);
-        const unsigned bits = underline && y == height - 1 ? 0xFFu : glyph[y];
-        for (int x = 0; x < width; ++x) out[x] = bits & (0x80u >> x) ? fg : bg;
+        unsigned bits = underline && y == height - 1 ? 0x1FFu : glyph[y] << 1u;
+        if (joins) bits |= bits >> 1 & 1u;
+        for (int x = 0; x < width; ++x) out[x] = bits & (0x100u >> x) ? fg : bg;
     }
 }
 
@@ -54,6 +59,7 @@ void paintGlyph(raster::Surface& surface, int x0, int y0, int height, std::uint8
 
 struct Pc::State {
     PcSettings settings;
+    std::uint32_t clockStartMilliseconds = 0;  // the PC's clock when the set date and time began
     DosDrive drive;
     PrinterPorts printers;
 
@@ -124,8 +130,8 @@ struct Pc::State {
     void paintCell(int screenRow, int screenColumn) {
         if (!graphics()) return;
         const Cell& c = cell(screenRow, screenColumn);
-        const int height = geometry->cellHeight;
-        paintGlyph(frame, (screenColumn - 1) * cellWidth, (screenRow - 1) * height, height, c.character,
+        const int height = geometry->cellHeight, width = geometry->cellWidth;
+        paintGlyph(frame, (screenColumn - 1) * width, (screenRow - 1) * height, width, height, c.character,
                    mask(c.attribute & 15), mask(background), false);
     }
 
@@ -139,9 +145,9 @@ struct Pc::State {
         for (int r = fromRow; r <= toRow; ++r)
             for (int c = fromColumn; c <= toColumn; ++c) cell(r, c) = blank;
         if (graphics()) {
-            const int height = geometry->cellHeight;
-            const int x2 = toColumn * cellWidth - 1;
-            raster::rectangle(frame, true, (fromColumn - 1) * cellWidth, (fromRow - 1) * height, x2, toRow * height - 1,
+            const int height = geometry->cellHeight, width = geometry->cellWidth;
+            const int x2 = toColumn * width - 1;
+            raster::rectangle(frame, true, (fromColumn - 1) * width, (fromRow - 1) * height, x2, toRow * height - 1,
                               mask(background));
         }
     }
@@ -151,9 +157,11 @@ struct Pc::State {
         for (int r = top; r < bottom; ++r)
             for (int c = left; c <= right; ++c) cell(r, c) = cell(r + 1, c);
         if (graphics()) {
-            const int height = geometry->cellHeight;
-            const int x1 = (left - 1) * cellWidth, x2 = std::min(right * cellWidth, frame.width);
-            for (int y = (top - 1) * height; y < (bottom - 1) * height; ++y)
+            const int height = geometry->cellHeight, width = geometry->cellWidth;
+            const int x1 = (left - 1) * width, x2 = std::min(right * width, frame.width);
+            // The last row may be cut by the screen's edge: nothing is read below it.
+            const int yEnd = std::min((bottom - 1) * height, frame.height - height);
+            for (int y = (top - 1) * height; y < yEnd; ++y)
                 for (int x = x1; x < x2; ++x) frame.at(x, y) = frame.at(x, y + height);
         }
         clearCells(bottom, left, bottom, right);
@@ -213,6 +221,7 @@ Pc::Pc(std::unique_ptr<Backend> backend) : Pc(std::move(backend), PcSettings{}) 
 Pc::Pc(std::unique_ptr<Backend> backend, const PcSettings& settings)
     : state_(std::make_unique<State>(settings)), backend_(std::move(backend)) {
     state_->enterMode(*findMode(startMode(settings.hardware)));
+    if (settings.clockStart) state_->clockStartMilliseconds = backend_->milliseconds();
 }
 
 Pc::~Pc() = default;
@@ -484,23 +493,70 @@ void Pc::tone(int hertz, int milliseconds) { backend_->tone(hertz, milliseconds)
 std::uint32_t Pc::clockMilliseconds() { return backend_->milliseconds(); }
 
 namespace {
+
 std::tm localNow() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     return local;
 }
+
+bool parseDigits(std::string_view text, int& value) {
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return true;
+}
+
 }  // namespace
 
-Date Pc::date() const {
-    const std::tm now = localNow();
-    return {now.tm_mday, now.tm_mon + 1, now.tm_year + 1900};
+bool parseDateTime(std::string_view text, DateTime& dateTime) {
+    // YYYY-MM-DDTHH:MM:SS
+    constexpr std::string_view shape = "dddd-dd-ddTdd:dd:dd";
+    if (text.size() != shape.size()) return false;
+    for (std::size_t i = 0; i < shape.size(); ++i)
+        if (shape[i] != 'd' && text[i] != shape[i]) return false;
+    DateTime parsed;
+    if (!parseDigits(text.substr(0, 4), parsed.date.year) || !parseDigits(text.substr(5, 2), parsed.date.month) ||
+        !parseDigits(text.substr(8, 2), parsed.date.day) || !parseDigits(text.substr(11, 2), parsed.time.hours) ||
+        !parseDigits(text.substr(14, 2), parsed.time.minutes) || !parseDigits(text.substr(17, 2), parsed.time.seconds))
+        return false;
+    const std::chrono::year_month_day day{std::chrono::year(parsed.date.year),
+                                          std::chrono::month(static_cast<unsigned>(parsed.date.month)),
+                                          std::chrono::day(static_cast<unsigned>(parsed.date.day))};
+    if (!day.ok() || parsed.date.year < 1980 || parsed.date.year > 2099 || parsed.time.hours > 23 ||
+        parsed.time.minutes > 59 || parsed.time.seconds > 59)
+        return false;
+    dateTime = parsed;
+    return true;
 }
 
-Time Pc::time() const {
-    const std::tm now = localNow();
-    return {now.tm_hour, now.tm_min, std::min(now.tm_sec, 59)};
+DateTime Pc::dateTime() const {
+    if (!state_->settings.clockStart) {
+        const std::tm now = localNow();
+        return {{now.tm_mday, now.tm_mon + 1, now.tm_year + 1900}, {now.tm_hour, now.tm_min, std::min(now.tm_sec, 59)}};
+    }
+    using namespace std::chrono;
+    const DateTime& start = *state_->settings.clockStart;
+    const sys_days startDay{year_month_day{year(start.date.year), month(static_cast<unsigned>(start.date.month)),
+                                           day(static_cast<unsigned>(start.date.day))}};
+    const std::uint32_t elapsed = backend_->milliseconds() - state_->clockStartMilliseconds;
+    const sys_seconds instant = startDay + hours(start.time.hours) + minutes(start.time.minutes) +
+                                seconds(start.time.seconds) + seconds(elapsed / 1000);
+    const sys_days today = floor<days>(instant);
+    const year_month_day date{today};
+    const hh_mm_ss<seconds> clock{instant - today};
+    return {{static_cast<int>(static_cast<unsigned>(date.day())), static_cast<int>(static_cast<unsigned>(date.month())),
+             static_cast<int>(date.year())},
+            {static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+             static_cast<int>(clock.seconds().count())}};
 }
+
+Date Pc::date() const { return dateTime().date; }
+
+Time Pc::time() const { return dateTime().time; }
 
 // --- Files -------------------------------------------------------------------
 
@@ -521,8 +577,8 @@ Frame Pc::renderScreen(bool blinkVisible, bool cursorVisible) const {
     for (int r = 1; r <= s.rows(); ++r) {
         for (int c = 1; c <= textColumns; ++c) {
             const CellLook look = s.cellLook(s.cell(r, c), blinkVisible);
-            paintGlyph(screen, (c - 1) * cellWidth, (r - 1) * height, height, s.cell(r, c).character, look.fg, look.bg,
-                       look.underline);
+            paintGlyph(screen, (c - 1) * cellWidth, (r - 1) * height, cellWidth, height, s.cell(r, c).character,
+                       look.fg, look.bg, look.underline);
         }
     }
     if (cursorVisible && !(s.cursorShape & cursor::hidden)) {

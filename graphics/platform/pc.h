@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -126,9 +127,22 @@ class Backend;
 class DosDrive;
 class PrinterPorts;
 
+struct DateTime {
+    Date date;
+    Time time;
+};
+
+// "YYYY-MM-DDTHH:MM:SS", a real date of the years 1980 to 2099 (the range of
+// the DOS date) and a time of day; false for anything else.
+bool parseDateTime(std::string_view text, DateTime& dateTime);
+
 struct PcSettings {
     DisplayHardware hardware = DisplayHardware::Vga;
     std::filesystem::path driveRoot = ".";
+    // When set, the date and time start from this instant and advance with
+    // the PC's millisecond clock instead of following the host's clock, so
+    // that a headless run always sees the same times.
+    std::optional<DateTime> clockStart;
 };
 
 class Pc {
@@ -221,6 +235,7 @@ public:
     std::uint32_t clockMilliseconds();
     Date date() const;
     Time time() const;
+    DateTime dateTime() const;
 
     // --- Files ---------------------------------------------------------------
     // Host path of a DOS path: "\x\y" and "C:\x" lie under the drive root,
@@ -248,7 +263,8 @@ private:
 };
 
 // The PC of this process, made at first use from the platform settings
-// (LOMI_VIDEO, LOMI_KEYS, LOMI_DRIVE, LOMI_ADAPTER, LOMI_LPTn, LOMI_SCALE).
+// (LOMI_VIDEO, LOMI_KEYS, LOMI_DRIVE, LOMI_ADAPTER, LOMI_LPTn, LOMI_SCALE,
+// LOMI_CLOCK).
 // A bad setting is reported on standard error and ends the process with status 2.
 Pc& pc();
 
@@ -257,6 +273,10 @@ Pc& pc();
 // LOMI_VIDEO=window is refused as a bad setting.
 using WindowBackendMaker = std::unique_ptr<Backend> (*)(int scale, std::string& error);
 void setWindowBackendMaker(WindowBackendMaker maker);
+
+// The PC of this process for a program without a window (the calculator):
+// made from the platform settings as if LOMI_VIDEO were "headless".
+Pc& headlessPc();
 
 // Replace the PC of this process (tests). Returns the previous one.
 std::unique_ptr<Pc> installPc(std::unique_ptr<Pc> replacement);

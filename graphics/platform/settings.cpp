@@ -2,7 +2,8 @@
 // variables, read here and nowhere else):
 //
 //   LOMI_VIDEO    "window" (default) or "headless"
-//   LOMI_KEYS     key script of a headless run, unused in the window (default:
+//   LOMI_KEYS     key script of a headless run, a regular file of at most
+//                 4 MiB, unused in the window (default:
 //                 none, so the first wait for a key ends the run with status 4)
 //   LOMI_DRIVE    host directory standing for the drive root (default
 //                 $XDG_DATA_HOME/lomi, else ~/.local/share/lomi); when set, it
@@ -11,13 +12,16 @@
 //                 vgamono, mda
 //   LOMI_LPT1..3  "file:PATH" or "|COMMAND"; unset leaves the port unconnected
 //   LOMI_SCALE    window scale 1-16, or 0 (default) to fit the desktop
+//   LOMI_CLOCK    YYYY-MM-DDTHH:MM:SS: the PC's date and time start from
+//                 this instant (default: the host's local time)
 //
 // A bad value is reported on standard error and ends the process with status
 // 2 before anything is shown.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <string>
 
 #include "graphics/platform/backend.h"
 #include "graphics/platform/dos_files.h"
@@ -59,20 +63,32 @@ std::filesystem::path defaultDriveRoot() {
     return ".";
 }
 
-bool readWholeFile(const std::string& path, std::string& text) {
+// A key script is a small text: anything but a regular file (a device, a
+// FIFO, a directory) would block, read for ever or read as nothing.
+constexpr std::uintmax_t largestKeyScript = 4u << 20;
+
+// Empty when the key script was read into `text`, else what is wrong with it.
+std::string readKeyScriptFile(const std::string& path, std::string& text) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return "cannot read key script \"" + path + "\"";
+    if (!std::filesystem::is_regular_file(path, error)) return "key script \"" + path + "\" is not a regular file";
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > largestKeyScript)
+        return "key script \"" + path + "\" is larger than " + std::to_string(largestKeyScript >> 20) + " MiB";
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    text = content.str();
-    return !in.bad();
+    if (!in) return "cannot read key script \"" + path + "\"";
+    text.assign(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return "cannot read key script \"" + path + "\"";
+    return {};
 }
 
-std::unique_ptr<Pc> pcFromSettings() {
+std::unique_ptr<Pc> pcFromSettings(bool forceHeadless) {
     const std::string video = setting("LOMI_VIDEO");
     if (!video.empty() && video != "window" && video != "headless")
         refuse("LOMI_VIDEO must be \"window\" or \"headless\", not \"" + video + "\"");
-    const bool headless = video == "headless";
+    const bool headless = forceHeadless || video == "headless";
 
     PcSettings settings;
     const std::string adapter = setting("LOMI_ADAPTER");
@@ -88,6 +104,14 @@ std::unique_ptr<Pc> pcFromSettings() {
         if (*end != '\0' || value < 0 || value > largestScale)
             refuse("LOMI_SCALE \"" + scaleText + "\" is not a whole number from 0 to " + std::to_string(largestScale));
         scale = static_cast<int>(value);
+    }
+
+    const std::string clock = setting("LOMI_CLOCK");
+    if (!clock.empty()) {
+        DateTime start;
+        if (!parseDateTime(clock, start))
+            refuse("LOMI_CLOCK \"" + clock + "\" is not a date and time YYYY-MM-DDTHH:MM:SS of the years 1980-2099");
+        settings.clockStart = start;
     }
 
     const std::string driveText = setting("LOMI_DRIVE");
@@ -115,7 +139,8 @@ std::unique_ptr<Pc> pcFromSettings() {
         const std::string keys = setting("LOMI_KEYS");
         if (!keys.empty()) {
             std::string text;
-            if (!readWholeFile(keys, text)) refuse("LOMI_KEYS: cannot read key script \"" + keys + "\"");
+            if (const std::string problem = readKeyScriptFile(keys, text); !problem.empty())
+                refuse("LOMI_KEYS: " + problem);
             if (!parseKeyScript(text, script, error)) refuse("key script \"" + keys + "\", " + error);
         }
         backend = makeHeadlessBackend(std::move(script));
@@ -135,7 +160,13 @@ void setWindowBackendMaker(WindowBackendMaker maker) { windowBackendMaker = make
 
 Pc& pc() {
     std::unique_ptr<Pc>& current = currentPc();
-    if (!current) current = pcFromSettings();
+    if (!current) current = pcFromSettings(false);
+    return *current;
+}
+
+Pc& headlessPc() {
+    std::unique_ptr<Pc>& current = currentPc();
+    if (!current) current = pcFromSettings(true);
     return *current;
 }
 

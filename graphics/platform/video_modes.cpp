@@ -6,11 +6,13 @@ namespace lomi::platform {
 
 namespace {
 
+// The Hercules page has the monochrome text mode's 9 x 14 cells, so that 80
+// columns and 25 rows cover it (the last row loses its two bottom lines).
 constexpr ModeGeometry modes[] = {
     {mode::colourText, false, 0, 0, 25, 16}, {mode::greyText, false, 0, 0, 25, 16},
     {mode::monoText, false, 0, 0, 25, 16},   {mode::vga16, true, 640, 480, 30, 16},
     {mode::vga2, true, 640, 480, 30, 16},    {mode::ega16, true, 640, 350, 25, 14},
-    {mode::egaMono, true, 640, 350, 25, 14}, {mode::hercules, true, 720, 348, 25, 13},
+    {mode::egaMono, true, 640, 350, 25, 14}, {mode::hercules, true, 720, 348, 25, 14, 9},
     {mode::cga2, true, 640, 200, 25, 8},
 };
 

@@ -38,10 +38,11 @@ struct ModeGeometry {
     int height = 0;
     int textRows = 25;    // 80 columns always
     int cellHeight = 16;  // pixel rows of a character cell
+    int cellWidth = 8;    // pixel columns of a character cell; glyphs are 8 wide
 };
 
 constexpr int textColumns = 80;
-constexpr int cellWidth = 8;
+constexpr int cellWidth = 8;  // of the text modes
 // Text modes are shown (window, screenshots) with 8 x 16 cells.
 constexpr int textScreenWidth = textColumns * cellWidth;
 constexpr int textScreenHeight = 25 * 16;

@@ -8,21 +8,26 @@ ColourScheme& colours() {
 }
 
 void assignTextRoles(ColourScheme& s, bool monochrome) {
-    // Columns: colour display, monochrome display.
+    // Columns: colour display, monochrome display. The monochrome column
+    // speaks in the attributes a monochrome display knows (normal 7, bright
+    // 15, reverse 0 on 7, underline 1 and 9) and stays readable as the grey
+    // shades of a VGA on a monochrome monitor: the menu cursor is reverse
+    // video, enabled entries bright, disabled ones normal, the header and the
+    // banner reverse, the frame normal.
     auto pick = [monochrome](int colour, int mono) { return monochrome ? mono : colour; };
     s.frameText = pick(8, 7);
-    s.frameBackground = pick(0, 7);
-    s.headerText = pick(14, 15);
+    s.frameBackground = pick(0, 0);
+    s.headerText = pick(14, 0);
     s.headerBackground = pick(1, 7);
-    s.bannerText = pick(2, 7);
+    s.bannerText = pick(2, 0);
     s.bannerBackground = pick(1, 7);
     s.entryText = pick(7, 15);
     s.disabledEntryText = pick(8, 7);
-    s.workBackground = pick(0, 7);
-    s.highlightText = pick(15, 7);
+    s.workBackground = pick(0, 0);
+    s.highlightText = pick(15, 0);
     s.highlightBackground = pick(4, 7);
-    s.highlightedDisabledText = pick(15, 15);
-    s.titleText = pick(9, 7);
+    s.highlightedDisabledText = pick(15, 9);
+    s.titleText = pick(9, 15);
     s.titleBackground = pick(0, 0);
     s.noteText = pick(3, 7);
     s.attentionText = pick(20, 31);
@@ -31,7 +36,11 @@ void assignTextRoles(ColourScheme& s, bool monochrome) {
 }
 
 void assignGraphicsRoles(ColourScheme& s, int modeColours) {
-    // Column index: 0 for 16 colours, 1 for 4, 2 for everything else.
+    // Column index: 0 for 16 colours, 1 for 4, 2 for everything else. The
+    // four colours are black, cyan, magenta and white; the panel is cyan, so
+    // text on it is black, magenta or white. The results and criteria roles
+    // are text colours shown in a text mode: the colour text mode on a colour
+    // display, the monochrome mode 7 on Hercules and a monochrome EGA.
     const int c = modeColours == 16 ? 0 : modeColours == 4 ? 1 : 2;
     auto pick = [c](int sixteen, int four, int two) { return c == 0 ? sixteen : c == 1 ? four : two; };
     s.panel = pick(1, 1, 1);
@@ -45,20 +54,20 @@ void assignGraphicsRoles(ColourScheme& s, int modeColours) {
     s.shearCentreMark = {pick(4, 1, 0), pick(14, 2, 1)};
     s.centroidMark = {pick(9, 1, 0), pick(14, 2, 1)};
     s.gridCursor = pick(12, 2, 0);
-    s.inputText = pick(10, 1, 0);
+    s.inputText = pick(10, 0, 0);
     s.accent = pick(15, 2, 0);
     s.prompt = pick(10, 3, 1);
     s.error = pick(4, 3, 1);
     s.reportText = pick(3, 1, 1);
     s.classColours = c == 0 ? ClassColours{15, 8, 6, 4} : c == 1 ? ClassColours{2, 2, 0, 3} : ClassColours{1, 1, 1, 1};
-    s.resultsText = pick(10, 1, 1);
-    s.resultsBackground = pick(9, 0, 0);
+    s.resultsText = pick(10, 10, 10);
+    s.resultsBackground = pick(9, 9, 9);
     s.strokeText = pick(15, 1, 1);
-    s.criteriaText = pick(7, 7, 15);
-    s.criteriaBackground = pick(0, 0, 7);
-    s.criteriaFieldText = pick(3, 3, 7);
-    s.criteriaFieldBackground = pick(0, 0, 7);
-    s.criteriaEditText = pick(15, 15, 15);
+    s.criteriaText = pick(7, 7, 7);
+    s.criteriaBackground = pick(0, 0, 0);
+    s.criteriaFieldText = pick(3, 3, 15);
+    s.criteriaFieldBackground = pick(0, 0, 0);
+    s.criteriaEditText = pick(15, 15, 0);
     s.criteriaEditBackground = pick(4, 4, 7);
     s.logoShadow = pick(8, 1, 1);
     s.logoAccent = pick(5, 1, 1);

@@ -1,6 +1,7 @@
 #include "graphics/screen_services/keys.h"
 
 #include "graphics/platform/pc.h"
+#include "graphics/screen_services/messages.h"
 
 namespace lomi::services {
 
@@ -9,6 +10,11 @@ namespace key = lomi::platform::key;
 void discardPendingKeys() {
     auto& keyboard = platform::pc();
     while (keyboard.keyAvailable()) keyboard.readKey();
+}
+
+bool isYesKey(int character) {
+    const char yes = messageLanguage() == Language::English ? 'y' : 's';
+    return character == key::enter || character == yes || character == yes - 'a' + 'A';
 }
 
 int stepCyclic(int index, int count, int scanCode) {

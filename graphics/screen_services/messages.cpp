@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,10 @@ namespace {
 
 constexpr std::string_view messageFilePath = "\\varno\\varno.msg";
 constexpr int firstResident = 300;
+// The program uses resident texts up to message 333; a file whose end mark
+// has not come some way after that is damaged, not merely long.
+constexpr int lastResidentSearched = 333 + 32;
+constexpr std::string_view readError = "Error reading message file. Program aborted.";
 
 struct MessageCatalogue {
     platform::DosFile file;
@@ -55,10 +60,17 @@ bool isTrailingSpace(char ch) {
 std::string readMessage(int n) {
     MessageCatalogue& c = catalogue();
     if (!c.file.isOpen()) {
-        if (!c.file.open(messageFilePath, "rb")) stop("Error opening message file. Program aborted.");
+        if (!c.file.open(messageFilePath, "rb")) {
+            const std::string tried = platform::drive().hostPath(messageFilePath).string();
+            std::fprintf(stderr,
+                         "lomi: no message file at %s\n"
+                         "lomi: ./scripts/run installs the data drive; LOMI_DRIVE names another drive folder\n",
+                         tried.c_str());
+            std::fflush(stderr);
+            stop("Error opening message file. Program aborted.");
+        }
         c.length = c.file.length();
     }
-    constexpr std::string_view readError = "Error reading message file. Program aborted.";
     if (n < 1) stop(readError);
 
     // The file starts with one 4-byte offset per message.
@@ -80,6 +92,10 @@ bool loadResidentTexts() {
     std::vector<std::string>& table = residents();
     table.clear();
     for (int n = firstResident;; ++n) {
+        if (n > lastResidentSearched) {
+            table.clear();
+            stop(readError);
+        }
         std::string text = readMessage(n);
         if (!text.empty() && text.front() == '@') return true;  // the end mark, tested before trimming
         while (!text.empty() && isTrailingSpace(text.back())) text.pop_back();
@@ -105,6 +121,13 @@ void releaseResidentTexts() {
     residents().clear();
     residents().shrink_to_fit();
 }
+
+Language messageLanguage() {
+    constexpr int languageText = 12;
+    return residentText(languageText) == "en" ? Language::English : Language::Italian;
+}
+
+void stopOnDamagedMessageFile() { stop(readError); }
 
 void closeMessageFile() {
     MessageCatalogue& c = catalogue();

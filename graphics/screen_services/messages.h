@@ -20,6 +20,17 @@ const std::string& residentText(int i);
 int residentTextCount();
 void releaseResidentTexts();
 
+// The fatal read-error stop (status 1) for a message that is present but
+// cannot be used, such as an input-line template without a usable field: a
+// damaged message file, which no key can get past.
+[[noreturn]] void stopOnDamagedMessageFile();
+
+// The language of the message file, which resident text 12 (message 312)
+// names: "en" is English; anything else, and no resident texts, Italian.
+// The few texts the program holds itself follow it.
+enum class Language { Italian, English };
+Language messageLanguage();
+
 // Closes the message file, so that the next read opens it again (tests).
 void closeMessageFile();
 

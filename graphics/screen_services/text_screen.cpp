@@ -36,8 +36,11 @@ void setColours(int text, long background) {
 }
 
 void clearWorkArea() {
-    setWindow(workArea);
+    // Column 79, between the work area and the frame, is painted with it.
     pc().setBackgroundColour(colours().workBackground);
+    setWindow({workArea.top, workArea.right + 1, workArea.bottom, workArea.right + 1});
+    pc().clearScreen(platform::Clear::Window);
+    setWindow(workArea);
     pc().clearScreen(platform::Clear::Window);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -77,7 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{"signAfterDigitRefused", 10, 0, R"(Esc "1-2" Enter)", 12},
         RealCase{"signLeads", 10, 0, R"(Esc "-.5" Enter)", -0.5},
         RealCase{"fullFieldIgnoresKeys", 4, 0, R"(Esc "12345" Enter)", 1234},
-        RealCase{"lettersRefused", 10, 0, R"(Esc "2x,y3" Enter)", 23},
+        RealCase{"lettersRefused", 10, 0, R"(Esc "2x;y3" Enter)", 23},
+        RealCase{"decimalComma", 10, 0, R"(Esc "1,5" Enter)", 1.5},
+        RealCase{"commaAfterPointRefused", 10, 0, R"(Esc "1.5,2" Enter)", 1.52},
+        RealCase{"pointAfterCommaRefused", 10, 0, R"(Esc "1,5.2" Enter)", 1.52},
+        RealCase{"commaAgainAfterExponent", 10, 0, R"(Esc "25E" Backspace ",5" Enter)", 25.5},
+        RealCase{"commaAgainAfterComma", 10, 0, R"(Esc "1," Backspace ",5" Enter)", 1.5},
         // Backspace gives back what the removed character took.
         RealCase{"exponentAgainButNoPoint", 10, 0, R"(Esc "2.5E" Backspace "E1." Enter)", 25},
         RealCase{"pointAgainAfterExponent", 10, 0, R"(Esc "25E" Backspace ".5" Enter)", 25.5},
@@ -113,9 +119,23 @@ TEST(InputLine, FloatFieldIsRoundedTo32Bits) {
     float value = 0;
     ASSERT_EQ(runLine(R"(Esc "0.1" Enter)", "|10F", {&value}), inputConfirmed);
     EXPECT_EQ(value, 0.1f);
-    value = 0;
-    ASSERT_EQ(runLine(R"(Esc "1E99" Enter)", "|10F", {&value}), inputConfirmed);
-    EXPECT_EQ(value, std::numeric_limits<float>::max());
+}
+
+// A typed value beyond the variable's range is no number (NaN), whatever its sign.
+TEST(InputLine, ValuesBeyondTheRangeAreNoNumber) {
+    for (const char* keys : {R"(Esc "1E99" Enter)", R"(Esc "-1E99" Enter)"}) {
+        float single = 0;
+        ASSERT_EQ(runLine(keys, "|10F", {&single}), inputConfirmed);
+        EXPECT_TRUE(std::isnan(single)) << keys;
+    }
+    for (const char* keys : {R"(Esc "1E400" Enter)", R"(Esc "-1E400" Enter)"}) {
+        double value = 0;
+        ASSERT_EQ(runLine(keys, "|10D", {&value}), inputConfirmed);
+        EXPECT_TRUE(std::isnan(value)) << keys;
+    }
+    double largest = 0;
+    ASSERT_EQ(runLine(R"(Esc "1.7E308" Enter)", "|10D", {&largest}), inputConfirmed);
+    EXPECT_EQ(largest, 1.7e308);
 }
 
 TEST(InputLine, IntegerFields) {
@@ -153,7 +173,7 @@ TEST(InputLine, TextFields) {
                       {std::span<char>(exact), std::span<char>(shorter), &answer}),
               inputConfirmed);
     EXPECT_STREQ(exact.data(), "help!");
-    EXPECT_STREQ(shorter.data(), "xy   ");  // started blank, padded to the width
+    EXPECT_STREQ(shorter.data(), "abcxy");  // offered without padding, typing goes on after it
     EXPECT_EQ(answer, 'y');                 // full C field: typing ignored
     ASSERT_EQ(runLine(R"(Backspace "n" Enter)", "ok? |1C", {&answer}), inputConfirmed);
     EXPECT_EQ(answer, 'n');

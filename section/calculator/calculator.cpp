@@ -6,6 +6,7 @@
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "section/calculator/classification_json.h"
@@ -22,8 +23,9 @@ constexpr std::string_view usageText =
     "usage: lomi-section TYPE LABEL=VALUE ... [sl=LEG | a=THROAT]\n"
     "       lomi-section --batch  (one profile a line on standard input)\n"
     "       lomi-section TYPE LABEL=VALUE ... --listing FILE [--unit mm|cm|dm|m|in|ft|yd] [--name NAME]\n"
-    "       --fy FY with either form adds the classes for the yield strength FY\n"
-    "TYPE 1-9; lengths in millimetres under the labels B F C S H T L W X Z;\n"
+    "       lomi-section TYPE LABEL=VALUE ... --dxf FILE [--name NAME]  (also its DXF drawing)\n"
+    "TYPE 1-9; lengths in millimetres (0.001 to 1000000) under the labels B F C S H T L W X Z;\n"
+    "       --fy FY with any form adds the classes for the yield strength FY\n"
     "without sl= or a= the default weld is used.\n";
 
 constexpr std::size_t maxWords = 16;
@@ -61,8 +63,16 @@ void appendNumberText(std::string& out, double value) {
     appendNumber(out, value);
 }
 
+// A decimal comma reads as the point, as in the editors' number fields.
 std::optional<double> parseNumber(std::string_view text) {
     if (text.empty()) return std::nullopt;
+    if (text.find(',') != std::string_view::npos) {
+        if (text.find('.') != std::string_view::npos) return std::nullopt;
+        std::string pointed(text);
+        pointed[pointed.find(',')] = '.';
+        if (pointed.find(',') != std::string::npos) return std::nullopt;
+        return parseNumber(pointed);
+    }
     double value = 0;
     const char* first = text.data();
     if (*first == '+' && text.size() > 1 && text[1] != '-' && text[1] != '+')
@@ -117,115 +127,124 @@ void appendJson(std::string& json, ProfileType type, const DimensionSet& dimensi
     json += "}}";
 }
 
-}  // namespace
-
-int computeWords(std::span<const std::string_view> words, ComputedProfile& profile, std::string& error) {
-    if (words.empty()) {
-        error = "no profile type given";
-        return exitBadInput;
-    }
-    const std::optional<ProfileType> parsedType = parseType(words[0]);
-    if (!parsedType) {
-        error = "profile type must be a number 1 to 9, not " + quoted(words[0]);
-        return exitBadInput;
-    }
-    const ProfileType type = *parsedType;
-    const Family family = familyOf(type);
-    const std::span<const Dimension> entered = enteredDimensions(type);
-
-    std::array<std::optional<double>, maxDimensionCount> typed{};  // by Dimension
+// A profile as typed: its type and the values under their labels, before any check.
+struct TypedProfile {
+    ProfileType type = 0;
+    std::array<std::optional<double>, maxDimensionCount> values{};  // by Dimension
     std::optional<double> leg, throat;
-    for (std::string_view word : words.subspan(1)) {
-        const std::size_t equals = word.find('=');
-        if (equals == std::string_view::npos) {
-            error = quoted(word) + " is not LABEL=VALUE";
-            return exitBadInput;
-        }
-        const std::string_view label = word.substr(0, equals);
-        const std::string_view text = word.substr(equals + 1);
-        std::optional<double>* slot = nullptr;
-        if (label == "sl" || label == "a") {
-            if (!asksWeld(type)) {
-                error = "type 7 takes no weld: " + quoted(word);
-                return exitBadInput;
-            }
-            slot = label == "sl" ? &leg : &throat;
-        } else {
-            for (Dimension d : entered)
-                if (screenLabel(d) == label) slot = &typed[static_cast<std::size_t>(d)];
-        }
-        if (slot == nullptr) {
-            error = "unknown label " + quoted(label) + " for type " + std::to_string(type) + " (expected " +
-                    expectedLabels(type) + ")";
-            return exitBadInput;
-        }
-        if (slot->has_value()) {
-            error = "label " + quoted(label) + " given twice";
-            return exitBadInput;
-        }
-        const std::optional<double> value = parseNumber(text);
-        if (!value) {
-            error = std::string(label) + " = " + quoted(text) + " is not a finite number";
-            return exitBadInput;
-        }
-        if (*value < 0) {
-            error = std::string(label) + " = " + std::string(text) + " is negative (message " +
-                    std::to_string(messageNotPositive) + ")";
-            return exitBadInput;
-        }
-        *slot = *value;
-    }
-    if (leg && throat) {
-        error = "give the weld as sl= or as a=, not both";
-        return exitBadInput;
-    }
-    for (Dimension d : entered) {
-        if (!typed[static_cast<std::size_t>(d)]) {
-            error = "missing " + std::string(screenLabel(d)) + " (type " + std::to_string(type) + " takes " +
-                    expectedLabels(type) + ")";
-            return exitBadInput;
-        }
-    }
+};
 
-    // The editor's order: each value is checked against those typed before it.
-    DimensionSet working = makeDimensionSet(family);
-    for (Dimension d : entered) {
-        const double value = *typed[static_cast<std::size_t>(d)];
+bool fail(std::string& error, std::string text) {
+    error = std::move(text);
+    return false;
+}
+
+// Reads one LABEL=VALUE word into its slot of `typed`.
+bool parseLabelledValue(std::string_view word, TypedProfile& typed, std::string& error) {
+    const std::size_t equals = word.find('=');
+    if (equals == std::string_view::npos) return fail(error, quoted(word) + " is not LABEL=VALUE");
+    const std::string_view label = word.substr(0, equals);
+    const std::string_view text = word.substr(equals + 1);
+    std::optional<double>* slot = nullptr;
+    if (label == "sl" || label == "a") {
+        if (!asksWeld(typed.type)) return fail(error, "type 7 takes no weld: " + quoted(word));
+        slot = label == "sl" ? &typed.leg : &typed.throat;
+    } else {
+        for (Dimension d : enteredDimensions(typed.type))
+            if (screenLabel(d) == label) slot = &typed.values[static_cast<std::size_t>(d)];
+    }
+    if (slot == nullptr)
+        return fail(error, "unknown label " + quoted(label) + " for type " + std::to_string(typed.type) +
+                               " (expected " + expectedLabels(typed.type) + ")");
+    if (slot->has_value()) return fail(error, "label " + quoted(label) + " given twice");
+    const std::optional<double> value = parseNumber(text);
+    if (!value) return fail(error, std::string(label) + " = " + quoted(text) + " is not a finite number");
+    if (*value < 0)
+        return fail(error, std::string(label) + " = " + std::string(text) + " is negative (message " +
+                               std::to_string(messageNotPositive) + ")");
+    *slot = *value;
+    return true;
+}
+
+// The words as a typed profile: a known type, known labels each once, every
+// entered dimension present, numbers that are finite and not negative.
+bool parseProfile(std::span<const std::string_view> words, TypedProfile& typed, std::string& error) {
+    if (words.empty()) return fail(error, "no profile type given");
+    const std::optional<ProfileType> type = parseType(words[0]);
+    if (!type) return fail(error, "profile type must be a number 1 to 9, not " + quoted(words[0]));
+    typed.type = *type;
+    for (std::string_view word : words.subspan(1))
+        if (!parseLabelledValue(word, typed, error)) return false;
+    if (typed.leg && typed.throat) return fail(error, "give the weld as sl= or as a=, not both");
+    for (Dimension d : enteredDimensions(typed.type))
+        if (!typed.values[static_cast<std::size_t>(d)])
+            return fail(error, "missing " + std::string(screenLabel(d)) + " (type " + std::to_string(typed.type) +
+                                   " takes " + expectedLabels(typed.type) + ")");
+    return true;
+}
+
+bool failedCheck(std::string_view label, double value, const RuleResult& check, std::string& error) {
+    error = "check failed: " + std::string(label) + " = ";
+    appendNumber(error, value);
+    if (check.message == messageOutOfRange)
+        error += " is outside " + std::string(check.condition);
+    else if (check.message == messageNotPositive)
+        error += " does not satisfy " + std::string(label) + " " + std::string(check.condition);
+    else
+        error += " does not satisfy " + std::string(check.condition);
+    error += " (message " + std::to_string(check.message) + ")";
+    return false;
+}
+
+// The editor's checks in the editor's order (each value against those typed
+// before it, then the geometry), then the derived dimensions and the weld.
+bool checkProfile(const TypedProfile& typed, DimensionSet& working, std::string& error) {
+    const ProfileType type = typed.type;
+    working = makeDimensionSet(familyOf(type));
+    for (Dimension d : enteredDimensions(type)) {
+        const double value = *typed.values[static_cast<std::size_t>(d)];
         const RuleResult check = checkValue(type, d, value, working);
-        if (!check.passed()) {
-            std::string condition(check.condition);
-            if (check.message == messageNotPositive) condition = std::string(screenLabel(d)) + " " + condition;
-            error = "check failed: " + std::string(screenLabel(d)) + " = ";
-            appendNumber(error, value);
-            error += " does not satisfy " + condition + " (message " + std::to_string(check.message) + ")";
-            return exitBadInput;
-        }
+        if (!check.passed()) return failedCheck(screenLabel(d), value, check, error);
         working.set(d, value);
     }
     applyDerivedDimensions(type, working);
     const RuleResult geometry = checkGeometry(type, working);
-    if (!geometry.passed()) {
-        error = "check failed: geometry " + std::string(geometry.condition) + " (message " +
-                std::to_string(geometry.message) + ")";
-        return exitBadInput;
-    }
+    if (!geometry.passed())
+        return fail(error, "check failed: geometry " + std::string(geometry.condition) + " (message " +
+                               std::to_string(geometry.message) + ")");
     double weldThroat = defaultWeldThroat(working);
-    if (leg) weldThroat = *leg / std::sqrt(2.0);
-    if (throat) weldThroat = *throat;
-    working.set(Dimension::Throat, weldThroat);
-
-    ProfileRecord record;
-    SectionOutline outline;
-    const int status = computeProfile(working, type, record, outline);
-    if (status != statusOk) {
-        error = status == statusNoShearCentre
-                    ? "the shear centre cannot be computed (status 3)"
-                    : "the profile cannot be computed (status " + std::to_string(status) + ")";
-        return exitBadInput;
+    for (const auto& [label, typedWeld] : {std::pair{"sl", typed.leg}, std::pair{"a", typed.throat}}) {
+        if (!typedWeld) continue;
+        const RuleResult check = checkWeld(*typedWeld);
+        if (!check.passed()) return failedCheck(label, *typedWeld, check, error);
     }
-    profile.type = type;
-    profile.dimensions = working;
-    profile.record = record;
+    if (typed.leg) weldThroat = *typed.leg / std::sqrt(2.0);
+    if (typed.throat) weldThroat = *typed.throat;
+    working.set(Dimension::Throat, weldThroat);
+    return true;
+}
+
+bool computeChecked(ProfileType type, const DimensionSet& dimensions, ProfileRecord& record, std::string& error) {
+    SectionOutline outline;
+    const int status = computeProfile(dimensions, type, record, outline);
+    if (status == statusOk) return true;
+    switch (status) {
+        case statusNoShearCentre: return fail(error, "the shear centre cannot be computed (status 3)");
+        case statusNotFinite:
+            return fail(error, "the properties are not all finite single-precision numbers (status " +
+                                   std::to_string(status) + ")");
+        default: return fail(error, "the profile cannot be computed (status " + std::to_string(status) + ")");
+    }
+}
+
+}  // namespace
+
+int computeWords(std::span<const std::string_view> words, ComputedProfile& profile, std::string& error) {
+    TypedProfile typed;
+    if (!parseProfile(words, typed, error) || !checkProfile(typed, profile.dimensions, error) ||
+        !computeChecked(typed.type, profile.dimensions, profile.record, error))
+        return exitBadInput;
+    profile.type = typed.type;
     return exitOk;
 }
 
@@ -284,27 +303,97 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err, std::option
     return exitStatus;
 }
 
+Options parseOptions(std::span<const std::string_view> arguments, std::string& error) {
+    // One row an option; an option that takes a value reads it as the next
+    // argument or after "=" ("--name VALUE" or "--name=VALUE").
+    struct OptionRow {
+        std::string_view name;
+        bool takesValue;
+        bool (*apply)(Options&, std::string_view value, std::string& error);
+    };
+    static constexpr OptionRow table[] = {
+        {"--help", false, [](Options& o, std::string_view, std::string&) { return o.help = true; }},
+        {"-h", false, [](Options& o, std::string_view, std::string&) { return o.help = true; }},
+        {"--batch", false, [](Options& o, std::string_view, std::string&) { return o.batch = true; }},
+        {"--dxf", true, [](Options& o, std::string_view v, std::string& e) { return setDrawingFile(o, v, e); }},
+        {"--name", true, [](Options& o, std::string_view v, std::string& e) { return setDrawingName(o, v, e); }},
+    };
+
+    Options options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (argument.empty() || argument[0] != '-') {
+            options.profileWords.push_back(argument);
+            continue;
+        }
+        const std::string_view name = argument.substr(0, argument.find('='));
+        const OptionRow* row = nullptr;
+        for (const OptionRow& candidate : table)
+            if (candidate.name == name) row = &candidate;
+        if (row == nullptr) {
+            error = "unknown option " + quoted(argument);
+            options.valid = false;
+            return options;
+        }
+        std::string_view value;
+        if (name.size() < argument.size()) {
+            if (!row->takesValue) {
+                error = quoted(name) + " takes no value";
+                options.valid = false;
+                return options;
+            }
+            value = argument.substr(name.size() + 1);
+        } else if (row->takesValue) {
+            if (i + 1 == arguments.size()) {
+                error = quoted(name) + " needs a value";
+                options.valid = false;
+                return options;
+            }
+            value = arguments[++i];
+        }
+        if (!row->apply(options, value, error)) {
+            options.valid = false;
+            return options;
+        }
+    }
+    if (!checkDrawingOptions(options, error)) {
+        options.valid = false;
+        return options;
+    }
+    if (options.batch && !options.profileWords.empty()) {
+        error = "--batch reads the profiles from standard input, not from the command line";
+        options.valid = false;
+    }
+    return options;
+}
+
 int run(std::span<const std::string_view> allArguments, std::istream& in, std::ostream& out, std::ostream& err) {
     if (asksForListing(allArguments)) return runListing(allArguments, err);
-    std::vector<std::string_view> rest;
+    std::vector<std::string_view> arguments;
     std::optional<float> fy;
-    std::string fyError;
-    if (takeYieldStrength(allArguments, rest, fy, fyError) != exitOk) {
-        err << "lomi-section: " << fyError << '\n';
+    std::string error;
+    if (takeYieldStrength(allArguments, arguments, fy, error) != exitOk) {
+        err << "lomi-section: " << error << '\n';
         return exitBadInput;
     }
-    const std::span<const std::string_view> arguments = rest;
-    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+    Options options = parseOptions(arguments, error);
+    options.yieldStrength = fy;
+    if (!options.valid) {
+        err << "lomi-section: " << error << '\n' << usageText;
+        return exitBadInput;
+    }
+    if (options.help) {
         out << usageText;
         return exitOk;
     }
-    if (arguments.size() == 1 && arguments[0] == "--batch") return runBatch(in, out, err, fy);
-    if (arguments.empty()) {
+    if (options.batch) return runBatch(in, out, err, fy);
+    if (options.profileWords.empty()) {
         err << usageText;
         return exitBadInput;
     }
-    std::string json, error;
-    if (calculate(arguments, json, error, fy) != exitOk) {
+    if (options.drawingFile) return runDrawing(options, out, err);
+    std::string json;
+    if (calculate(options.profileWords, json, error, fy) != exitOk) {
         err << "lomi-section: " << error << '\n';
         return exitBadInput;
     }

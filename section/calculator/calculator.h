@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "section/profile.h"
 
@@ -22,14 +23,12 @@ inline constexpr int exitBadInput = 2;
 [[nodiscard]] int calculate(std::span<const std::string_view> words, std::string& json, std::string& error,
                             std::optional<float> fy = std::nullopt);
 
-// A profile computed from the words.
+// The profile the words describe, parsed, checked and computed.
 struct ComputedProfile {
     ProfileType type = 0;
     DimensionSet dimensions;  // millimetres, the weld as its throat
     ProfileRecord record;
 };
-
-// The same checks and computation as calculate, keeping the result.
 int computeWords(std::span<const std::string_view> words, ComputedProfile& profile, std::string& error);
 
 // The same for one line of blank-separated words.
@@ -41,6 +40,29 @@ int computeWords(std::span<const std::string_view> words, ComputedProfile& profi
 // lines are skipped. Returns exitBadInput if any line failed.
 [[nodiscard]] int runBatch(std::istream& in, std::ostream& out, std::ostream& err,
                            std::optional<float> fy = std::nullopt);
+
+// The command line sorted into options and the words of one profile.
+struct Options {
+    bool valid = true;  // false: an unknown option or a bad value, said in the error
+    bool help = false;
+    bool batch = false;
+    std::vector<std::string_view> profileWords;
+    std::optional<std::string_view> drawingFile;  // --dxf FILE
+    std::optional<std::string_view> drawingName;  // --name NAME
+    std::optional<float> yieldStrength;           // --fy FY
+};
+
+Options parseOptions(std::span<const std::string_view> arguments, std::string& error);
+
+// The drawing options (drawing.cpp): each given once, --name only with
+// --dxf, and no drawing of a batch.
+bool setDrawingFile(Options& options, std::string_view file, std::string& error);
+bool setDrawingName(Options& options, std::string_view name, std::string& error);
+bool checkDrawingOptions(const Options& options, std::string& error);
+
+// Prints the profile's JSON like a plain run and writes its DXF drawing to
+// the --dxf file. A file that cannot be opened or written ends with status 3.
+int runDrawing(const Options& options, std::ostream& out, std::ostream& err);
 
 // The whole command line (without the program name).
 [[nodiscard]] int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out,

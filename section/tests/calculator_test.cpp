@@ -2,12 +2,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "section/calculator/calculator.h"
 #include "section/tests/test_support.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/typed_lengths.h"
 
 namespace lomi::section {
 namespace {
@@ -16,6 +19,9 @@ using namespace testing;
 using calculator::calculateLine;
 using calculator::exitBadInput;
 using calculator::exitOk;
+using test_support::refused;
+using test_support::TypedLength;
+using test_support::typedLengths;
 
 // The number after "\"key\":" in a flat JSON text.
 double jsonNumber(const std::string& json, const std::string& key, std::size_t from = 0) {
@@ -114,6 +120,23 @@ TEST(Calculator, BadInputIsNamed) {
     }
 }
 
+// The editor's table of typed lengths, through the calculator.
+TEST(Calculator, TypedLengths) {
+    for (const TypedLength& row : typedLengths) {
+        const std::string line = std::string("2 B=150 F=15 H=100 T=") + (row.weld ? "10 sl=" : "") + row.typed;
+        std::string json, error;
+        const int status = calculateLine(line, json, error);
+        if (row.accepted == refused) {
+            EXPECT_EQ(status, exitBadInput) << row.name;
+            EXPECT_NE(error.find(row.calculatorSays), std::string::npos) << row.name << ": " << error;
+        } else {
+            ASSERT_EQ(status, exitOk) << row.name << ": " << error;
+            EXPECT_EQ(jsonNumber(json, row.weld ? "a" : "T"), row.weld ? row.accepted / std::sqrt(2.0) : row.accepted)
+                << row.name;
+        }
+    }
+}
+
 TEST(Calculator, BatchGoesOnPastBadLines) {
     std::istringstream in(
         "4 B=150 F=15 C=180 S=10 H=100 T=10\n"
@@ -144,6 +167,44 @@ TEST(Calculator, CommandLine) {
     std::ostringstream out2, err2;
     EXPECT_EQ(calculator::run({}, in, out2, err2), exitBadInput);
     EXPECT_NE(err2.str().find("usage"), std::string::npos);
+
+    const std::vector<std::vector<std::string_view>> refused{
+        {"--colour", "4"}, {"--batch=yes"}, {"--batch", "4", "B=150"}};
+    for (const auto& arguments : refused) {
+        std::ostringstream out3, err3;
+        EXPECT_EQ(calculator::run(arguments, in, out3, err3), exitBadInput) << arguments[0];
+        EXPECT_NE(err3.str().find("lomi-section: "), std::string::npos) << err3.str();
+        EXPECT_TRUE(out3.str().empty());
+    }
+    std::ostringstream out4, err4;
+    EXPECT_EQ(calculator::run(std::vector<std::string_view>{"--help"}, in, out4, err4), exitOk);
+    EXPECT_NE(out4.str().find("usage"), std::string::npos);
+}
+
+// The drawing options are refused before anything is written; the drawing
+// itself is checked as a file with the output tests.
+TEST(Calculator, DrawingOptions) {
+    const test_support::TestDirectory folder;
+    const std::string drawing = (folder / "x.dxf").string();
+    const struct {
+        std::vector<std::string_view> arguments;
+        int status;
+        const char* error;
+    } cases[] = {
+        {{"2", "B=200", "F=20", "H=300", "T=12", "--name", "T"}, exitBadInput, "--name names the drawing of --dxf"},
+        {{"2", "B=200", "--dxf", drawing, "--dxf", drawing}, exitBadInput, "--dxf given twice"},
+        {{"--batch", "--dxf", drawing}, exitBadInput, "not a batch"},
+        {{"2", "B=200", "--dxf", drawing, "--name", "123456789012345678901"}, exitBadInput, "longer than 20"},
+        {{"2", "B=200", "F=20", "--dxf", drawing}, exitBadInput, "missing H"},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in;
+        std::ostringstream out, err;
+        EXPECT_EQ(calculator::run(c.arguments, in, out, err), c.status) << c.error;
+        EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
+        EXPECT_TRUE(out.str().empty()) << c.error;
+        EXPECT_FALSE(std::filesystem::exists(drawing)) << c.error;
+    }
 }
 
 }  // namespace

@@ -361,5 +361,33 @@ TEST(FamilyP4, PlasticModuliOnlyForTheSymmetricBox) {
     EXPECT_EQ(compute(9, offCentre)[P::Wply], 0);
 }
 
+// Dimensions no editor lets through: a section without area, or properties
+// beyond single precision, is a failed computation in every family, never a
+// record of zeros and infinities.
+TEST(Families, DegenerateOrOverflowingSectionsAreFailedComputations) {
+    struct Case {
+        const char* name;
+        ProfileType type;
+        DimensionSet dimensions;
+        int status;
+    };
+    const Case cases[] = {
+        {"NoAreaTee", 2, dimensionsOf(2, {{D::B, 1e-300}, {D::F, 1e-300}, {D::H, 1e-300}, {D::T, 1e-300}}),
+         statusDegenerateSection},
+        {"HugeAngle", 1, dimensionsOf(1, {{D::B, 1e20}, {D::F, 1e19}, {D::H, 1e20}, {D::T, 1e19}}), statusNotFinite},
+        {"HugeI", 4,
+         dimensionsOf(4, {{D::B, 1e20}, {D::F, 1e19}, {D::C, 1e20}, {D::S, 1e19}, {D::H, 1e20}, {D::T, 1e19}}),
+         statusNotFinite},
+        {"NoAreaI", 5, dimensionsOf(5, {{D::B, 1e-300}, {D::F, 1e-300}, {D::H, 1e-300}, {D::T, 1e-300}}),
+         statusDegenerateSection},
+        {"HugeBox", 7, dimensionsOf(7, {{D::B, 1e20}, {D::F, 1e19}, {D::S, 1e19}, {D::H, 1e20}, {D::T, 1e19}}),
+         statusNotFinite},
+        {"NoAreaBox", 7,
+         dimensionsOf(7, {{D::B, 1e-300}, {D::F, 1e-300}, {D::S, 1e-300}, {D::H, 1e-300}, {D::T, 1e-301}}),
+         statusDegenerateSection},
+    };
+    for (const Case& c : cases) EXPECT_EQ(compute(c.type, c.dimensions).status, c.status) << c.name;
+}
+
 }  // namespace
 }  // namespace lomi::section

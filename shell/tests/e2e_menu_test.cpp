@@ -6,6 +6,7 @@
 #include <string>
 
 #include "design/current_profile.h"
+#include "design/editor.h"
 #include "design/grid.h"
 #include "design/tests/editor_session.h"
 #include "shell/menus.h"
@@ -55,6 +56,38 @@ TEST_F(DesignTest, AfterEscTheProfileEntriesStayDisabled) {
     EXPECT_EQ(runMenu("Enter Esc Down Enter Down Down Enter Down Enter Down Down Enter"), 0);
     EXPECT_FALSE(profileStore().hasProfile());
     EXPECT_EQ(calls, (std::array<int, 5>{}));
+}
+
+// The second design fails after the editor emptied the store (a failed
+// computation): its report waits for a key, then the entries are disabled.
+int designedThenFailed = 0;
+int failingEditor(section::ProfileType, const graphics::Rect&) {
+    clearCurrentProfile();
+    return section::statusNoShearCentre;
+}
+int designThenFail() { return ++designedThenFailed == 1 ? designCommand() : runDesign(&failingEditor); }
+
+TEST_F(DesignTest, AFailedDesignIsReportedAndDisablesTheProfileEntries) {
+    const auto report = scratchFile("report.txt");
+    const std::string design = "Enter Right Enter Enter Enter Enter Enter Enter \"T\" Enter \"s\" Space Esc ";
+    calls = {};
+    designedThenFailed = 0;
+    testing::startPc(design + "Enter Enter " + testing::dumpTo(report) + "Space " +
+                     // Disabled entries keep the highlight: 1, 3, 4, then leave.
+                     "Down Enter Down Down Enter Down Enter Down Down Enter");
+    shell::ShellCommands commands;
+    commands.design = designThenFail;
+    commands.classification = classification;
+    commands.dxfDrawing = dxfDrawing;
+    commands.listing = listing;
+    commands.hasCurrentProfile = [] { return profileStore().hasProfile(); };
+    EXPECT_EQ(shell::runTextShell(commands), 0);
+    EXPECT_EQ(designedThenFailed, 2);
+    EXPECT_FALSE(profileStore().hasProfile());
+    EXPECT_EQ(calls, (std::array<int, 5>{}));
+    const std::vector<std::string> shown = testing::readDump(report);
+    ASSERT_GT(shown.size(), 9u);
+    EXPECT_EQ(shown[9].rfind("Errore numero 3. Consultare leggimi.doc.", 0), 0u) << shown[9];
 }
 
 TEST_F(DesignTest, EscInTheEditorEnablesNothing) {

@@ -116,15 +116,30 @@ INSTANTIATE_TEST_SUITE_P(Displays, TextRoles,
                                            DisplayCase{"Mda", DisplayHardware::Mda, true, 7}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The work area is cleared up to the frame: column 79 goes with it.
+TEST_F(MainScreen, ClearingTheWorkAreaPaintsItUpToTheFrame) {
+    useDeliveredMessages("it");
+    startPc("");
+    drawItalianMainScreen();
+    colours().workBackground = 3;
+    clearWorkArea();
+    const Snapshot s = snapshotOf(platform::pc());
+    for (int row = 6; row <= 24; ++row) {
+        EXPECT_EQ(s.colours(row, 2).background, 3) << row;
+        EXPECT_EQ(s.colours(row, 79).background, 3) << row;
+        EXPECT_EQ(s.at(row, 80), bar) << row;
+    }
+}
+
 TEST_F(MainScreen, AMonochromeAdapterShowsTheMenuInItsRoles) {
     useDeliveredMessages("it");
     startPc("", DisplayHardware::Mda);
     drawItalianMainScreen();
-    // Monochrome roles: frame 7 on 7 shows as light on black, header 15 on 7
-    // as bright on black.
+    // Monochrome roles: the frame normal (light on black), the header in
+    // reverse video (black on light).
     const Snapshot s = snapshotOf(platform::pc());
-    EXPECT_EQ(s.colours(1, 1).text, 7);
-    EXPECT_EQ(s.colours(2, s.firstNonBlank(2)).text, 15);
+    EXPECT_EQ(s.colours(1, 1), (CellColours{7, 0}));
+    EXPECT_EQ(s.colours(2, s.firstNonBlank(2)), (CellColours{0, 7}));
     EXPECT_EQ(s.at(1, 1), U'┌');
 }
 

@@ -50,7 +50,7 @@ struct RowFit {
     int maxLength;
     const char* where;
 };
-constexpr std::array<RowFit, 9> rowFits = {{
+constexpr std::array<RowFit, 11> rowFits = {{
     {300, 301, 78, "a header line"},
     {302, 308, 78, "a menu entry"},
     {311, 311, 78, "a centred line"},
@@ -60,6 +60,8 @@ constexpr std::array<RowFit, 9> rowFits = {{
     {230, 230, 50, "a prompt ending at column 50"},
     {240, 240, 35, "a prompt ending at column 35"},
     {310, 310, 35, "a prompt ending at column 35"},
+    {239, 239, 78, "a line of the drawing's title block"},
+    {241, 242, 78, "a line of the drawing's title block"},
 }};
 
 // The criteria editor draws its fields over columns 24-34 and 44-63 of the

@@ -1,5 +1,6 @@
 // Key scripts, the headless keyboard, platform settings and a scripted run.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -178,8 +179,8 @@ TEST(HeadlessDevices, ClockAndSpeakerNeverWait) {
 
 // Settings are read in a child process, as at the start of a run.
 void startWith(const std::vector<std::pair<const char*, std::string>>& settings) {
-    for (const char* name :
-         {"LOMI_VIDEO", "LOMI_KEYS", "LOMI_DRIVE", "LOMI_ADAPTER", "LOMI_LPT1", "LOMI_LPT2", "LOMI_LPT3", "LOMI_SCALE"})
+    for (const char* name : {"LOMI_VIDEO", "LOMI_KEYS", "LOMI_DRIVE", "LOMI_ADAPTER", "LOMI_LPT1", "LOMI_LPT2",
+                             "LOMI_LPT3", "LOMI_SCALE", "LOMI_CLOCK"})
         unsetenv(name);
     setenv("LOMI_VIDEO", "headless", 1);
     for (const auto& [name, value] : settings) setenv(name, value.c_str(), 1);
@@ -191,6 +192,11 @@ TEST(Settings, BadValuesStopWithStatus2) {
     const test_support::TestDirectory dir;
     const auto script = dir / "bad_script.keys";
     std::ofstream(script) << "Enter\n\n  Esc Entr\n";
+    const auto fifo = dir / "keys.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto large = dir / "large.keys";
+    std::ofstream(large).close();
+    std::filesystem::resize_file(large, (4u << 20) + 1);
     const struct {
         const char* name;
         std::string value;
@@ -203,11 +209,60 @@ TEST(Settings, BadValuesStopWithStatus2) {
         {"LOMI_LPT2", "printer", "LOMI_LPT2"},
         {"LOMI_KEYS", "/nonexistent.keys", "cannot read key script"},
         {"LOMI_KEYS", script.string(), "line 3: unknown token \"Entr\""},
+        {"LOMI_KEYS", "/dev/zero", "\"/dev/zero\" is not a regular file"},
+        {"LOMI_KEYS", fifo.string(), "is not a regular file"},
+        {"LOMI_KEYS", dir.path().string(), "is not a regular file"},
+        {"LOMI_KEYS", large.string(), "is larger than 4 MiB"},
+        {"LOMI_CLOCK", "2026-02-29T10:00:00", "LOMI_CLOCK \"2026-02-29T10:00:00\" is not a date and time"},
     };
     for (const auto& c : cases)
         EXPECT_EXIT(startWith({{c.name, c.value}}), ::testing::ExitedWithCode(2), c.message) << c.name;
     EXPECT_EXIT(startWith({{"LOMI_ADAPTER", "cga"}, {"LOMI_SCALE", "3"}, {"LOMI_DRIVE", dir.path().string()}}),
                 ::testing::ExitedWithCode(4), "key script exhausted");
+}
+
+TEST(Settings, ClockTakesOnlyARealInstantOfTheDosYears) {
+    const struct {
+        const char* text;
+        bool valid;
+    } cases[] = {
+        {"2024-02-29T23:59:59", true},  {"1980-01-01T00:00:00", true},
+        {"2099-12-31T23:59:59", true},  {"2023-02-29T00:00:00", false},
+        {"2026-13-01T00:00:00", false}, {"2026-04-31T00:00:00", false},
+        {"2026-03-05T24:00:00", false}, {"2026-03-05T09:60:00", false},
+        {"2026-03-05T09:04:60", false}, {"2026-3-5T9:4:7", false},
+        {"2026-03-05 09:04:07", false}, {"2026-03-05T09:04:07Z", false},
+        {"+026-03-05T09:04:07", false}, {"1979-12-31T23:59:59", false},
+        {"2100-01-01T00:00:00", false}, {"", false},
+    };
+    for (const auto& c : cases) {
+        DateTime parsed{{9, 9, 1999}, {9, 9, 9}};
+        EXPECT_EQ(parseDateTime(c.text, parsed), c.valid) << c.text;
+        if (!c.valid) {
+            EXPECT_EQ(parsed.date.year, 1999) << "a refused text leaves the value: " << c.text;
+        }
+    }
+}
+
+// The set instant is where the PC's clock starts; it runs on with the PC's
+// millisecond clock, across the end of a day and of a year.
+TEST(Settings, ClockStartsFromTheSetting) {
+    EXPECT_EXIT(
+        {
+            setenv("LOMI_CLOCK", "2099-12-31T23:59:59", 1);
+            setenv("LOMI_VIDEO", "headless", 1);
+            installPc(nullptr);
+            const Date start = pc().date();
+            const Time startTime = pc().time();
+            const bool startsThere = start.day == 31 && start.month == 12 && start.year == 2099 &&
+                                     startTime.hours == 23 && startTime.minutes == 59 && startTime.seconds == 59;
+            pc().tone(440, 1500);
+            const DateTime later = pc().dateTime();
+            const bool runsOn = later.date.day == 1 && later.date.month == 1 && later.date.year == 2100 &&
+                                later.time.hours == 0 && later.time.minutes == 0 && later.time.seconds == 0;
+            std::_Exit(startsThere ? (runsOn ? 0 : 2) : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Settings, DriveRootComesFromTheSetting) {

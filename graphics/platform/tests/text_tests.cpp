@@ -121,33 +121,45 @@ TEST_F(TextTest, CursorShapeAndMonochromeAttributes) {
     EXPECT_EQ(frame.pixels[15 * 640 + 8], 15);
 }
 
-TEST(TextInGraphics, CellsAreEightPixelsWideAndAsTallAsTheRows) {
+// 80 columns and the mode's rows cover the screen: Hercules has the 9 x 14
+// cells of the monochrome text mode, its last row cut two lines short.
+TEST(TextInGraphics, CellsCoverTheScreenInEightyColumnsAndTheModesRows) {
     const struct {
         const char* adapter;
-        int mode, cellHeight, rows;
-    } cases[] = {{"vga", mode::vga16, 16, 30},
-                 {"ega", mode::ega16, 14, 25},
-                 {"cga", mode::cga2, 8, 25},
-                 {"hercules", mode::hercules, 13, 25}};
+        int mode, cellWidth, cellHeight, rows;
+    } cases[] = {{"vga", mode::vga16, 8, 16, 30},
+                 {"ega", mode::ega16, 8, 14, 25},
+                 {"cga", mode::cga2, 8, 8, 25},
+                 {"hercules", mode::hercules, 9, 14, 25}};
     for (const auto& c : cases) {
         auto screen = makeHeadlessPc({"", c.adapter});
         ASSERT_NE(screen->setVideoMode(c.mode), 0) << c.adapter;
         const int colours = screen->videoConfig().colours;
+        const int width = screen->videoConfig().pixelWidth, height = screen->videoConfig().pixelHeight;
         ASSERT_EQ(screen->videoConfig().textRows, c.rows);
+        EXPECT_EQ(80 * c.cellWidth, width) << c.adapter;
+        EXPECT_TRUE(c.rows * c.cellHeight >= height && (c.rows - 1) * c.cellHeight < height) << c.adapter;
         screen->setColour(1);
         screen->rectangle(Fill::Interior, 0, 0, 719, 479);
         screen->setTextColour(colours - 1);
         screen->setWrap(false);
-        screen->setTextPosition(c.rows, 80);
-        screen->outText("A");
+        screen->setTextPosition(c.rows, 79);
+        screen->outText(
+            "\xC4"
+            "A");
         const std::uint8_t* glyph = cellfont::glyphRows(c.cellHeight, 'A');
-        const int y0 = (c.rows - 1) * c.cellHeight;
-        for (int y = 0; y < c.cellHeight; ++y)
+        const int x0 = 79 * c.cellWidth, y0 = (c.rows - 1) * c.cellHeight;
+        for (int y = 0; y < c.cellHeight && y0 + y < height; ++y) {
             for (int x = 0; x < 8; ++x)
-                ASSERT_EQ(screen->pixel(632 + x, y0 + y), glyph[y] & (0x80 >> x) ? colours - 1 : 0)
+                ASSERT_EQ(screen->pixel(x0 + x, y0 + y), glyph[y] & (0x80 >> x) ? colours - 1 : 0)
                     << c.adapter << " " << x << "," << y;
-        EXPECT_EQ(screen->pixel(631, y0), 1) << c.adapter;  // the cell's neighbour keeps the drawing
-        EXPECT_EQ(dumpRow(*screen, c.rows), std::string(79, ' ') + "A");
+            if (c.cellWidth == 9) {
+                EXPECT_EQ(screen->pixel(x0 + 8, y0 + y), 0) << y;  // a letter's ninth column is blank
+                EXPECT_EQ(screen->pixel(x0 - 1, y0 + y), screen->pixel(x0 - 2, y0 + y)) << y;  // a line joins
+            }
+        }
+        EXPECT_EQ(screen->pixel(x0 - c.cellWidth - 1, y0), 1) << c.adapter;  // the cell's neighbour keeps the drawing
+        EXPECT_EQ(dumpRow(*screen, c.rows), std::string(78, ' ') + "\u2500A");
         screen->clearScreen(Clear::Screen);
         EXPECT_EQ(dumpRow(*screen, c.rows), "");
         EXPECT_EQ(screen->pixel(0, 0), 0);

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "graphics/screen_services/messages.h"
@@ -85,8 +86,23 @@ TEST_F(MessageFile, OffsetsAndLengthsOutsideTheFileAreFatalReadErrors) {
 
 TEST_F(MessageFile, AMissingFileIsNoticedAtTheFirstRead) {
     startPc("");
+    // Standard error says where the file was looked for and how to install it.
     EXPECT_EXIT(readWithOutputOnStandardError(300), ::testing::ExitedWithCode(1),
-                "^Error opening message file\\. Program aborted\\.$");
+                "^lomi: no message file at .*varno.msg\n.*scripts/run.*LOMI_DRIVE.*\n"
+                "Error opening message file\\. Program aborted\\.$");
+}
+
+TEST_F(MessageFile, ResidentTextsWithoutTheEndMarkAreAFatalReadError) {
+    std::map<int, std::string> texts;
+    for (int n = 300; n < 600; ++n) texts[n] = "testo";
+    writeMessageFile(messageFileBytes(texts));
+    startPc("");
+    EXPECT_EXIT(
+        {
+            ::dup2(2, 1);
+            static_cast<void>(loadResidentTexts());
+        },
+        ::testing::ExitedWithCode(1), "^Error reading message file\\. Program aborted\\.$");
 }
 
 TEST_F(MessageFile, DeliveredFilesHoldTheResidentTextsOfBothLanguages) {

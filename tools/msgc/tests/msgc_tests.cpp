@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"no field", "0007 Lato del cordone\n", 7, "0 input fields"},
         RefusalCase{"bad type", "0016 Nome: |70D\n", 16, "types A"},
         RefusalCase{"end mark in resident", "0305 @fine\n", 305, "end mark"},
-        RefusalCase{"menu entry too wide", "0302 " + std::string(79, 'x') + "\n", 302, "78 columns"}),
+        RefusalCase{"menu entry too wide", "0302 " + std::string(79, 'x') + "\n", 302, "78 columns"},
+        RefusalCase{"title block line too wide", "0242 " + std::string(79, 'x') + "\n", 242, "title block"}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)

@@ -1,0 +1,150 @@
+// Every text colour role against its background, on every display adapter,
+// as the display shows them: no role may vanish into its background, and the
+// menu's cursor, enabled and disabled entries must look different.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "graphics/layout.h"
+#include "graphics/platform/pc.h"
+#include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screen_services/text_screen.h"
+
+namespace lomi::graphics {
+namespace {
+
+using services::colours;
+using services::ColourScheme;
+
+constexpr const char* adapters[] = {"vga", "vgamono", "ega", "ega64", "egamono", "cga", "mcga", "hercules", "mda"};
+
+// Grey level (0-255) of a colour as the eye weighs red, green and blue.
+int greyLevel(std::uint32_t rgb) {
+    return static_cast<int>((299 * (rgb >> 16 & 0xFF) + 587 * (rgb >> 8 & 0xFF) + 114 * (rgb & 0xFF)) / 1000);
+}
+
+// Colours that lie fewer grey levels apart read as one.
+constexpr int leastReadableDifference = 40;
+
+struct Shown {
+    std::uint32_t text = 0, background = 0;
+    bool underlined = false;
+    bool operator==(const Shown&) const = default;
+};
+
+bool readable(const Shown& s) {
+    const int difference = greyLevel(s.text) - greyLevel(s.background);
+    return difference >= leastReadableDifference || -difference >= leastReadableDifference;
+}
+
+// A full block and a blank in these colours at the top left of the text
+// screen, as the display renders them.
+Shown shownInText(int text, long background) {
+    platform::Pc& pc = platform::pc();
+    pc.setTextWindow(1, 1, pc.videoConfig().textRows, 80);
+    pc.setTextColour(text);
+    pc.setBackgroundColour(background);
+    pc.setTextPosition(1, 1);
+    pc.outChars("\xDB ", 2);
+    const platform::Frame frame = pc.renderScreen(true, false);
+    const std::array<std::uint32_t, 16> palette = pc.palette();
+    const int cellHeight = frame.height / pc.videoConfig().textRows;
+    auto at = [&](int x, int y) { return frame.pixels[static_cast<std::size_t>(y * frame.width + x)]; };
+    return {palette[at(3, cellHeight / 2)], palette[at(11, 0)], at(11, cellHeight - 1) != at(11, 0)};
+}
+
+struct Pair {
+    const char* name;
+    int text;
+    long background;
+};
+
+void expectReadable(const std::string& adapter, const std::vector<Pair>& pairs) {
+    for (const Pair& p : pairs) {
+        const Shown s = shownInText(p.text, p.background);
+        EXPECT_TRUE(readable(s)) << adapter << ": " << p.name << " " << std::hex << s.text << " on " << s.background;
+    }
+}
+
+class ColourRoles : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override { platform::installPc(platform::makeHeadlessPc({.keyScript = "", .adapter = GetParam()})); }
+};
+
+TEST_P(ColourRoles, TextRolesAreReadableAndTheMenuStatesDistinct) {
+    const std::string adapter = GetParam();
+    ASSERT_TRUE(services::setUpTextScreen());
+    const ColourScheme& s = colours();
+    expectReadable(adapter, {
+                                {"frame", s.frameText, s.frameBackground},
+                                {"header", s.headerText, s.headerBackground},
+                                {"banner", s.bannerText, s.bannerBackground},
+                                {"entry", s.entryText, s.workBackground},
+                                {"disabled entry", s.disabledEntryText, s.workBackground},
+                                {"cursor", s.highlightText, s.highlightBackground},
+                                {"cursor on a disabled entry", s.highlightedDisabledText, s.workBackground},
+                                {"title", s.titleText, s.titleBackground},
+                                {"note", s.noteText, s.workBackground},
+                                {"attention", s.attentionText, s.workBackground},
+                                {"field", s.fieldText, s.fieldBackground},
+                            });
+
+    const std::array<Shown, 4> menuStates = {
+        shownInText(s.entryText, s.workBackground), shownInText(s.disabledEntryText, s.workBackground),
+        shownInText(s.highlightText, s.highlightBackground), shownInText(s.highlightedDisabledText, s.workBackground)};
+    for (std::size_t i = 0; i < menuStates.size(); ++i)
+        for (std::size_t j = i + 1; j < menuStates.size(); ++j)
+            EXPECT_FALSE(menuStates[i] == menuStates[j]) << adapter << ": menu states " << i << " and " << j;
+    EXPECT_FALSE(shownInText(s.frameText, s.frameBackground) == shownInText(s.bannerText, s.bannerBackground))
+        << adapter;
+}
+
+// The graphics roles are palette indices of the graphics mode; the results
+// and criteria roles chosen with them are shown in a text mode.
+TEST_P(ColourRoles, GraphicsRolesAndTheirTextScreensAreReadable) {
+    const std::string adapter = GetParam();
+    ASSERT_TRUE(services::setUpTextScreen());
+    if (!startGraphicsMode()) {
+        EXPECT_EQ(adapter, "mda");  // without graphics the program does not run
+        return;
+    }
+    const ColourScheme& s = colours();
+    const std::array<std::uint32_t, 16> palette = platform::pc().palette();
+    const struct {
+        const char* name;
+        int colour, background;
+    } drawn[] = {
+        {"prompt label", s.inputText, s.panel},
+        {"typed value", s.accent, s.panel},
+        {"dimension line", s.dimension, s.panel},
+        {"dimension text", s.dimensionText, s.panel},
+        {"selected dimension", s.selectedDimension, s.panel},
+        {"status prompt", s.prompt, s.erase},
+        {"status error", s.error, s.erase},
+    };
+    for (const auto& d : drawn)
+        EXPECT_TRUE(readable(
+            {palette[static_cast<std::size_t>(d.colour)], palette[static_cast<std::size_t>(d.background)], false}))
+            << adapter << ": " << d.name;
+
+    // The results panel takes the colour text mode, else the monochrome one.
+    platform::Pc& pc = platform::pc();
+    ASSERT_TRUE(pc.setVideoMode(platform::mode::colourText) || pc.setVideoMode(platform::mode::monoText));
+    expectReadable(
+        adapter, {{"results", s.resultsText, s.resultsBackground}, {"results note", s.noteText, s.resultsBackground}});
+    EXPECT_FALSE(shownInText(s.resultsText, s.resultsBackground).underlined) << adapter;
+
+    ASSERT_TRUE(services::setUpTextScreen());
+    expectReadable(adapter, {{"criteria", s.criteriaText, s.criteriaBackground},
+                             {"criteria field", s.criteriaFieldText, s.criteriaFieldBackground},
+                             {"criteria edit", s.criteriaEditText, s.criteriaEditBackground}});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryAdapter, ColourRoles, ::testing::ValuesIn(adapters),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace lomi::graphics

@@ -1,0 +1,50 @@
+// The DXF drawing of one profile: the scale chosen so that its three views
+// fill their frames on a fixed sheet, the tables, the blocks of the view
+// outlines, the dimensioned views, the sheet border and the title block.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "graphics/platform/pc.h"
+#include "output/dxf_writer.h"
+#include "section/profile.h"
+
+namespace lomi::output {
+
+inline constexpr int drawingWritten = 0;
+inline constexpr int drawingScaleNotPositive = 3;
+
+// Everything the drawing shows.
+struct DrawingInput {
+    section::DimensionSet dimensions;  // millimetres, with the weld throat
+    std::string name;                  // the profile's name, at most 20 characters are shown
+    double xg = 0, yg = 0;             // centroid
+    std::string titleLines[3];         // messages 239, 241, 242
+    // The date and time, read when the title block is written.
+    std::function<platform::DateTime()> clock;
+};
+
+// Width and height of the cross-section.
+struct SectionExtent {
+    double width = 0, height = 0;
+};
+SectionExtent sectionExtent(const section::DimensionSet& dimensions);
+
+// 1000 for a section taller than 400 mm, otherwise 100.
+double pieceLength(double sectionHeight);
+
+// The largest scale at which each view fills 90 % of its frame in its
+// tighter direction, the smallest over the three views.
+double drawingScale(SectionExtent extent, double pieceLength);
+
+// "Data 5/03/2026 ; Ora 9:04:07"
+std::string dateLine(platform::Date date, platform::Time time);
+
+// Writes the whole drawing and closes the stream; drawingScaleNotPositive
+// (nothing written, the stream closed) when the profile has no positive
+// scale. A failed write or close ends the program (status 3).
+int composeDrawing(DxfStream& stream, const DrawingInput& input);
+
+}  // namespace lomi::output

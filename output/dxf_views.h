@@ -1,0 +1,64 @@
+// The three views of a profile in the DXF drawing — the cross-section with
+// its welds, the piece seen from the side and from above — with their
+// dimensions, built as rows of items for each family.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "output/dxf_writer.h"
+#include "section/profile.h"
+
+namespace lomi::output {
+
+enum class DxfView { Section, Lateral, Plan };
+
+struct ViewPlacement {
+    DxfPoint sectionOrigin;  // O1
+    DxfPoint planOrigin;     // O2
+    DxfPoint lateralOrigin;  // O3
+    double textHeight = 0;   // h
+    double pieceLength = 0;  // the length the dimensions show
+};
+
+// Items in view coordinates (u, v), relative to the view's origin.
+struct ViewRectangle {
+    DxfView view;
+    double u1, v1, u2, v2;  // first corner, then the opposite one
+    std::string_view linetype;
+};
+
+// A triangle at joint (u, v): one leg along the web (vertical, direction
+// alongWeb = -1 down or +1 up), one along the flange (alongFlange = -1 left
+// or +1 right), of length leg (0 when the weld does not fit).
+struct ViewWeld {
+    double u, v;
+    double alongWeb, alongFlange;
+    double leg;
+};
+
+struct ViewDimension {
+    DxfView view;
+    double u1, v1, u2, v2;
+    double value;
+};
+
+struct FamilyViews {
+    std::vector<ViewRectangle> rectangles;
+    std::vector<ViewWeld> welds;  // all in the section view
+    std::vector<ViewDimension> dimensions;
+};
+
+// The items of the family of `dimensions`: rectangles drawn with piece
+// length p, dimensions with text height h and piece length ell.
+FamilyViews familyViews(const section::DimensionSet& dimensions, double p, double h, double ell);
+
+// The outlines of one view (its rectangles, and the welds of the section
+// view), without dimensions: the content of the view's block.
+void writeViewOutline(DxfWriter& writer, const FamilyViews& views, DxfView view, const ViewPlacement& placement);
+
+// The three views with their dimensions, in the order section, lateral,
+// plan, as the entities of the drawing.
+void writeViews(DxfWriter& writer, const section::DimensionSet& dimensions, const ViewPlacement& placement);
+
+}  // namespace lomi::output

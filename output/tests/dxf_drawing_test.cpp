@@ -1,0 +1,212 @@
+// The sheet: scale, piece length, borders, blocks and title block of the
+// drawing, and a drawing that cannot be written.
+#include "output/dxf_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "output/dxf_command.h"
+#include "output/tests/dxf_test_support.h"
+
+namespace lomi::output {
+namespace {
+
+using section::Dimension;
+using section::Family;
+using testing::Entity;
+
+section::DimensionSet tee(double B, double F, double H) {
+    section::DimensionSet d = section::makeDimensionSet(Family::P2);
+    d.set(Dimension::B, B);
+    d.set(Dimension::F, F);
+    d.set(Dimension::H, H);
+    d.set(Dimension::T, 10);
+    d.set(Dimension::W, (B - 10) / 2);
+    d.set(Dimension::Throat, 5);
+    return d;
+}
+
+struct ScaleCase {
+    const char* name;
+    section::DimensionSet dimensions;
+    double pieceLength;
+    double scale;
+};
+
+const ScaleCase scaleCases[] = {
+    // Candidates 1.6875 (section), 1.17 (lateral), 0.8775 (plan).
+    {"TallTeeTakesThePlanView", tee(200, 20, 500), 1000, 0.8775},
+    {"SquareSectionAllCandidatesEqual", tee(100, 10, 90), 100, 8.775},
+    {"HeightOf400mmKeepsTheShortPiece", tee(100, 10, 390), 100, 0.9 * 975 / 400},
+    {"HeightAbove400mmTakesTheLongPiece", tee(100, 10, 390.001), 1000, 0.9 * 975 / 1000},
+};
+
+class Scales : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(Scales, FillTheTighterFrame) {
+    const SectionExtent extent = sectionExtent(GetParam().dimensions);
+    EXPECT_EQ(pieceLength(extent.height), GetParam().pieceLength);
+    EXPECT_NEAR(drawingScale(extent, GetParam().pieceLength), GetParam().scale, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(DxfDrawing, Scales, ::testing::ValuesIn(scaleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DxfDrawing, SectionExtentsOfTheFlangedFamilies) {
+    section::DimensionSet i = section::makeDimensionSet(Family::P3);
+    i.set(Dimension::B, 150);
+    i.set(Dimension::C, 100);
+    i.set(Dimension::W, 20);
+    i.set(Dimension::X, 10);
+    i.set(Dimension::S, 12);
+    i.set(Dimension::F, 15);
+    i.set(Dimension::H, 200);
+    EXPECT_EQ(sectionExtent(i).width, 140) << "the upper flange reaches further right";
+    EXPECT_EQ(sectionExtent(i).height, 227);
+    section::DimensionSet box = section::makeDimensionSet(Family::P4);
+    box.set(Dimension::B, 150);
+    box.set(Dimension::C, 200);
+    box.set(Dimension::X, 30);
+    box.set(Dimension::W, 10);
+    EXPECT_EQ(sectionExtent(box).width, 200);
+}
+
+TEST(DxfDrawing, DateLineWithoutLeadingZerosOnDayAndHour) {
+    EXPECT_EQ(dateLine({5, 3, 2026}, {9, 4, 7}), "Data 5/03/2026 ; Ora 9:04:07");
+    EXPECT_EQ(dateLine({31, 12, 1999}, {23, 59, 0}), "Data 31/12/1999 ; Ora 23:59:00");
+}
+
+DrawingInput inputFor(const section::DimensionSet& d, std::string name) {
+    DrawingInput input;
+    input.dimensions = d;
+    input.name = std::move(name);
+    input.xg = 50;
+    input.yg = 60;
+    input.titleLines[0] = "first line";
+    input.titleLines[1] = "second line   ";
+    input.titleLines[2] = "   ";
+    input.clock = [] { return platform::DateTime{{5, 3, 2026}, {9, 4, 7}}; };
+    return input;
+}
+
+struct Extent {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    void add(double x, double y) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+};
+
+Extent extentOf(const std::vector<Entity>& lines) {
+    Extent e;
+    for (const Entity& line : lines) {
+        e.add(line.number(10), line.number(20));
+        e.add(line.number(11), line.number(21));
+    }
+    return e;
+}
+
+// The entities of the block, or of the ENTITIES section for "".
+std::vector<Entity> entitiesIn(const std::vector<Entity>& all, std::string_view block) {
+    std::vector<Entity> chosen;
+    bool inside = false;
+    for (const Entity& e : all) {
+        if (e.type == "BLOCK") inside = !block.empty() && e.text(2) == block;
+        if (e.type == "SECTION") inside = block.empty() && e.text(2) == "ENTITIES";
+        if (e.type == "ENDBLK" || e.type == "ENDSEC") inside = false;
+        if (inside && e.type != "BLOCK" && e.type != "SECTION") chosen.push_back(e);
+    }
+    return chosen;
+}
+
+TEST(DxfDrawing, SheetBlocksAndTitleBlockOfASquareSection) {
+    testing::RecordingStream stream;
+    ASSERT_EQ(composeDrawing(stream, inputFor(tee(100, 10, 90), "T 100 with a long name")), drawingWritten);
+    EXPECT_EQ(stream.closes, 1);
+    ASSERT_GE(stream.lines.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(stream.lines.end() - 2, stream.lines.end()),
+              (std::vector<std::string>{"  0", "EOF"}));
+    const std::vector<Entity> all = testing::parseEntities(stream.lines);
+
+    // k = 8.775: the sheet border spans 4000 x 3000 sheet units.
+    const std::vector<Entity> main = testing::select(entitiesIn(all, ""), "LINE", "MAIN");
+    ASSERT_EQ(main.size(), 8u) << "sheet border and inner border";
+    const Extent sheet = extentOf({main.begin(), main.begin() + 4});
+    EXPECT_NEAR(sheet.x1 - sheet.x0, 455.8, 0.05);
+    EXPECT_NEAR(sheet.y1 - sheet.y0, 341.9, 0.05);
+
+    // The lateral block shows a 1000-unit piece though the drawing shows 100.
+    const Extent lateralBlock = extentOf(testing::select(entitiesIn(all, "LATERALVIEW"), "LINE"));
+    EXPECT_NEAR(lateralBlock.x1 - lateralBlock.x0, 1000, 0.05);
+    const Extent lateralView = extentOf(testing::select(entitiesIn(all, ""), "LINE", "VIEW"));
+    EXPECT_NEAR(lateralView.x1 - lateralView.x0, 100, 0.005);
+    const Extent planBlock = extentOf(testing::select(entitiesIn(all, "PLANVIEW"), "LINE"));
+    EXPECT_NEAR(planBlock.y1 - planBlock.y0, 1000, 0.05);
+    EXPECT_TRUE(testing::select(entitiesIn(all, "SECTION"), "TEXT").empty()) << "no dimensions in the blocks";
+
+    // Blank message lines write no text; the name is cut to 20 characters
+    // and centred on the sheet.
+    const std::vector<Entity> texts = testing::select(entitiesIn(all, ""), "TEXT", "MAIN");
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0].text(1), "first line");
+    EXPECT_EQ(texts[1].text(1), "second line");
+    EXPECT_EQ(texts[2].text(1), "Data 5/03/2026 ; Ora 9:04:07");
+    EXPECT_NEAR(texts[2].number(10), -1600 / 8.775, 1e-2);
+    EXPECT_EQ(texts[3].text(1), "T 100 with a long na");
+    EXPECT_EQ(texts[3].text(72), "  1");
+    EXPECT_NEAR(texts[3].number(11), 0, 1e-9);
+    EXPECT_NEAR(texts[3].number(21), 1350 / 8.775, 1e-2);
+}
+
+TEST(DxfDrawing, EmptyNameWritesNoNameText) {
+    testing::RecordingStream stream;
+    ASSERT_EQ(composeDrawing(stream, inputFor(tee(100, 10, 90), "")), drawingWritten);
+    const std::vector<Entity> texts =
+        testing::select(entitiesIn(testing::parseEntities(stream.lines), ""), "TEXT", "MAIN");
+    EXPECT_EQ(texts.size(), 3u);
+}
+
+TEST(DxfDrawing, ScaleNotPositiveWritesNothing) {
+    testing::RecordingStream stream;
+    EXPECT_EQ(composeDrawing(stream, inputFor(tee(-100, 10, 90), "x")), drawingScaleNotPositive);
+    EXPECT_TRUE(stream.lines.empty());
+    EXPECT_EQ(stream.closes, 1);
+}
+
+TEST(DxfCommand, DoesNothingWithoutAProfile) {
+    // A prompt would wait for a key the empty script does not have.
+    auto previous = platform::installPc(platform::makeHeadlessPc({}));
+    const std::uint64_t generation = platform::pc().screenGeneration();
+    EXPECT_EQ(dxfDrawingCommand(), 1);
+    EXPECT_EQ(platform::pc().screenGeneration(), generation);
+    platform::installPc(std::move(previous));
+}
+
+using DxfDrawingDeathTest = ::testing::Test;
+
+// Every line written, but lost when the stream is flushed and closed: the
+// drawing is not reported as written.
+TEST_F(DxfDrawingDeathTest, FailedCloseEndsWithStatus3) {
+    EXPECT_EXIT(
+        {
+            testing::RecordingStream stream(-1, true);
+            (void)composeDrawing(stream, inputFor(tee(100, 10, 90), "x"));
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(3), "");
+}
+
+TEST_F(DxfDrawingDeathTest, FullDiskEndsWithStatus3) {
+    EXPECT_EXIT(
+        {
+            platform::DosFile file;
+            if (!file.open(platform::DosDrive("/dev"), "\\full", "wt")) std::_Exit(10);
+            DosFileDxfStream stream(file);
+            (void)composeDrawing(stream, inputFor(tee(100, 10, 90), "x"));
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(3), "");
+}
+
+}  // namespace
+}  // namespace lomi::output

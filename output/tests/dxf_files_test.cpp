@@ -1,0 +1,203 @@
+// Whole drawings as files: one per family against its reference, every
+// type read back by ezdxf as a CAD program would, and the program's drawing
+// from the main menu equal to the calculator's.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "output/dxf_drawing.h"
+#include "section/dimension_rules.h"
+#include "section/families.h"
+#include "tests/support/delivered_drive.h"
+#include "tests/support/temp_dir.h"
+
+namespace lomi::output {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* fixedClock = "2026-03-05T09:04:07";
+constexpr const char* fixedDateLine = "Data 5/03/2026 ; Ora 9:04:07";
+
+struct ProfileCase {
+    const char* name;
+    section::ProfileType type;
+    const char* words;  // the calculator's words after the type
+};
+
+// One profile a type; the lower flange of a box may be missing (S = 0).
+const ProfileCase profiles[] = {
+    {"Angle", 1, "B=100 F=10 H=120 T=10"},
+    {"Tee", 2, "B=200 F=20 H=500 T=12"},
+    {"TeeWithWebAnywhere", 3, "B=150 F=12 H=200 T=10 W=30"},
+    {"I", 4, "B=150 F=15 C=180 S=10 H=100 T=10"},
+    {"Channel", 5, "B=200 F=15 H=300 T=10"},
+    {"IWithWebAnywhere", 6, "B=150 F=15 C=200 S=12 H=250 T=10 W=40 X=60"},
+    {"Box", 7, "B=300 F=20 S=20 H=400 T=12"},
+    {"BoxWithWebsApart", 8, "B=300 F=20 C=300 S=20 H=400 T=12 Z=200"},
+    {"BoxWithoutLowerFlange", 9, "B=300 F=20 C=320 S=0 H=400 T=12 L=10 W=20 X=30 Z=200"},
+};
+
+std::string quoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+int shell(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The checked and computed dimensions of the case, as the editors leave them.
+section::DimensionSet dimensionsOf(const ProfileCase& profile, section::ProfileRecord& record) {
+    section::DimensionSet d = section::makeDimensionSet(section::familyOf(profile.type));
+    std::istringstream words(profile.words);
+    for (std::string word; words >> word;) {
+        const std::string label = word.substr(0, word.find('='));
+        for (section::Dimension dimension : section::enteredDimensions(profile.type))
+            if (section::screenLabel(dimension) == label) d.set(dimension, std::stod(word.substr(label.size() + 1)));
+    }
+    section::applyDerivedDimensions(profile.type, d);
+    d.set(section::Dimension::Throat, section::defaultWeldThroat(d));
+    section::SectionOutline outline;
+    EXPECT_EQ(section::computeProfile(d, profile.type, record, outline), section::statusOk) << profile.name;
+    return d;
+}
+
+// The dimensions as "B=200,F=20,..." for the checker; a zero S is not shown.
+std::string dimensionList(const section::DimensionSet& d) {
+    std::string list;
+    for (section::Dimension dimension : section::storageOrder(d.family)) {
+        if (dimension == section::Dimension::Throat || d.get(dimension) == 0) continue;
+        std::ostringstream item;
+        item.precision(17);
+        item << section::screenLabel(dimension) << '=' << d.get(dimension);
+        list += (list.empty() ? "" : ",") + item.str();
+    }
+    return list;
+}
+
+// Whole files of one profile of each family, with fixed title texts, so
+// that any change in what is written shows.
+class FamilyFiles : public ::testing::TestWithParam<ProfileCase> {};
+
+TEST_P(FamilyFiles, EqualTheirReference) {
+    test_support::TestDirectory folder;
+    section::ProfileRecord record;
+    DrawingInput input;
+    input.dimensions = dimensionsOf(GetParam(), record);
+    input.name = GetParam().name;
+    input.xg = record.properties[section::Property::Xg];
+    input.yg = record.properties[section::Property::Yg];
+    input.titleLines[0] = "Title line one";
+    input.titleLines[1] = "Title line two";
+    input.titleLines[2] = "Title line three";
+    input.clock = [] { return platform::DateTime{{5, 3, 2026}, {9, 4, 7}}; };
+    platform::DosFile file;
+    ASSERT_TRUE(file.open(platform::DosDrive(folder.path()), "\\drawing.dxf", "wt+"));
+    DosFileDxfStream stream(file);
+    ASSERT_EQ(composeDrawing(stream, input), drawingWritten);
+    const std::string actual = readFile(folder / "drawing.dxf");
+
+    const fs::path reference =
+        fs::path(LOMI_SOURCE_DIR) / "output/tests/references" / (std::string(GetParam().name) + ".dxf");
+    const char* update = std::getenv("LOMI_UPDATE_REFERENCES");
+    if (update != nullptr && std::string_view(update) == "1") {
+        std::ofstream(reference, std::ios::binary) << actual;
+        return;
+    }
+    const std::string expected = readFile(reference);
+    if (actual == expected) return;
+    const fs::path out = fs::path(reference).replace_extension(".out.dxf");
+    std::ofstream(out, std::ios::binary) << actual;
+    std::size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+    const std::size_t line = static_cast<std::size_t>(std::count(actual.begin(), actual.begin() + at, '\n')) + 1;
+    ADD_FAILURE() << "the drawing differs from " << reference << " from line " << line << "; it is in " << out
+                  << " (LOMI_UPDATE_REFERENCES=1 makes it the reference)";
+}
+
+INSTANTIATE_TEST_SUITE_P(DxfFiles, FamilyFiles, ::testing::Values(profiles[1], profiles[5], profiles[8]),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every type drawn by the calculator, read back by ezdxf.
+class CadReader : public ::testing::TestWithParam<ProfileCase> {};
+
+TEST_P(CadReader, FindsTheViewsTheDimensionsAndTheTitleBlock) {
+    test_support::TestDirectory folder;
+    const fs::path drawing = folder / "drawing.dxf";
+    const std::string name = GetParam().name;
+    const std::string draw = "LOMI_CLOCK=" + std::string(fixedClock) +
+                             " LOMI_DRIVE=" + quoted(test_support::deliveredDriveRoot().string()) + " " +
+                             quoted(LOMI_SECTION_CALCULATOR) + " " + std::to_string(GetParam().type) + " " +
+                             GetParam().words + " --dxf " + quoted(drawing.string()) + " --name " +
+                             quoted(name.substr(0, section::nameLength)) + " > " + quoted((folder / "json").string());
+    ASSERT_EQ(shell(draw), 0) << draw;
+
+    section::ProfileRecord record;
+    const std::string check = quoted(LOMI_PYTHON) + " " + quoted(LOMI_DXF_CHECKER) + " " + quoted(drawing.string()) +
+                              " --dims " + dimensionList(dimensionsOf(GetParam(), record)) + " --name " +
+                              quoted(name.substr(0, section::nameLength)) + " --date " + quoted(fixedDateLine) + " > " +
+                              quoted((folder / "check.txt").string()) + " 2>&1";
+    const int status = shell(check);
+    if (status == 77) GTEST_SKIP() << readFile(folder / "check.txt");
+    EXPECT_EQ(status, 0) << readFile(folder / "check.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(DxfFiles, CadReader, ::testing::ValuesIn(profiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DxfFiles, CalculatorReportsAFileItCannotOpen) {
+    test_support::TestDirectory folder;
+    const std::string draw = "LOMI_DRIVE=" + quoted(test_support::deliveredDriveRoot().string()) + " " +
+                             quoted(LOMI_SECTION_CALCULATOR) + " 2 B=200 F=20 H=300 T=12 --dxf " +
+                             quoted((folder / "missing" / "x.dxf").string()) + " 2> " +
+                             quoted((folder / "err").string()) + " > " + quoted((folder / "json").string());
+    EXPECT_EQ(shell(draw), 3);
+    EXPECT_NE(readFile(folder / "err").find("cannot open"), std::string::npos) << readFile(folder / "err");
+    EXPECT_EQ(readFile(folder / "json"), "") << "no JSON for a drawing not written";
+}
+
+TEST(DxfFiles, FullDiskSaysErrorWithStatus3) {
+    test_support::TestDirectory folder;
+    const std::string draw = "LOMI_DRIVE=" + quoted(test_support::deliveredDriveRoot().string()) + " " +
+                             quoted(LOMI_SECTION_CALCULATOR) + " 2 B=200 F=20 H=300 T=12 --dxf /dev/full > " +
+                             quoted((folder / "out").string());
+    EXPECT_EQ(shell(draw), 3);
+    EXPECT_EQ(readFile(folder / "out"), "ERROR\n");
+}
+
+TEST(DxfFiles, MenuEntryWritesTheCalculatorsDrawing) {
+    test_support::TestDirectory folder;
+    test_support::copyDeliveredDrive(folder.path());
+    ASSERT_EQ(setenv("LOMI_CLOCK", fixedClock, 1), 0);
+    const int status =
+        test_support::runHeadless({.program = LOMI_PROGRAM,
+                                   .folder = folder.path(),
+                                   .keyScript = fs::path(LOMI_SOURCE_DIR) / "output/tests/scripts/dxf_tee.keys",
+                                   .driveRoot = folder.path()});
+    unsetenv("LOMI_CLOCK");
+    ASSERT_EQ(status, 0) << readFile(folder / "stderr.txt");
+    ASSERT_TRUE(fs::exists(folder / "lomi.dxf")) << "no lomi.dxf in the directory the program ran in";
+
+    const std::string draw = "cd " + quoted(folder.path().string()) + " && LOMI_CLOCK=" + fixedClock +
+                             " LOMI_DRIVE=" + quoted(folder.path().string()) + " " + quoted(LOMI_SECTION_CALCULATOR) +
+                             " 2 B=200 F=20 H=300 T=12 --dxf calculator.dxf --name 'T 200x20' > json";
+    ASSERT_EQ(shell(draw), 0);
+    EXPECT_TRUE(readFile(folder / "lomi.dxf") == readFile(folder / "calculator.dxf"))
+        << "the program's and the calculator's drawings differ";
+}
+
+}  // namespace
+}  // namespace lomi::output

@@ -1,0 +1,173 @@
+// The items of the three views for the cases where a condition decides
+// what is drawn: welds that fit or not, hidden edges, the lower flange of a
+// box, and dimensions that vanish.
+#include "output/dxf_views.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "output/tests/dxf_test_support.h"
+
+namespace lomi::output {
+namespace {
+
+using section::Dimension;
+using section::DimensionSet;
+using section::Family;
+
+constexpr double h = 5, ell = 100;
+
+DimensionSet dimensionsOf(Family family, std::initializer_list<std::pair<Dimension, double>> values) {
+    DimensionSet d = section::makeDimensionSet(family);
+    for (const auto& [dimension, value] : values) d.set(dimension, value);
+    return d;
+}
+
+// A P2 profile B = 100, F = 10, H = 120, T = 10 with web position W and weld leg g.
+DimensionSet p2(double W, double leg) {
+    return dimensionsOf(Family::P2, {{Dimension::B, 100},
+                                     {Dimension::F, 10},
+                                     {Dimension::H, 120},
+                                     {Dimension::T, 10},
+                                     {Dimension::W, W},
+                                     {Dimension::Throat, leg / std::sqrt(2.0)}});
+}
+
+std::vector<double> legs(const FamilyViews& views) {
+    std::vector<double> result;
+    for (const ViewWeld& w : views.welds) result.push_back(w.leg);
+    return result;
+}
+
+struct WeldCase {
+    const char* name;
+    DimensionSet dimensions;
+    std::vector<double> legs;  // in the order the welds are written
+};
+
+// The legs are built as sqrt(2) * (leg / sqrt(2)); boundary cases use legs
+// that survive the round trip exactly.
+const WeldCase weldCases[] = {
+    {"AngleHasNoLeftWeld", p2(0, 8), {0, 8}},
+    {"LegEqualToWFits", p2(8, 8), {8, 8}},
+    {"LegBeyondWDoesNotFit", p2(7.5, 8), {0, 8}},
+    {"RightWeldFitsWhenBMinusLegMinusWEqualsT", p2(82, 8), {8, 8}},
+    {"RightWeldBeyondTheFlangeEnd", p2(82.5, 8), {8, 0}},
+    {"BoxWithoutLowerFlangeHasTwoWelds",
+     dimensionsOf(Family::P4, {{Dimension::B, 300},
+                               {Dimension::F, 20},
+                               {Dimension::C, 320},
+                               {Dimension::S, 0},
+                               {Dimension::H, 400},
+                               {Dimension::T, 12},
+                               {Dimension::L, 10},
+                               {Dimension::W, 20},
+                               {Dimension::X, 30},
+                               {Dimension::Z, 200},
+                               {Dimension::Throat, 8 / std::sqrt(2.0)}}),
+     {8, 8}},
+};
+
+class Welds : public ::testing::TestWithParam<WeldCase> {};
+
+TEST_P(Welds, HaveTheirLegWhereTheyFit) {
+    EXPECT_EQ(legs(familyViews(GetParam().dimensions, ell, h, ell)), GetParam().legs);
+}
+
+INSTANTIATE_TEST_SUITE_P(DxfViews, Welds, ::testing::ValuesIn(weldCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<testing::Entity> writtenViews(const DimensionSet& d) {
+    testing::RecordingStream stream;
+    DxfWriter writer(stream);
+    writeViews(writer, d, {{0, 0, 0}, {1000, 0, 0}, {2000, 0, 0}, h, ell});
+    return testing::parseEntities(stream.lines);
+}
+
+std::vector<std::string> dimensionTexts(const std::vector<testing::Entity>& entities) {
+    std::vector<std::string> texts;
+    for (const testing::Entity& e : testing::select(entities, "TEXT", "QUOTE")) texts.push_back(e.text(1));
+    return texts;
+}
+
+TEST(DxfViews, AngleWritesAZeroWeldAtTheJointAndNoDimensionW) {
+    const std::vector<testing::Entity> entities = writtenViews(p2(0, 8));
+    const std::vector<testing::Entity> traces = testing::select(entities, "TRACE");
+    ASSERT_EQ(traces.size(), 2u);
+    for (int code : {10, 11, 12, 13}) EXPECT_EQ(traces[0].number(code), 0) << code;
+    for (int code : {20, 21, 22, 23}) EXPECT_EQ(traces[0].number(code), 120) << code;
+    // Section: B, H, F, T, B - W - T; lateral: l, H, F; plan: B, T, B - W - T.
+    EXPECT_EQ(dimensionTexts(entities),
+              (std::vector<std::string>{"100", "120", "10", "10", "90", "100", "120", "10", "100", "10", "90"}));
+}
+
+// A P3 profile: B = 150, C = 200, T = 10 with the positions W and X.
+DimensionSet p3(double W, double X) {
+    return dimensionsOf(Family::P3, {{Dimension::B, 150},
+                                     {Dimension::F, 15},
+                                     {Dimension::C, 200},
+                                     {Dimension::S, 12},
+                                     {Dimension::H, 250},
+                                     {Dimension::T, 10},
+                                     {Dimension::W, W},
+                                     {Dimension::X, X},
+                                     {Dimension::Throat, 5}});
+}
+
+std::vector<std::string_view> planLinetypes(const FamilyViews& views) {
+    std::vector<std::string_view> linetypes;
+    for (const ViewRectangle& r : views.rectangles)
+        if (r.view == DxfView::Plan) linetypes.push_back(r.linetype);
+    return linetypes;
+}
+
+TEST(DxfViews, LowerFlangeOfAnIHiddenWhereTheUpperOneCoversIt) {
+    // Upper flange from u = -30 to 120: it covers the lower one's left part.
+    const FamilyViews leftOut = familyViews(p3(70, 40), ell, h, ell);
+    EXPECT_EQ(planLinetypes(leftOut), (std::vector<std::string_view>{"CONTINUOUS", "HIDDEN", "CONTINUOUS", "HIDDEN"}));
+    const ViewDimension& pieceLength = leftOut.dimensions.back();
+    EXPECT_EQ(pieceLength.view, DxfView::Plan);
+    EXPECT_EQ(pieceLength.u1, -30 - 2 * h) << "the piece length clears the upper flange";
+    EXPECT_EQ(pieceLength.value, ell);
+
+    // Upper flange from u = 50 to 200, ending where the lower one ends.
+    const FamilyViews rightEnd = familyViews(p3(20, 70), ell, h, ell);
+    EXPECT_EQ(planLinetypes(rightEnd), (std::vector<std::string_view>{"CONTINUOUS", "CONTINUOUS", "HIDDEN", "HIDDEN"}));
+    EXPECT_EQ(rightEnd.dimensions.back().u1, -2 * h);
+}
+
+TEST(DxfViews, BoxWithoutLowerFlangeKeepsItsRowsBelow) {
+    const DimensionSet box = dimensionsOf(Family::P4, {{Dimension::B, 300},
+                                                       {Dimension::F, 20},
+                                                       {Dimension::C, 330},
+                                                       {Dimension::S, 0},
+                                                       {Dimension::H, 400},
+                                                       {Dimension::T, 12},
+                                                       {Dimension::L, 10},
+                                                       {Dimension::W, 20},
+                                                       {Dimension::X, 30},
+                                                       {Dimension::Z, 200},
+                                                       {Dimension::Throat, 5}});
+    const FamilyViews views = familyViews(box, 1000, h, ell);
+    int section = 0, lateral = 0, plan = 0;
+    for (const ViewRectangle& r : views.rectangles)
+        (r.view == DxfView::Section ? section : r.view == DxfView::Lateral ? lateral : plan)++;
+    EXPECT_EQ(section, 3) << "upper flange and two webs";
+    EXPECT_EQ(lateral, 2);
+    EXPECT_EQ(plan, 3) << "upper flange and two hidden webs";
+
+    const std::vector<std::string> texts = dimensionTexts(writtenViews(box));
+    // Section above: B, W, T, Z, L, B - W - L - T - Z; left: H, F (no S);
+    // below: X, T, Z, L, C - L - T - Z - X, C.
+    const std::vector<std::string> sectionTexts(texts.begin(), texts.begin() + 14);
+    EXPECT_EQ(sectionTexts, (std::vector<std::string>{"300", "20", "12", "200", "10", "58", "400", "20", "30", "12",
+                                                      "200", "10", "78", "330"}));
+    // The plan's row above ends with B - W - T - Z across the second web,
+    // then the piece length.
+    EXPECT_EQ(std::vector<std::string>(texts.end() - 6, texts.end()),
+              (std::vector<std::string>{"300", "20", "12", "200", "68", "100"}));
+}
+
+}  // namespace
+}  // namespace lomi::output
