@@ -43,7 +43,7 @@ constexpr const char* tryEveryProfileEntry =
     "Down Down Down Down Enter ";  // entry 4
 
 TEST_F(DesignTest, AfterADesignTheProfileEntriesWork) {
-    const std::string design = "Enter Right Enter Enter Enter Enter Enter Enter \"T\" Enter \"s\" Space Esc ";
+    const std::string design = "Enter Right Enter Enter Enter Enter Enter Enter \"T\" Enter Enter Space Esc ";
     EXPECT_EQ(runMenu(design + tryEveryProfileEntry + "Up Enter"), 0);
     EXPECT_TRUE(profileStore().hasProfile());
     EXPECT_EQ(calls[1], 1);
@@ -69,7 +69,7 @@ int designThenFail() { return ++designedThenFailed == 1 ? designCommand() : runD
 
 TEST_F(DesignTest, AFailedDesignIsReportedAndDisablesTheProfileEntries) {
     const auto report = scratchFile("report.txt");
-    const std::string design = "Enter Right Enter Enter Enter Enter Enter Enter \"T\" Enter \"s\" Space Esc ";
+    const std::string design = "Enter Right Enter Enter Enter Enter Enter Enter \"T\" Enter Enter Space Esc ";
     calls = {};
     designedThenFailed = 0;
     testing::startPc(design + "Enter Enter " + testing::dumpTo(report) + "Space " +
