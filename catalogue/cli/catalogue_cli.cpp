@@ -50,17 +50,6 @@ std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\
 // JSON, in the number format of lomi-section: the shortest text that reads
 // back as the same value, null for what is not finite.
 
-template <typename Real>
-void appendNumber(std::string& out, Real value) {
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
-    }
-    std::array<char, 32> buffer;
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    out.append(buffer.data(), result.ptr);
-}
-
 void appendString(std::string& out, std::string_view utf8) {
     out += '"';
     for (char c : utf8) {
@@ -80,8 +69,6 @@ void appendString(std::string& out, std::string_view utf8) {
     out += '"';
 }
 
-std::string_view jsonLabel(Dimension d) { return d == Dimension::Throat ? "a" : section::screenLabel(d); }
-
 void appendProfile(std::string& out, std::size_t fileNumber, std::size_t k, const section::ProfileRecord& record,
                    const section::DimensionSet& dimensions) {
     out += "{\"family\":\"";
@@ -92,83 +79,15 @@ void appendProfile(std::string& out, std::size_t fileNumber, std::size_t k, cons
     appendString(out, platform::cp437ToUtf8(section::recordName(record)));
     out += ",\"type\":";
     out += std::to_string(record.type);
-    out += ",\"dimensions\":{";
-    const auto order = section::storageOrder(dimensions.family);
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i) out += ',';
-        appendString(out, jsonLabel(order[i]));
-        out += ':';
-        appendNumber(out, dimensions.values[i]);
-    }
-    out += "},\"properties\":{";
-    for (std::size_t i = 0; i < section::propertyCount; ++i) {
-        if (i) out += ',';
-        appendString(out, section::propertyName(i));
-        out += ':';
-        appendNumber(out, record.properties.values[i]);
-    }
-    out += "}}\n";
-}
-
-// Reads the members of one flat object `"key":{"k":number,...}` of the
-// calculator's JSON, in their order; a null member is no number.
-bool readMembers(std::string_view json, std::string_view key, std::vector<std::string_view>& names,
-                 std::vector<std::string_view>& values) {
-    const std::string opening = "\"" + std::string(key) + "\":{";
-    std::size_t at = json.find(opening);
-    if (at == std::string_view::npos) return false;
-    at += opening.size();
-    const std::size_t end = json.find('}', at);
-    if (end == std::string_view::npos) return false;
-    std::string_view members = json.substr(at, end - at);
-    while (!members.empty()) {
-        const std::size_t comma = members.find(',');
-        const std::string_view member = members.substr(0, comma);
-        const std::size_t colon = member.find(':');
-        if (colon == std::string_view::npos || colon < 2) return false;
-        names.push_back(member.substr(1, colon - 2));
-        values.push_back(member.substr(colon + 1));
-        members = comma == std::string_view::npos ? std::string_view() : members.substr(comma + 1);
-    }
-    return true;
+    out += ',';
+    section::calculator::appendProfileMembers(out, dimensions, record);
+    out += "}\n";
 }
 
 template <typename Real>
 bool parseReal(std::string_view text, Real& value) {
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return result.ec == std::errc{} && result.ptr == text.data() + text.size() && std::isfinite(value);
-}
-
-// The profile the calculator computed, from its JSON object.
-bool profileFromJson(std::string_view json, section::ProfileType type, StoredProfile& profile, std::string& error) {
-    const Family family = section::familyOf(type);
-    std::vector<std::string_view> names, values;
-    profile.record.type = type;
-    profile.dimensions = section::makeDimensionSet(family);
-    const auto order = section::storageOrder(family);
-    if (!readMembers(json, "dimensions", names, values) || names.size() != order.size()) {
-        error = "unexpected output of the calculator";
-        return false;
-    }
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (names[i] != jsonLabel(order[i]) || !parseReal(values[i], profile.dimensions.values[i])) {
-            error = "dimension " + std::string(names[i]) + " is not a finite number";
-            return false;
-        }
-    }
-    names.clear();
-    values.clear();
-    if (!readMembers(json, "properties", names, values) || names.size() != section::propertyCount) {
-        error = "unexpected output of the calculator";
-        return false;
-    }
-    for (std::size_t i = 0; i < section::propertyCount; ++i) {
-        if (names[i] != section::propertyName(i) || !parseReal(values[i], profile.record.properties.values[i])) {
-            error = "property " + std::string(names[i]) + " is not a finite number: the profile cannot be stored";
-            return false;
-        }
-    }
-    return true;
 }
 
 // A name as the catalogue stores it: code page 437, 1 to 20 characters.
@@ -192,14 +111,6 @@ bool storedName(std::string_view utf8, std::string& cp437, std::string& error) {
     return true;
 }
 
-std::optional<section::ProfileType> typeWord(std::string_view word) {
-    int type = 0;
-    const auto result = std::from_chars(word.data(), word.data() + word.size(), type);
-    if (result.ec != std::errc{} || result.ptr != word.data() + word.size() || !section::isProfileType(type))
-        return std::nullopt;
-    return static_cast<section::ProfileType>(type);
-}
-
 // NAME and the calculator's words to a stored profile.
 bool makeProfile(std::string_view name, std::span<const std::string_view> words, StoredProfile& profile,
                  std::string& error) {
@@ -209,10 +120,11 @@ bool makeProfile(std::string_view name, std::span<const std::string_view> words,
         return false;
     }
     if (!storedName(name, cp437, error)) return false;
-    std::string json;
-    if (section::calculator::calculate(words, json, error) != section::calculator::exitOk) return false;
-    // The calculator has checked the type.
-    if (!profileFromJson(json, *typeWord(words[0]), profile, error)) return false;
+    section::calculator::ComputedProfile computed;
+    if (section::calculator::computeWords(words, computed, error) != section::calculator::exitOk) return false;
+    profile.record = computed.record;
+    profile.record.type = computed.type;
+    profile.dimensions = computed.dimensions;
     section::setRecordName(profile.record, cp437);
     return true;
 }

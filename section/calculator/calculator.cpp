@@ -106,25 +106,9 @@ void appendJson(std::string& json, ProfileType type, const DimensionSet& dimensi
     json += static_cast<char>('0' + type);
     json += ",\"family\":\"";
     json.append(familyName(dimensions.family));
-    json += "\",\"dimensions\":{";
-    bool first = true;
-    for (Dimension d : storageOrder(dimensions.family)) {
-        if (!first) json += ',';
-        first = false;
-        json += '"';
-        json.append(d == Dimension::Throat ? std::string_view("a") : screenLabel(d));
-        json += "\":";
-        appendNumberText(json, dimensions.get(d));
-    }
-    json += "},\"properties\":{";
-    for (std::size_t i = 0; i < propertyCount; ++i) {
-        if (i) json += ',';
-        json += '"';
-        json.append(propertyName(i));
-        json += "\":";
-        appendNumber(json, record.properties.values[i]);
-    }
-    json += "}}";
+    json += "\",";
+    appendProfileMembers(json, dimensions, record);
+    json += '}';
 }
 
 // A profile as typed: its type and the values under their labels, before any check.
@@ -238,6 +222,28 @@ bool computeChecked(ProfileType type, const DimensionSet& dimensions, ProfileRec
 }
 
 }  // namespace
+
+void appendProfileMembers(std::string& json, const DimensionSet& dimensions, const ProfileRecord& record) {
+    json += "\"dimensions\":{";
+    bool first = true;
+    for (Dimension d : storageOrder(dimensions.family)) {
+        if (!first) json += ',';
+        first = false;
+        json += '"';
+        json.append(d == Dimension::Throat ? std::string_view("a") : screenLabel(d));
+        json += "\":";
+        appendNumberText(json, dimensions.get(d));
+    }
+    json += "},\"properties\":{";
+    for (std::size_t i = 0; i < propertyCount; ++i) {
+        if (i) json += ',';
+        json += '"';
+        json.append(propertyName(i));
+        json += "\":";
+        appendNumber(json, record.properties.values[i]);
+    }
+    json += '}';
+}
 
 int computeWords(std::span<const std::string_view> words, ComputedProfile& profile, std::string& error) {
     TypedProfile typed;

@@ -31,6 +31,11 @@ struct ComputedProfile {
 };
 int computeWords(std::span<const std::string_view> words, ComputedProfile& profile, std::string& error);
 
+// The members "dimensions":{...},"properties":{...} of a profile's JSON object,
+// in the calculator's number format: the shortest text that reads back as the
+// same value, null for what is not finite.
+void appendProfileMembers(std::string& json, const DimensionSet& dimensions, const ProfileRecord& record);
+
 // The same for one line of blank-separated words.
 [[nodiscard]] int calculateLine(std::string_view line, std::string& json, std::string& error,
                                 std::optional<float> fy = std::nullopt);
