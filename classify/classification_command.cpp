@@ -54,6 +54,7 @@ float readYieldStrength(const graphics::Rect& r) {
                                             .size = yieldInputSize},
                                            {&fy});
     if (result == graphics::inputCancelled) return 0;
+    if (result == graphics::inputMalformed) services::stopOnDamagedMessageFile();  // message 237 is no template
     // The rules keep fy in single precision: a value that is no positive
     // finite number there (1e-50, 1e40) is refused as well.
     const float kept = static_cast<float>(fy);

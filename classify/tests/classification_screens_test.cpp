@@ -22,6 +22,7 @@
 #include "graphics/stroke_font.h"
 #include "section/dimension_rules.h"
 #include "section/families.h"
+#include "tests/state/message_edit.h"
 #include "tests/support/delivered_drive.h"
 #include "tests/support/reference_image.h"
 #include "tests/support/temp_dir.h"
@@ -265,6 +266,24 @@ TEST_F(Classification, AbandonedInputReturnsSilently) {
     makeCurrent(2, dimensionsOf(2, {{D::B, 200}, {D::F, 20}, {D::H, 300}, {D::T, 12}}));
     EXPECT_EQ(classificationCommand(), 0);
     EXPECT_FALSE(platform::pc().keyAvailable());
+}
+
+// A yield-strength prompt the input line cannot use is a damaged message
+// file: the read-error stop with status 1, not a prompt refusing every key.
+TEST_F(Classification, ADamagedYieldPromptIsTheFatalReadError) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const fs::path drive = scratch_.path() / "drive";
+    test_support::copyDeliveredDrive(drive);
+    test_support::replaceMessage(drive, 237, "Tensione di snervamento fy = ");
+    EXPECT_EXIT(
+        {
+            ::dup2(2, 1);
+            services::closeMessageFile();
+            startPc("Esc Esc Esc", "vga", drive);
+            makeCurrent(2, dimensionsOf(2, {{D::B, 200}, {D::F, 20}, {D::H, 300}, {D::T, 12}}));
+            static_cast<void>(classificationCommand());
+        },
+        ::testing::ExitedWithCode(1), "Error reading message file");
 }
 
 struct RefusalCase {

@@ -20,6 +20,7 @@
 #include "graphics/stroke_font.h"
 #include "section/dimension_rules.h"
 #include "section/families.h"
+#include "tests/state/message_edit.h"
 #include "tests/support/delivered_drive.h"
 #include "tests/support/reference_image.h"
 #include "tests/support/typed_lengths.h"
@@ -175,21 +176,6 @@ struct DamagedTemplate {
 
 void PrintTo(const DamagedTemplate& c, std::ostream* os) { *os << c.name; }
 
-// Points message n of a copy of the delivered message file at a new text.
-void replaceMessage(const std::filesystem::path& driveRoot, int n, std::string_view text) {
-    const std::filesystem::path file = driveRoot / "varno" / "varno.msg";
-    std::vector<char> bytes;
-    {
-        std::ifstream in(file, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    const std::uint32_t offset = static_cast<std::uint32_t>(bytes.size());
-    for (int k = 0; k < 4; ++k) bytes[static_cast<std::size_t>(4 * (n - 1) + k)] = static_cast<char>(offset >> (8 * k));
-    bytes.push_back(static_cast<char>(text.size()));
-    for (char ch : text) bytes.push_back(static_cast<char>(ch ^ static_cast<char>(services::messageKey)));
-    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 class DamagedTemplates : public DesignTest, public ::testing::WithParamInterface<DamagedTemplate> {
 protected:
     void TearDown() override {
@@ -205,7 +191,7 @@ TEST_P(DamagedTemplates, AreTheFatalReadError) {
     const DamagedTemplate& c = GetParam();
     const std::filesystem::path drive = scratchFile("drive");
     test_support::copyDeliveredDrive(drive);
-    replaceMessage(drive, c.message, c.text);
+    test_support::replaceMessage(drive, c.message, c.text);
     EXPECT_EXIT(
         {
             ::dup2(2, 1);

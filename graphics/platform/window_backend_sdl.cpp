@@ -103,9 +103,19 @@ bool WindowBackend::start(int scale, std::string& error) {
         if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) SDL_GetDisplayBounds(0, &desktop);
         scale = std::max(1, std::min(desktop.w / baseWidth, desktop.h / baseHeight));
     }
-    window_ = SDL_CreateWindow("lomi", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, baseWidth * scale,
-                               baseHeight * scale, SDL_WINDOW_RESIZABLE);
-    if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    // The window is made for OpenGL from the start where the system has it:
+    // SDL's usual renderer needs such a window and would otherwise replace
+    // the first one at once, and X errors sent to the replaced window have
+    // ended the program under load. Without OpenGL a plain window serves.
+    const Uint32 resizable = SDL_WINDOW_RESIZABLE, openGl = SDL_WINDOW_OPENGL;
+    for (const Uint32 flags : {resizable | openGl, resizable}) {
+        window_ = SDL_CreateWindow("lomi", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, baseWidth * scale,
+                                   baseHeight * scale, flags);
+        if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (renderer_ != nullptr) break;
+        if (window_ != nullptr) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
     if (renderer_ == nullptr) {
         error = SDL_GetError();
         return false;

@@ -61,7 +61,7 @@ foreach(source IN LISTS sources)
     if(to STREQUAL "codec" AND NOT from STREQUAL "codec")
       continue()  # the byte codec lies beneath every folder
     endif()
-    if(to STREQUAL "tests/support" AND is_test)
+    if((to STREQUAL "tests/support" OR to STREQUAL "tests/state") AND is_test)
       continue()
     endif()
     if(header MATCHES "(^|/)tests/" AND NOT is_test)
