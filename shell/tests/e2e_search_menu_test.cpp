@@ -2,6 +2,7 @@
 // makes the entries that need a current profile run their commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -95,7 +96,14 @@ TEST(SearchInTheProgram, FindsTheStoredDesignAndTakesItOver) {
     const std::string criteria = "Down Down Enter Enter Tab \"40\" Up \"T\" Esc ";
     const std::string search = "Down Enter text search.txt Enter text chosen.txt Space Up Enter ";
     const std::string title = "Space ";
-    std::ofstream(scratch / "keys.txt") << title << design << store << centimetres << criteria << search << "Up Enter";
+    // On the profile taken over: the listing (no printer: its notice waits for
+    // a key), the DXF drawing, and the classification's three screens for the
+    // offered fy.
+    const std::string listing = "Down Down Down Down Enter Enter Space ";
+    const std::string drawing = "Down Down Down Enter Enter ";
+    const std::string classification = "Down Enter Enter Space Space Space ";
+    std::ofstream(scratch / "keys.txt") << title << design << store << centimetres << criteria << search << listing
+                                        << drawing << classification << "Up Enter";
     ASSERT_EQ(test_support::runHeadless(
                   {.program = LOMI_PROGRAM, .folder = scratch.path(), .keyScript = "keys.txt", .driveRoot = "drive"}),
               0);
@@ -114,6 +122,12 @@ TEST(SearchInTheProgram, FindsTheStoredDesignAndTakesItOver) {
     const std::vector<std::string> chosen = lines("chosen.txt");
     ASSERT_EQ(chosen.size(), 30u);
     EXPECT_EQ(chosen[28].rfind("Profilo scelto", 0), 0u) << chosen[28];
+
+    // The commands that need a profile worked on the one taken over.
+    const std::vector<std::string> listed = lines("lomi.lst");
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "  Profilo: T\r"), listed.end());
+    const std::vector<std::string> drawn = lines("lomi.dxf");
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), "T\r"), drawn.end());  // the name in the title block
 }
 
 }  // namespace
