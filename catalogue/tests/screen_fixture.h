@@ -20,12 +20,7 @@ namespace lomi::catalogue::testing {
 
 using services::testing::Snapshot;
 
-// What the PC saw: a snapshot at each wait, the key steps typed before each beep.
-struct ScreenRecording {
-    std::vector<Snapshot> snapshots;
-    std::vector<int> beeps;
-    int stepsTyped = 0;
-};
+using services::testing::ScreenRecording;
 
 class CatalogueScreenTest : public ::testing::Test {
 protected:

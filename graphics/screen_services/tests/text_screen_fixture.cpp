@@ -34,13 +34,17 @@ std::u32string decodeUtf8(const std::string& s) {
 // Types one step of the script at each blocking wait, after a snapshot.
 class RecordingBackend : public platform::Backend {
 public:
-    RecordingBackend(std::vector<platform::ScriptStep> steps, std::shared_ptr<std::vector<Snapshot>> snapshots)
-        : steps_(steps.begin(), steps.end()), snapshots_(std::move(snapshots)) {}
+    RecordingBackend(std::vector<platform::ScriptStep> steps, std::shared_ptr<ScreenRecording> recording)
+        : steps_(steps.begin(), steps.end()), recording_(std::move(recording)) {}
 
     void poll(const platform::Pc& pc, platform::KeyboardBuffer& keys, bool blocking) override {
         if (!blocking) return;  // keys already typed are all there is
-        snapshots_->push_back(snapshotOf(pc));
-        while (!steps_.empty() && steps_.front().kind != platform::ScriptStep::Kind::Keys) steps_.pop_front();
+        recording_->snapshots.push_back(snapshotOf(pc));
+        while (!steps_.empty() && steps_.front().kind != platform::ScriptStep::Kind::Keys) {
+            if (steps_.front().kind == platform::ScriptStep::Kind::Shot && !pc.savePng(steps_.front().file))
+                ADD_FAILURE() << "cannot write " << steps_.front().file;
+            steps_.pop_front();
+        }
         if (steps_.empty()) {
             // The program cannot be unwound from inside a wait; this test ends here.
             const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -51,13 +55,14 @@ public:
         }
         for (const platform::Key& key : steps_.front().keys) keys.push(key);
         steps_.pop_front();
+        ++recording_->stepsTyped;
     }
-    void tone(int, int) override {}
+    void tone(int, int) override { recording_->beeps.push_back(recording_->stepsTyped); }
     std::uint32_t milliseconds() override { return ++clock_; }
 
 private:
     std::deque<platform::ScriptStep> steps_;
-    std::shared_ptr<std::vector<Snapshot>> snapshots_;
+    std::shared_ptr<ScreenRecording> recording_;
     std::uint32_t clock_ = 0;
 };
 
@@ -110,6 +115,11 @@ Snapshot snapshotOf(const platform::Pc& pc) {
     return s;
 }
 
+std::unique_ptr<platform::Backend> makeRecordingBackend(std::vector<platform::ScriptStep> steps,
+                                                        std::shared_ptr<ScreenRecording> recording) {
+    return std::make_unique<RecordingBackend>(std::move(steps), std::move(recording));
+}
+
 std::u32string fromCp437(const std::string& cp437) { return decodeUtf8(platform::cp437ToUtf8(cp437)); }
 
 std::vector<std::uint8_t> messageFileBytes(const std::map<int, std::string>& texts) {
@@ -132,7 +142,7 @@ std::vector<std::uint8_t> messageFileBytes(const std::map<int, std::string>& tex
 
 void ShellTest::SetUp() {
     fs::create_directories(driveRoot / "varno");
-    snapshots_ = std::make_shared<std::vector<Snapshot>>();
+    recording_ = std::make_shared<ScreenRecording>();
 }
 
 void ShellTest::startPc(const std::string& keyScript, platform::DisplayHardware hardware) {
@@ -142,8 +152,7 @@ void ShellTest::startPc(const std::string& keyScript, platform::DisplayHardware 
     platform::PcSettings settings;
     settings.hardware = hardware;
     settings.driveRoot = driveRoot;
-    auto made =
-        std::make_unique<platform::Pc>(std::make_unique<RecordingBackend>(std::move(steps), snapshots_), settings);
+    auto made = std::make_unique<platform::Pc>(makeRecordingBackend(std::move(steps), recording_), settings);
     platform::installPc(std::move(made));
 }
 

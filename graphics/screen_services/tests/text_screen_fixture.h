@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "graphics/platform/backend.h"
+#include "graphics/platform/key_script.h"
 #include "graphics/platform/pc.h"
 #include "tests/support/temp_dir.h"
 
@@ -37,6 +39,20 @@ struct Snapshot {
 
 Snapshot snapshotOf(const platform::Pc& pc);
 
+// What a recording PC saw: a snapshot at each wait for a key, and for each
+// beep the number of key steps typed before it.
+struct ScreenRecording {
+    std::vector<Snapshot> snapshots;
+    std::vector<int> beeps;
+    int stepsTyped = 0;
+};
+
+// A headless backend that types one step of the script at each wait for a
+// key, after a snapshot, saves the script's screenshots and notes the beeps;
+// a wait after the last step fails the test and ends the process.
+std::unique_ptr<platform::Backend> makeRecordingBackend(std::vector<platform::ScriptStep> steps,
+                                                        std::shared_ptr<ScreenRecording> recording);
+
 std::u32string fromCp437(const std::string& cp437);
 
 // A message file with the given texts (code page 437), every other number
@@ -56,13 +72,13 @@ protected:
     void useDeliveredMessages(const std::string& language);  // "it" or "en"
     void writeMessageFile(const std::vector<std::uint8_t>& bytes);
 
-    const std::vector<Snapshot>& snapshots() const { return *snapshots_; }
+    const std::vector<Snapshot>& snapshots() const { return recording_->snapshots; }
 
     const test_support::TestDirectory scratch_;
     const std::filesystem::path driveRoot = scratch_.path();  // the test's own
 
 private:
-    std::shared_ptr<std::vector<Snapshot>> snapshots_;
+    std::shared_ptr<ScreenRecording> recording_;
 };
 
 }  // namespace lomi::services::testing
