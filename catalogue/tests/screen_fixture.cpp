@@ -2,7 +2,6 @@
 
 #include "catalogue/search_criteria.h"
 #include "design/current_profile.h"
-#include "graphics/platform/key_script.h"
 #include "graphics/screen_services/messages.h"
 #include "graphics/screen_services/units.h"
 #include "graphics/stroke_font.h"
@@ -35,15 +34,7 @@ void CatalogueScreenTest::TearDown() {
 }
 
 void CatalogueScreenTest::startPc(const std::string& keyScript, platform::DisplayHardware hardware) {
-    std::vector<platform::ScriptStep> steps;
-    std::string error;
-    ASSERT_TRUE(platform::parseKeyScript(keyScript, steps, error)) << error;
-    platform::PcSettings settings;
-    settings.hardware = hardware;
-    settings.driveRoot = driveRoot;
-    auto made =
-        std::make_unique<platform::Pc>(services::testing::makeRecordingBackend(std::move(steps), recording_), settings);
-    auto previous = platform::installPc(std::move(made));
+    auto previous = services::testing::installRecordingPc(keyScript, hardware, driveRoot, recording_);
     if (!installed_) previousPc_ = std::move(previous);
     installed_ = true;
 }

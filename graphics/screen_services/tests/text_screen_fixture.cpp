@@ -145,15 +145,24 @@ void ShellTest::SetUp() {
     recording_ = std::make_shared<ScreenRecording>();
 }
 
-void ShellTest::startPc(const std::string& keyScript, platform::DisplayHardware hardware) {
+std::unique_ptr<platform::Pc> installRecordingPc(const std::string& keyScript, platform::DisplayHardware hardware,
+                                                 const std::filesystem::path& driveRoot,
+                                                 std::shared_ptr<ScreenRecording> recording) {
     std::vector<platform::ScriptStep> steps;
     std::string error;
-    ASSERT_TRUE(platform::parseKeyScript(keyScript, steps, error)) << error;
+    if (!platform::parseKeyScript(keyScript, steps, error)) {
+        ADD_FAILURE() << "key script: " << error;
+        steps.clear();
+    }
     platform::PcSettings settings;
     settings.hardware = hardware;
     settings.driveRoot = driveRoot;
-    auto made = std::make_unique<platform::Pc>(makeRecordingBackend(std::move(steps), recording_), settings);
-    platform::installPc(std::move(made));
+    return platform::installPc(
+        std::make_unique<platform::Pc>(makeRecordingBackend(std::move(steps), std::move(recording)), settings));
+}
+
+void ShellTest::startPc(const std::string& keyScript, platform::DisplayHardware hardware) {
+    static_cast<void>(installRecordingPc(keyScript, hardware, driveRoot, recording_));  // the fresh state restores it
 }
 
 void ShellTest::useDeliveredMessages(const std::string& language) {

@@ -53,6 +53,13 @@ struct ScreenRecording {
 std::unique_ptr<platform::Backend> makeRecordingBackend(std::vector<platform::ScriptStep> steps,
                                                         std::shared_ptr<ScreenRecording> recording);
 
+// Installs a PC of this hardware on this drive that types the key script
+// through a recording backend; returns the PC it replaced. A script that
+// cannot be read fails the test and types nothing.
+std::unique_ptr<platform::Pc> installRecordingPc(const std::string& keyScript, platform::DisplayHardware hardware,
+                                                 const std::filesystem::path& driveRoot,
+                                                 std::shared_ptr<ScreenRecording> recording);
+
 std::u32string fromCp437(const std::string& cp437);
 
 // A message file with the given texts (code page 437), every other number
