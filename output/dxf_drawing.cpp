@@ -24,9 +24,10 @@ double candidateScale(double width, double height) {
     return height / width > frameHeight / frameWidth ? 0.9 * frameHeight / height : 0.9 * frameWidth / width;
 }
 
-// The frame's lower-left corner moved in by 5 % of its width and height.
-DxfPoint viewOrigin(DxfPoint frame, double k) {
-    return {(frame.x + 0.05 * frameWidth) / k, (frame.y + 0.05 * frameHeight) / k, 0};
+// The frame's lower-left corner moved in by 5 % of its width and height,
+// then right by `shift` drawing units.
+DxfPoint viewOrigin(DxfPoint frame, double k, double shift = 0) {
+    return {(frame.x + 0.05 * frameWidth) / k + shift, (frame.y + 0.05 * frameHeight) / k, 0};
 }
 
 void writeTitleBlock(DxfWriter& writer, const DrawingInput& input, double k) {
@@ -54,8 +55,16 @@ SectionExtent sectionExtent(const section::DimensionSet& d) {
     const double C = d.get(Dimension::C), S = d.get(Dimension::S), W = d.get(Dimension::W), X = d.get(Dimension::X);
     switch (d.family) {
         case section::Family::P2: return {B, F + H};
-        case section::Family::P3: return {std::max(C, B - W + X), S + F + H};
-        case section::Family::P4: return {std::max(C, X - W + B), S + F + H};
+        // From whichever flange reaches further left to whichever reaches
+        // further right.
+        case section::Family::P3: {
+            const double left = std::min(0.0, X - W);
+            return {std::max(C, B - W + X) - left, S + F + H, left};
+        }
+        case section::Family::P4: {
+            const double left = std::min(0.0, X - W);
+            return {std::max(C, X - W + B) - left, S + F + H, left};
+        }
     }
     return {};
 }
@@ -87,8 +96,10 @@ int composeDrawing(DxfStream& stream, const DrawingInput& input) {
         return drawingScaleNotPositive;
     }
     ViewPlacement placement;
-    placement.sectionOrigin = viewOrigin(sectionFrame, k);
-    placement.planOrigin = viewOrigin(planFrame, k);
+    // The section and plan views start at their leftmost plate edge, which
+    // lies left of the lower flange when the upper flange reaches further.
+    placement.sectionOrigin = viewOrigin(sectionFrame, k, -extent.left);
+    placement.planOrigin = viewOrigin(planFrame, k, -extent.left);
     placement.lateralOrigin = viewOrigin(lateralFrame, k);
     placement.textHeight = frameHeight / (30 * k);
     placement.pieceLength = ell;

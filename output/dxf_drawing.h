@@ -26,9 +26,12 @@ struct DrawingInput {
     std::function<platform::DateTime()> clock;
 };
 
-// Width and height of the cross-section.
+// Width and height of the cross-section, and where its leftmost plate edge
+// stands from the lower flange's left end (the origin of the view items):
+// below 0 when the upper flange reaches further left.
 struct SectionExtent {
     double width = 0, height = 0;
+    double left = 0;
 };
 SectionExtent sectionExtent(const section::DimensionSet& dimensions);
 

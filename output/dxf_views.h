@@ -13,6 +13,7 @@ namespace lomi::output {
 
 enum class DxfView { Section, Lateral, Plan };
 
+// Where the point (u, v) = (0, 0) of each view stands in the drawing.
 struct ViewPlacement {
     DxfPoint sectionOrigin;  // O1
     DxfPoint planOrigin;     // O2
@@ -21,7 +22,9 @@ struct ViewPlacement {
     double pieceLength = 0;  // the length the dimensions show
 };
 
-// Items in view coordinates (u, v), relative to the view's origin.
+// Items in view coordinates (u, v), relative to the view's origin; in the
+// flanged families u = 0 is the lower flange's left end, and the upper
+// flange may start left of it.
 struct ViewRectangle {
     DxfView view;
     double u1, v1, u2, v2;  // first corner, then the opposite one

@@ -53,24 +53,50 @@ TEST_P(Scales, FillTheTighterFrame) {
 INSTANTIATE_TEST_SUITE_P(DxfDrawing, Scales, ::testing::ValuesIn(scaleCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DxfDrawing, SectionExtentsOfTheFlangedFamilies) {
-    section::DimensionSet i = section::makeDimensionSet(Family::P3);
-    i.set(Dimension::B, 150);
-    i.set(Dimension::C, 100);
-    i.set(Dimension::W, 20);
-    i.set(Dimension::X, 10);
-    i.set(Dimension::S, 12);
-    i.set(Dimension::F, 15);
-    i.set(Dimension::H, 200);
-    EXPECT_EQ(sectionExtent(i).width, 140) << "the upper flange reaches further right";
-    EXPECT_EQ(sectionExtent(i).height, 227);
-    section::DimensionSet box = section::makeDimensionSet(Family::P4);
-    box.set(Dimension::B, 150);
-    box.set(Dimension::C, 200);
-    box.set(Dimension::X, 30);
-    box.set(Dimension::W, 10);
-    EXPECT_EQ(sectionExtent(box).width, 200);
+section::DimensionSet flanged(Family family, double B, double C, double W, double X) {
+    section::DimensionSet d = section::makeDimensionSet(family);
+    d.set(Dimension::B, B);
+    d.set(Dimension::C, C);
+    d.set(Dimension::W, W);
+    d.set(Dimension::X, X);
+    d.set(Dimension::S, 12);
+    d.set(Dimension::F, 15);
+    d.set(Dimension::H, 200);
+    d.set(Dimension::T, 10);
+    d.set(Dimension::Throat, 5);
+    if (family == Family::P4) {
+        d.set(Dimension::L, 10);
+        d.set(Dimension::Z, 80);
+    }
+    return d;
 }
+
+struct ExtentCase {
+    const char* name;
+    section::DimensionSet dimensions;
+    double left, width;
+};
+
+// The upper flange runs from X - W to X - W + B, the lower one from 0 to C.
+const ExtentCase extentCases[] = {
+    {"UpperFlangeFurtherRight", flanged(Family::P3, 150, 100, 10, 20), 0, 160},
+    {"UpperFlangeFurtherOnBothSides", flanged(Family::P3, 150, 100, 20, 10), -10, 150},
+    {"UpperFlangeFurtherLeft", flanged(Family::P3, 150, 200, 70, 40), -30, 230},
+    {"BoxLowerFlangeFurtherOnBothSides", flanged(Family::P4, 150, 200, 10, 30), 0, 200},
+    {"BoxUpperFlangeFurtherLeft", flanged(Family::P4, 150, 200, 40, 10), -30, 230},
+};
+
+class Extents : public ::testing::TestWithParam<ExtentCase> {};
+
+TEST_P(Extents, RunFromTheLeftmostToTheRightmostPlateEdge) {
+    const SectionExtent extent = sectionExtent(GetParam().dimensions);
+    EXPECT_EQ(extent.left, GetParam().left);
+    EXPECT_EQ(extent.width, GetParam().width);
+    EXPECT_EQ(extent.height, 227);
+}
+
+INSTANTIATE_TEST_SUITE_P(DxfDrawing, Extents, ::testing::ValuesIn(extentCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DxfDrawing, DateLineWithoutLeadingZerosOnDayAndHour) {
     EXPECT_EQ(dateLine({5, 3, 2026}, {9, 4, 7}), "Data 5/03/2026 ; Ora 9:04:07");
@@ -157,6 +183,40 @@ TEST(DxfDrawing, SheetBlocksAndTitleBlockOfASquareSection) {
     EXPECT_NEAR(texts[3].number(11), 0, 1e-9);
     EXPECT_NEAR(texts[3].number(21), 1350 / 8.775, 1e-2);
 }
+
+// The section and plan views start at the left end of their frames (moved
+// in by 5 %) and stay inside them, whichever flange reaches further left.
+class Frames : public ::testing::TestWithParam<ExtentCase> {};
+
+TEST_P(Frames, HoldTheSectionAndThePlanView) {
+    testing::RecordingStream stream;
+    ASSERT_EQ(composeDrawing(stream, inputFor(GetParam().dimensions, "x")), drawingWritten);
+    const std::vector<Entity> entities = entitiesIn(testing::parseEntities(stream.lines), "");
+    const Extent sheet = extentOf(testing::select(entities, "LINE", "MAIN"));
+    const double k = 4000 / (sheet.x1 - sheet.x0);
+    const double tolerance = 0.05;  // coordinates have four significant digits
+
+    struct Frame {
+        const char* layer;
+        double x0, y0, x1, y1;
+    };
+    for (const Frame& frame : {Frame{"SECTION", -1400, 75, -100, 1050}, Frame{"PLAN", -1400, -1050, -100, -75}}) {
+        const Extent view = extentOf(testing::select(entities, "LINE", frame.layer));
+        EXPECT_NEAR(view.x0, (frame.x0 + 65) / k, tolerance) << frame.layer << ": the leftmost edge";
+        EXPECT_LE(view.x1, frame.x1 / k + tolerance) << frame.layer;
+        EXPECT_GE(view.y0, frame.y0 / k - tolerance) << frame.layer;
+        EXPECT_LE(view.y1, frame.y1 / k + tolerance) << frame.layer;
+    }
+    // The dimension B above the section starts at the upper flange's left end.
+    const std::vector<Entity> section = testing::select(entities, "LINE", "SECTION");
+    const std::vector<Entity> quotes = testing::select(entities, "LINE", "QUOTE");
+    ASSERT_FALSE(section.empty());
+    ASSERT_FALSE(quotes.empty());
+    EXPECT_NEAR(quotes[0].number(10), section[0].number(10), tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(DxfDrawing, Frames, ::testing::ValuesIn(extentCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DxfDrawing, EmptyNameWritesNoNameText) {
     testing::RecordingStream stream;

@@ -29,6 +29,7 @@ struct ProfileCase {
 };
 
 // One profile a type; the lower flange of a box may be missing (S = 0).
+// Then profiles whose upper flange reaches further left than the lower one.
 const ProfileCase profiles[] = {
     {"Angle", 1, "B=100 F=10 H=120 T=10"},
     {"Tee", 2, "B=200 F=20 H=500 T=12"},
@@ -39,6 +40,10 @@ const ProfileCase profiles[] = {
     {"Box", 7, "B=300 F=20 S=20 H=400 T=12"},
     {"BoxWithWebsApart", 8, "B=300 F=20 C=300 S=20 H=400 T=12 Z=200"},
     {"BoxWithoutLowerFlange", 9, "B=300 F=20 C=320 S=0 H=400 T=12 L=10 W=20 X=30 Z=200"},
+    {"IWithTheWiderUpperFlange", 4, "B=200 F=15 C=150 S=12 H=250 T=10"},
+    {"IWithTheUpperFlangeFurtherLeft", 6, "B=150 F=15 C=200 S=12 H=250 T=10 W=70 X=40"},
+    {"BoxWithTheWiderUpperFlange", 8, "B=300 F=20 C=240 S=20 H=200 T=12 Z=200"},
+    {"BoxWithTheUpperFlangeFurtherLeft", 9, "B=300 F=20 C=250 S=15 H=200 T=12 L=10 W=40 X=10 Z=200"},
 };
 
 std::string quoted(const std::string& text) {

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "output/dxf_drawing.h"
 #include "output/tests/dxf_test_support.h"
 
 namespace lomi::output {
@@ -136,6 +138,64 @@ TEST(DxfViews, LowerFlangeOfAnIHiddenWhereTheUpperOneCoversIt) {
     EXPECT_EQ(planLinetypes(rightEnd), (std::vector<std::string_view>{"CONTINUOUS", "CONTINUOUS", "HIDDEN", "HIDDEN"}));
     EXPECT_EQ(rightEnd.dimensions.back().u1, -2 * h);
 }
+
+// A box with the upper flange B x 20 and the lower one C x S, the webs 12
+// thick and Z apart, the first at W and X.
+DimensionSet boxOf(double B, double C, double S, double W, double X) {
+    return dimensionsOf(Family::P4, {{Dimension::B, B},
+                                     {Dimension::F, 20},
+                                     {Dimension::C, C},
+                                     {Dimension::S, S},
+                                     {Dimension::H, 400},
+                                     {Dimension::T, 12},
+                                     {Dimension::L, 12},
+                                     {Dimension::W, W},
+                                     {Dimension::X, X},
+                                     {Dimension::Z, 200},
+                                     {Dimension::Throat, 5}});
+}
+
+struct SpanCase {
+    const char* name;
+    DimensionSet dimensions;
+};
+
+const SpanCase spanCases[] = {
+    {"LowerFlangeReachesFurtherOnBothSides", p3(20, 40)},
+    {"UpperFlangeReachesFurtherLeft", p3(70, 40)},
+    {"UpperFlangeReachesFurtherOnBothSides", dimensionsOf(Family::P3, {{Dimension::B, 250},
+                                                                       {Dimension::F, 15},
+                                                                       {Dimension::C, 200},
+                                                                       {Dimension::S, 12},
+                                                                       {Dimension::H, 250},
+                                                                       {Dimension::T, 10},
+                                                                       {Dimension::W, 40},
+                                                                       {Dimension::X, 10}})},
+    {"BoxWithTheWiderUpperFlange", boxOf(300, 240, 20, 38, 8)},
+    {"BoxWithoutLowerFlangeUpperFlangeFurtherLeft", boxOf(300, 250, 0, 40, 10)},
+};
+
+// The drawing is scaled and placed by the section's extent: the outlines of
+// the section and the plan view must run from its left end to its right end.
+class Outlines : public ::testing::TestWithParam<SpanCase> {};
+
+TEST_P(Outlines, SpanTheSectionExtent) {
+    const SectionExtent extent = sectionExtent(GetParam().dimensions);
+    const FamilyViews views = familyViews(GetParam().dimensions, ell, h, ell);
+    for (DxfView view : {DxfView::Section, DxfView::Plan}) {
+        double from = 1e300, to = -1e300;
+        for (const ViewRectangle& r : views.rectangles) {
+            if (r.view != view) continue;
+            from = std::min({from, r.u1, r.u2});
+            to = std::max({to, r.u1, r.u2});
+        }
+        EXPECT_EQ(from, extent.left) << (view == DxfView::Section ? "section" : "plan");
+        EXPECT_NEAR(to, extent.left + extent.width, 1e-9) << (view == DxfView::Section ? "section" : "plan");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DxfViews, Outlines, ::testing::ValuesIn(spanCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DxfViews, BoxWithoutLowerFlangeKeepsItsRowsBelow) {
     const DimensionSet box = dimensionsOf(Family::P4, {{Dimension::B, 300},
