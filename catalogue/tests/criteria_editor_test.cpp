@@ -41,7 +41,7 @@ protected:
         startPc(keys);
         ASSERT_TRUE(services::setUpTextScreen());
         ASSERT_TRUE(services::loadResidentTexts());
-        services::assignGraphicsRoles(services::colours(), 16);  // as the graphics probe at the start does
+        services::assignGraphicsRoles(services::colours(), 16, false);  // as the graphics probe at the start does
         services::setCurrentUnit(unit);
         EXPECT_EQ(editSearchCriteria(), 0);
     }

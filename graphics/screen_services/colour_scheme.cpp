@@ -35,12 +35,13 @@ void assignTextRoles(ColourScheme& s, bool monochrome) {
     s.fieldBackground = pick(4, 7);
 }
 
-void assignGraphicsRoles(ColourScheme& s, int modeColours) {
+void assignGraphicsRoles(ColourScheme& s, int modeColours, bool monochrome) {
     // Column index: 0 for 16 colours, 1 for 4, 2 for everything else. The
     // four colours are black, cyan, magenta and white; the panel is cyan, so
-    // text on it is black, magenta or white. The results and criteria roles
-    // are text colours shown in a text mode: the colour text mode on a colour
-    // display, the monochrome mode 7 on Hercules and a monochrome EGA.
+    // text on it is black, magenta or white. With two colours the panel is
+    // white and text on it black. The results and criteria roles are text
+    // colours shown in a text mode: the colour text mode on a colour display,
+    // the monochrome mode 7 on Hercules and a monochrome EGA.
     const int c = modeColours == 16 ? 0 : modeColours == 4 ? 1 : 2;
     auto pick = [c](int sixteen, int four, int two) { return c == 0 ? sixteen : c == 1 ? four : two; };
     s.panel = pick(1, 1, 1);
@@ -58,11 +59,20 @@ void assignGraphicsRoles(ColourScheme& s, int modeColours) {
     s.accent = pick(15, 2, 0);
     s.prompt = pick(10, 3, 1);
     s.error = pick(4, 3, 1);
-    s.reportText = pick(3, 1, 1);
-    s.classColours = c == 0 ? ClassColours{15, 8, 6, 4} : c == 1 ? ClassColours{2, 2, 0, 3} : ClassColours{1, 1, 1, 1};
+    s.reportText = pick(3, 0, 0);
+    // Sixteen colours on a monochrome monitor are greys, in which dark grey,
+    // brown and red lie too close to each other and to the panel: there the
+    // classes take four greys far apart, lighter for the better class. Four
+    // colours cannot give four classes and a panel apart, so class 1 keeps
+    // the panel's colour and shows by its outline; with two colours every
+    // plate does, and its digit tells the class.
+    if (c == 0)
+        s.classColours = monochrome ? ClassColours{15, 7, 3, 5} : ClassColours{15, 8, 6, 4};
+    else
+        s.classColours = c == 1 ? ClassColours{1, 2, 0, 3} : ClassColours{1, 1, 1, 1};
     s.resultsText = pick(10, 10, 10);
     s.resultsBackground = pick(9, 9, 9);
-    s.strokeText = pick(15, 1, 1);
+    s.strokeText = pick(15, 0, 0);
     s.criteriaText = pick(7, 7, 7);
     s.criteriaBackground = pick(0, 0, 0);
     s.criteriaFieldText = pick(3, 3, 15);

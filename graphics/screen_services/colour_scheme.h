@@ -73,7 +73,8 @@ ColourScheme& colours();
 // Text roles for a colour or a monochrome display.
 void assignTextRoles(ColourScheme& scheme, bool monochrome);
 
-// Graphics roles for a mode with this many colours: 16, 4, anything else is 2.
-void assignGraphicsRoles(ColourScheme& scheme, int modeColours);
+// Graphics roles for a mode with this many colours: 16, 4, anything else is 2;
+// a monochrome monitor shows the colours as greys.
+void assignGraphicsRoles(ColourScheme& scheme, int modeColours, bool monochrome);
 
 }  // namespace lomi::services

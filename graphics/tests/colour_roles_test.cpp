@@ -143,6 +143,69 @@ TEST_P(ColourRoles, GraphicsRolesAndTheirTextScreensAreReadable) {
                              {"criteria edit", s.criteriaEditText, s.criteriaEditBackground}});
 }
 
+// Colours of two areas side by side tell apart when they lie at least as far
+// apart in red, green and blue as two just readable greys.
+bool tellApart(std::uint32_t a, std::uint32_t b) {
+    int sum = 0;
+    for (int shift : {16, 8, 0}) {
+        const int d = static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF);
+        sum += d * d;
+    }
+    return sum >= 3 * leastReadableDifference * leastReadableDifference;
+}
+
+// The classification screens and the title screen, in the adapter's graphics
+// mode: every text and mark against the colour it is drawn on, and the plates
+// in their class colours against the panel and against each other.
+TEST_P(ColourRoles, ClassificationAndTitleRolesAreReadable) {
+    const std::string adapter = GetParam();
+    ASSERT_TRUE(services::setUpTextScreen());
+    if (!startGraphicsMode()) return;  // mda: the program does not run
+    const ColourScheme& s = colours();
+    platform::Pc& pc = platform::pc();
+    const std::array<std::uint32_t, 16> palette = pc.palette();
+    auto shown = [&](int colour) {
+        static_cast<void>(pc.setColour(colour));  // as the screens do, the mode keeps the low bits
+        return palette[static_cast<std::size_t>(pc.colour())];
+    };
+    constexpr int captionColour = 14;  // the report captions' palette index in every mode
+    const struct {
+        const char* name;
+        int colour, background;
+    } drawn[] = {
+        // The classification: the title lines, the captions, the class digits
+        // beside the plates and the section's class all stand on the panel.
+        {"classification title and section class", s.reportText, s.panel},
+        {"caption", captionColour, s.panel},
+        {"class digit", s.strokeText, s.panel},
+        // The title: the letters on the panel-coloured upper tiles; the words
+        // and the two pictures on the lower tiles, whose face is the logo text.
+        {"logo letter", s.logoText, s.panel},
+        {"logo accent", s.logoAccent, s.logoText},
+        {"logo words", s.logoWords, s.logoText},
+        {"logo picture line", s.logoShadow, s.logoText},
+    };
+    for (const auto& d : drawn)
+        EXPECT_TRUE(readable({shown(d.colour), shown(d.background), false})) << adapter << ": " << d.name;
+
+    // A plate in the panel's colour is seen by its outline only.
+    const std::array<int, 4> classes = {s.classColours.class1, s.classColours.class2, s.classColours.class3,
+                                        s.classColours.class4};
+    const std::uint32_t panel = shown(s.panel);
+    for (std::size_t i = 0; i < classes.size(); ++i) {
+        const std::uint32_t plate = shown(classes[i]);
+        EXPECT_TRUE(tellApart(plate, panel) || (plate == panel && readable({shown(s.erase), panel, false})))
+            << adapter << ": class " << i + 1 << " plate on the panel";
+    }
+    // With two colours every class has the panel's colour and its digit tells
+    // it; with more, the four classes differ in colour as well.
+    if (layout().colours < 4) return;
+    for (std::size_t i = 0; i < classes.size(); ++i)
+        for (std::size_t j = i + 1; j < classes.size(); ++j)
+            EXPECT_TRUE(tellApart(shown(classes[i]), shown(classes[j])))
+                << adapter << ": classes " << i + 1 << " and " << j + 1;
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryAdapter, ColourRoles, ::testing::ValuesIn(adapters),
                          [](const auto& info) { return std::string(info.param); });
 
