@@ -48,7 +48,7 @@ float readYieldStrength(const graphics::Rect& r) {
     const int result = graphics::inputLine(services::readMessage(messageYieldPrompt),
                                            {.promptColour = scheme.inputText,
                                             .valueColour = scheme.accent,
-                                            .eraseColour = scheme.resultsBackground,
+                                            .eraseColour = scheme.panel,  // erased into the panel it stands on
                                             .x = r.x1 + 3.0,
                                             .y = r.y2 - 30.0,
                                             .size = yieldInputSize},

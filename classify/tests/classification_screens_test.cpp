@@ -261,11 +261,18 @@ TEST_F(Classification, WithoutACurrentProfileDoesNothing) {
     EXPECT_EQ(classificationCommand(), 0);
 }
 
+// Abandoning the input wipes the prompt and the cleared value from the panel
+// they stood on, leaving no trace below the title.
 TEST_F(Classification, AbandonedInputReturnsSilently) {
     startPc("Esc Esc");  // the first clears the offered 235
     makeCurrent(2, dimensionsOf(2, {{D::B, 200}, {D::F, 20}, {D::H, 300}, {D::T, 12}}));
     EXPECT_EQ(classificationCommand(), 0);
     EXPECT_FALSE(platform::pc().keyAvailable());
+    const auto& pc = platform::pc();
+    int traces = 0;
+    for (int y = layout().ny / 2; y < layout().ny - 1; ++y)
+        for (int x = 2; x < layout().nx - 1; ++x) traces += pc.pixel(x, y) != services::colours().panel;
+    EXPECT_EQ(traces, 0);
 }
 
 // A yield-strength prompt the input line cannot use is a damaged message
