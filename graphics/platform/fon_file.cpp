@@ -90,6 +90,9 @@ void RasterFont::addGlyph(int width, std::span<const std::uint8_t> columns) {
     bitmap.resize(glyphs.back().offset + size, 0);
 }
 
+namespace {
+
+// One FNT resource.
 bool readFnt(std::span<const std::uint8_t> resource, RasterFont& font, std::string& error) {
     ByteReader in(resource);
     const int version = in.u16(fnt::version);
@@ -152,6 +155,8 @@ bool readFnt(std::span<const std::uint8_t> resource, RasterFont& font, std::stri
     font = std::move(f);
     return true;
 }
+
+}  // namespace
 
 bool readFonFile(std::span<const std::uint8_t> file, std::vector<RasterFont>& fonts, std::string& error) {
     ByteReader in(file);

@@ -90,9 +90,6 @@ struct RasterFont {
 // damaged file are not kept.
 [[nodiscard]] bool readFonFile(std::span<const std::uint8_t> file, std::vector<RasterFont>& fonts, std::string& error);
 
-// One FNT resource.
-[[nodiscard]] bool readFnt(std::span<const std::uint8_t> resource, RasterFont& font, std::string& error);
-
 // A ".FON" file holding the fonts, under the module name given, each in its
 // version (0x200 or 0x300); a version 2 font that would not fit in the 64 KiB
 // its 16-bit glyph offsets reach is written as version 3.

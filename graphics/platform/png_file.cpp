@@ -2,14 +2,14 @@
 
 #include <png.h>
 
-#include <cstdio>
-#include <system_error>
+#include <span>
+
+#include "graphics/platform/host_files.h"
 
 namespace lomi::platform {
 namespace {
 
-// Encodes in memory and writes the bytes beside the target, then renames, so
-// that no half-written picture is ever left under the file's name.
+// Encodes in memory, then writes the file whole (see host_files.h).
 bool writeImage(const std::filesystem::path& file, png_image& image, const void* pixels, const void* colourMap) {
     png_alloc_size_t size = 0;
     if (!png_image_write_get_memory_size(image, size, 0, pixels, 0, colourMap)) {
@@ -21,19 +21,7 @@ bool writeImage(const std::filesystem::path& file, png_image& image, const void*
         png_image_free(&image);
         return false;
     }
-    std::filesystem::path part = file;
-    part += ".part";
-    std::FILE* out = std::fopen(part.c_str(), "wb");
-    if (!out) return false;
-    const bool written = std::fwrite(bytes.data(), 1, size, out) == size;
-    const bool closed = std::fclose(out) == 0;
-    std::error_code error;
-    if (written && closed) std::filesystem::rename(part, file, error);
-    if (!written || !closed || error) {
-        std::filesystem::remove(part, error);
-        return false;
-    }
-    return true;
+    return writeFileReplacing(file, std::span<const std::uint8_t>(bytes.data(), size));
 }
 
 bool sizeFits(int width, int height, std::size_t bytes, std::size_t bytesPerPixel) {

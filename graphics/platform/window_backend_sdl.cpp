@@ -287,10 +287,6 @@ std::unique_ptr<Backend> makeWindowBackend(int scale, std::string& error) {
     return backend;
 }
 
-}  // namespace lomi::platform
-
-namespace lomi::platform {
-
 void useWindowBackend() { setWindowBackendMaker(&makeWindowBackend); }
 
 }  // namespace lomi::platform

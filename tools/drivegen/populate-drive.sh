@@ -17,16 +17,10 @@ if [ ! -d "$src" ]; then
     exit 1
 fi
 mkdir -p "$dest"
-# The delivered folders (the raster fonts) hold nothing of the user's.
+# The delivered folders (the raster fonts) are copied by the same rules.
 for folder in "$src"/*; do
     [ -d "$folder" ] || continue
-    name=$(basename "$folder")
-    mkdir -p "$dest/$name"
-    for file in "$folder"/*; do
-        [ -f "$file" ] || continue
-        cp -- "$file" "$dest/$name/$(basename "$file").tmp.$$"
-        mv -f -- "$dest/$name/$(basename "$file").tmp.$$" "$dest/$name/$(basename "$file")"
-    done
+    "$0" "$folder" "$dest/$(basename "$folder")"
 done
 for file in "$src"/*; do
     [ -f "$file" ] || continue

@@ -17,11 +17,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "graphics/platform/fon_file.h"
+#include "graphics/platform/host_files.h"
 
 namespace {
 
@@ -110,13 +110,8 @@ int main(int argc, char** argv) {
     FT_Done_FreeType(library);
 
     const std::vector<std::uint8_t> bytes = lomi::platform::fon::writeFonFile(fonts, argv[3]);
-    const std::string part = std::string(argv[2]) + ".part";
-    std::ofstream out(part, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out || std::rename(part.c_str(), argv[2]) != 0) {
+    if (!lomi::platform::writeFileReplacing(argv[2], bytes)) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);
-        std::remove(part.c_str());
         return 1;
     }
     return 0;

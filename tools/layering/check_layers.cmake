@@ -58,7 +58,7 @@ foreach(source IN LISTS sources)
     if(to STREQUAL "" OR to STREQUAL from)
       continue()
     endif()
-    if(to STREQUAL "codec" AND NOT from STREQUAL "codec")
+    if(to STREQUAL "codec")
       continue()  # the byte codec lies beneath every folder
     endif()
     if((to STREQUAL "tests/support" OR to STREQUAL "tests/state") AND is_test)

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "graphics/platform/host_files.h"
 #include "tools/msgc/message_source.h"
 
 int main(int argc, char** argv) {
@@ -39,14 +40,9 @@ int main(int argc, char** argv) {
     }
 
     const auto bytes = lomi::msgc::encodeMessageFile(parsed.messages);
-    // Written beside the target and renamed, so a failed run never leaves half a file.
-    const std::string partial = outputName + ".part";
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out || std::rename(partial.c_str(), outputName.c_str()) != 0) {
+    // Written whole or not at all, so a failed run never leaves half a file.
+    if (!lomi::platform::writeFileReplacing(outputName, bytes)) {
         std::fprintf(stderr, "msgc: cannot write %s\n", outputName.c_str());
-        std::remove(partial.c_str());
         return 1;
     }
     return 0;

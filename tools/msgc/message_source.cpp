@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 
+#include "codec/byte_codec.h"
 #include "graphics/platform/cp437.h"
 #include "graphics/screen_services/message_key.h"
 
@@ -266,8 +267,7 @@ std::vector<std::uint8_t> encodeMessageFile(const std::vector<Message>& messages
 
     std::vector<std::uint8_t> file(4 * static_cast<std::size_t>(highest), 0);
     auto putOffset = [&file](int number, std::uint32_t offset) {
-        const std::size_t at = 4 * static_cast<std::size_t>(number - 1);
-        for (int k = 0; k < 4; ++k) file[at + k] = static_cast<std::uint8_t>(offset >> (8 * k));
+        codec::ByteWriter(file).u32(4 * static_cast<std::size_t>(number - 1), offset);
     };
 
     const auto emptyRecord = static_cast<std::uint32_t>(file.size());
