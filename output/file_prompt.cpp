@@ -4,6 +4,7 @@
 
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screen_services/messages.h"
 #include "graphics/screen_services/text_screen.h"
 
 namespace lomi::output {
@@ -19,15 +20,7 @@ constexpr int lastPosition = fileNameWidth - 1;
 // A letter, a digit, a punctuation mark or a blank.
 bool isPrintable(int character) { return character >= 0x20 && character <= 0x7E; }
 
-bool isTrailingSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
 void padToWidth(std::string& name) { name.resize(fileNameWidth, ' '); }
-
-void trimTrailingSpace(std::string& name) {
-    std::size_t end = name.size();
-    while (end > 0 && isTrailingSpace(name[end - 1])) --end;
-    name.resize(end);
-}
 
 // The field's text from position `from` on, in the current colours.
 void writeFrom(const std::string& name, int row, int column, int from) {
@@ -121,7 +114,7 @@ std::optional<platform::DosFile> outputFilePrompt(std::string_view title, std::s
     services::writeRightAligned(promptRow, promptEnd, prompt);
     for (;;) {
         if (fileNameField(name, promptRow, fieldColumn) == fieldEscaped) return std::nullopt;
-        trimTrailingSpace(name);
+        name.resize(services::trimTrailingSpace(name).size());
         platform::DosFile file;
         if (file.open(name, mode)) return file;
     }
