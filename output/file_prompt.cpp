@@ -13,6 +13,12 @@ namespace {
 namespace key = lomi::platform::key;
 using lomi::platform::pc;
 
+constexpr int fileNameWidth = 30;
+
+// Results of the file-name field.
+constexpr int fieldAccepted = 0;  // left with Enter
+constexpr int fieldEscaped = 2;   // left with Esc
+
 constexpr int titleRow = 1;
 constexpr int promptRow = 5, promptEnd = 35, fieldColumn = 37;
 constexpr int lastPosition = fileNameWidth - 1;
@@ -39,8 +45,10 @@ void highlight(const std::string& name, int row, int column) {
 
 void hideCursor() { pc().setCursorShape(platform::cursor::hidden); }
 
-}  // namespace
-
+// Edits `name` (padded or cut to 30 characters first) in the field at work
+// area (row, column). Typing overwrites: there is no insert mode. The first
+// key decides: Enter keeps the name, a printable character starts a new one,
+// the right arrow starts editing at its second character.
 int fileNameField(std::string& name, int row, int column) {
     padToWidth(name);
     services::setColours(services::colours().fieldText, services::colours().fieldBackground);
@@ -102,6 +110,8 @@ int fileNameField(std::string& name, int row, int column) {
         pc().setTextPosition(row, column + p);
     }
 }
+
+}  // namespace
 
 std::optional<platform::DosFile> outputFilePrompt(std::string_view title, std::string_view prompt,
                                                   std::string_view proposedName, std::string_view mode) {
