@@ -69,8 +69,7 @@ float readYieldStrength(const graphics::Rect& r) {
 
 std::string trimmedMessage(int number) {
     std::string text = services::readMessage(number);
-    const std::size_t end = text.find_last_not_of(" \t\r\n");
-    text.erase(end == std::string::npos ? 0 : end + 1);
+    text.resize(services::trimTrailingSpace(text).size());
     return text;
 }
 

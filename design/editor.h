@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "graphics/layout.h"
+#include "graphics/screen_services/units.h"
 #include "section/profile.h"
 
 namespace lomi::design {
@@ -31,8 +32,7 @@ inline constexpr int resultsNoTextMode = -1;
 [[nodiscard]] int showResults(const section::ProfileRecord& record, const section::DimensionSet& dimensions,
                               section::ProfileType type);
 
-// The name the results panel gives the unit of this factor ("mm", "cm", ...),
-// empty for a factor that is no unit of the table.
-std::string_view unitName(double factor);
+// The name the results panel gives the unit of this factor ("mm", "cm", ...).
+using services::unitName;
 
 }  // namespace lomi::design

@@ -134,17 +134,6 @@ std::string dimensionLabel(Dimension dimension) {
 
 }  // namespace
 
-std::string_view unitName(double factor) {
-    for (const services::LengthUnit& unit : services::lengthUnits) {
-        if (unit.factor != factor) continue;
-        std::string_view name = unit.name;
-        while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-        while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-        return name;
-    }
-    return {};
-}
-
 int showResults(const section::ProfileRecord& record, const section::DimensionSet& dimensions,
                 section::ProfileType type) {
     auto& screen = platform::pc();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace lomi::graphics {
 
@@ -147,6 +148,22 @@ bool widthAndPrecision(Reader& in, int& width, int& precision) {
 
 int formattedWrite(std::span<char> out, std::string_view list, std::initializer_list<FormatValue> values) {
     return formattedWrite(out, list, std::span<const FormatValue>(values.begin(), values.size()));
+}
+
+std::string formattedWrite(std::string_view list, std::initializer_list<FormatValue> values, int* status) {
+    return formattedWrite(list, std::span<const FormatValue>(values.begin(), values.size()), status);
+}
+
+std::string formattedWrite(std::string_view list, std::span<const FormatValue> values, int* status) {
+    std::vector<char> buffer(32);
+    for (;;) {
+        const int result = formattedWrite(buffer, list, values);
+        if (result != format_status::bufferTooSmall) {
+            if (status != nullptr) *status = result;
+            return std::string(buffer.data());
+        }
+        buffer.resize(buffer.size() * 2);
+    }
 }
 
 int formattedWrite(std::span<char> out, std::string_view list, std::span<const FormatValue> values) {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -45,5 +46,10 @@ inline constexpr int maxPrecision = 60;
 // zero-terminated after the last complete field; a field is never cut.
 [[nodiscard]] int formattedWrite(std::span<char> out, std::string_view list, std::initializer_list<FormatValue> values);
 [[nodiscard]] int formattedWrite(std::span<char> out, std::string_view list, std::span<const FormatValue> values);
+
+// The same fields as a text that grows to hold them all. `status`, when
+// given, receives the result, which is then never bufferTooSmall.
+std::string formattedWrite(std::string_view list, std::initializer_list<FormatValue> values, int* status = nullptr);
+std::string formattedWrite(std::string_view list, std::span<const FormatValue> values, int* status = nullptr);
 
 }  // namespace lomi::graphics

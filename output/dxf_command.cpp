@@ -9,7 +9,6 @@
 namespace lomi::output {
 
 namespace {
-constexpr int titleMessages[3] = {239, 241, 242};
 constexpr int commandTitle = 5;  // resident text: the menu entry
 constexpr int namePrompt = 240;
 constexpr int commandLeft = 1;
@@ -19,12 +18,8 @@ bool currentDrawingInput(DrawingInput& input) {
     const section::ProfileStore& store = design::profileStore();
     if (!store.hasProfile()) return false;
     const section::ProfileRecord& record = store.record();
-    input.dimensions = design::dimensionMemory().get(section::familyOf(store.currentType()));
-    input.name = std::string(section::recordName(record));
-    input.xg = record.properties[section::Property::Xg];
-    input.yg = record.properties[section::Property::Yg];
-    for (int i = 0; i < 3; ++i) input.titleLines[i] = services::readMessage(titleMessages[i]);
-    input.clock = [] { return platform::pc().dateTime(); };
+    input = drawingInput(design::dimensionMemory().get(section::familyOf(store.currentType())), record,
+                         section::recordName(record), [] { return platform::pc().dateTime(); });
     return true;
 }
 

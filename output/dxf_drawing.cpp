@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "output/dxf_views.h"
 
@@ -12,7 +13,6 @@ namespace {
 using section::Dimension;
 
 constexpr double frameWidth = 1300, frameHeight = 975;
-constexpr double fiveSevenths = 0.7142857142857143;
 constexpr std::int16_t borderColour = 5;
 
 // Lower-left corners of the view frames on the sheet, in sheet units.
@@ -49,6 +49,20 @@ void writeTitleBlock(DxfWriter& writer, const DrawingInput& input, double k) {
 }
 
 }  // namespace
+
+DrawingInput drawingInput(const section::DimensionSet& dimensions, const section::ProfileRecord& record,
+                          std::string_view name, std::function<platform::DateTime()> clock,
+                          const DrawingMessageReader& message) {
+    constexpr int titleMessages[3] = {239, 241, 242};
+    DrawingInput input;
+    input.dimensions = dimensions;
+    input.name = std::string(name);
+    input.xg = record.properties[section::Property::Xg];
+    input.yg = record.properties[section::Property::Yg];
+    for (int i = 0; i < 3; ++i) input.titleLines[i] = message(titleMessages[i]);
+    input.clock = std::move(clock);
+    return input;
+}
 
 SectionExtent sectionExtent(const section::DimensionSet& d) {
     const double B = d.get(Dimension::B), F = d.get(Dimension::F), H = d.get(Dimension::H);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "graphics/platform/pc.h"
+#include "graphics/screen_services/messages.h"
 #include "output/dxf_writer.h"
 #include "section/profile.h"
 
@@ -25,6 +26,16 @@ struct DrawingInput {
     // The date and time, read when the title block is written.
     std::function<platform::DateTime()> clock;
 };
+
+// Message n of the message file (tests may give their own texts).
+using DrawingMessageReader = std::function<std::string(int n)>;
+
+// The drawing of a profile of these dimensions (millimetres), its computed
+// record and its name: the centroid from the record, the title lines from
+// messages 239, 241 and 242, the date and time from `clock`.
+DrawingInput drawingInput(const section::DimensionSet& dimensions, const section::ProfileRecord& record,
+                          std::string_view name, std::function<platform::DateTime()> clock,
+                          const DrawingMessageReader& message = services::readMessage);
 
 // Width and height of the cross-section, and where its leftmost plate edge
 // stands from the lower flange's left end (the origin of the view items):

@@ -1,8 +1,9 @@
 #include "output/dxf_views.h"
 
 #include <algorithm>
-#include <cmath>
 #include <initializer_list>
+
+#include "section/display_units.h"
 
 namespace lomi::output {
 
@@ -27,7 +28,7 @@ void add(std::vector<Item>& items, std::initializer_list<Item> rows, bool when =
 FamilyViews p2Views(const section::DimensionSet& d, double p, double h, double ell) {
     const double H = d.get(Dimension::H), T = d.get(Dimension::T), B = d.get(Dimension::B), F = d.get(Dimension::F),
                  W = d.get(Dimension::W);
-    const double g = std::sqrt(2.0) * d.get(Dimension::Throat);
+    const double g = section::weldLeg(d.get(Dimension::Throat));
     FamilyViews v;
     add(v.rectangles, {
                           {Section, 0, H + F, B, H, continuous},
@@ -67,7 +68,7 @@ FamilyViews flangedViews(const section::DimensionSet& d, double p, double h, dou
     const double H = d.get(Dimension::H), T = d.get(Dimension::T), B = d.get(Dimension::B), F = d.get(Dimension::F),
                  C = d.get(Dimension::C), S = d.get(Dimension::S), W = d.get(Dimension::W), X = d.get(Dimension::X),
                  L = d.get(Dimension::L), Z = d.get(Dimension::Z);
-    const double g = std::sqrt(2.0) * d.get(Dimension::Throat);
+    const double g = section::weldLeg(d.get(Dimension::Throat));
     const double a = X - W;  // left end of the upper flange
     const double r = X + T + Z + L;
     const double m = std::min(-2 * h, a - 2 * h);

@@ -5,6 +5,7 @@
 
 #include "graphics/format.h"
 #include "graphics/screen_services/fatal.h"
+#include "graphics/screen_services/messages.h"
 
 namespace lomi::output {
 
@@ -15,18 +16,6 @@ constexpr double quarterTurn = 1.570796326794895;
 constexpr double eighthTurn = 0.7853981633974475;
 constexpr double threeEighths = 2.3561944901923426;
 constexpr double degreesPerRadian = 57.29577951308238;
-constexpr double fiveSevenths = 0.7142857142857143;
-
-// The descriptor's field for one value, however long it turns out.
-std::string formatted(std::string_view descriptor, graphics::FormatValue value) {
-    std::vector<char> buffer(32);
-    while (true) {
-        const int status =
-            graphics::formattedWrite(buffer, descriptor, std::span<const graphics::FormatValue>(&value, 1));
-        if (status != graphics::format_status::bufferTooSmall) return std::string(buffer.data());
-        buffer.resize(buffer.size() * 2);
-    }
-}
 
 DxfPoint offset(DxfPoint p, double distance, double angle) {
     return {p.x + distance * std::cos(angle), p.y + distance * std::sin(angle), 0};
@@ -36,12 +25,7 @@ DxfPoint offset(DxfPoint p, double distance, double angle) {
 
 bool DosFileDxfStream::writeLine(std::string_view line) { return file_.writeText(line) && file_.writeText("\n"); }
 
-bool DosFileDxfStream::close() {
-    if (!file_.isOpen()) return true;
-    const bool flushed = file_.flush();
-    const bool closed = file_.close();
-    return flushed && closed;
-}
+bool DosFileDxfStream::close() { return file_.close(); }
 
 void dxfWriteFailed(DxfStream& stream) {
     (void)stream.close();  // the failure is being reported already
@@ -78,10 +62,10 @@ void DxfWriter::group(int code, std::string_view value) {
     line(value);
 }
 
-void DxfWriter::real(int code, double value) { group(code, formatted("E10.4", value)); }
+void DxfWriter::real(int code, double value) { group(code, graphics::formattedWrite("E10.4", {value})); }
 
 void DxfWriter::integer(int code, std::string_view descriptor, int value) {
-    group(code, formatted(descriptor, static_cast<std::int16_t>(value)));
+    group(code, graphics::formattedWrite(descriptor, {static_cast<std::int16_t>(value)}));
 }
 
 void DxfWriter::beginSection(std::string_view name) {
@@ -232,10 +216,6 @@ void DxfWriter::writeDimension(DxfPoint p1, DxfPoint p2, double h, std::string_v
     if (value == 0.0) return;
 
     DxfText text;
-    text.text = dimensionValueText(value);
-    const DxfPoint middle{(p1.x + p2.x) / 2, (p1.y + p2.y) / 2, 0};
-    const DxfPoint centre = offset(middle, 0.2 * h, a + quarterTurn);
-    const double halfWidth = 0.5 * static_cast<double>(text.text.size()) * h * fiveSevenths;
     text.layer = std::string(layer);
     text.colour = colour;
     text.height = h;
@@ -243,17 +223,16 @@ void DxfWriter::writeDimension(DxfPoint p1, DxfPoint p2, double h, std::string_v
     text.rotation = a;
     text.style = "MONOTXT";
     text.justification = 1;
-    text.alignment = centre;
-    text.insertion = {centre.x - halfWidth * std::cos(a), centre.y - halfWidth * std::sin(a), 0};
-    writeText(text);
+    const DxfPoint middle{(p1.x + p2.x) / 2, (p1.y + p2.y) / 2, 0};
+    writePlacedText(dimensionValueText(value), offset(middle, 0.2 * h, a + quarterTurn), text);
 }
 
 void DxfWriter::writePlacedText(std::string_view text, DxfPoint anchor, const DxfText& templateText) {
-    const std::size_t end = text.find_last_not_of(" \t\n\v\f\r");
-    if (end == std::string_view::npos) return;
+    const std::string_view kept = services::trimTrailingSpace(text);
+    if (kept.empty()) return;
     DxfText placed = templateText;
     placed.hasText = true;
-    placed.text = std::string(text.substr(0, end + 1));
+    placed.text = std::string(kept);
     placed.insertion = {anchor.x, anchor.y, 0};
     if (placed.justification == 1) {
         const double halfWidth = 0.5 * static_cast<double>(placed.text.size()) * placed.height * placed.widthFactor;

@@ -13,6 +13,9 @@
 
 namespace lomi::output {
 
+// The width factor of the texts in the MONOTXT style.
+inline constexpr double fiveSevenths = 0.7142857142857143;
+
 struct DxfPoint {
     double x = 0, y = 0, z = 0;
 };

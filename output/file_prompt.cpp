@@ -4,6 +4,7 @@
 
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screen_services/messages.h"
 #include "graphics/screen_services/text_screen.h"
 
 namespace lomi::output {
@@ -12,6 +13,12 @@ namespace {
 namespace key = lomi::platform::key;
 using lomi::platform::pc;
 
+constexpr int fileNameWidth = 30;
+
+// Results of the file-name field.
+constexpr int fieldAccepted = 0;  // left with Enter
+constexpr int fieldEscaped = 2;   // left with Esc
+
 constexpr int titleRow = 1;
 constexpr int promptRow = 5, promptEnd = 35, fieldColumn = 37;
 constexpr int lastPosition = fileNameWidth - 1;
@@ -19,15 +26,7 @@ constexpr int lastPosition = fileNameWidth - 1;
 // A letter, a digit, a punctuation mark or a blank.
 bool isPrintable(int character) { return character >= 0x20 && character <= 0x7E; }
 
-bool isTrailingSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
 void padToWidth(std::string& name) { name.resize(fileNameWidth, ' '); }
-
-void trimTrailingSpace(std::string& name) {
-    std::size_t end = name.size();
-    while (end > 0 && isTrailingSpace(name[end - 1])) --end;
-    name.resize(end);
-}
 
 // The field's text from position `from` on, in the current colours.
 void writeFrom(const std::string& name, int row, int column, int from) {
@@ -46,8 +45,10 @@ void highlight(const std::string& name, int row, int column) {
 
 void hideCursor() { pc().setCursorShape(platform::cursor::hidden); }
 
-}  // namespace
-
+// Edits `name` (padded or cut to 30 characters first) in the field at work
+// area (row, column). Typing overwrites: there is no insert mode. The first
+// key decides: Enter keeps the name, a printable character starts a new one,
+// the right arrow starts editing at its second character.
 int fileNameField(std::string& name, int row, int column) {
     padToWidth(name);
     services::setColours(services::colours().fieldText, services::colours().fieldBackground);
@@ -110,6 +111,8 @@ int fileNameField(std::string& name, int row, int column) {
     }
 }
 
+}  // namespace
+
 std::optional<platform::DosFile> outputFilePrompt(std::string_view title, std::string_view prompt,
                                                   std::string_view proposedName, std::string_view mode) {
     const services::ColourScheme& scheme = services::colours();
@@ -121,7 +124,7 @@ std::optional<platform::DosFile> outputFilePrompt(std::string_view title, std::s
     services::writeRightAligned(promptRow, promptEnd, prompt);
     for (;;) {
         if (fileNameField(name, promptRow, fieldColumn) == fieldEscaped) return std::nullopt;
-        trimTrailingSpace(name);
+        name.resize(services::trimTrailingSpace(name).size());
         platform::DosFile file;
         if (file.open(name, mode)) return file;
     }

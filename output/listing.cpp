@@ -44,21 +44,12 @@ std::span<const DimensionRow> dimensionRows(section::Family family) {
     return {};
 }
 
-std::string_view dimensionLabel(Dimension dimension) {
-    switch (dimension) {
-        case Dimension::B: return "  B    =  ";
-        case Dimension::F: return "  F    =  ";
-        case Dimension::C: return "  C    =  ";
-        case Dimension::S: return "  S    =  ";
-        case Dimension::H: return "  H    =  ";
-        case Dimension::T: return "  T    =  ";
-        case Dimension::L: return "  L    =  ";
-        case Dimension::W: return "  W    =  ";
-        case Dimension::X: return "  X    =  ";
-        case Dimension::Z: return "  Z    =  ";
-        case Dimension::Throat: return "  sl   =  ";
-    }
-    return "";
+// "  B    =  ": the label left-justified in five columns between two blanks
+// and the equals sign.
+std::string dimensionLabel(Dimension dimension) {
+    std::string label = "  " + std::string(section::screenLabel(dimension));
+    label.resize(7, ' ');
+    return label + "=  ";
 }
 
 // Which types list a property line.
@@ -105,36 +96,23 @@ bool isShown(Shown shown, section::ProfileType type, const section::DimensionSet
         case Shown::Always: return true;
         case Shown::PlasticModuli: return section::showsPlasticModuli(type);
         case Shown::ShearCentre: return section::showsShearCentre(type, dimensions);
-        case Shown::ClosedCell: return type >= 7;
+        case Shown::ClosedCell: return section::familyOf(type) == section::Family::P4;
     }
     return false;
 }
 
 // "A10, 1X, E10.3": the label, a blank, the value in exponent form.
 std::string valueLine(std::string_view label, double value, std::string_view suffix = {}) {
-    std::array<char, 81> buffer{};
     const std::string labelText(label);
-    const int status = graphics::formattedWrite(buffer, "A10, 1X, E10.3", {labelText.c_str(), value});
+    int status = graphics::format_status::done;
+    std::string line = graphics::formattedWrite("A10, 1X, E10.3", {labelText.c_str(), value}, &status);
     assert(status == graphics::format_status::done);
     static_cast<void>(status);
-    std::string line(buffer.data());
     line.append(suffix);
     return line;
 }
 
 }  // namespace
-
-std::string_view unitName(double unitFactor) {
-    struct Named {
-        double factor;
-        std::string_view name;
-    };
-    static constexpr std::array<Named, 7> names = {
-        {{1, "mm"}, {10, "cm"}, {100, "dm"}, {1000, "m"}, {25.4, "in"}, {304.8, "ft"}, {914.4, "yd"}}};
-    for (const Named& n : names)
-        if (n.factor == unitFactor) return n.name;
-    return "";
-}
 
 std::vector<std::string> listingLines(const ListingProfile& profile, MessageReader message) {
     std::vector<std::string> lines;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graphics/platform/dos_files.h"
+#include "graphics/screen_services/units.h"
 #include "section/profile.h"
 
 namespace lomi::output {
@@ -23,9 +24,8 @@ struct ListingProfile {
 // Message n of the message file (tests may give their own texts).
 using MessageReader = std::string (*)(int n);
 
-// "mm", "cm", "dm", "m", "in", "ft" or "yd" for a factor of the seven units
-// (compared exactly), "" for any other.
-std::string_view unitName(double unitFactor);
+// The name the listing gives the unit of this factor ("mm", "cm", ...).
+using services::unitName;
 
 // The lines of the listing in code page 437, without line ends: the text
 // block of messages 31 to 175, the unit, the name, the dimension groups of

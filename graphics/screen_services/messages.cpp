@@ -51,10 +51,6 @@ bool readAt(MessageCatalogue& c, std::int64_t at, std::size_t size, void* buffer
     return fitsInFile(c, at, size) && c.file.seek(at) && c.file.read(buffer, size) == size;
 }
 
-bool isTrailingSpace(char ch) {
-    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
-}
-
 }  // namespace
 
 std::string readMessage(int n) {
@@ -98,7 +94,7 @@ bool loadResidentTexts() {
         }
         std::string text = readMessage(n);
         if (!text.empty() && text.front() == '@') return true;  // the end mark, tested before trimming
-        while (!text.empty() && isTrailingSpace(text.back())) text.pop_back();
+        text.resize(trimTrailingSpace(text).size());
         // Running out of memory is the text shell's start-up failure, not a crash.
         try {
             table.push_back(std::move(text));

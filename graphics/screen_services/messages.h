@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace lomi::services {
 
@@ -30,6 +31,13 @@ void releaseResidentTexts();
 // The few texts the program holds itself follow it.
 enum class Language { Italian, English };
 Language messageLanguage();
+
+// The text without its trailing white space (blanks, tabs, line and page
+// ends, carriage returns).
+constexpr std::string_view trimTrailingSpace(std::string_view text) {
+    const std::size_t end = text.find_last_not_of(" \t\n\v\f\r");
+    return text.substr(0, end == std::string_view::npos ? 0 : end + 1);
+}
 
 // Closes the message file, so that the next read opens it again (tests).
 void closeMessageFile();

@@ -23,6 +23,20 @@ inline constexpr std::array<LengthUnit, 7> lengthUnits = {{
     {" yd ", 914.4},
 }};
 
+// The name of the unit of this factor as text shows it, without the blanks
+// that pad it to four characters ("mm", "m", "in"); empty for a factor that
+// is no unit of the table.
+constexpr std::string_view unitName(double factor) {
+    for (const LengthUnit& unit : lengthUnits) {
+        if (unit.factor != factor) continue;
+        std::string_view name = unit.name;
+        while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+        while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+        return name;
+    }
+    return {};
+}
+
 // Millimetres per display unit of the chosen unit (1 at program start).
 double currentFactor();
 int currentUnit();

@@ -2,10 +2,10 @@
 // type read back by ezdxf as a CAD program would, and the program's drawing
 // from the main menu equal to the calculator's.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "output/dxf_drawing.h"
@@ -18,6 +18,8 @@ namespace lomi::output {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::runShell;
+using test_support::shellQuoted;
 
 constexpr const char* fixedClock = "2026-03-05T09:04:07";
 constexpr const char* fixedDateLine = "Data 5/03/2026 ; Ora 9:04:07";
@@ -45,17 +47,6 @@ const ProfileCase profiles[] = {
     {"BoxWithTheWiderUpperFlange", 8, "B=300 F=20 C=240 S=20 H=200 T=12 Z=200"},
     {"BoxWithTheUpperFlangeFurtherLeft", 9, "B=300 F=20 C=250 S=15 H=200 T=12 L=10 W=40 X=10 Z=200"},
 };
-
-std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-int shell(const std::string& command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -100,15 +91,15 @@ class FamilyFiles : public ::testing::TestWithParam<ProfileCase> {};
 TEST_P(FamilyFiles, EqualTheirReference) {
     test_support::TestDirectory folder;
     section::ProfileRecord record;
-    DrawingInput input;
-    input.dimensions = dimensionsOf(GetParam(), record);
-    input.name = GetParam().name;
-    input.xg = record.properties[section::Property::Xg];
-    input.yg = record.properties[section::Property::Yg];
-    input.titleLines[0] = "Title line one";
-    input.titleLines[1] = "Title line two";
-    input.titleLines[2] = "Title line three";
-    input.clock = [] { return platform::DateTime{{5, 3, 2026}, {9, 4, 7}}; };
+    const section::DimensionSet dimensions = dimensionsOf(GetParam(), record);
+    const std::map<int, std::string> titles = {
+        {239, "Title line one"}, {241, "Title line two"}, {242, "Title line three"}};
+    const DrawingInput input = drawingInput(
+        dimensions, record, GetParam().name,
+        [] {
+            return platform::DateTime{{5, 3, 2026}, {9, 4, 7}};
+        },
+        [&titles](int n) { return titles.at(n); });
     platform::DosFile file;
     ASSERT_TRUE(file.open(platform::DosDrive(folder.path()), "\\drawing.dxf", "wt+"));
     DosFileDxfStream stream(file);
@@ -144,18 +135,20 @@ TEST_P(CadReader, FindsTheViewsTheDimensionsAndTheTitleBlock) {
     const fs::path drawing = folder / "drawing.dxf";
     const std::string name = GetParam().name;
     const std::string draw = "LOMI_CLOCK=" + std::string(fixedClock) +
-                             " LOMI_DRIVE=" + quoted(test_support::deliveredDriveRoot().string()) + " " +
-                             quoted(LOMI_SECTION_CALCULATOR) + " " + std::to_string(GetParam().type) + " " +
-                             GetParam().words + " --dxf " + quoted(drawing.string()) + " --name " +
-                             quoted(name.substr(0, section::nameLength)) + " > " + quoted((folder / "json").string());
-    ASSERT_EQ(shell(draw), 0) << draw;
+                             " LOMI_DRIVE=" + shellQuoted(test_support::deliveredDriveRoot().string()) + " " +
+                             shellQuoted(LOMI_SECTION_CALCULATOR) + " " + std::to_string(GetParam().type) + " " +
+                             GetParam().words + " --dxf " + shellQuoted(drawing.string()) + " --name " +
+                             shellQuoted(name.substr(0, section::nameLength)) + " > " +
+                             shellQuoted((folder / "json").string());
+    ASSERT_EQ(runShell(draw), 0) << draw;
 
     section::ProfileRecord record;
-    const std::string check = quoted(LOMI_PYTHON) + " " + quoted(LOMI_DXF_CHECKER) + " " + quoted(drawing.string()) +
-                              " --dims " + dimensionList(dimensionsOf(GetParam(), record)) + " --name " +
-                              quoted(name.substr(0, section::nameLength)) + " --date " + quoted(fixedDateLine) + " > " +
-                              quoted((folder / "check.txt").string()) + " 2>&1";
-    const int status = shell(check);
+    const std::string check =
+        shellQuoted(LOMI_PYTHON) + " " + shellQuoted(LOMI_DXF_CHECKER) + " " + shellQuoted(drawing.string()) +
+        " --dims " + dimensionList(dimensionsOf(GetParam(), record)) + " --name " +
+        shellQuoted(name.substr(0, section::nameLength)) + " --date " + shellQuoted(fixedDateLine) + " > " +
+        shellQuoted((folder / "check.txt").string()) + " 2>&1";
+    const int status = runShell(check);
     if (status == 77) GTEST_SKIP() << readFile(folder / "check.txt");
     EXPECT_EQ(status, 0) << readFile(folder / "check.txt");
 }
@@ -165,21 +158,21 @@ INSTANTIATE_TEST_SUITE_P(DxfFiles, CadReader, ::testing::ValuesIn(profiles),
 
 TEST(DxfFiles, CalculatorReportsAFileItCannotOpen) {
     test_support::TestDirectory folder;
-    const std::string draw = "LOMI_DRIVE=" + quoted(test_support::deliveredDriveRoot().string()) + " " +
-                             quoted(LOMI_SECTION_CALCULATOR) + " 2 B=200 F=20 H=300 T=12 --dxf " +
-                             quoted((folder / "missing" / "x.dxf").string()) + " 2> " +
-                             quoted((folder / "err").string()) + " > " + quoted((folder / "json").string());
-    EXPECT_EQ(shell(draw), 3);
+    const std::string draw = "LOMI_DRIVE=" + shellQuoted(test_support::deliveredDriveRoot().string()) + " " +
+                             shellQuoted(LOMI_SECTION_CALCULATOR) + " 2 B=200 F=20 H=300 T=12 --dxf " +
+                             shellQuoted((folder / "missing" / "x.dxf").string()) + " 2> " +
+                             shellQuoted((folder / "err").string()) + " > " + shellQuoted((folder / "json").string());
+    EXPECT_EQ(runShell(draw), 3);
     EXPECT_NE(readFile(folder / "err").find("cannot open"), std::string::npos) << readFile(folder / "err");
     EXPECT_EQ(readFile(folder / "json"), "") << "no JSON for a drawing not written";
 }
 
 TEST(DxfFiles, FullDiskSaysErrorWithStatus3) {
     test_support::TestDirectory folder;
-    const std::string draw = "LOMI_DRIVE=" + quoted(test_support::deliveredDriveRoot().string()) + " " +
-                             quoted(LOMI_SECTION_CALCULATOR) + " 2 B=200 F=20 H=300 T=12 --dxf /dev/full > " +
-                             quoted((folder / "out").string());
-    EXPECT_EQ(shell(draw), 3);
+    const std::string draw = "LOMI_DRIVE=" + shellQuoted(test_support::deliveredDriveRoot().string()) + " " +
+                             shellQuoted(LOMI_SECTION_CALCULATOR) + " 2 B=200 F=20 H=300 T=12 --dxf /dev/full > " +
+                             shellQuoted((folder / "out").string());
+    EXPECT_EQ(runShell(draw), 3);
     EXPECT_EQ(readFile(folder / "out"), "ERROR\n");
 }
 
@@ -196,10 +189,11 @@ TEST(DxfFiles, MenuEntryWritesTheCalculatorsDrawing) {
     ASSERT_EQ(status, 0) << readFile(folder / "stderr.txt");
     ASSERT_TRUE(fs::exists(folder / "lomi.dxf")) << "no lomi.dxf in the directory the program ran in";
 
-    const std::string draw = "cd " + quoted(folder.path().string()) + " && LOMI_CLOCK=" + fixedClock +
-                             " LOMI_DRIVE=" + quoted(folder.path().string()) + " " + quoted(LOMI_SECTION_CALCULATOR) +
+    const std::string draw = "cd " + shellQuoted(folder.path().string()) + " && LOMI_CLOCK=" + fixedClock +
+                             " LOMI_DRIVE=" + shellQuoted(folder.path().string()) + " " +
+                             shellQuoted(LOMI_SECTION_CALCULATOR) +
                              " 2 B=200 F=20 H=300 T=12 --dxf calculator.dxf --name 'T 200x20' > json";
-    ASSERT_EQ(shell(draw), 0);
+    ASSERT_EQ(runShell(draw), 0);
     EXPECT_TRUE(readFile(folder / "lomi.dxf") == readFile(folder / "calculator.dxf"))
         << "the program's and the calculator's drawings differ";
 }

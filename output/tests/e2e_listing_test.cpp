@@ -2,8 +2,6 @@
 // from main-menu entry 4, and the same listing from `lomi-section --listing`.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -21,21 +19,20 @@ namespace lomi::output {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::runShell;
+using test_support::shellQuoted;
 
 std::string slurp(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
-
 // Runs a shell command in the folder; its exit status, -1 when it did not exit.
 int runIn(const fs::path& folder, const std::string& command) {
-    const int status = std::system(("cd " + quoted(folder.string()) + " && " + command).c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return runShell("cd " + shellQuoted(folder.string()) + " && " + command);
 }
 
-std::string calculator() { return quoted(LOMI_SECTION_CALCULATOR); }
+std::string calculator() { return shellQuoted(LOMI_SECTION_CALCULATOR); }
 
 // "label = value" of every value line after the text block, by label (code
 // page 437, so alpha and omega are the bytes 0xE0 and 0xEA).
@@ -88,7 +85,7 @@ protected:
 
     // The calculator's listing of the designed T in the folder.
     int calculatorListing(const std::string& options) const {
-        return runIn(folder(), "LOMI_DRIVE=" + quoted(folder().string()) + " " + calculator() +
+        return runIn(folder(), "LOMI_DRIVE=" + shellQuoted(folder().string()) + " " + calculator() +
                                    " 2 B=200 F=20 H=300 T=12 " + options + " 2> stderr.txt");
     }
 

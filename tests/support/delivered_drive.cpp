@@ -11,14 +11,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A word for sh -c that stays one word whatever the path holds.
-std::string quoted(const fs::path& path) {
-    std::string text = "'";
-    for (char c : path.string()) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return text + "'";
-}
+std::string quoted(const fs::path& path) { return shellQuoted(path.string()); }
 
 }  // namespace
+
+std::string shellQuoted(const std::string& text) {
+    std::string word = "'";
+    for (char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+}
+
+int runShell(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 fs::path deliveredDriveRoot() { return fs::path(LOMI_DRIVE_DIR).parent_path(); }
 
@@ -36,8 +42,7 @@ int runHeadless(const HeadlessRun& run) {
     const std::string command =
         "cd " + quoted(run.folder) + " && LOMI_VIDEO=headless LOMI_KEYS=" + quoted(run.keyScript) +
         " LOMI_DRIVE=" + quoted(run.driveRoot) + " " + quoted(run.program) + " > stdout.txt 2> stderr.txt";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return runShell(command);
 }
 
 }  // namespace lomi::test_support

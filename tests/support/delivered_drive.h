@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace lomi::test_support {
 
@@ -18,6 +19,14 @@ void copyDeliveredDrive(const std::filesystem::path& driveRoot);
 // run on a drive a test fills itself. Every run of the program needs them,
 // since the title screen ends the program when it finds no font.
 void copyDeliveredFonts(const std::filesystem::path& driveRoot);
+
+// A word for sh -c that stays one word whatever the text holds, quotes
+// included.
+std::string shellQuoted(const std::string& text);
+
+// Runs the command with sh -c; its exit status, -1 when it did not exit
+// normally.
+int runShell(const std::string& command);
 
 // What a headless run of the program needs; relative paths are taken from
 // `folder`, the run's current directory.
