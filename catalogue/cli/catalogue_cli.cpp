@@ -3,7 +3,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <istream>
 #include <optional>
@@ -90,27 +89,6 @@ bool parseReal(std::string_view text, Real& value) {
     return result.ec == std::errc{} && result.ptr == text.data() + text.size() && std::isfinite(value);
 }
 
-// A name as the catalogue stores it: code page 437, 1 to 20 characters.
-bool storedName(std::string_view utf8, std::string& cp437, std::string& error) {
-    const platform::Cp437Result converted = platform::utf8ToCp437(utf8);
-    if (!converted.ok) {
-        if (converted.badUtf8) {
-            error = "the name " + quoted(utf8) + " is not UTF-8";
-        } else {
-            std::array<char, 16> code{};
-            std::snprintf(code.data(), code.size(), "U+%04X", static_cast<unsigned>(converted.badCharacter));
-            error = "the name " + quoted(utf8) + " holds " + code.data() + ", which code page 437 cannot hold";
-        }
-        return false;
-    }
-    if (converted.text.size() > section::nameLength) {
-        error = "the name " + quoted(utf8) + " is longer than 20 characters";
-        return false;
-    }
-    cp437 = converted.text;
-    return true;
-}
-
 // NAME and the calculator's words to a stored profile.
 bool makeProfile(std::string_view name, std::span<const std::string_view> words, StoredProfile& profile,
                  std::string& error) {
@@ -119,7 +97,7 @@ bool makeProfile(std::string_view name, std::span<const std::string_view> words,
         error = "no profile name given";
         return false;
     }
-    if (!storedName(name, cp437, error)) return false;
+    if (!section::calculator::profileNameToCp437(name, cp437, error)) return false;
     section::calculator::ComputedProfile computed;
     if (section::calculator::computeWords(words, computed, error) != section::calculator::exitOk) return false;
     profile.record = computed.record;
@@ -289,7 +267,7 @@ int searchCommand(std::span<const std::string_view> arguments, const platform::D
         if (option == "--name") {
             std::string_view prefix = value;
             while (!prefix.empty() && prefix.back() == ' ') prefix.remove_suffix(1);  // as the editor stores it
-            ok = storedName(prefix, criteria.namePrefix, error) || prefix.empty();
+            ok = section::calculator::profileNameToCp437(prefix, criteria.namePrefix, error) || prefix.empty();
         } else if (option == "--min" || option == "--max") {
             ok = readBound(option, value, option == "--min" ? criteria.lower : criteria.upper, error);
         } else if (option == "--lu" || option == "--lv") {

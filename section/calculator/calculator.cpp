@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "classify/rules.h"
+#include "graphics/platform/cp437.h"
 #include "section/calculator/classification_json.h"
 #include "section/calculator/listing_file.h"
 #include "section/dimension_rules.h"
@@ -189,6 +191,21 @@ std::optional<double> parseNumber(std::string_view text) {
     return value;
 }
 
+bool profileNameToCp437(std::string_view utf8, std::string& cp437, std::string& error) {
+    const platform::Cp437Result converted = platform::utf8ToCp437(utf8);
+    if (!converted.ok) {
+        if (converted.badUtf8) return fail(error, "the name " + quoted(utf8) + " is not UTF-8");
+        std::array<char, 16> code{};
+        std::snprintf(code.data(), code.size(), "U+%04X", static_cast<unsigned>(converted.badCharacter));
+        return fail(error, "the name " + quoted(utf8) + " holds " + code.data() + ", which code page 437 cannot hold");
+    }
+    if (converted.text.size() > nameLength)
+        return fail(error,
+                    "the name " + quoted(utf8) + " is longer than " + std::to_string(nameLength) + " characters");
+    cp437 = converted.text;
+    return true;
+}
+
 void appendProfileMembers(std::string& json, const DimensionSet& dimensions, const ProfileRecord& record) {
     json += "\"dimensions\":{";
     bool first = true;
@@ -315,9 +332,6 @@ bool checkCombinations(const Options& options, std::string& error) {
         return fail(error, "--listing takes only --unit and --name");
     if (options.profileName && !options.drawingFile && !options.listingFile)
         return fail(error, "--name names the drawing of --dxf or the listing of --listing");
-    if (options.profileName && options.drawingFile && options.profileName->size() > nameLength)
-        return fail(error, "--name " + quoted(*options.profileName) + " is longer than " + std::to_string(nameLength) +
-                               " characters");
     if (options.drawingFile && options.batch) return fail(error, "--dxf draws one profile, not a batch");
     if (options.batch && !options.profileWords.empty())
         return fail(error, "--batch reads the profiles from standard input, not from the command line");

@@ -72,6 +72,11 @@ void appendProfileMembers(std::string& json, const DimensionSet& dimensions, con
 [[nodiscard]] int runBatch(std::istream& in, std::ostream& out, std::ostream& err,
                            std::optional<float> fy = std::nullopt);
 
+// A profile name typed in UTF-8 as the program stores and writes it: code
+// page 437, at most nameLength characters. On failure returns false with
+// the reason in `error`.
+[[nodiscard]] bool profileNameToCp437(std::string_view utf8, std::string& cp437, std::string& error);
+
 // The command line sorted into options and the words of one profile.
 struct Options {
     bool valid = true;  // false: an unknown option or a bad value, said in the error

@@ -2,6 +2,7 @@
 // command, for the profile of the command line, with the title-block texts
 // of the delivered message file and the PC's date and time (LOMI_CLOCK).
 #include <ostream>
+#include <utility>
 
 #include "graphics/platform/dos_files.h"
 #include "graphics/platform/pc.h"
@@ -20,7 +21,13 @@ constexpr int titleMessages[3] = {239, 241, 242};
 }  // namespace
 
 int runDrawing(const Options& options, std::ostream& out, std::ostream& err) {
-    std::string error;
+    // The name is typed in UTF-8 and drawn in code page 437, as the program
+    // draws a stored name.
+    std::string name, error;
+    if (!profileNameToCp437(options.profileName.value_or(""), name, error)) {
+        err << "lomi-section: " << error << '\n';
+        return exitBadInput;
+    }
     ComputedProfile profile;
     // The JSON (with the classes, when asked) before any file is made, so a
     // profile the rules refuse leaves no drawing behind.
@@ -35,7 +42,7 @@ int runDrawing(const Options& options, std::ostream& out, std::ostream& err) {
     platform::Pc& pc = platform::headlessPc();
     output::DrawingInput input;
     input.dimensions = profile.dimensions;
-    input.name = std::string(options.profileName.value_or(""));
+    input.name = std::move(name);
     input.xg = profile.record.properties[Property::Xg];
     input.yg = profile.record.properties[Property::Yg];
     for (int i = 0; i < 3; ++i) input.titleLines[i] = services::readMessage(titleMessages[i]);

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "graphics/platform/cp437.h"
 #include "graphics/platform/dos_files.h"
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/units.h"
@@ -42,23 +41,17 @@ int runListing(const Options& options, std::ostream& err) {
         return exitBadInput;
     }
     // The name is typed in UTF-8 and listed in code page 437, as a stored name.
-    const std::string_view typedName = options.profileName.value_or("");
-    const platform::Cp437Result name = platform::utf8ToCp437(typedName);
-    if (!name.ok) {
-        err << "lomi-section: the name \"" << typedName << "\" has characters outside code page 437\n";
+    std::string name, error;
+    if (!profileNameToCp437(options.profileName.value_or(""), name, error)) {
+        err << "lomi-section: " << error << '\n';
         return exitBadInput;
     }
-    if (name.text.size() > nameLength) {
-        err << "lomi-section: the name \"" << typedName << "\" is longer than " << nameLength << " characters\n";
-        return exitBadInput;
-    }
-    std::string error;
     ComputedProfile computed;
     if (computeWords(options.profileWords, computed, error) != exitOk) {
         err << "lomi-section: " << error << '\n';
         return exitBadInput;
     }
-    setRecordName(computed.record, name.text);
+    setRecordName(computed.record, name);
 
     // The calculator shows no screen: the messages are read by its headless PC,
     // which finds the message file on the drive.
