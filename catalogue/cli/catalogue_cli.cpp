@@ -1,8 +1,6 @@
 #include "catalogue/cli/catalogue_cli.h"
 
 #include <array>
-#include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <istream>
 #include <optional>
@@ -81,12 +79,6 @@ void appendProfile(std::string& out, std::size_t fileNumber, std::size_t k, cons
     out += ',';
     section::calculator::appendProfileMembers(out, dimensions, record);
     out += "}\n";
-}
-
-template <typename Real>
-bool parseReal(std::string_view text, Real& value) {
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc{} && result.ptr == text.data() + text.size() && std::isfinite(value);
 }
 
 // NAME and the calculator's words to a stored profile.
@@ -239,16 +231,16 @@ bool readBound(std::string_view option, std::string_view text, std::array<double
     std::size_t row = boundRows;
     for (std::size_t r = 0; r < boundRows; ++r)
         if (criterionNames[r] == name) row = r;
-    double value = 0;
     if (equals == std::string_view::npos || row == boundRows) {
         error = std::string(option) + " " + quoted(text) + ": P=V with P one of A Iu Iv It Wu Wv p H Sl Sp lambda";
         return false;
     }
-    if (!parseReal(text.substr(equals + 1), value) || value < 0) {
+    const std::optional<double> parsed = section::calculator::parseNumber(text.substr(equals + 1));
+    if (!parsed || *parsed < 0) {
         error = std::string(option) + " " + quoted(text) + ": the value must be a number, 0 or more";
         return false;
     }
-    bounds[row] = value;
+    bounds[row] = *parsed;
     return true;
 }
 
@@ -271,10 +263,10 @@ int searchCommand(std::span<const std::string_view> arguments, const platform::D
         } else if (option == "--min" || option == "--max") {
             ok = readBound(option, value, option == "--min" ? criteria.lower : criteria.upper, error);
         } else if (option == "--lu" || option == "--lv") {
-            double length = 0;
-            ok = parseReal(value, length) && length >= 0;
+            const std::optional<double> length = section::calculator::parseNumber(value);
+            ok = length && *length >= 0;
             if (!ok) error = std::string(option) + " " + quoted(value) + ": the length must be a number, 0 or more";
-            (option == "--lu" ? criteria.bucklingLengthU : criteria.bucklingLengthV) = length;
+            (option == "--lu" ? criteria.bucklingLengthU : criteria.bucklingLengthV) = length.value_or(0);
         } else {
             err << "lomi-catalogue: unknown option " << quoted(option) << '\n' << usageText;
             return exitBadInput;
