@@ -338,8 +338,6 @@ bool checkCombinations(const Options& options, std::string& error) {
     return true;
 }
 
-}  // namespace
-
 Options parseOptions(std::span<const std::string_view> arguments, std::string& error) {
     // One row an option; an option that takes a value reads it as the next
     // argument or after "=" ("--name VALUE" or "--name=VALUE").
@@ -356,7 +354,11 @@ Options parseOptions(std::span<const std::string_view> arguments, std::string& e
          [](Options& o, std::string_view v, std::string& e) { return setOnce(o.drawingFile, "--dxf", v, e); }},
         {"--listing", "a value",
          [](Options& o, std::string_view v, std::string& e) { return setOnce(o.listingFile, "--listing", v, e); }},
-        {"--unit", "a value", [](Options& o, std::string_view v, std::string&) { return bool(o.unit = v); }},
+        {"--unit", "a value",
+         [](Options& o, std::string_view v, std::string&) {
+             o.unit = v;
+             return true;
+         }},
         {"--name", "a value",
          [](Options& o, std::string_view v, std::string& e) {
              if (o.profileName) return fail(e, "--name given twice");
@@ -404,6 +406,8 @@ Options parseOptions(std::span<const std::string_view> arguments, std::string& e
     if (!checkCombinations(options, error)) return refused();
     return options;
 }
+
+}  // namespace
 
 int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out, std::ostream& err) {
     std::string error;

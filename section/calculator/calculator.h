@@ -90,8 +90,6 @@ struct Options {
     std::optional<float> yieldStrength;           // --fy FY
 };
 
-Options parseOptions(std::span<const std::string_view> arguments, std::string& error);
-
 // Prints the profile's JSON like a plain run and writes its DXF drawing to
 // the --dxf file (drawing.cpp). A file that cannot be opened or written ends
 // with status 3.
