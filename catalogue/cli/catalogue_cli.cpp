@@ -1,9 +1,6 @@
 #include "catalogue/cli/catalogue_cli.h"
 
 #include <array>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <istream>
 #include <optional>
@@ -84,33 +81,6 @@ void appendProfile(std::string& out, std::size_t fileNumber, std::size_t k, cons
     out += "}\n";
 }
 
-template <typename Real>
-bool parseReal(std::string_view text, Real& value) {
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc{} && result.ptr == text.data() + text.size() && std::isfinite(value);
-}
-
-// A name as the catalogue stores it: code page 437, 1 to 20 characters.
-bool storedName(std::string_view utf8, std::string& cp437, std::string& error) {
-    const platform::Cp437Result converted = platform::utf8ToCp437(utf8);
-    if (!converted.ok) {
-        if (converted.badUtf8) {
-            error = "the name " + quoted(utf8) + " is not UTF-8";
-        } else {
-            std::array<char, 16> code{};
-            std::snprintf(code.data(), code.size(), "U+%04X", static_cast<unsigned>(converted.badCharacter));
-            error = "the name " + quoted(utf8) + " holds " + code.data() + ", which code page 437 cannot hold";
-        }
-        return false;
-    }
-    if (converted.text.size() > section::nameLength) {
-        error = "the name " + quoted(utf8) + " is longer than 20 characters";
-        return false;
-    }
-    cp437 = converted.text;
-    return true;
-}
-
 // NAME and the calculator's words to a stored profile.
 bool makeProfile(std::string_view name, std::span<const std::string_view> words, StoredProfile& profile,
                  std::string& error) {
@@ -119,7 +89,7 @@ bool makeProfile(std::string_view name, std::span<const std::string_view> words,
         error = "no profile name given";
         return false;
     }
-    if (!storedName(name, cp437, error)) return false;
+    if (!section::calculator::profileNameToCp437(name, cp437, error)) return false;
     section::calculator::ComputedProfile computed;
     if (section::calculator::computeWords(words, computed, error) != section::calculator::exitOk) return false;
     profile.record = computed.record;
@@ -261,16 +231,16 @@ bool readBound(std::string_view option, std::string_view text, std::array<double
     std::size_t row = boundRows;
     for (std::size_t r = 0; r < boundRows; ++r)
         if (criterionNames[r] == name) row = r;
-    double value = 0;
     if (equals == std::string_view::npos || row == boundRows) {
         error = std::string(option) + " " + quoted(text) + ": P=V with P one of A Iu Iv It Wu Wv p H Sl Sp lambda";
         return false;
     }
-    if (!parseReal(text.substr(equals + 1), value) || value < 0) {
+    const std::optional<double> parsed = section::calculator::parseNumber(text.substr(equals + 1));
+    if (!parsed || *parsed < 0) {
         error = std::string(option) + " " + quoted(text) + ": the value must be a number, 0 or more";
         return false;
     }
-    bounds[row] = value;
+    bounds[row] = *parsed;
     return true;
 }
 
@@ -289,14 +259,14 @@ int searchCommand(std::span<const std::string_view> arguments, const platform::D
         if (option == "--name") {
             std::string_view prefix = value;
             while (!prefix.empty() && prefix.back() == ' ') prefix.remove_suffix(1);  // as the editor stores it
-            ok = storedName(prefix, criteria.namePrefix, error) || prefix.empty();
+            ok = section::calculator::profileNameToCp437(prefix, criteria.namePrefix, error) || prefix.empty();
         } else if (option == "--min" || option == "--max") {
             ok = readBound(option, value, option == "--min" ? criteria.lower : criteria.upper, error);
         } else if (option == "--lu" || option == "--lv") {
-            double length = 0;
-            ok = parseReal(value, length) && length >= 0;
+            const std::optional<double> length = section::calculator::parseNumber(value);
+            ok = length && *length >= 0;
             if (!ok) error = std::string(option) + " " + quoted(value) + ": the length must be a number, 0 or more";
-            (option == "--lu" ? criteria.bucklingLengthU : criteria.bucklingLengthV) = length;
+            (option == "--lu" ? criteria.bucklingLengthU : criteria.bucklingLengthV) = length.value_or(0);
         } else {
             err << "lomi-catalogue: unknown option " << quoted(option) << '\n' << usageText;
             return exitBadInput;

@@ -3,15 +3,19 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <istream>
 #include <optional>
 #include <ostream>
 #include <utility>
 #include <vector>
 
+#include "classify/rules.h"
+#include "graphics/platform/cp437.h"
 #include "section/calculator/classification_json.h"
 #include "section/calculator/listing_file.h"
 #include "section/dimension_rules.h"
+#include "section/display_units.h"
 #include "section/families.h"
 #include "section/profile.h"
 
@@ -25,7 +29,7 @@ constexpr std::string_view usageText =
     "       lomi-section TYPE LABEL=VALUE ... --listing FILE [--unit mm|cm|dm|m|in|ft|yd] [--name NAME]\n"
     "       lomi-section TYPE LABEL=VALUE ... --dxf FILE [--name NAME]  (also its DXF drawing)\n"
     "TYPE 1-9; lengths in millimetres (0.001 to 1000000) under the labels B F C S H T L W X Z;\n"
-    "       --fy FY with any form adds the classes for the yield strength FY\n"
+    "       --fy FY with any form but --listing adds the classes for the yield strength FY\n"
     "without sl= or a= the default weld is used.\n";
 
 constexpr std::size_t maxWords = 16;
@@ -35,52 +39,6 @@ std::string quoted(std::string_view text) {
     out.append(text);
     out += '"';
     return out;
-}
-
-void appendNumber(std::string& out, double value) {
-    std::array<char, 32> buffer;
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    out.append(buffer.data(), result.ptr);
-}
-
-// Shortest text that reads back as the same single-precision value (at most
-// 9 significant digits); JSON has no infinities, so those become null.
-void appendNumber(std::string& out, float value) {
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
-    }
-    std::array<char, 32> buffer;
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    out.append(buffer.data(), result.ptr);
-}
-
-void appendNumberText(std::string& out, double value) {
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
-    }
-    appendNumber(out, value);
-}
-
-// A decimal comma reads as the point, as in the editors' number fields.
-std::optional<double> parseNumber(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    if (text.find(',') != std::string_view::npos) {
-        if (text.find('.') != std::string_view::npos) return std::nullopt;
-        std::string pointed(text);
-        pointed[pointed.find(',')] = '.';
-        if (pointed.find(',') != std::string::npos) return std::nullopt;
-        return parseNumber(pointed);
-    }
-    double value = 0;
-    const char* first = text.data();
-    if (*first == '+' && text.size() > 1 && text[1] != '-' && text[1] != '+')
-        ++first;  // from_chars refuses a leading plus
-    const auto result = std::from_chars(first, text.data() + text.size(), value);
-    if (result.ec != std::errc{} || result.ptr != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
 }
 
 std::optional<ProfileType> parseType(std::string_view text) {
@@ -99,16 +57,6 @@ std::string expectedLabels(ProfileType type) {
     }
     text += asksWeld(type) ? "and optionally sl= or a=" : "(no weld)";
     return text;
-}
-
-void appendJson(std::string& json, ProfileType type, const DimensionSet& dimensions, const ProfileRecord& record) {
-    json += "{\"type\":";
-    json += static_cast<char>('0' + type);
-    json += ",\"family\":\"";
-    json.append(familyName(dimensions.family));
-    json += "\",";
-    appendProfileMembers(json, dimensions, record);
-    json += '}';
 }
 
 // A profile as typed: its type and the values under their labels, before any check.
@@ -196,15 +144,15 @@ bool checkProfile(const TypedProfile& typed, DimensionSet& working, std::string&
     if (!geometry.passed())
         return fail(error, "check failed: geometry " + std::string(geometry.condition) + " (message " +
                                std::to_string(geometry.message) + ")");
-    double weldThroat = defaultWeldThroat(working);
+    double throat = defaultWeldThroat(working);
     for (const auto& [label, typedWeld] : {std::pair{"sl", typed.leg}, std::pair{"a", typed.throat}}) {
         if (!typedWeld) continue;
         const RuleResult check = checkWeld(*typedWeld);
         if (!check.passed()) return failedCheck(label, *typedWeld, check, error);
     }
-    if (typed.leg) weldThroat = *typed.leg / std::sqrt(2.0);
-    if (typed.throat) weldThroat = *typed.throat;
-    working.set(Dimension::Throat, weldThroat);
+    if (typed.leg) throat = weldThroat(*typed.leg);
+    if (typed.throat) throat = *typed.throat;
+    working.set(Dimension::Throat, throat);
     return true;
 }
 
@@ -223,6 +171,41 @@ bool computeChecked(ProfileType type, const DimensionSet& dimensions, ProfileRec
 
 }  // namespace
 
+std::optional<double> parseNumber(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    std::string pointed;
+    if (const std::size_t comma = text.find(','); comma != std::string_view::npos) {
+        if (text.find('.') != std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos)
+            return std::nullopt;
+        pointed = text;
+        pointed[comma] = '.';
+        text = pointed;
+    }
+    double value = 0;
+    const char* first = text.data();
+    if (*first == '+' && text.size() > 1 && text[1] != '-' && text[1] != '+')
+        ++first;  // from_chars refuses a leading plus
+    const auto result = std::from_chars(first, text.data() + text.size(), value);
+    if (result.ec != std::errc{} || result.ptr != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+bool profileNameToCp437(std::string_view utf8, std::string& cp437, std::string& error) {
+    const platform::Cp437Result converted = platform::utf8ToCp437(utf8);
+    if (!converted.ok) {
+        if (converted.badUtf8) return fail(error, "the name " + quoted(utf8) + " is not UTF-8");
+        std::array<char, 16> code{};
+        std::snprintf(code.data(), code.size(), "U+%04X", static_cast<unsigned>(converted.badCharacter));
+        return fail(error, "the name " + quoted(utf8) + " holds " + code.data() + ", which code page 437 cannot hold");
+    }
+    if (converted.text.size() > nameLength)
+        return fail(error,
+                    "the name " + quoted(utf8) + " is longer than " + std::to_string(nameLength) + " characters");
+    cp437 = converted.text;
+    return true;
+}
+
 void appendProfileMembers(std::string& json, const DimensionSet& dimensions, const ProfileRecord& record) {
     json += "\"dimensions\":{";
     bool first = true;
@@ -232,7 +215,7 @@ void appendProfileMembers(std::string& json, const DimensionSet& dimensions, con
         json += '"';
         json.append(d == Dimension::Throat ? std::string_view("a") : screenLabel(d));
         json += "\":";
-        appendNumberText(json, dimensions.get(d));
+        appendNumber(json, dimensions.get(d));
     }
     json += "},\"properties\":{";
     for (std::size_t i = 0; i < propertyCount; ++i) {
@@ -254,16 +237,26 @@ int computeWords(std::span<const std::string_view> words, ComputedProfile& profi
     return exitOk;
 }
 
-int calculate(std::span<const std::string_view> words, std::string& json, std::string& error, std::optional<float> fy) {
-    ComputedProfile profile;
-    if (computeWords(words, profile, error) != exitOk) return exitBadInput;
+int appendProfileJson(const ComputedProfile& profile, std::string& json, std::string& error, std::optional<float> fy) {
     const std::size_t start = json.size();
-    appendJson(json, profile.type, profile.dimensions, profile.record);
+    json += "{\"type\":";
+    json += static_cast<char>('0' + profile.type);
+    json += ",\"family\":\"";
+    json.append(familyName(profile.dimensions.family));
+    json += "\",";
+    appendProfileMembers(json, profile.dimensions, profile.record);
     if (fy && appendClassification(*fy, profile.type, profile.dimensions, profile.record, json, error) != exitOk) {
         json.resize(start);
         return exitBadInput;
     }
+    json += '}';
     return exitOk;
+}
+
+int calculate(std::span<const std::string_view> words, std::string& json, std::string& error, std::optional<float> fy) {
+    ComputedProfile profile;
+    if (computeWords(words, profile, error) != exitOk) return exitBadInput;
+    return appendProfileJson(profile, json, error, fy);
 }
 
 int calculateLine(std::string_view line, std::string& json, std::string& error, std::optional<float> fy) {
@@ -309,23 +302,77 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err, std::option
     return exitStatus;
 }
 
+namespace {
+
+// An option given once, with a value that is not empty.
+bool setOnce(std::optional<std::string_view>& option, std::string_view name, std::string_view value,
+             std::string& error) {
+    if (option) return fail(error, std::string(name) + " given twice");
+    if (value.empty()) return fail(error, std::string(name) + " needs a file name");
+    option = value;
+    return true;
+}
+
+// The value as the classification rules keep it (single precision), which
+// must be a positive finite number.
+bool setYieldStrength(Options& options, std::string_view text, std::string& error) {
+    const std::optional<double> value = parseNumber(text);
+    const float stored = static_cast<float>(value.value_or(0));
+    if (!value || !std::isfinite(stored) || !classify::validYieldStrength(stored))
+        return fail(error, "--fy " + quoted(text) + " is not a positive finite yield strength (message " +
+                               std::to_string(messageOutOfRange) + ")");
+    options.yieldStrength = stored;
+    return true;
+}
+
+// The options that only make sense together, and those that do not mix.
+bool checkCombinations(const Options& options, std::string& error) {
+    if (options.unit && !options.listingFile) return fail(error, "--listing needs a file name");
+    if (options.listingFile && (options.drawingFile || options.yieldStrength || options.batch || options.help))
+        return fail(error, "--listing takes only --unit and --name");
+    if (options.profileName && !options.drawingFile && !options.listingFile)
+        return fail(error, "--name names the drawing of --dxf or the listing of --listing");
+    if (options.drawingFile && options.batch) return fail(error, "--dxf draws one profile, not a batch");
+    if (options.batch && !options.profileWords.empty())
+        return fail(error, "--batch reads the profiles from standard input, not from the command line");
+    return true;
+}
+
 Options parseOptions(std::span<const std::string_view> arguments, std::string& error) {
     // One row an option; an option that takes a value reads it as the next
     // argument or after "=" ("--name VALUE" or "--name=VALUE").
     struct OptionRow {
         std::string_view name;
-        bool takesValue;
+        std::string_view value;  // what the option's value is, empty for an option without one
         bool (*apply)(Options&, std::string_view value, std::string& error);
     };
     static constexpr OptionRow table[] = {
-        {"--help", false, [](Options& o, std::string_view, std::string&) { return o.help = true; }},
-        {"-h", false, [](Options& o, std::string_view, std::string&) { return o.help = true; }},
-        {"--batch", false, [](Options& o, std::string_view, std::string&) { return o.batch = true; }},
-        {"--dxf", true, [](Options& o, std::string_view v, std::string& e) { return setDrawingFile(o, v, e); }},
-        {"--name", true, [](Options& o, std::string_view v, std::string& e) { return setDrawingName(o, v, e); }},
+        {"--help", "", [](Options& o, std::string_view, std::string&) { return o.help = true; }},
+        {"-h", "", [](Options& o, std::string_view, std::string&) { return o.help = true; }},
+        {"--batch", "", [](Options& o, std::string_view, std::string&) { return o.batch = true; }},
+        {"--dxf", "a value",
+         [](Options& o, std::string_view v, std::string& e) { return setOnce(o.drawingFile, "--dxf", v, e); }},
+        {"--listing", "a value",
+         [](Options& o, std::string_view v, std::string& e) { return setOnce(o.listingFile, "--listing", v, e); }},
+        {"--unit", "a value",
+         [](Options& o, std::string_view v, std::string&) {
+             o.unit = v;
+             return true;
+         }},
+        {"--name", "a value",
+         [](Options& o, std::string_view v, std::string& e) {
+             if (o.profileName) return fail(e, "--name given twice");
+             o.profileName = v;
+             return true;
+         }},
+        {"--fy", "a yield strength in N/mm2", setYieldStrength},
     };
 
     Options options;
+    const auto refused = [&options] {
+        options.valid = false;
+        return options;
+    };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (argument.empty() || argument[0] != '-') {
@@ -338,52 +385,33 @@ Options parseOptions(std::span<const std::string_view> arguments, std::string& e
             if (candidate.name == name) row = &candidate;
         if (row == nullptr) {
             error = "unknown option " + quoted(argument);
-            options.valid = false;
-            return options;
+            return refused();
         }
         std::string_view value;
         if (name.size() < argument.size()) {
-            if (!row->takesValue) {
+            if (row->value.empty()) {
                 error = quoted(name) + " takes no value";
-                options.valid = false;
-                return options;
+                return refused();
             }
             value = argument.substr(name.size() + 1);
-        } else if (row->takesValue) {
+        } else if (!row->value.empty()) {
             if (i + 1 == arguments.size()) {
-                error = quoted(name) + " needs a value";
-                options.valid = false;
-                return options;
+                error = std::string(name) + " needs " + std::string(row->value);
+                return refused();
             }
             value = arguments[++i];
         }
-        if (!row->apply(options, value, error)) {
-            options.valid = false;
-            return options;
-        }
+        if (!row->apply(options, value, error)) return refused();
     }
-    if (!checkDrawingOptions(options, error)) {
-        options.valid = false;
-        return options;
-    }
-    if (options.batch && !options.profileWords.empty()) {
-        error = "--batch reads the profiles from standard input, not from the command line";
-        options.valid = false;
-    }
+    if (!checkCombinations(options, error)) return refused();
     return options;
 }
 
-int run(std::span<const std::string_view> allArguments, std::istream& in, std::ostream& out, std::ostream& err) {
-    if (asksForListing(allArguments)) return runListing(allArguments, err);
-    std::vector<std::string_view> arguments;
-    std::optional<float> fy;
+}  // namespace
+
+int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out, std::ostream& err) {
     std::string error;
-    if (takeYieldStrength(allArguments, arguments, fy, error) != exitOk) {
-        err << "lomi-section: " << error << '\n';
-        return exitBadInput;
-    }
-    Options options = parseOptions(arguments, error);
-    options.yieldStrength = fy;
+    const Options options = parseOptions(arguments, error);
     if (!options.valid) {
         err << "lomi-section: " << error << '\n' << usageText;
         return exitBadInput;
@@ -392,14 +420,15 @@ int run(std::span<const std::string_view> allArguments, std::istream& in, std::o
         out << usageText;
         return exitOk;
     }
-    if (options.batch) return runBatch(in, out, err, fy);
+    if (options.batch) return runBatch(in, out, err, options.yieldStrength);
     if (options.profileWords.empty()) {
         err << usageText;
         return exitBadInput;
     }
+    if (options.listingFile) return runListing(options, err);
     if (options.drawingFile) return runDrawing(options, out, err);
     std::string json;
-    if (calculate(options.profileWords, json, error, fy) != exitOk) {
+    if (calculate(options.profileWords, json, error, options.yieldStrength) != exitOk) {
         err << "lomi-section: " << error << '\n';
         return exitBadInput;
     }

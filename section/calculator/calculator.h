@@ -2,6 +2,9 @@
 // "4 B=150 F=15 C=180 S=10 H=100 T=10 sl=7" to one line of JSON.
 #pragma once
 
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <iosfwd>
 #include <optional>
 #include <span>
@@ -31,6 +34,29 @@ struct ComputedProfile {
 };
 int computeWords(std::span<const std::string_view> words, ComputedProfile& profile, std::string& error);
 
+// Appends the JSON object of a computed profile (no newline), classified for
+// fy when one is given. On failure returns exitBadInput with the reason in
+// `error` and leaves `json` as it was.
+[[nodiscard]] int appendProfileJson(const ComputedProfile& profile, std::string& json, std::string& error,
+                                    std::optional<float> fy = std::nullopt);
+
+// A number as typed on the command line: finite, a decimal comma read as
+// the point, as in the editors' number fields.
+std::optional<double> parseNumber(std::string_view text);
+
+// The calculator's number format: the shortest text that reads back as the
+// same value, null for what is not finite (JSON has no infinities).
+template <typename Number>
+void appendNumber(std::string& out, Number value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    std::array<char, 32> buffer;
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    out.append(buffer.data(), result.ptr);
+}
+
 // The members "dimensions":{...},"properties":{...} of a profile's JSON object,
 // in the calculator's number format: the shortest text that reads back as the
 // same value, null for what is not finite.
@@ -46,6 +72,11 @@ void appendProfileMembers(std::string& json, const DimensionSet& dimensions, con
 [[nodiscard]] int runBatch(std::istream& in, std::ostream& out, std::ostream& err,
                            std::optional<float> fy = std::nullopt);
 
+// A profile name typed in UTF-8 as the program stores and writes it: code
+// page 437, at most nameLength characters. On failure returns false with
+// the reason in `error`.
+[[nodiscard]] bool profileNameToCp437(std::string_view utf8, std::string& cp437, std::string& error);
+
 // The command line sorted into options and the words of one profile.
 struct Options {
     bool valid = true;  // false: an unknown option or a bad value, said in the error
@@ -53,20 +84,15 @@ struct Options {
     bool batch = false;
     std::vector<std::string_view> profileWords;
     std::optional<std::string_view> drawingFile;  // --dxf FILE
-    std::optional<std::string_view> drawingName;  // --name NAME
+    std::optional<std::string_view> listingFile;  // --listing FILE
+    std::optional<std::string_view> unit;         // --unit UNIT, of the listing
+    std::optional<std::string_view> profileName;  // --name NAME, of the drawing or the listing
     std::optional<float> yieldStrength;           // --fy FY
 };
 
-Options parseOptions(std::span<const std::string_view> arguments, std::string& error);
-
-// The drawing options (drawing.cpp): each given once, --name only with
-// --dxf, and no drawing of a batch.
-bool setDrawingFile(Options& options, std::string_view file, std::string& error);
-bool setDrawingName(Options& options, std::string_view name, std::string& error);
-bool checkDrawingOptions(const Options& options, std::string& error);
-
 // Prints the profile's JSON like a plain run and writes its DXF drawing to
-// the --dxf file. A file that cannot be opened or written ends with status 3.
+// the --dxf file (drawing.cpp). A file that cannot be opened or written ends
+// with status 3.
 int runDrawing(const Options& options, std::ostream& out, std::ostream& err);
 
 // The whole command line (without the program name).

@@ -2,13 +2,17 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "section/calculator/calculator.h"
 #include "section/tests/test_support.h"
+#include "tests/support/delivered_drive.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/typed_lengths.h"
 
@@ -196,6 +200,7 @@ TEST(Calculator, DrawingOptions) {
         {{"--batch", "--dxf", drawing}, exitBadInput, "not a batch"},
         {{"2", "B=200", "--dxf", drawing, "--name", "123456789012345678901"}, exitBadInput, "longer than 20"},
         {{"2", "B=200", "F=20", "--dxf", drawing}, exitBadInput, "missing H"},
+        {{"2", "B=200", "--dxf", drawing, "--name", "\xE2\x82\xAC"}, exitBadInput, "code page 437 cannot hold"},
     };
     for (const auto& c : cases) {
         std::istringstream in;
@@ -205,6 +210,27 @@ TEST(Calculator, DrawingOptions) {
         EXPECT_TRUE(out.str().empty()) << c.error;
         EXPECT_FALSE(std::filesystem::exists(drawing)) << c.error;
     }
+}
+
+// The name is drawn in code page 437, as the program draws a stored name,
+// so 20 characters are accepted however many bytes they take in UTF-8.
+TEST(Calculator, DrawingNameInCodePage437) {
+    const test_support::TestDirectory folder;
+    const std::string drawing = (folder / "x.dxf").string();
+    std::string name;
+    for (int i = 0; i < 20; ++i) name += "\xC3\x84";  // Ä
+    const std::vector<std::string_view> arguments{"2",     "B=200", "F=20",   "H=300", "T=12",
+                                                  "--dxf", drawing, "--name", name};
+    // The calculator's PC is made from the platform settings when first used.
+    ASSERT_EQ(setenv("LOMI_DRIVE", test_support::deliveredDriveRoot().c_str(), 1), 0);
+    std::istringstream in;
+    std::ostringstream out, err;
+    const int status = calculator::run(arguments, in, out, err);
+    ASSERT_EQ(status, exitOk) << err.str();
+    std::ifstream file(drawing, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(std::string(20, '\x8e') + "\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("\xC3\x84"), std::string::npos);
 }
 
 }  // namespace

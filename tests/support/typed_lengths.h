@@ -5,8 +5,6 @@
 // gets the same) or, where `weld` is set, as its weld leg.
 #pragma once
 
-#include <string_view>
-
 namespace lomi::test_support {
 
 struct TypedLength {
