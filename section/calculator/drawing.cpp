@@ -2,11 +2,9 @@
 // command, for the profile of the command line, with the title-block texts
 // of the delivered message file and the PC's date and time (LOMI_CLOCK).
 #include <ostream>
-#include <utility>
 
 #include "graphics/platform/dos_files.h"
 #include "graphics/platform/pc.h"
-#include "graphics/screen_services/messages.h"
 #include "output/dxf_drawing.h"
 #include "output/dxf_writer.h"
 #include "section/calculator/calculator.h"
@@ -16,7 +14,6 @@ namespace lomi::section::calculator {
 namespace {
 
 constexpr int exitNotWritten = 3;
-constexpr int titleMessages[3] = {239, 241, 242};
 
 }  // namespace
 
@@ -40,13 +37,8 @@ int runDrawing(const Options& options, std::ostream& out, std::ostream& err) {
     json += '\n';
     // The messages and the clock are the PC's, made without a window.
     platform::Pc& pc = platform::headlessPc();
-    output::DrawingInput input;
-    input.dimensions = profile.dimensions;
-    input.name = std::move(name);
-    input.xg = profile.record.properties[Property::Xg];
-    input.yg = profile.record.properties[Property::Yg];
-    for (int i = 0; i < 3; ++i) input.titleLines[i] = services::readMessage(titleMessages[i]);
-    input.clock = [&pc] { return pc.dateTime(); };
+    const output::DrawingInput input =
+        output::drawingInput(profile.dimensions, profile.record, name, [&pc] { return pc.dateTime(); });
 
     // Opened once the messages are read, so that a missing message file
     // leaves no empty drawing behind. The file name is the host's, absolute
