@@ -15,19 +15,6 @@ using Row = CriterionRow;
 
 constexpr std::size_t nameIndexNumber = propertyIndexCount;
 
-// The record property each bounded criterion row limits.
-constexpr std::array<Property, boundRows - 1> rowProperty = {
-    Property::A,  Property::Iu, Property::Iv, Property::It, Property::Wu,
-    Property::Wv, Property::p,  Property::H,  Property::Sl, Property::Sp,
-};
-
-std::size_t indexNumberOf(Property property) {
-    const auto indexes = propertyIndexes();
-    for (std::size_t i = 0; i < indexes.size(); ++i)
-        if (indexes[i].property == property) return i;
-    return 1;  // unreachable for the properties used below
-}
-
 // A bound as the 32-bit real the index holds; beyond the range of a float
 // it becomes infinite rather than undefined.
 float toFloat(double bound) {
@@ -45,34 +32,23 @@ struct Walk {
 
 // The index a property search walks and its bounds, from the primary key.
 Walk walkFor(const SearchCriteria& c) {
-    auto bounded = [&](Row row, Property property) {
-        const auto i = static_cast<std::size_t>(row);
-        return Walk{indexNumberOf(property), toFloat(c.lower[i]), toFloat(c.upper[i])};
-    };
-    switch (c.primaryKey) {
-        case 1: return bounded(Row::A, Property::A);
-        case 2: return bounded(Row::Iu, Property::Iu);
-        case 3: return bounded(Row::Iv, Property::Iv);
-        case 4: return bounded(Row::It, Property::It);
-        case 7: return bounded(Row::Wu, Property::Wu);
-        case 8: return bounded(Row::Wv, Property::Wv);
-        case 9: return bounded(Row::p, Property::p);
-        case 10: return bounded(Row::H, Property::H);
-        case 11: return bounded(Row::Sl, Property::Sl);
-        case 12: return bounded(Row::Sp, Property::Sp);
-        case keySlenderness: {
-            // Lu / iu <= lambda max is iu >= Lu / lambda max; with both
-            // slenderness bounds 0 the iu index is walked without bounds.
-            const std::size_t row = static_cast<std::size_t>(Row::Slenderness);
-            Walk walk{indexNumberOf(Property::iu), 0, 0};
-            if (c.upper[row] != 0)
-                walk.lower = toFloat(c.bucklingLengthU / c.upper[row]);
-            else if (c.lower[row] != 0)
-                walk.upper = toFloat(c.bucklingLengthU / c.lower[row]);
-            return walk;
-        }
-        default: return Walk{};
+    if (c.primaryKey == keySlenderness) {
+        // Lu / iu <= lambda max is iu >= Lu / lambda max; with both
+        // slenderness bounds 0 the iu index is walked without bounds.
+        const std::size_t row = static_cast<std::size_t>(Row::Slenderness);
+        Walk walk{propertyIndexNumber(Property::iu), 0, 0};
+        if (c.upper[row] != 0)
+            walk.lower = toFloat(c.bucklingLengthU / c.upper[row]);
+        else if (c.lower[row] != 0)
+            walk.upper = toFloat(c.bucklingLengthU / c.lower[row]);
+        return walk;
     }
+    for (std::size_t i = 0; i < boundRows; ++i) {
+        const CriterionRowInfo& row = criterionRows[i];
+        if (row.key == c.primaryKey && row.property)
+            return Walk{propertyIndexNumber(*row.property), toFloat(c.lower[i]), toFloat(c.upper[i])};
+    }
+    return Walk{};
 }
 
 bool beginsWith(std::span<const std::uint8_t> name, const std::string& prefix) {
@@ -105,8 +81,9 @@ bool meetsCriteria(const section::ProfileRecord& record, const SearchCriteria& c
         const auto* name = reinterpret_cast<const std::uint8_t*>(record.name.data());
         if (!beginsWith({name, record.name.size()}, c.namePrefix)) return false;
     }
-    for (std::size_t row = 0; row < rowProperty.size(); ++row) {
-        const float value = record.properties[rowProperty[row]];
+    for (std::size_t row = 0; row < boundRows; ++row) {
+        if (!criterionRows[row].property) continue;
+        const float value = record.properties[*criterionRows[row].property];
         if (c.lower[row] != 0 && !(value >= c.lower[row])) return false;
         if (c.upper[row] != 0 && !(value <= c.upper[row])) return false;
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_files.h"
+#include "catalogue/check.h"
 #include "codec/byte_codec.h"
 #include "design/current_profile.h"
 #include "graphics/platform/pc.h"
@@ -30,16 +31,6 @@ using platform::DosFile;
 constexpr int messageNotStored = 250;
 constexpr int messageIndexesNotRebuilt = 251;
 constexpr int messageNothingToStore = 252;
-
-bool readWholeFile(const DosDrive& drive, std::string_view path, std::vector<std::uint8_t>& bytes) {
-    DosFile file;
-    if (!file.open(drive, path, "rb")) return false;
-    const std::int64_t length = file.length();
-    if (length < 0) return false;
-    bytes.resize(static_cast<std::size_t>(length));
-    if (file.read(bytes.data(), bytes.size()) != bytes.size()) return false;
-    return file.close();
-}
 
 // Writes the bytes to the temporary file beside `path`, puts them on the
 // disk and renames the temporary file over `path`.
@@ -108,22 +99,6 @@ NameKey nameKey(std::span<const std::uint8_t> name, std::uint32_t profile) {
     return {bigEndian(0, 8), bigEndian(8, 8), static_cast<std::uint32_t>(bigEndian(16, 4)), profile};
 }
 
-struct Profiles {
-    std::array<std::vector<std::uint8_t>, catalogueFileCount> files;
-    std::array<CatalogueContents, catalogueFileCount> contents;
-    std::size_t total = 0;
-};
-
-bool readCatalogues(const DosDrive& drive, Profiles& profiles) {
-    for (std::size_t f = 0; f < catalogueFileCount; ++f) {
-        if (!readWholeFile(drive, catalogueFilePath(f), profiles.files[f])) return false;
-        if (checkCatalogue(familyOfFile(f), profiles.files[f], profiles.contents[f]) != CatalogueFault::None)
-            return false;
-        profiles.total += profiles.contents[f].count();
-    }
-    return profiles.total <= maxProfiles;
-}
-
 }  // namespace
 
 std::string temporaryIndexPath(std::string_view indexPath) {
@@ -133,8 +108,8 @@ std::string temporaryIndexPath(std::string_view indexPath) {
 }
 
 int rebuildIndexes(const DosDrive& drive, const BeforeRename& beforeRename) {
-    Profiles profiles;
-    if (!readCatalogues(drive, profiles)) return rebuildFailed;
+    Catalogues profiles;
+    if (!readCatalogues(drive, profiles).empty() || profiles.total > maxProfiles) return rebuildFailed;
     const std::size_t total = profiles.total;
 
     // One pass over the records, in file order p2, p3, p4, gathers what the
@@ -159,6 +134,8 @@ int rebuildIndexes(const DosDrive& drive, const BeforeRename& beforeRename) {
     }
 
     std::vector<std::uint8_t> bytes(indexHeaderSize + total * propertyEntrySize);
+    const auto header = encodeIndexHeader(static_cast<std::uint16_t>(total));
+    std::copy(header.begin(), header.end(), bytes.begin());
     std::vector<std::uint32_t> keys(total), order(total), scratchKeys(total), scratchOrder(total);
     for (std::size_t i = 0; i < propertyIndexCount; ++i) {
         const std::uint32_t* bits = values.data() + i * total;
@@ -167,8 +144,6 @@ int rebuildIndexes(const DosDrive& drive, const BeforeRename& beforeRename) {
             order[j] = static_cast<std::uint32_t>(j);
         }
         radixSort(keys, order, scratchKeys, scratchOrder);
-        const auto header = encodeIndexHeader(static_cast<std::uint16_t>(total));
-        std::copy(header.begin(), header.end(), bytes.begin());
         for (std::size_t j = 0; j < total; ++j) {
             const std::uint32_t q = order[j];
             // The record's value bit for bit: a NaN keeps its payload.
@@ -181,18 +156,15 @@ int rebuildIndexes(const DosDrive& drive, const BeforeRename& beforeRename) {
 
     std::sort(names.begin(), names.end());
     bytes.assign(indexHeaderSize + total * nameEntrySize, 0);
-    codec::ByteWriter writer(bytes);
-    writer.u16(0, static_cast<std::uint16_t>(total));
+    std::copy(header.begin(), header.end(), bytes.begin());
     for (std::size_t j = 0; j < total; ++j) {
-        const std::size_t at = indexHeaderSize + j * nameEntrySize;
         const std::uint32_t q = names[j].profile;
-        writer.u32(at, offsets[q]);
-        writer.bytes(at + 4, profiles.contents[fileNumbers[q]].bytes.subspan(offsets[q], section::nameLength));
-        writer.u8(at + 24, fileNumbers[q]);
-        writer.u8(at + 25, 0);
+        NameEntry entry{offsets[q], {}, fileNumbers[q]};
+        const auto name = profiles.contents[fileNumbers[q]].bytes.subspan(offsets[q], section::nameLength);
+        std::copy(name.begin(), name.end(), entry.name.begin());
+        encodeNameEntry(entry, std::span(bytes).subspan(indexHeaderSize + j * nameEntrySize).first<nameEntrySize>());
     }
-    if (!writer.ok() || !replaceFile(drive, nameIndexPath, bytes, propertyIndexCount, beforeRename))
-        return rebuildFailed;
+    if (!replaceFile(drive, nameIndexPath, bytes, propertyIndexCount, beforeRename)) return rebuildFailed;
     return rebuildOk;
 }
 
