@@ -15,11 +15,6 @@
 #include "catalogue/catalogue_files.h"
 #include "catalogue/check.h"
 #include "codec/byte_codec.h"
-#include "design/current_profile.h"
-#include "graphics/platform/pc.h"
-#include "graphics/screen_services/colour_scheme.h"
-#include "graphics/screen_services/messages.h"
-#include "graphics/screen_services/text_screen.h"
 
 namespace lomi::catalogue {
 
@@ -27,10 +22,6 @@ namespace {
 
 using platform::DosDrive;
 using platform::DosFile;
-
-constexpr int messageNotStored = 250;
-constexpr int messageIndexesNotRebuilt = 251;
-constexpr int messageNothingToStore = 252;
 
 // Writes the bytes to the temporary file beside `path`, puts them on the
 // disk and renames the temporary file over `path`.
@@ -242,31 +233,6 @@ int appendProfiles(const DosDrive& drive, std::span<const StoredProfile> profile
 
 int appendProfile(const DosDrive& drive, const StoredProfile& profile) {
     return appendProfiles(drive, std::span(&profile, 1));
-}
-
-int storeCurrentProfile() {
-    const section::ProfileStore& store = design::profileStore();
-    if (!store.hasProfile()) {
-        showAttentionMessage(messageNothingToStore);
-        return 0;
-    }
-    const section::ProfileType type = store.currentType();
-    if (!section::isProfileType(type)) return 0;
-    StoredProfile profile{store.record(), design::dimensionMemory().get(section::familyOf(type))};
-    profile.record.type = type;
-    const int result = appendProfile(platform::pc().drive(), profile);
-    if (result == appendCatalogueFailed) showAttentionMessage(messageNotStored);
-    if (result == appendIndexesFailed) showAttentionMessage(messageIndexesNotRebuilt);
-    return result;
-}
-
-void showAttentionMessage(int message) {
-    auto& screen = platform::pc();
-    services::setColours(services::colours().attentionText, 0);
-    screen.setTextPosition(services::wholeScreen.bottom, 1);  // clamped to the window's last row
-    const int bottomRow = screen.textPosition().row;
-    services::writeCentred(bottomRow, services::readMessage(message));
-    (void)screen.readKey();  // any key goes on
 }
 
 }  // namespace lomi::catalogue
