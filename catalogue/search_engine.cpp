@@ -118,7 +118,7 @@ bool SearchEngine::close() {
         if (!catalogue.file.close()) ok = false;
         catalogue = Catalogue{};
     }
-    begun_ = started_ = nameMode_ = false;
+    begun_ = started_ = false;
     count_ = 0;
     return ok;
 }
@@ -150,51 +150,42 @@ bool SearchEngine::openWalkedIndex(SearchResult& failure) {
     }
     count_ = codec::ByteReader(header).u16(0);
     // A count the file cannot hold is a damaged index, not an empty one.
-    if (static_cast<std::int64_t>(indexHeaderSize) + count_ * static_cast<std::int64_t>(entrySize_) > length) {
+    if (static_cast<std::int64_t>(indexHeaderSize) + count_ * static_cast<std::int64_t>(entrySize()) > length) {
         failure = SearchResult::Error;
         return false;
     }
     return true;
 }
 
-SearchEngine::Read SearchEngine::readEntry(std::int64_t j, std::uint32_t& offset, std::uint8_t& fileNumber,
-                                           float& value, std::array<std::uint8_t, section::nameLength>& name) {
+std::optional<SearchEngine::Entry> SearchEngine::readEntry(std::int64_t j) {
     platform::DosFile& file = indexes_[walked_];
+    const std::size_t size = entrySize();
     std::array<std::uint8_t, nameEntrySize> bytes{};
-    if (!file.seek(static_cast<std::int64_t>(indexHeaderSize) + j * static_cast<std::int64_t>(entrySize_)) ||
-        file.read(bytes.data(), entrySize_) != entrySize_)
-        return Read::Error;
-    if (nameMode_) {
+    if (!file.seek(static_cast<std::int64_t>(indexHeaderSize) + j * static_cast<std::int64_t>(size)) ||
+        file.read(bytes.data(), size) != size)
+        return std::nullopt;
+    if (nameMode()) {
         const NameEntry entry = decodeNameEntry(bytes);
-        offset = entry.recordOffset;
-        fileNumber = entry.fileNumber;
-        name = entry.name;
-    } else {
-        const PropertyEntry entry = decodePropertyEntry(std::span(bytes).first<propertyEntrySize>());
-        offset = entry.recordOffset;
-        fileNumber = entry.fileNumber;
-        value = entry.value;
+        return Entry{entry.recordOffset, entry.fileNumber, 0, entry.name};
     }
-    return Read::Ok;
+    const PropertyEntry entry = decodePropertyEntry(std::span(bytes).first<propertyEntrySize>());
+    return Entry{entry.recordOffset, entry.fileNumber, entry.value, {}};
 }
 
-bool SearchEngine::inRange(float value, const std::array<std::uint8_t, section::nameLength>& name) const {
-    if (nameMode_) return beginsWith(name, prefix_);
-    if (lower_ != 0 && value < lower_) return false;
-    if (upper_ != 0 && value > upper_) return false;
+bool SearchEngine::inRange(const Entry& entry) const {
+    if (nameMode()) return beginsWith(entry.name, criteria_.namePrefix);
+    if (lower_ != 0 && entry.value < lower_) return false;
+    if (upper_ != 0 && entry.value > upper_) return false;
     return true;
 }
 
 bool SearchEngine::lowerBound(std::int64_t& found) {
     std::int64_t low = 0, high = count_;  // the answer lies in [low, high]
-    std::uint32_t offset = 0;
-    std::uint8_t fileNumber = 0;
-    float value = 0;
-    std::array<std::uint8_t, section::nameLength> name{};
     while (low < high) {
         const std::int64_t middle = low + (high - low) / 2;
-        if (readEntry(middle, offset, fileNumber, value, name) != Read::Ok) return false;
-        const bool before = nameMode_ ? prefixBefore(name, prefix_) : value < lower_;
+        const std::optional<Entry> entry = readEntry(middle);
+        if (!entry) return false;
+        const bool before = nameMode() ? prefixBefore(entry->name, criteria_.namePrefix) : entry->value < lower_;
         if (before)
             low = middle + 1;
         else
@@ -205,52 +196,48 @@ bool SearchEngine::lowerBound(std::int64_t& found) {
 }
 
 SearchResult SearchEngine::firstStep() {
-    nameMode_ = !criteria_.namePrefix.empty();
-    if (nameMode_) {
+    if (!criteria_.namePrefix.empty()) {
         walked_ = nameIndexNumber;
-        entrySize_ = nameEntrySize;
-        prefix_ = criteria_.namePrefix;
         lower_ = upper_ = 0;
     } else {
         const Walk walk = walkFor(criteria_);
         walked_ = walk.index;
-        entrySize_ = propertyEntrySize;
         lower_ = walk.lower;
         upper_ = walk.upper;
-        prefix_.clear();
     }
     SearchResult failure = SearchResult::Error;
     if (!openWalkedIndex(failure)) return failure;
     std::int64_t first = 0;
-    if ((nameMode_ || lower_ != 0) && !lowerBound(first)) return SearchResult::Error;
+    if ((nameMode() || lower_ != 0) && !lowerBound(first)) return SearchResult::Error;
     return scan(first, 1);
 }
 
 SearchEngine::Catalogue* SearchEngine::openCatalogue(std::uint8_t fileNumber) {
     if (fileNumber >= catalogueFileCount) return nullptr;
     Catalogue& catalogue = catalogues_[fileNumber];
-    if (catalogue.opened) return &catalogue;
+    if (catalogue.file.isOpen()) return &catalogue;
     if (!catalogue.file.open(drive_, catalogueFilePath(fileNumber), "rb")) return nullptr;
     std::array<std::uint8_t, catalogueHeaderSize> bytes{};
-    if (catalogue.file.read(bytes.data(), bytes.size()) != bytes.size()) return nullptr;
+    const bool read = catalogue.file.read(bytes.data(), bytes.size()) == bytes.size();
     const std::optional<CatalogueHeader> header = decodeCatalogueHeader(bytes);
     // Any other E would misplace every record and overrun the dimensions.
-    if (!header || header->dimensionBlock != dimensionBlockSize(familyOfFile(fileNumber))) return nullptr;
-    catalogue.opened = true;
+    if (!read || !header || header->dimensionBlock != dimensionBlockSize(familyOfFile(fileNumber))) {
+        (void)catalogue.file.close();  // read only; opened again by the next step that needs it
+        return nullptr;
+    }
     catalogue.count = header->count;
     catalogue.dimensionBlock = header->dimensionBlock;
     return &catalogue;
 }
 
 SearchResult SearchEngine::scan(std::int64_t j, int direction) {
-    std::uint32_t offset = 0;
-    std::uint8_t fileNumber = 0;
-    float value = 0;
-    std::array<std::uint8_t, section::nameLength> name{};
     for (;; j += direction) {
         if (j < 0 || j >= count_) return SearchResult::NoMore;
-        if (readEntry(j, offset, fileNumber, value, name) != Read::Ok) return SearchResult::Error;
-        if (!inRange(value, name)) return SearchResult::NoMore;
+        const std::optional<Entry> entry = readEntry(j);
+        if (!entry) return SearchResult::Error;
+        if (!inRange(*entry)) return SearchResult::NoMore;
+        const std::uint32_t offset = entry->offset;
+        const std::uint8_t fileNumber = entry->fileNumber;
 
         Catalogue* catalogue = openCatalogue(fileNumber);
         if (!catalogue) return SearchResult::Error;
