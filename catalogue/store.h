@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <functional>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "graphics/platform/dos_files.h"
 #include "section/profile.h"
