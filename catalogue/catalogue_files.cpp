@@ -34,6 +34,16 @@ constexpr std::size_t typeOffset = section::nameLength;
 
 }  // namespace
 
+ReadStatus readWholeFile(const platform::DosDrive& drive, std::string_view path, std::vector<std::uint8_t>& bytes) {
+    platform::DosFile file;
+    if (!file.open(drive, path, "rb")) return ReadStatus::Missing;
+    const std::int64_t length = file.length();
+    if (length < 0) return ReadStatus::Unreadable;
+    bytes.resize(static_cast<std::size_t>(length));
+    if (file.read(bytes.data(), bytes.size()) != bytes.size() || !file.close()) return ReadStatus::Unreadable;
+    return ReadStatus::Ok;
+}
+
 std::string_view catalogueFilePath(std::size_t fileNumber) {
     assert(fileNumber < catalogueFileCount);
     return cataloguePaths[fileNumber];
@@ -106,10 +116,10 @@ std::string_view describe(CatalogueFault fault) {
 
 std::span<const PropertyIndex, propertyIndexCount> propertyIndexes() { return propertyIndexTable; }
 
-const PropertyIndex* propertyIndexOf(Property property) {
-    for (const PropertyIndex& index : propertyIndexTable)
-        if (index.property == property) return &index;
-    return nullptr;
+std::size_t propertyIndexNumber(Property property) {
+    for (std::size_t i = 0; i < propertyIndexCount; ++i)
+        if (propertyIndexTable[i].property == property) return i;
+    return propertyIndexCount;
 }
 
 void encodePropertyEntry(const PropertyEntry& entry, std::span<std::uint8_t, propertyEntrySize> bytes) {

@@ -22,7 +22,9 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
+#include "graphics/platform/dos_files.h"
 #include "section/profile.h"
 
 namespace lomi::catalogue {
@@ -36,6 +38,12 @@ inline constexpr std::size_t propertyIndexCount = 12;
 inline constexpr std::size_t indexFileCount = propertyIndexCount + 1;
 // N and T are 16-bit counts.
 inline constexpr std::size_t maxProfiles = 65535;
+
+enum class ReadStatus { Ok, Missing, Unreadable };
+
+// A file of the drive read whole into `bytes`.
+[[nodiscard]] ReadStatus readWholeFile(const platform::DosDrive& drive, std::string_view path,
+                                       std::vector<std::uint8_t>& bytes);
 
 // ---------------------------------------------------------------------------
 // Catalogue files
@@ -116,8 +124,9 @@ struct PropertyIndex {
 std::span<const PropertyIndex, propertyIndexCount> propertyIndexes();
 inline constexpr std::string_view nameIndexPath = "\\varno\\name.ndx";
 
-// The property index of a property, or null when none sorts by it.
-const PropertyIndex* propertyIndexOf(section::Property property);
+// The number in rebuild order of the index sorting by a property, or
+// propertyIndexCount when none does.
+std::size_t propertyIndexNumber(section::Property property);
 
 struct PropertyEntry {
     std::uint32_t recordOffset = 0;

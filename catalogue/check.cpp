@@ -15,30 +15,12 @@ namespace {
 using platform::DosDrive;
 using platform::DosFile;
 
-enum class ReadStatus { Ok, Missing, Unreadable };
-
-ReadStatus readWholeFile(const DosDrive& drive, std::string_view path, std::vector<std::uint8_t>& bytes) {
-    DosFile file;
-    if (!file.open(drive, path, "rb")) return ReadStatus::Missing;
-    const std::int64_t length = file.length();
-    if (length < 0) return ReadStatus::Unreadable;
-    bytes.resize(static_cast<std::size_t>(length));
-    if (file.read(bytes.data(), bytes.size()) != bytes.size() || !file.close()) return ReadStatus::Unreadable;
-    return ReadStatus::Ok;
-}
-
 std::string fault(std::string_view path, std::string_view what) {
     std::string line(path);
     line += ": ";
     line.append(what);
     return line;
 }
-
-struct Catalogues {
-    std::array<std::vector<std::uint8_t>, catalogueFileCount> bytes;
-    std::array<CatalogueContents, catalogueFileCount> contents;
-    std::size_t total = 0;
-};
 
 // The record an index entry names, or a description of why it names none.
 std::optional<std::span<const std::uint8_t>> namedRecord(const Catalogues& catalogues, std::uint32_t offset,
@@ -126,31 +108,41 @@ void checkIndex(const DosDrive& drive, const Catalogues& catalogues, std::string
 
 }  // namespace
 
-std::vector<std::string> checkCatalogueFiles(const DosDrive& drive) {
-    std::vector<std::string> faults;
-    Catalogues catalogues;
-    bool cataloguesOk = true;
+std::vector<CatalogueFileFault> readCatalogues(const DosDrive& drive, Catalogues& catalogues) {
+    std::vector<CatalogueFileFault> faults;
     for (std::size_t f = 0; f < catalogueFileCount; ++f) {
-        const std::string_view path = catalogueFilePath(f);
-        const ReadStatus status = readWholeFile(drive, path, catalogues.bytes[f]);
+        const ReadStatus status = readWholeFile(drive, catalogueFilePath(f), catalogues.bytes[f]);
         if (status != ReadStatus::Ok) {
-            faults.push_back(fault(path, status == ReadStatus::Missing ? "missing" : "cannot be read"));
-            cataloguesOk = false;
+            faults.push_back({f, status});
             continue;
         }
         std::size_t record = 0;
         const CatalogueFault found =
             checkCatalogue(familyOfFile(f), catalogues.bytes[f], catalogues.contents[f], &record);
         if (found != CatalogueFault::None) {
-            std::string what(describe(found));
-            if (found == CatalogueFault::BadType) what += " (record " + std::to_string(record) + ")";
-            faults.push_back(fault(path, what));
-            cataloguesOk = false;
+            faults.push_back({f, ReadStatus::Ok, found, record});
             continue;
         }
         catalogues.total += catalogues.contents[f].count();
     }
-    if (!cataloguesOk) return faults;
+    return faults;
+}
+
+std::vector<std::string> checkCatalogueFiles(const DosDrive& drive) {
+    std::vector<std::string> faults;
+    Catalogues catalogues;
+    const std::vector<CatalogueFileFault> faultyFiles = readCatalogues(drive, catalogues);
+    for (const CatalogueFileFault& file : faultyFiles) {
+        const std::string_view path = catalogueFilePath(file.fileNumber);
+        if (file.read != ReadStatus::Ok) {
+            faults.push_back(fault(path, file.read == ReadStatus::Missing ? "missing" : "cannot be read"));
+            continue;
+        }
+        std::string what(describe(file.fault));
+        if (file.fault == CatalogueFault::BadType) what += " (record " + std::to_string(file.record) + ")";
+        faults.push_back(fault(path, what));
+    }
+    if (!faultyFiles.empty()) return faults;
     if (catalogues.total > maxProfiles)
         faults.push_back(fault("\\varno", "the catalogue files hold more than 65535 profiles"));
 

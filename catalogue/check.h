@@ -2,12 +2,37 @@
 // and its family, and every index file against the catalogue files.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue_files.h"
 #include "graphics/platform/dos_files.h"
 
 namespace lomi::catalogue {
+
+// The three catalogue files read whole; `contents` and `total` hold only for
+// the files that were read and found sound.
+struct Catalogues {
+    std::array<std::vector<std::uint8_t>, catalogueFileCount> bytes;
+    std::array<CatalogueContents, catalogueFileCount> contents;
+    std::size_t total = 0;  // the sum of their N
+};
+
+// A catalogue file that is missing, unreadable (`read`) or damaged (`fault`;
+// for BadType, `record` names the record).
+struct CatalogueFileFault {
+    std::size_t fileNumber = 0;
+    ReadStatus read = ReadStatus::Ok;
+    CatalogueFault fault = CatalogueFault::None;
+    std::size_t record = 0;
+};
+
+// Reads and checks each of the three catalogue files, going on past a faulty
+// one; empty when all three are sound.
+std::vector<CatalogueFileFault> readCatalogues(const platform::DosDrive& drive, Catalogues& catalogues);
 
 // One line per fault, each beginning with the DOS path of the file; empty
 // when the files are consistent. A file that cannot be checked because

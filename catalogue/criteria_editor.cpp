@@ -34,8 +34,13 @@ constexpr int numberWidth = 11;
 constexpr int nameWidth = static_cast<int>(namePrefixLength);
 constexpr int numberFields = 2 * static_cast<int>(boundRows) + 2;
 
-// Length dimension of the value of each row with a number.
-constexpr std::array<int, nameRow> rowPowers = {2, 4, 4, 4, 3, 3, 0, 1, 0, 0, 0, 1, 1};
+// Length dimension of the value of a row with a number: its property's, 0
+// for the slenderness, 1 for the buckling lengths.
+constexpr int rowPower(int row) {
+    if (row >= static_cast<int>(boundRows)) return 1;
+    const auto& property = criterionRows[static_cast<std::size_t>(row)].property;
+    return property ? section::lengthPower(*property) : 0;
+}
 
 // Layout in rows and columns of the work area.
 constexpr int titleRow = 1, headingRow = 3, firstFieldRow = 4;
@@ -83,9 +88,7 @@ private:
         return bounds[static_cast<std::size_t>(row)];
     }
 
-    double divisor(int row) const {
-        return section::unitDivisor(services::currentFactor(), rowPowers[static_cast<std::size_t>(row)]);
-    }
+    double divisor(int row) const { return section::unitDivisor(services::currentFactor(), rowPower(row)); }
 
     void load() {
         for (int row = 0; row < nameRow; ++row)

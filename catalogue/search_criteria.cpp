@@ -1,7 +1,5 @@
 #include "catalogue/search_criteria.h"
 
-#include <utility>
-
 namespace lomi::catalogue {
 
 SearchCriteria& searchCriteria() {
@@ -11,22 +9,11 @@ SearchCriteria& searchCriteria() {
 
 void choosePrimaryKey(SearchCriteria& criteria) {
     using Row = CriterionRow;
-    static constexpr std::pair<Row, int> keyOrder[] = {
-        {Row::Slenderness, keySlenderness},
-        {Row::Iu, 2},
-        {Row::Wu, 7},
-        {Row::H, 10},
-        {Row::A, 1},
-        {Row::Iv, 3},
-        {Row::It, 4},
-        {Row::Wv, 8},
-        {Row::p, 9},
-        {Row::Sl, 11},
-        {Row::Sp, 12},
-    };
-    for (const auto& [row, key] : keyOrder) {
+    static constexpr Row keyOrder[] = {Row::Slenderness, Row::Iu, Row::Wu, Row::H,  Row::A, Row::Iv,
+                                       Row::It,          Row::Wv, Row::p,  Row::Sl, Row::Sp};
+    for (const Row row : keyOrder) {
         if (criteria.lowerBound(row) != 0 || criteria.upperBound(row) != 0) {
-            criteria.primaryKey = key;
+            criteria.primaryKey = criterionRows[static_cast<std::size_t>(row)].key;
             return;
         }
     }

@@ -6,7 +6,11 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "section/profile.h"
 
 namespace lomi::catalogue {
 
@@ -19,6 +23,29 @@ inline constexpr std::size_t namePrefixLength = 20;
 // without bounds; 13: slenderness, which walks the iu index).
 inline constexpr int keyNone = 0;
 inline constexpr int keySlenderness = 13;
+
+// What each criterion row bounds: its name on the command line, the primary
+// key it sets and the record property it limits (none for the slenderness,
+// which is worked out from iu, iv and the buckling lengths).
+struct CriterionRowInfo {
+    std::string_view name;
+    int key;
+    std::optional<section::Property> property;
+};
+
+inline constexpr std::array<CriterionRowInfo, boundRows> criterionRows = {{
+    {"A", 1, section::Property::A},
+    {"Iu", 2, section::Property::Iu},
+    {"Iv", 3, section::Property::Iv},
+    {"It", 4, section::Property::It},
+    {"Wu", 7, section::Property::Wu},
+    {"Wv", 8, section::Property::Wv},
+    {"p", 9, section::Property::p},
+    {"H", 10, section::Property::H},
+    {"Sl", 11, section::Property::Sl},
+    {"Sp", 12, section::Property::Sp},
+    {"lambda", keySlenderness, std::nullopt},
+}};
 
 struct SearchCriteria {
     std::array<double, boundRows> lower{};  // by CriterionRow

@@ -15,19 +15,6 @@ using Row = CriterionRow;
 
 constexpr std::size_t nameIndexNumber = propertyIndexCount;
 
-// The record property each bounded criterion row limits.
-constexpr std::array<Property, boundRows - 1> rowProperty = {
-    Property::A,  Property::Iu, Property::Iv, Property::It, Property::Wu,
-    Property::Wv, Property::p,  Property::H,  Property::Sl, Property::Sp,
-};
-
-std::size_t indexNumberOf(Property property) {
-    const auto indexes = propertyIndexes();
-    for (std::size_t i = 0; i < indexes.size(); ++i)
-        if (indexes[i].property == property) return i;
-    return 1;  // unreachable for the properties used below
-}
-
 // A bound as the 32-bit real the index holds; beyond the range of a float
 // it becomes infinite rather than undefined.
 float toFloat(double bound) {
@@ -45,34 +32,23 @@ struct Walk {
 
 // The index a property search walks and its bounds, from the primary key.
 Walk walkFor(const SearchCriteria& c) {
-    auto bounded = [&](Row row, Property property) {
-        const auto i = static_cast<std::size_t>(row);
-        return Walk{indexNumberOf(property), toFloat(c.lower[i]), toFloat(c.upper[i])};
-    };
-    switch (c.primaryKey) {
-        case 1: return bounded(Row::A, Property::A);
-        case 2: return bounded(Row::Iu, Property::Iu);
-        case 3: return bounded(Row::Iv, Property::Iv);
-        case 4: return bounded(Row::It, Property::It);
-        case 7: return bounded(Row::Wu, Property::Wu);
-        case 8: return bounded(Row::Wv, Property::Wv);
-        case 9: return bounded(Row::p, Property::p);
-        case 10: return bounded(Row::H, Property::H);
-        case 11: return bounded(Row::Sl, Property::Sl);
-        case 12: return bounded(Row::Sp, Property::Sp);
-        case keySlenderness: {
-            // Lu / iu <= lambda max is iu >= Lu / lambda max; with both
-            // slenderness bounds 0 the iu index is walked without bounds.
-            const std::size_t row = static_cast<std::size_t>(Row::Slenderness);
-            Walk walk{indexNumberOf(Property::iu), 0, 0};
-            if (c.upper[row] != 0)
-                walk.lower = toFloat(c.bucklingLengthU / c.upper[row]);
-            else if (c.lower[row] != 0)
-                walk.upper = toFloat(c.bucklingLengthU / c.lower[row]);
-            return walk;
-        }
-        default: return Walk{};
+    if (c.primaryKey == keySlenderness) {
+        // Lu / iu <= lambda max is iu >= Lu / lambda max; with both
+        // slenderness bounds 0 the iu index is walked without bounds.
+        const std::size_t row = static_cast<std::size_t>(Row::Slenderness);
+        Walk walk{propertyIndexNumber(Property::iu), 0, 0};
+        if (c.upper[row] != 0)
+            walk.lower = toFloat(c.bucklingLengthU / c.upper[row]);
+        else if (c.lower[row] != 0)
+            walk.upper = toFloat(c.bucklingLengthU / c.lower[row]);
+        return walk;
     }
+    for (std::size_t i = 0; i < boundRows; ++i) {
+        const CriterionRowInfo& row = criterionRows[i];
+        if (row.key == c.primaryKey && row.property)
+            return Walk{propertyIndexNumber(*row.property), toFloat(c.lower[i]), toFloat(c.upper[i])};
+    }
+    return Walk{};
 }
 
 bool beginsWith(std::span<const std::uint8_t> name, const std::string& prefix) {
@@ -105,8 +81,9 @@ bool meetsCriteria(const section::ProfileRecord& record, const SearchCriteria& c
         const auto* name = reinterpret_cast<const std::uint8_t*>(record.name.data());
         if (!beginsWith({name, record.name.size()}, c.namePrefix)) return false;
     }
-    for (std::size_t row = 0; row < rowProperty.size(); ++row) {
-        const float value = record.properties[rowProperty[row]];
+    for (std::size_t row = 0; row < boundRows; ++row) {
+        if (!criterionRows[row].property) continue;
+        const float value = record.properties[*criterionRows[row].property];
         if (c.lower[row] != 0 && !(value >= c.lower[row])) return false;
         if (c.upper[row] != 0 && !(value <= c.upper[row])) return false;
     }
@@ -141,7 +118,7 @@ bool SearchEngine::close() {
         if (!catalogue.file.close()) ok = false;
         catalogue = Catalogue{};
     }
-    begun_ = started_ = nameMode_ = false;
+    begun_ = started_ = false;
     count_ = 0;
     return ok;
 }
@@ -173,51 +150,42 @@ bool SearchEngine::openWalkedIndex(SearchResult& failure) {
     }
     count_ = codec::ByteReader(header).u16(0);
     // A count the file cannot hold is a damaged index, not an empty one.
-    if (static_cast<std::int64_t>(indexHeaderSize) + count_ * static_cast<std::int64_t>(entrySize_) > length) {
+    if (static_cast<std::int64_t>(indexHeaderSize) + count_ * static_cast<std::int64_t>(entrySize()) > length) {
         failure = SearchResult::Error;
         return false;
     }
     return true;
 }
 
-SearchEngine::Read SearchEngine::readEntry(std::int64_t j, std::uint32_t& offset, std::uint8_t& fileNumber,
-                                           float& value, std::array<std::uint8_t, section::nameLength>& name) {
+std::optional<SearchEngine::Entry> SearchEngine::readEntry(std::int64_t j) {
     platform::DosFile& file = indexes_[walked_];
+    const std::size_t size = entrySize();
     std::array<std::uint8_t, nameEntrySize> bytes{};
-    if (!file.seek(static_cast<std::int64_t>(indexHeaderSize) + j * static_cast<std::int64_t>(entrySize_)) ||
-        file.read(bytes.data(), entrySize_) != entrySize_)
-        return Read::Error;
-    if (nameMode_) {
+    if (!file.seek(static_cast<std::int64_t>(indexHeaderSize) + j * static_cast<std::int64_t>(size)) ||
+        file.read(bytes.data(), size) != size)
+        return std::nullopt;
+    if (nameMode()) {
         const NameEntry entry = decodeNameEntry(bytes);
-        offset = entry.recordOffset;
-        fileNumber = entry.fileNumber;
-        name = entry.name;
-    } else {
-        const PropertyEntry entry = decodePropertyEntry(std::span(bytes).first<propertyEntrySize>());
-        offset = entry.recordOffset;
-        fileNumber = entry.fileNumber;
-        value = entry.value;
+        return Entry{entry.recordOffset, entry.fileNumber, 0, entry.name};
     }
-    return Read::Ok;
+    const PropertyEntry entry = decodePropertyEntry(std::span(bytes).first<propertyEntrySize>());
+    return Entry{entry.recordOffset, entry.fileNumber, entry.value, {}};
 }
 
-bool SearchEngine::inRange(float value, const std::array<std::uint8_t, section::nameLength>& name) const {
-    if (nameMode_) return beginsWith(name, prefix_);
-    if (lower_ != 0 && value < lower_) return false;
-    if (upper_ != 0 && value > upper_) return false;
+bool SearchEngine::inRange(const Entry& entry) const {
+    if (nameMode()) return beginsWith(entry.name, criteria_.namePrefix);
+    if (lower_ != 0 && entry.value < lower_) return false;
+    if (upper_ != 0 && entry.value > upper_) return false;
     return true;
 }
 
 bool SearchEngine::lowerBound(std::int64_t& found) {
     std::int64_t low = 0, high = count_;  // the answer lies in [low, high]
-    std::uint32_t offset = 0;
-    std::uint8_t fileNumber = 0;
-    float value = 0;
-    std::array<std::uint8_t, section::nameLength> name{};
     while (low < high) {
         const std::int64_t middle = low + (high - low) / 2;
-        if (readEntry(middle, offset, fileNumber, value, name) != Read::Ok) return false;
-        const bool before = nameMode_ ? prefixBefore(name, prefix_) : value < lower_;
+        const std::optional<Entry> entry = readEntry(middle);
+        if (!entry) return false;
+        const bool before = nameMode() ? prefixBefore(entry->name, criteria_.namePrefix) : entry->value < lower_;
         if (before)
             low = middle + 1;
         else
@@ -228,52 +196,48 @@ bool SearchEngine::lowerBound(std::int64_t& found) {
 }
 
 SearchResult SearchEngine::firstStep() {
-    nameMode_ = !criteria_.namePrefix.empty();
-    if (nameMode_) {
+    if (!criteria_.namePrefix.empty()) {
         walked_ = nameIndexNumber;
-        entrySize_ = nameEntrySize;
-        prefix_ = criteria_.namePrefix;
         lower_ = upper_ = 0;
     } else {
         const Walk walk = walkFor(criteria_);
         walked_ = walk.index;
-        entrySize_ = propertyEntrySize;
         lower_ = walk.lower;
         upper_ = walk.upper;
-        prefix_.clear();
     }
     SearchResult failure = SearchResult::Error;
     if (!openWalkedIndex(failure)) return failure;
     std::int64_t first = 0;
-    if ((nameMode_ || lower_ != 0) && !lowerBound(first)) return SearchResult::Error;
+    if ((nameMode() || lower_ != 0) && !lowerBound(first)) return SearchResult::Error;
     return scan(first, 1);
 }
 
 SearchEngine::Catalogue* SearchEngine::openCatalogue(std::uint8_t fileNumber) {
     if (fileNumber >= catalogueFileCount) return nullptr;
     Catalogue& catalogue = catalogues_[fileNumber];
-    if (catalogue.opened) return &catalogue;
+    if (catalogue.file.isOpen()) return &catalogue;
     if (!catalogue.file.open(drive_, catalogueFilePath(fileNumber), "rb")) return nullptr;
     std::array<std::uint8_t, catalogueHeaderSize> bytes{};
-    if (catalogue.file.read(bytes.data(), bytes.size()) != bytes.size()) return nullptr;
+    const bool read = catalogue.file.read(bytes.data(), bytes.size()) == bytes.size();
     const std::optional<CatalogueHeader> header = decodeCatalogueHeader(bytes);
     // Any other E would misplace every record and overrun the dimensions.
-    if (!header || header->dimensionBlock != dimensionBlockSize(familyOfFile(fileNumber))) return nullptr;
-    catalogue.opened = true;
+    if (!read || !header || header->dimensionBlock != dimensionBlockSize(familyOfFile(fileNumber))) {
+        (void)catalogue.file.close();  // read only; opened again by the next step that needs it
+        return nullptr;
+    }
     catalogue.count = header->count;
     catalogue.dimensionBlock = header->dimensionBlock;
     return &catalogue;
 }
 
 SearchResult SearchEngine::scan(std::int64_t j, int direction) {
-    std::uint32_t offset = 0;
-    std::uint8_t fileNumber = 0;
-    float value = 0;
-    std::array<std::uint8_t, section::nameLength> name{};
     for (;; j += direction) {
         if (j < 0 || j >= count_) return SearchResult::NoMore;
-        if (readEntry(j, offset, fileNumber, value, name) != Read::Ok) return SearchResult::Error;
-        if (!inRange(value, name)) return SearchResult::NoMore;
+        const std::optional<Entry> entry = readEntry(j);
+        if (!entry) return SearchResult::Error;
+        if (!inRange(*entry)) return SearchResult::NoMore;
+        const std::uint32_t offset = entry->offset;
+        const std::uint8_t fileNumber = entry->fileNumber;
 
         Catalogue* catalogue = openCatalogue(fileNumber);
         if (!catalogue) return SearchResult::Error;

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "catalogue/catalogue_files.h"
@@ -50,8 +51,6 @@ public:
     // direction; later steps move from the last match.
     [[nodiscard]] SearchResult step(SearchDirection direction);
 
-    // True once a step has found a profile.
-    bool started() const { return started_; }
     // The profile of the last Found and its dimensions (its family's set).
     const section::ProfileRecord& record() const { return record_; }
     const section::DimensionSet& dimensions() const { return dimensions_; }
@@ -66,33 +65,38 @@ public:
 
 private:
     struct Catalogue {
-        platform::DosFile file;
-        bool opened = false;
+        platform::DosFile file;          // open once its header was read and found sound
         std::size_t count = 0;           // N
         std::size_t dimensionBlock = 0;  // E
     };
-    enum class Read { Ok, Error };
+    // An entry of the walked index: a name entry gives its name, a property
+    // entry its value.
+    struct Entry {
+        std::uint32_t offset = 0;
+        std::uint8_t fileNumber = 0;
+        float value = 0;
+        std::array<std::uint8_t, section::nameLength> name{};
+    };
 
     SearchResult firstStep();
     SearchResult scan(std::int64_t from, int direction);
     bool openWalkedIndex(SearchResult& failure);
-    Read readEntry(std::int64_t j, std::uint32_t& offset, std::uint8_t& fileNumber, float& value,
-                   std::array<std::uint8_t, section::nameLength>& name);
-    bool inRange(float value, const std::array<std::uint8_t, section::nameLength>& name) const;
+    // Empty when the entry cannot be read.
+    std::optional<Entry> readEntry(std::int64_t j);
+    bool inRange(const Entry& entry) const;
     Catalogue* openCatalogue(std::uint8_t fileNumber);
     bool lowerBound(std::int64_t& found);
+    bool nameMode() const { return walked_ == propertyIndexCount; }  // the name index
+    std::size_t entrySize() const { return nameMode() ? nameEntrySize : propertyEntrySize; }
 
     const platform::DosDrive& drive_;
     SearchCriteria criteria_;
     bool begun_ = false;
     bool started_ = false;
-    bool nameMode_ = false;
     std::size_t walked_ = 0;  // 0-11 property indexes, 12 the name index
-    std::size_t entrySize_ = propertyEntrySize;
     std::int64_t count_ = 0;  // T
     float lower_ = 0;
     float upper_ = 0;  // 0: none
-    std::string prefix_;
     std::int64_t firstMatch_ = 0;
     std::int64_t lastMatch_ = 0;
     std::array<platform::DosFile, indexFileCount> indexes_;

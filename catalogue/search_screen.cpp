@@ -36,11 +36,8 @@ constexpr std::string_view propertyHeading =
     "Wply       It       alpha       p         H        Iu        Iv        iu        iv        xcT       ycT       "
     "XcT "
     "      YcT       Xg        Yg        Ob        Sl        Sp    ";
-constexpr std::array<std::string_view, 3> dimensionHeadings = {
-    "     H         h         B         b        o1        sg    ",
-    "     H         h         B         b         C         c        o1        o2        sg    ",
-    "     H         h        hh         B         b         C         c        o1        o2        o3        sg    ",
-};
+// A dimension's heading ends in the sixth of its ten columns.
+constexpr std::size_t dimensionColumns = 10, dimensionHeadingEnd = 6;
 constexpr std::array<std::string_view, 3> dimensionDescriptors = {"6E10.3", "9E10.3", "11E10.3"};
 static_assert(propertyHeading.size() == nameColumns + 10 * section::propertyCount);
 
@@ -73,8 +70,13 @@ std::size_t writeFields(Line line, std::size_t at, std::string_view list,
 void formatHeading(Family family, Line line) {
     std::fill(line.begin(), line.end(), ' ');
     std::copy(propertyHeading.begin(), propertyHeading.end(), line.begin());
-    const std::string_view dimensions = dimensionHeadings[static_cast<std::size_t>(family)];
-    std::copy(dimensions.begin(), dimensions.end(), line.begin() + static_cast<std::ptrdiff_t>(propertyHeading.size()));
+    std::size_t at = propertyHeading.size();
+    for (const section::Dimension dimension : section::storageOrder(family)) {
+        const std::string_view heading = section::catalogueColumn(dimension);
+        std::copy(heading.begin(), heading.end(),
+                  line.begin() + static_cast<std::ptrdiff_t>(at + dimensionHeadingEnd - heading.size()));
+        at += dimensionColumns;
+    }
 }
 
 void formatProfile(const section::ProfileRecord& record, const section::DimensionSet& dimensions, double factor,

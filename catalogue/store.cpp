@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
 #include <filesystem>
-#include <numeric>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -13,12 +11,8 @@
 #include <vector>
 
 #include "catalogue/catalogue_files.h"
+#include "catalogue/check.h"
 #include "codec/byte_codec.h"
-#include "design/current_profile.h"
-#include "graphics/platform/pc.h"
-#include "graphics/screen_services/colour_scheme.h"
-#include "graphics/screen_services/messages.h"
-#include "graphics/screen_services/text_screen.h"
 
 namespace lomi::catalogue {
 
@@ -26,20 +20,6 @@ namespace {
 
 using platform::DosDrive;
 using platform::DosFile;
-
-constexpr int messageNotStored = 250;
-constexpr int messageIndexesNotRebuilt = 251;
-constexpr int messageNothingToStore = 252;
-
-bool readWholeFile(const DosDrive& drive, std::string_view path, std::vector<std::uint8_t>& bytes) {
-    DosFile file;
-    if (!file.open(drive, path, "rb")) return false;
-    const std::int64_t length = file.length();
-    if (length < 0) return false;
-    bytes.resize(static_cast<std::size_t>(length));
-    if (file.read(bytes.data(), bytes.size()) != bytes.size()) return false;
-    return file.close();
-}
 
 // Writes the bytes to the temporary file beside `path`, puts them on the
 // disk and renames the temporary file over `path`.
@@ -108,22 +88,6 @@ NameKey nameKey(std::span<const std::uint8_t> name, std::uint32_t profile) {
     return {bigEndian(0, 8), bigEndian(8, 8), static_cast<std::uint32_t>(bigEndian(16, 4)), profile};
 }
 
-struct Profiles {
-    std::array<std::vector<std::uint8_t>, catalogueFileCount> files;
-    std::array<CatalogueContents, catalogueFileCount> contents;
-    std::size_t total = 0;
-};
-
-bool readCatalogues(const DosDrive& drive, Profiles& profiles) {
-    for (std::size_t f = 0; f < catalogueFileCount; ++f) {
-        if (!readWholeFile(drive, catalogueFilePath(f), profiles.files[f])) return false;
-        if (checkCatalogue(familyOfFile(f), profiles.files[f], profiles.contents[f]) != CatalogueFault::None)
-            return false;
-        profiles.total += profiles.contents[f].count();
-    }
-    return profiles.total <= maxProfiles;
-}
-
 }  // namespace
 
 std::string temporaryIndexPath(std::string_view indexPath) {
@@ -133,8 +97,8 @@ std::string temporaryIndexPath(std::string_view indexPath) {
 }
 
 int rebuildIndexes(const DosDrive& drive, const BeforeRename& beforeRename) {
-    Profiles profiles;
-    if (!readCatalogues(drive, profiles)) return rebuildFailed;
+    Catalogues profiles;
+    if (!readCatalogues(drive, profiles).empty() || profiles.total > maxProfiles) return rebuildFailed;
     const std::size_t total = profiles.total;
 
     // One pass over the records, in file order p2, p3, p4, gathers what the
@@ -159,6 +123,8 @@ int rebuildIndexes(const DosDrive& drive, const BeforeRename& beforeRename) {
     }
 
     std::vector<std::uint8_t> bytes(indexHeaderSize + total * propertyEntrySize);
+    const auto header = encodeIndexHeader(static_cast<std::uint16_t>(total));
+    std::copy(header.begin(), header.end(), bytes.begin());
     std::vector<std::uint32_t> keys(total), order(total), scratchKeys(total), scratchOrder(total);
     for (std::size_t i = 0; i < propertyIndexCount; ++i) {
         const std::uint32_t* bits = values.data() + i * total;
@@ -167,8 +133,6 @@ int rebuildIndexes(const DosDrive& drive, const BeforeRename& beforeRename) {
             order[j] = static_cast<std::uint32_t>(j);
         }
         radixSort(keys, order, scratchKeys, scratchOrder);
-        const auto header = encodeIndexHeader(static_cast<std::uint16_t>(total));
-        std::copy(header.begin(), header.end(), bytes.begin());
         for (std::size_t j = 0; j < total; ++j) {
             const std::uint32_t q = order[j];
             // The record's value bit for bit: a NaN keeps its payload.
@@ -181,18 +145,15 @@ int rebuildIndexes(const DosDrive& drive, const BeforeRename& beforeRename) {
 
     std::sort(names.begin(), names.end());
     bytes.assign(indexHeaderSize + total * nameEntrySize, 0);
-    codec::ByteWriter writer(bytes);
-    writer.u16(0, static_cast<std::uint16_t>(total));
+    std::copy(header.begin(), header.end(), bytes.begin());
     for (std::size_t j = 0; j < total; ++j) {
-        const std::size_t at = indexHeaderSize + j * nameEntrySize;
         const std::uint32_t q = names[j].profile;
-        writer.u32(at, offsets[q]);
-        writer.bytes(at + 4, profiles.contents[fileNumbers[q]].bytes.subspan(offsets[q], section::nameLength));
-        writer.u8(at + 24, fileNumbers[q]);
-        writer.u8(at + 25, 0);
+        NameEntry entry{offsets[q], {}, fileNumbers[q]};
+        const auto name = profiles.contents[fileNumbers[q]].bytes.subspan(offsets[q], section::nameLength);
+        std::copy(name.begin(), name.end(), entry.name.begin());
+        encodeNameEntry(entry, std::span(bytes).subspan(indexHeaderSize + j * nameEntrySize).first<nameEntrySize>());
     }
-    if (!writer.ok() || !replaceFile(drive, nameIndexPath, bytes, propertyIndexCount, beforeRename))
-        return rebuildFailed;
+    if (!replaceFile(drive, nameIndexPath, bytes, propertyIndexCount, beforeRename)) return rebuildFailed;
     return rebuildOk;
 }
 
@@ -270,31 +231,6 @@ int appendProfiles(const DosDrive& drive, std::span<const StoredProfile> profile
 
 int appendProfile(const DosDrive& drive, const StoredProfile& profile) {
     return appendProfiles(drive, std::span(&profile, 1));
-}
-
-int storeCurrentProfile() {
-    const section::ProfileStore& store = design::profileStore();
-    if (!store.hasProfile()) {
-        showAttentionMessage(messageNothingToStore);
-        return 0;
-    }
-    const section::ProfileType type = store.currentType();
-    if (!section::isProfileType(type)) return 0;
-    StoredProfile profile{store.record(), design::dimensionMemory().get(section::familyOf(type))};
-    profile.record.type = type;
-    const int result = appendProfile(platform::pc().drive(), profile);
-    if (result == appendCatalogueFailed) showAttentionMessage(messageNotStored);
-    if (result == appendIndexesFailed) showAttentionMessage(messageIndexesNotRebuilt);
-    return result;
-}
-
-void showAttentionMessage(int message) {
-    auto& screen = platform::pc();
-    services::setColours(services::colours().attentionText, 0);
-    screen.setTextPosition(services::wholeScreen.bottom, 1);  // clamped to the window's last row
-    const int bottomRow = screen.textPosition().row;
-    services::writeCentred(bottomRow, services::readMessage(message));
-    (void)screen.readKey();  // any key goes on
 }
 
 }  // namespace lomi::catalogue

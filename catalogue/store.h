@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <functional>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "graphics/platform/dos_files.h"
 #include "section/profile.h"
@@ -53,14 +55,5 @@ struct StoredProfile {
 
 // The temporary file an index is written to before it is renamed into place.
 std::string temporaryIndexPath(std::string_view indexPath);
-
-// The store command of the catalogue menu: appends the current profile with
-// its family's dimensions; shows message 252 when there is none, 250 when it
-// could not be stored, 251 when the indexes could not be rebuilt.
-int storeCurrentProfile();
-
-// Writes the message in the attention colour on background 0, centred on
-// the bottom row of the current text window, and waits for a key.
-void showAttentionMessage(int message);
 
 }  // namespace lomi::catalogue

@@ -1,7 +1,7 @@
 // lomi: design of welded steel sections.
 #include "catalogue/criteria_editor.h"
 #include "catalogue/search_screen.h"
-#include "catalogue/store.h"
+#include "catalogue/store_command.h"
 #include "classify/classification_command.h"
 #include "design/current_profile.h"
 #include "design/grid.h"

@@ -19,6 +19,7 @@
 #include "catalogue/catalogue_files.h"
 #include "catalogue/search_engine.h"
 #include "catalogue/store.h"
+#include "catalogue/tests/empty_catalogue.h"
 #include "graphics/platform/dos_files.h"
 
 namespace {
@@ -47,15 +48,7 @@ public:
         : root_(std::filesystem::temp_directory_path() /
                 ("lomi-catalogue-bench-" + std::to_string(getpid()) + "-" + std::to_string(count))),
           drive_(root_) {
-        std::filesystem::create_directories(root_ / "varno");
-        for (std::size_t f = 0; f < catalogue::catalogueFileCount; ++f) {
-            platform::DosFile file;
-            const auto header = catalogue::encodeCatalogueHeader(
-                {0, static_cast<std::uint16_t>(catalogue::dimensionBlockSize(catalogue::familyOfFile(f)))});
-            if (!file.open(drive_, catalogue::catalogueFilePath(f), "wb") ||
-                file.write(header.data(), header.size()) != header.size() || !file.close())
-                std::abort();
-        }
+        if (!catalogue::testing::writeEmptyCatalogue(drive_)) std::abort();
         std::mt19937 random(7);
         std::vector<StoredProfile> profiles;
         for (std::size_t i = 0; i + 1 < count; ++i) profiles.push_back(randomProfile(random, static_cast<int>(i)));

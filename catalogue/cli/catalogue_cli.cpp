@@ -1,7 +1,6 @@
 #include "catalogue/cli/catalogue_cli.h"
 
 #include <array>
-#include <cstdlib>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -37,9 +36,6 @@ constexpr std::string_view usageText =
     "20 characters of code page 437; in a batch line a name with blanks is written in double quotes.\n"
     "P is one of A Iu Iv It Wu Wv p H Sl Sp lambda; values in millimetre-based units, 0 for no bound.\n"
     "The catalogue lies in varno/ under LOMI_DRIVE (default $XDG_DATA_HOME/lomi or ~/.local/share/lomi).\n";
-
-constexpr std::array<std::string_view, boundRows> criterionNames = {"A", "Iu", "Iv", "It", "Wu",    "Wv",
-                                                                    "p", "H",  "Sl", "Sp", "lambda"};
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -182,30 +178,18 @@ int addCommand(std::span<const std::string_view> arguments, const platform::DosD
     return reportStore(appendProfiles(drive, profiles), err);
 }
 
-bool readWholeFile(const platform::DosDrive& drive, std::string_view path, std::vector<std::uint8_t>& bytes) {
-    platform::DosFile file;
-    if (!file.open(drive, path, "rb")) return false;
-    const std::int64_t length = file.length();
-    if (length < 0) return false;
-    bytes.resize(static_cast<std::size_t>(length));
-    return file.read(bytes.data(), bytes.size()) == bytes.size() && file.close();
-}
-
 int listCommand(const platform::DosDrive& drive, std::ostream& out, std::ostream& err) {
+    Catalogues catalogues;
+    const std::vector<CatalogueFileFault> faults = readCatalogues(drive, catalogues);
+    if (!faults.empty()) {
+        const CatalogueFileFault& first = faults.front();
+        err << "lomi-catalogue: " << catalogueFilePath(first.fileNumber) << ": "
+            << (first.read != ReadStatus::Ok ? "missing or unreadable" : describe(first.fault)) << '\n';
+        return exitFailed;
+    }
     std::string text;
     for (std::size_t f = 0; f < catalogueFileCount; ++f) {
-        const std::string_view path = catalogueFilePath(f);
-        std::vector<std::uint8_t> bytes;
-        if (!readWholeFile(drive, path, bytes)) {
-            err << "lomi-catalogue: " << path << ": missing or unreadable\n";
-            return exitFailed;
-        }
-        CatalogueContents contents;
-        const CatalogueFault fault = checkCatalogue(familyOfFile(f), bytes, contents);
-        if (fault != CatalogueFault::None) {
-            err << "lomi-catalogue: " << path << ": " << describe(fault) << '\n';
-            return exitFailed;
-        }
+        const CatalogueContents& contents = catalogues.contents[f];
         for (std::size_t k = 0; k < contents.count(); ++k) {
             section::ProfileRecord record;
             (void)section::decodeRecord(contents.recordBytes(k), record);  // the types were checked
@@ -230,7 +214,7 @@ bool readBound(std::string_view option, std::string_view text, std::array<double
     const std::string_view name = text.substr(0, equals);
     std::size_t row = boundRows;
     for (std::size_t r = 0; r < boundRows; ++r)
-        if (criterionNames[r] == name) row = r;
+        if (criterionRows[r].name == name) row = r;
     if (equals == std::string_view::npos || row == boundRows) {
         error = std::string(option) + " " + quoted(text) + ": P=V with P one of A Iu Iv It Wu Wv p H Sl Sp lambda";
         return false;
@@ -301,28 +285,6 @@ int searchCommand(std::span<const std::string_view> arguments, const platform::D
 }
 
 }  // namespace
-
-bool driveRootFromEnvironment(std::filesystem::path& root, std::string& error) {
-    const char* drive = std::getenv("LOMI_DRIVE");
-    if (drive && *drive) {
-        std::error_code failure;
-        if (!std::filesystem::is_directory(drive, failure)) {
-            error = "LOMI_DRIVE \"" + std::string(drive) + "\" is not a directory";
-            return false;
-        }
-        root = drive;
-        return true;
-    }
-    const char* data = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    if (data && data[0] == '/')
-        root = std::filesystem::path(data) / "lomi";
-    else if (home && *home)
-        root = std::filesystem::path(home) / ".local" / "share" / "lomi";
-    else
-        root = ".";
-    return true;
-}
 
 int run(std::span<const std::string_view> arguments, const std::filesystem::path& driveRoot, std::istream& in,
         std::ostream& out, std::ostream& err) {

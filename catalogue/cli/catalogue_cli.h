@@ -14,11 +14,6 @@ inline constexpr int exitOk = 0;
 inline constexpr int exitFailed = 1;    // a file is missing, damaged or not writable; check found faults
 inline constexpr int exitBadInput = 2;  // bad arguments or lines; nothing stored
 
-// The drive root the program uses: LOMI_DRIVE, which must be a directory,
-// else $XDG_DATA_HOME/lomi or ~/.local/share/lomi. False with the reason in
-// `error` when LOMI_DRIVE names no directory.
-bool driveRootFromEnvironment(std::filesystem::path& root, std::string& error);
-
 // The whole command line (without the program name) on the drive whose root
 // is `driveRoot`.
 int run(std::span<const std::string_view> arguments, const std::filesystem::path& driveRoot, std::istream& in,

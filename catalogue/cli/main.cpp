@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "catalogue/cli/catalogue_cli.h"
+#include "graphics/platform/pc.h"
 
 int main(int argc, char** argv) {
     std::filesystem::path root;
     std::string error;
-    if (!lomi::catalogue::cli::driveRootFromEnvironment(root, error)) {
+    if (!lomi::platform::driveRootFromSettings(root, error)) {
         std::cerr << "lomi-catalogue: " << error << '\n';
         return lomi::catalogue::cli::exitBadInput;
     }

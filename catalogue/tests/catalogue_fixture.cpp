@@ -1,6 +1,7 @@
 #include "catalogue/tests/catalogue_fixture.h"
 
-#include <filesystem>
+#include "catalogue/tests/empty_catalogue.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -18,11 +19,7 @@ StoredProfile makeProfile(std::string_view name, section::ProfileType type, Prop
 }
 
 CatalogueTest::CatalogueTest() {
-    std::filesystem::create_directories(scratch_ / "varno");
-    for (std::size_t f = 0; f < catalogueFileCount; ++f) {
-        const auto header = encodeCatalogueHeader({0, static_cast<std::uint16_t>(dimensionBlockSize(familyOfFile(f)))});
-        writeFileBytes(catalogueFilePath(f), {header.begin(), header.end()});
-    }
+    EXPECT_TRUE(writeEmptyCatalogue(drive));
     EXPECT_EQ(rebuildIndexes(drive), rebuildOk);
 }
 

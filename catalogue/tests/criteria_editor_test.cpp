@@ -24,7 +24,8 @@ using services::testing::fromCp437;
 // 10, then Lu and Lv.
 constexpr int luField = 22, lvField = 23;
 
-double& fieldValue(SearchCriteria& c, int field) {
+template <typename Criteria>  // SearchCriteria, const or not
+auto& fieldValue(Criteria& c, int field) {
     if (field == luField) return c.bucklingLengthU;
     if (field == lvField) return c.bucklingLengthV;
     return (field % 2 == 0 ? c.lower : c.upper)[static_cast<std::size_t>(field / 2)];
@@ -163,7 +164,7 @@ TEST_F(CriteriaEditor, LeavingAtOnceKeepsEveryValueExactly) {
     const SearchCriteria before = c;
     edit("Esc", 4);  // inches: dividing and multiplying back would not give every value again
     for (int field = 0; field <= lvField; ++field)
-        EXPECT_EQ(fieldValue(c, field), fieldValue(const_cast<SearchCriteria&>(before), field)) << "field " << field;
+        EXPECT_EQ(fieldValue(c, field), fieldValue(before, field)) << "field " << field;
     EXPECT_EQ(c.namePrefix, "IPE");
     EXPECT_EQ(c.primaryKey, keySlenderness);
 }

@@ -1,34 +1,16 @@
 #include "catalogue/tests/screen_fixture.h"
 
 #include "catalogue/search_criteria.h"
-#include "design/current_profile.h"
-#include "graphics/screen_services/messages.h"
-#include "graphics/screen_services/units.h"
-#include "graphics/stroke_font.h"
 #include "tests/support/delivered_drive.h"
 
 namespace lomi::catalogue::testing {
-namespace {
-
-void resetRun() {
-    searchCriteria() = SearchCriteria{};
-    design::profileStore() = section::ProfileStore{};
-    design::dimensionMemory() = section::DimensionMemory{};
-    services::setCurrentUnit(0);
-    services::closeMessageFile();
-    services::releaseResidentTexts();
-    graphics::unloadStrokeFont();  // read again from the test's own drive
-}
-
-}  // namespace
-
 void CatalogueScreenTest::SetUp() {
     test_support::copyDeliveredDrive(driveRoot);
-    resetRun();
+    searchCriteria() = SearchCriteria{};  // the rest of the program state is reset for every test
 }
 
 void CatalogueScreenTest::TearDown() {
-    resetRun();
+    searchCriteria() = SearchCriteria{};
     if (installed_) platform::installPc(std::move(previousPc_));
     installed_ = false;
 }

@@ -202,6 +202,7 @@ TEST_F(SearchTest, DamagedFilesGiveErrorOrNoMoreNeverACrash) {
         std::size_t at;
         std::vector<std::uint8_t> bytes;  // written at `at`; empty: the file is removed
         SearchResult result;
+        bool whole = false;  // the bytes are the whole file
     };
     const std::vector<Case> cases = {
         {"wrong E", "\\varno\\p3.shp", 2, {48, 0}, SearchResult::Error},
@@ -211,7 +212,7 @@ TEST_F(SearchTest, DamagedFilesGiveErrorOrNoMoreNeverACrash) {
         {"type of another family", "\\varno\\p3.shp", 4 + 20, {1}, SearchResult::Error},
         {"type 0", "\\varno\\p3.shp", 4 + 20, {0}, SearchResult::Error},
         {"T larger than the file", "\\varno\\iu.ndx", 0, {9, 0}, SearchResult::Error},
-        {"index without its count", "\\varno\\iu.ndx", 0, {}, SearchResult::NoMore},
+        {"index without its count", "\\varno\\iu.ndx", 0, {1}, SearchResult::NoMore, true},
         {"index missing", "\\varno\\iu.ndx", 0, {}, SearchResult::Error},
         {"catalogue missing", "\\varno\\p3.shp", 0, {}, SearchResult::Error},
     };
@@ -219,8 +220,8 @@ TEST_F(SearchTest, DamagedFilesGiveErrorOrNoMoreNeverACrash) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(rebuildIndexes(drive), rebuildOk);
         const auto saved = fileBytes(c.file);
-        if (std::string_view(c.what) == "index without its count") {
-            writeFileBytes(c.file, {1});
+        if (c.whole) {
+            writeFileBytes(c.file, c.bytes);
         } else if (c.bytes.empty()) {
             std::filesystem::remove(drive.hostPath(c.file));
         } else {

@@ -3,10 +3,14 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <vector>
 
 #include "catalogue/catalogue_files.h"
 #include "catalogue/store.h"
+#include "catalogue/store_command.h"
 #include "catalogue/tests/catalogue_fixture.h"
+#include "catalogue/tests/empty_catalogue.h"
 #include "design/current_profile.h"
 #include "graphics/screen_services/colour_scheme.h"
 #include "graphics/screen_services/messages.h"
@@ -23,17 +27,14 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         useDeliveredMessages("en");
-        for (std::size_t f = 0; f < catalogueFileCount; ++f) {
-            const auto header =
-                encodeCatalogueHeader({0, static_cast<std::uint16_t>(dimensionBlockSize(familyOfFile(f)))});
-            std::ofstream out(drive.hostPath(catalogueFilePath(f)), std::ios::binary);
-            out.write(reinterpret_cast<const char*>(header.data()), header.size());
-        }
+        ASSERT_TRUE(testing::writeEmptyCatalogue(drive));
         ASSERT_EQ(rebuildIndexes(drive), rebuildOk);
     }
     std::size_t storedCount(std::size_t file) const {
         std::ifstream in(drive.hostPath(catalogueFilePath(file)), std::ios::binary);
-        return static_cast<std::uint8_t>(in.get()) | static_cast<std::uint8_t>(in.get()) << 8;
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::optional<CatalogueHeader> header = decodeCatalogueHeader(bytes);
+        return header ? header->count : 0;
     }
     void expectAttention(const Snapshot& shown, int message) const {
         const std::u32string text = fromCp437(services::readMessage(message));

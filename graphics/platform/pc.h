@@ -278,6 +278,11 @@ void setWindowBackendMaker(WindowBackendMaker maker);
 // made from the platform settings as if LOMI_VIDEO were "headless".
 Pc& headlessPc();
 
+// The drive root from the platform settings: LOMI_DRIVE, which must be a
+// directory, else $XDG_DATA_HOME/lomi or ~/.local/share/lomi. False with the
+// reason in `error` when LOMI_DRIVE names no directory.
+bool driveRootFromSettings(std::filesystem::path& root, std::string& error);
+
 // Replace the PC of this process (tests). Returns the previous one.
 std::unique_ptr<Pc> installPc(std::unique_ptr<Pc> replacement);
 

@@ -55,14 +55,6 @@ std::string setting(const char* name) {
     std::_Exit(badSettingStatus);
 }
 
-std::filesystem::path defaultDriveRoot() {
-    const std::string data = setting("XDG_DATA_HOME");
-    if (!data.empty() && data.front() == '/') return std::filesystem::path(data) / "lomi";
-    const std::string home = setting("HOME");
-    if (!home.empty()) return std::filesystem::path(home) / ".local" / "share" / "lomi";
-    return ".";
-}
-
 // A key script is a small text: anything but a regular file (a device, a
 // FIFO, a directory) would block, read for ever or read as nothing.
 constexpr std::uintmax_t largestKeyScript = 4u << 20;
@@ -114,14 +106,9 @@ std::unique_ptr<Pc> pcFromSettings(bool forceHeadless) {
         settings.clockStart = start;
     }
 
-    const std::string driveText = setting("LOMI_DRIVE");
-    if (driveText.empty()) {
-        settings.driveRoot = defaultDriveRoot();
-    } else {
-        std::error_code error;
-        if (!std::filesystem::is_directory(driveText, error))
-            refuse("LOMI_DRIVE \"" + driveText + "\" is not a directory");
-        settings.driveRoot = driveText;
+    {
+        std::string error;
+        if (!driveRootFromSettings(settings.driveRoot, error)) refuse(error);
     }
 
     const std::array<std::string, 3> printerSettings = {setting("LOMI_LPT1"), setting("LOMI_LPT2"),
@@ -155,6 +142,28 @@ std::unique_ptr<Pc> pcFromSettings(bool forceHeadless) {
 }
 
 }  // namespace
+
+bool driveRootFromSettings(std::filesystem::path& root, std::string& error) {
+    const std::string drive = setting("LOMI_DRIVE");
+    if (!drive.empty()) {
+        std::error_code failure;
+        if (!std::filesystem::is_directory(drive, failure)) {
+            error = "LOMI_DRIVE \"" + drive + "\" is not a directory";
+            return false;
+        }
+        root = drive;
+        return true;
+    }
+    const std::string data = setting("XDG_DATA_HOME");
+    const std::string home = setting("HOME");
+    if (!data.empty() && data.front() == '/')
+        root = std::filesystem::path(data) / "lomi";
+    else if (!home.empty())
+        root = std::filesystem::path(home) / ".local" / "share" / "lomi";
+    else
+        root = ".";
+    return true;
+}
 
 void setWindowBackendMaker(WindowBackendMaker maker) { windowBackendMaker = maker; }
 

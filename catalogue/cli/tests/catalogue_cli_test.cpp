@@ -12,6 +12,7 @@
 #include "catalogue/catalogue_files.h"
 #include "catalogue/cli/catalogue_cli.h"
 #include "catalogue/store.h"
+#include "catalogue/tests/empty_catalogue.h"
 #include "section/calculator/calculator.h"
 #include "tests/support/temp_dir.h"
 
@@ -32,13 +33,7 @@ struct Outcome {
 class CatalogueCli : public ::testing::Test {
 protected:
     CatalogueCli() {
-        std::filesystem::create_directories(scratch_ / "varno");
-        for (std::size_t f = 0; f < catalogueFileCount; ++f) {
-            const auto header =
-                encodeCatalogueHeader({0, static_cast<std::uint16_t>(dimensionBlockSize(familyOfFile(f)))});
-            std::ofstream(hostPath(catalogueFilePath(f)), std::ios::binary)
-                .write(reinterpret_cast<const char*>(header.data()), header.size());
-        }
+        EXPECT_TRUE(testing::writeEmptyCatalogue(platform::DosDrive(scratch_.path())));
         EXPECT_EQ(call({"rebuild"}).status, exitOk);
     }
 

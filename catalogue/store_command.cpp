@@ -1,0 +1,47 @@
+#include "catalogue/store_command.h"
+
+#include "catalogue/store.h"
+#include "design/current_profile.h"
+#include "graphics/platform/pc.h"
+#include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screen_services/messages.h"
+#include "graphics/screen_services/text_screen.h"
+
+namespace lomi::catalogue {
+
+namespace {
+
+constexpr int messageNotStored = 250;
+constexpr int messageIndexesNotRebuilt = 251;
+constexpr int messageNothingToStore = 252;
+
+// Writes the message in the attention colour on background 0, centred on
+// the bottom row of the current text window, and waits for a key.
+void showAttentionMessage(int message) {
+    auto& screen = platform::pc();
+    services::setColours(services::colours().attentionText, 0);
+    screen.setTextPosition(services::wholeScreen.bottom, 1);  // clamped to the window's last row
+    const int bottomRow = screen.textPosition().row;
+    services::writeCentred(bottomRow, services::readMessage(message));
+    (void)screen.readKey();  // any key goes on
+}
+
+}  // namespace
+
+int storeCurrentProfile() {
+    const section::ProfileStore& store = design::profileStore();
+    if (!store.hasProfile()) {
+        showAttentionMessage(messageNothingToStore);
+        return 0;
+    }
+    const section::ProfileType type = store.currentType();
+    if (!section::isProfileType(type)) return 0;
+    StoredProfile profile{store.record(), design::dimensionMemory().get(section::familyOf(type))};
+    profile.record.type = type;
+    const int result = appendProfile(platform::pc().drive(), profile);
+    if (result == appendCatalogueFailed) showAttentionMessage(messageNotStored);
+    if (result == appendIndexesFailed) showAttentionMessage(messageIndexesNotRebuilt);
+    return result;
+}
+
+}  // namespace lomi::catalogue
