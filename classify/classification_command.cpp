@@ -79,7 +79,7 @@ int classificationCommand() {
     if (!store.hasProfile()) return 0;
 
     auto& screen = platform::pc();
-    static_cast<void>(screen.setVideoMode(platform::mode::restore));  // the start mode is always granted
+    screen.restoreStartMode();
     design::startGraphicsModeOrStop();
     const graphics::Rect r{1, 1, layout().nx - 1, layout().ny - 1};
     layout().panel = r;

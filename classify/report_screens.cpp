@@ -78,8 +78,7 @@ void drawDigits(const ReportScreen& s, std::initializer_list<Digit> digits) {
         const std::string text(1, static_cast<char>('0' + d.c));
         // Without a readable stroke font the digits are left out; the colours
         // and the bottom line still tell the classes.
-        static_cast<void>(graphics::drawStrokeText(graphics::strokeFontFile, text, d.x, d.y, scheme.strokeText,
-                                                   s.textSize, layout().xs, layout().ys, 0, 0));
+        graphics::drawLayoutStrokeText(text, d.x, d.y, scheme.strokeText, s.textSize);
     }
 }
 

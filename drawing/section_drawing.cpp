@@ -210,9 +210,7 @@ Mapping placeShape(const SectionShape& shape, const graphics::Rect& viewport) {
 }
 
 void drawText(std::string_view text, double x, double y, int colour, int textSize) {
-    // Without a readable font the letters are left out and the drawing stays.
-    static_cast<void>(graphics::drawStrokeText(graphics::strokeFontFile, text, x, y, colour, textSize, layout().xs,
-                                               layout().ys, 0, 0));
+    graphics::drawLayoutStrokeText(text, x, y, colour, textSize);
 }
 
 void drawWelds(const SectionShape& shape, const Mapping& map) {

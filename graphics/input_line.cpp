@@ -93,8 +93,7 @@ struct InputSession {
 
     void drawAt(std::string_view text, int column, int colour) const {
         // Without a readable font nothing shows, but the keys are still taken.
-        static_cast<void>(
-            drawStrokeText(strokeFontFile, text, x + column * cell, y, colour, size, layout().xs, layout().ys));
+        drawLayoutStrokeText(text, x + column * cell, y, colour, size);
     }
     void drawChar(char ch, int column, int colour) const { drawAt(std::string_view(&ch, 1), column, colour); }
     void drawCursor(const Field& f, int colour) const { drawChar('_', f.column + f.position, colour); }
