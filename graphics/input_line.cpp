@@ -15,6 +15,7 @@
 #include "graphics/format.h"
 #include "graphics/layout.h"
 #include "graphics/platform/pc.h"
+#include "graphics/screen_services/messages.h"
 #include "graphics/stroke_font.h"
 
 namespace lomi::graphics {
@@ -409,6 +410,13 @@ int inputLine(std::string_view templateText, const InputLineOptions& options,
 int inputLine(std::string_view templateText, const InputLineOptions& options,
               std::initializer_list<InputVariable> variables) {
     return inputLine(templateText, options, std::span<const InputVariable>(variables.begin(), variables.size()));
+}
+
+int messageInputLine(std::string_view templateText, const InputLineOptions& options,
+                     std::initializer_list<InputVariable> variables) {
+    const int result = inputLine(templateText, options, variables);
+    if (result == inputMalformed) services::stopOnDamagedMessageFile();
+    return result;
 }
 
 }  // namespace lomi::graphics

@@ -206,7 +206,7 @@ TEST_P(ReportScreens, PaintThePartsInTheirClassColours) {
     classes.count = section::familyOf(c.type) == section::Family::P2   ? 2
                     : section::familyOf(c.type) == section::Family::P3 ? 3
                                                                        : 5;
-    showReport({.rectangle = r, .textSize = reportTextSize, .type = c.type, .caption = c.caption}, dims, classes);
+    showReport({.rectangle = r, .type = c.type, .caption = c.caption}, dims, classes);
     EXPECT_FALSE(platform::pc().keyAvailable());
 
     drawing::SectionPlacement at;
@@ -246,10 +246,10 @@ TEST(ReportScreensRefuse, OtherTypesAndBoxesWithoutBottomFlange) {
     startPc("");
     const graphics::Rect r = startScreen();
     graphics::fillPanel(5, r);
-    const ReportScreen asI{.rectangle = r, .textSize = reportTextSize, .type = 4, .caption = "N"};
+    const ReportScreen asI{.rectangle = r, .type = 4, .caption = "N"};
     showP2Report(asI, dimensionsOf(2, {{D::B, 200}, {D::F, 20}, {D::H, 300}, {D::T, 12}}), 1, 1);
     showP4Report(asI, dimensionsOf(7, {{D::B, 400}, {D::F, 20}, {D::S, 15}, {D::H, 500}, {D::T, 12}}), 1, 1, 1, 1, 1);
-    const ReportScreen asBox{.rectangle = r, .textSize = reportTextSize, .type = 7, .caption = "N"};
+    const ReportScreen asBox{.rectangle = r, .type = 7, .caption = "N"};
     showP4Report(asBox, dimensionsOf(7, {{D::B, 400}, {D::F, 20}, {D::S, 0}, {D::H, 500}, {D::T, 12}}), 1, 1, 1, 1, 1);
     EXPECT_EQ(platform::pc().pixel(320, 240), 5);
 }
@@ -370,7 +370,7 @@ TEST_F(Classification, ShowsTheThreeScreensForTheTypedYieldStrength) {
     ASSERT_TRUE(result.classified());
     EXPECT_EQ(result.of(Action::N).parts[1], 3);
     const graphics::Rect r{1, 1, layout().nx - 1, layout().ny - 1};
-    showReport({.rectangle = r, .textSize = reportTextSize, .type = 2, .caption = "N"}, dims, result.of(Action::N));
+    showReport({.rectangle = r, .type = 2, .caption = "N"}, dims, result.of(Action::N));
     const fs::path expected = scratch_ / "expected_n.png";
     ASSERT_TRUE(platform::pc().savePng(expected));
     EXPECT_TRUE(test_support::pictureMatchesReference(shots[0], expected));
