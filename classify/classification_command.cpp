@@ -80,6 +80,7 @@ int classificationCommand() {
     const graphics::Rect r{1, 1, layout().nx - 1, layout().ny - 1};
     layout().panel = r;
     graphics::fillPanel(services::colours().panel, r);
+    const drawing::RasterFonts fonts = registerClassificationFonts();
     drawTitle(r);
 
     const float fy = readYieldStrength(r);

@@ -22,6 +22,7 @@ struct ReportScreen {
 // (keys typed before stay and are read first). A type not of the family
 // draws nothing and returns at once, and so does the P4 screen without a
 // bottom flange (S = 0). The classes are those of classify's ActionClasses.
+// The raster fonts are registered (registerClassificationFonts).
 void showP2Report(const ReportScreen& screen, const section::DimensionSet& dimensions, Class web, Class flange);
 void showP3Report(const ReportScreen& screen, const section::DimensionSet& dimensions, Class web, Class topFlange,
                   Class bottomFlange);

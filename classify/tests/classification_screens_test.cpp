@@ -109,6 +109,7 @@ TEST(RasterText, CentredOnXWithTheTopAtY) {
     startPc("");
     startScreen();
     graphics::fillPanel(0, 0, 0, 639, 479);
+    const drawing::RasterFonts fonts = registerClassificationFonts();
     rasterText("Mu", 320, 100, 30, 24, 14, true);
     int left = 640, right = -1, top = 480;
     for (int y = 0; y < 480; ++y)
@@ -135,7 +136,7 @@ TEST(RasterText, WithoutFontFilesEndsTheProgram) {
             dup2(2, 1);  // the message goes to standard output; the check reads standard error
             startPc("", "vga", drive.path());
             startScreen();
-            rasterText("N", 320, 33, 30, 24, 14, true);
+            static_cast<void>(registerClassificationFonts());
         },
         ::testing::ExitedWithCode(1), says);
 }
@@ -206,6 +207,7 @@ TEST_P(ReportScreens, PaintThePartsInTheirClassColours) {
     classes.count = section::familyOf(c.type) == section::Family::P2   ? 2
                     : section::familyOf(c.type) == section::Family::P3 ? 3
                                                                        : 5;
+    const drawing::RasterFonts fonts = registerClassificationFonts();
     showReport({.rectangle = r, .type = c.type, .caption = c.caption}, dims, classes);
     EXPECT_FALSE(platform::pc().keyAvailable());
 
@@ -370,6 +372,7 @@ TEST_F(Classification, ShowsTheThreeScreensForTheTypedYieldStrength) {
     ASSERT_TRUE(result.classified());
     EXPECT_EQ(result.of(Action::N).parts[1], 3);
     const graphics::Rect r{1, 1, layout().nx - 1, layout().ny - 1};
+    const drawing::RasterFonts fonts = registerClassificationFonts();
     showReport({.rectangle = r, .type = 2, .caption = "N"}, dims, result.of(Action::N));
     const fs::path expected = scratch_ / "expected_n.png";
     ASSERT_TRUE(platform::pc().savePng(expected));
