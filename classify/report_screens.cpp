@@ -25,7 +25,6 @@ constexpr int messageSectionClass = 236;
 constexpr int digitSize = 50;  // characters per screen width
 constexpr int letterHeight = 30;
 constexpr int letterWidth = 24;
-constexpr double digitMargin = 0.35;  // the drawing's margin fraction m
 
 struct Dims {
     double H, T, L, B, F, C, S, W, X, Z;
@@ -90,7 +89,7 @@ struct Offsets {
 
 Offsets offsetsOf(const graphics::Rect& r) {
     const double w = r.x2 - r.x1, h = r.y2 - r.y1;
-    return {nearestInt(digitMargin * h / 16) + nearestInt(digitMargin * h / 8), w, h};
+    return {nearestInt(drawing::marginFraction * h / 16) + nearestInt(drawing::marginFraction * h / 8), w, h};
 }
 
 int mid(int ya, int yb) { return static_cast<int>((ya + yb) * 0.5); }
@@ -132,9 +131,9 @@ void showP2Report(const ReportScreen& s, const section::DimensionSet& stored, Cl
     drawing::drawSectionWelds(dimensions, at);
 
     const Offsets o = offsetsOf(s.rectangle);
-    drawDigits(
-        {{at.X(d.B), at.y0 - o.above, flange},
-         {at.x0 + nearestInt(digitMargin * o.w / 4 + (d.W + d.T) * at.kx) + 5, mid(at.D(d.F), at.D(d.F + d.H)), web}});
+    drawDigits({{at.X(d.B), at.y0 - o.above, flange},
+                {at.x0 + nearestInt(drawing::marginFraction * o.w / 4 + (d.W + d.T) * at.kx) + 5,
+                 mid(at.D(d.F), at.D(d.F + d.H)), web}});
     finish(s, letterWidth, ActionClasses{{web, flange}, 2}.section());
 }
 
@@ -160,10 +159,10 @@ void showP3Report(const ReportScreen& s, const section::DimensionSet& stored, Cl
     drawing::drawSectionWelds(dimensions, at);
 
     const Offsets o = offsetsOf(s.rectangle);
-    drawDigits(
-        {{at.X(d.X - d.W + d.B), at.y0 - o.above, topFlange},
-         {at.X(d.C), at.y0 + nearestInt(digitMargin * o.h * 5 / 48 + total * at.ky), bottomFlange},
-         {at.x0 + nearestInt(digitMargin * o.w / 4 + (d.X + d.T) * at.kx) + 5, mid(at.D(d.F), at.D(d.F + d.H)), web}});
+    drawDigits({{at.X(d.X - d.W + d.B), at.y0 - o.above, topFlange},
+                {at.X(d.C), at.y0 + nearestInt(drawing::marginFraction * o.h * 5 / 48 + total * at.ky), bottomFlange},
+                {at.x0 + nearestInt(drawing::marginFraction * o.w / 4 + (d.X + d.T) * at.kx) + 5,
+                 mid(at.D(d.F), at.D(d.F + d.H)), web}});
     finish(s, letterWidth, ActionClasses{{web, topFlange, bottomFlange}, 3}.section());
 }
 
@@ -200,13 +199,15 @@ void showP4Report(const ReportScreen& s, const section::DimensionSet& dimensions
 
     const Offsets o = offsetsOf(s.rectangle);
     const int webY = mid(at.D(d.F), at.D(d.F + d.H));
-    drawDigits({{at.X(d.B / 2 - d.W + d.X), at.y0 + nearestInt(digitMargin * o.h / 8 + d.F * at.ky), topFlange}});
+    drawDigits(
+        {{at.X(d.B / 2 - d.W + d.X), at.y0 + nearestInt(drawing::marginFraction * o.h / 8 + d.F * at.ky), topFlange}});
     if (outstands)
         drawDigits(
             {{at.X(d.X - d.W), at.y0 - o.above, topOutstand}, {at.X(d.X - d.W + d.B), at.y0 - o.above, topOutstand}});
-    drawDigits({{at.X(d.C / 2), at.y0 + nearestInt(-digitMargin * o.h / 16 + (d.F + d.H) * at.ky), bottomFlange}});
+    drawDigits(
+        {{at.X(d.C / 2), at.y0 + nearestInt(-drawing::marginFraction * o.h / 16 + (d.F + d.H) * at.ky), bottomFlange}});
     if (outstands) {
-        const int below = at.y0 + nearestInt(total * at.ky) + nearestInt(digitMargin * o.h / 8);
+        const int below = at.y0 + nearestInt(total * at.ky) + nearestInt(drawing::marginFraction * o.h / 8);
         drawDigits({{at.x0 - 4, below, bottomOutstand}, {at.X(d.C), below, bottomOutstand}});
     }
     drawDigits({{at.X(0.75 * d.Z + d.X + d.T), webY, web}, {at.X(0.25 * d.Z + d.X + d.T), webY, web}});
