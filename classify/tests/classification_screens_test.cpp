@@ -19,7 +19,6 @@
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
 #include "graphics/screen_services/messages.h"
-#include "graphics/stroke_font.h"
 #include "section/dimension_rules.h"
 #include "section/families.h"
 #include "tests/state/message_edit.h"
@@ -34,12 +33,9 @@ namespace fs = std::filesystem;
 using D = section::Dimension;
 using graphics::layout;
 
-const fs::path references = fs::path(LOMI_SOURCE_DIR) / "classify/tests/references";
-
 void startPc(const std::string& script, const std::string& adapter = "vga",
              const fs::path& drive = test_support::deliveredDriveRoot()) {
     platform::installPc(platform::makeHeadlessPc({.keyScript = script, .adapter = adapter, .driveRoot = drive}));
-    graphics::unloadStrokeFont();
 }
 
 graphics::Rect startScreen() {
@@ -64,14 +60,9 @@ void makeCurrent(section::ProfileType type, const section::DimensionSet& d) {
     design::dimensionMemory().set(d);
 }
 
+// Every test starts from the program's start state (tests/state).
 class Classification : public ::testing::Test {
 protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
-    static void reset() {
-        design::profileStore() = section::ProfileStore{};
-        design::dimensionMemory() = section::DimensionMemory{};
-    }
     const test_support::TestDirectory scratch_;
 };
 
@@ -218,7 +209,7 @@ TEST_P(ReportScreens, PaintThePartsInTheirClassColours) {
         EXPECT_EQ(platform::pc().pixel(x, y), classColour(c.classes[p.classIndex])) << p.part;
     }
     if (c.reference != nullptr) {
-        EXPECT_TRUE(test_support::screenMatchesReference(references / c.reference));
+        EXPECT_TRUE(test_support::screenMatchesReference(test_support::referencePicture(c.reference)));
     }
 }
 
