@@ -1,6 +1,5 @@
 #include "classify/report_screens.h"
 
-#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <string>
