@@ -350,7 +350,7 @@ BrowseResult browse(SearchEngine& search, const SearchLayout& layout) {
 }
 
 int searchCatalogue() {
-    static_cast<void>(pc().setVideoMode(platform::mode::restore));  // the start mode is always granted
+    pc().restoreStartMode();
     if (!graphics::startGraphicsMode()) services::fatalStop(services::FatalScreen::WriteThenRestore, noGraphics, 1);
     graphics::GraphicsLayout& g = graphics::layout();
     const SearchLayout layout = searchLayout(g);

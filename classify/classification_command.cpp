@@ -45,24 +45,20 @@ void drawTitle(const graphics::Rect& r) {
 float readYieldStrength(const graphics::Rect& r) {
     const auto& scheme = services::colours();
     double fy = offeredYieldStrength;
-    const int result = graphics::inputLine(services::readMessage(messageYieldPrompt),
-                                           {.promptColour = scheme.inputText,
-                                            .valueColour = scheme.accent,
-                                            .eraseColour = scheme.panel,  // erased into the panel it stands on
-                                            .x = r.x1 + 3.0,
-                                            .y = r.y2 - 30.0,
-                                            .size = yieldInputSize},
-                                           {&fy});
+    const int result = graphics::messageInputLine(services::readMessage(messageYieldPrompt),
+                                                  {.promptColour = scheme.inputText,
+                                                   .valueColour = scheme.accent,
+                                                   .eraseColour = scheme.panel,  // erased into the panel it stands on
+                                                   .x = r.x1 + 3.0,
+                                                   .y = r.y2 - 30.0,
+                                                   .size = yieldInputSize},
+                                                  {&fy});
     if (result == graphics::inputCancelled) return 0;
-    if (result == graphics::inputMalformed) services::stopOnDamagedMessageFile();  // message 237 is no template
-    // The rules keep fy in single precision: a value that is no positive
-    // finite number there (1e-50, 1e40) is refused as well.
-    const float kept = static_cast<float>(fy);
-    if (result != graphics::inputConfirmed || !validYieldStrength(fy) || !validYieldStrength(kept)) {
+    if (!validYieldStrength(fy)) {
         graphics::showErrorMessage(messageInvalidInput);
         return -1;
     }
-    return kept;
+    return static_cast<float>(fy);
 }
 
 }  // namespace
@@ -78,11 +74,12 @@ int classificationCommand() {
     if (!store.hasProfile()) return 0;
 
     auto& screen = platform::pc();
-    static_cast<void>(screen.setVideoMode(platform::mode::restore));  // the start mode is always granted
+    screen.restoreStartMode();
     design::startGraphicsModeOrStop();
     const graphics::Rect r{1, 1, layout().nx - 1, layout().ny - 1};
     layout().panel = r;
     graphics::fillPanel(services::colours().panel, r);
+    const drawing::RasterFonts fonts = registerClassificationFonts();
     drawTitle(r);
 
     const float fy = readYieldStrength(r);
@@ -97,8 +94,7 @@ int classificationCommand() {
         return 0;
     }
     for (Action action : actions)
-        showReport({.rectangle = r, .textSize = reportTextSize, .type = type, .caption = caption(action)}, dimensions,
-                   result.of(action));
+        showReport({.rectangle = r, .type = type, .caption = caption(action)}, dimensions, result.of(action));
     return 0;
 }
 

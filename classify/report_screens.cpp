@@ -1,6 +1,5 @@
 #include "classify/report_screens.h"
 
-#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <string>
@@ -22,10 +21,9 @@ using section::Dimension;
 namespace {
 
 constexpr int messageSectionClass = 236;
-constexpr int captionColour = 14;  // the same palette index in every mode
+constexpr int digitSize = 50;  // characters per screen width
 constexpr int letterHeight = 30;
 constexpr int letterWidth = 24;
-constexpr double digitMargin = 0.35;  // the drawing's margin fraction m
 
 struct Dims {
     double H, T, L, B, F, C, S, W, X, Z;
@@ -72,14 +70,13 @@ struct Digit {
     Class c;
 };
 
-void drawDigits(const ReportScreen& s, std::initializer_list<Digit> digits) {
+void drawDigits(std::initializer_list<Digit> digits) {
     const auto& scheme = services::colours();
     for (const Digit& d : digits) {
         const std::string text(1, static_cast<char>('0' + d.c));
         // Without a readable stroke font the digits are left out; the colours
         // and the bottom line still tell the classes.
-        static_cast<void>(graphics::drawStrokeText(graphics::strokeFontFile, text, d.x, d.y, scheme.strokeText,
-                                                   s.textSize, layout().xs, layout().ys, 0, 0));
+        graphics::drawLayoutStrokeText(text, d.x, d.y, scheme.strokeText, digitSize);
     }
 }
 
@@ -91,7 +88,7 @@ struct Offsets {
 
 Offsets offsetsOf(const graphics::Rect& r) {
     const double w = r.x2 - r.x1, h = r.y2 - r.y1;
-    return {nearestInt(digitMargin * h / 16) + nearestInt(digitMargin * h / 8), w, h};
+    return {nearestInt(drawing::marginFraction * h / 16) + nearestInt(drawing::marginFraction * h / 8), w, h};
 }
 
 int mid(int ya, int yb) { return static_cast<int>((ya + yb) * 0.5); }
@@ -100,8 +97,8 @@ int mid(int ya, int yb) { return static_cast<int>((ya + yb) * 0.5); }
 void finish(const ReportScreen& s, int captionWidth, Class sectionClass) {
     const graphics::Rect& r = s.rectangle;
     const int centre = nearestInt((r.x1 + r.x2) * 0.5);
-    rasterText(s.caption, centre, nearestInt(letterHeight * 1.1 + r.y1), letterHeight, captionWidth, captionColour,
-               true);
+    rasterText(s.caption, centre, nearestInt(letterHeight * 1.1 + r.y1), letterHeight, captionWidth,
+               services::colours().reportCaption, true);
     std::string bottom = services::readMessage(messageSectionClass);
     bottom += static_cast<char>('0' + sectionClass);
     rasterText(bottom, centre, nearestInt(r.y2 - 30.0), letterHeight, letterWidth, services::colours().reportText,
@@ -114,8 +111,6 @@ bool begin(const ReportScreen& s, const section::DimensionSet& dimensions, Secti
     graphics::fillPanel(services::colours().panel, s.rectangle);
     return true;
 }
-
-Class highest(std::initializer_list<Class> classes) { return std::max(classes); }
 
 }  // namespace
 
@@ -135,10 +130,10 @@ void showP2Report(const ReportScreen& s, const section::DimensionSet& stored, Cl
     drawing::drawSectionWelds(dimensions, at);
 
     const Offsets o = offsetsOf(s.rectangle);
-    drawDigits(s, {{at.X(d.B), at.y0 - o.above, flange},
-                   {at.x0 + nearestInt(digitMargin * o.w / 4 + (d.W + d.T) * at.kx) + 5,
-                    mid(at.D(d.F), at.D(d.F + d.H)), web}});
-    finish(s, letterWidth, highest({web, flange}));
+    drawDigits({{at.X(d.B), at.y0 - o.above, flange},
+                {at.x0 + nearestInt(drawing::marginFraction * o.w / 4 + (d.W + d.T) * at.kx) + 5,
+                 mid(at.D(d.F), at.D(d.F + d.H)), web}});
+    finish(s, letterWidth, ActionClasses{{web, flange}, 2}.section());
 }
 
 void showP3Report(const ReportScreen& s, const section::DimensionSet& stored, Class web, Class topFlange,
@@ -163,11 +158,11 @@ void showP3Report(const ReportScreen& s, const section::DimensionSet& stored, Cl
     drawing::drawSectionWelds(dimensions, at);
 
     const Offsets o = offsetsOf(s.rectangle);
-    drawDigits(s, {{at.X(d.X - d.W + d.B), at.y0 - o.above, topFlange},
-                   {at.X(d.C), at.y0 + nearestInt(digitMargin * o.h * 5 / 48 + total * at.ky), bottomFlange},
-                   {at.x0 + nearestInt(digitMargin * o.w / 4 + (d.X + d.T) * at.kx) + 5,
-                    mid(at.D(d.F), at.D(d.F + d.H)), web}});
-    finish(s, letterWidth, highest({web, topFlange, bottomFlange}));
+    drawDigits({{at.X(d.X - d.W + d.B), at.y0 - o.above, topFlange},
+                {at.X(d.C), at.y0 + nearestInt(drawing::marginFraction * o.h * 5 / 48 + total * at.ky), bottomFlange},
+                {at.x0 + nearestInt(drawing::marginFraction * o.w / 4 + (d.X + d.T) * at.kx) + 5,
+                 mid(at.D(d.F), at.D(d.F + d.H)), web}});
+    finish(s, letterWidth, ActionClasses{{web, topFlange, bottomFlange}, 3}.section());
 }
 
 void showP4Report(const ReportScreen& s, const section::DimensionSet& dimensions, Class web, Class topFlange,
@@ -203,18 +198,20 @@ void showP4Report(const ReportScreen& s, const section::DimensionSet& dimensions
 
     const Offsets o = offsetsOf(s.rectangle);
     const int webY = mid(at.D(d.F), at.D(d.F + d.H));
-    drawDigits(s, {{at.X(d.B / 2 - d.W + d.X), at.y0 + nearestInt(digitMargin * o.h / 8 + d.F * at.ky), topFlange}});
+    drawDigits(
+        {{at.X(d.B / 2 - d.W + d.X), at.y0 + nearestInt(drawing::marginFraction * o.h / 8 + d.F * at.ky), topFlange}});
     if (outstands)
-        drawDigits(s, {{at.X(d.X - d.W), at.y0 - o.above, topOutstand},
-                       {at.X(d.X - d.W + d.B), at.y0 - o.above, topOutstand}});
-    drawDigits(s, {{at.X(d.C / 2), at.y0 + nearestInt(-digitMargin * o.h / 16 + (d.F + d.H) * at.ky), bottomFlange}});
+        drawDigits(
+            {{at.X(d.X - d.W), at.y0 - o.above, topOutstand}, {at.X(d.X - d.W + d.B), at.y0 - o.above, topOutstand}});
+    drawDigits(
+        {{at.X(d.C / 2), at.y0 + nearestInt(-drawing::marginFraction * o.h / 16 + (d.F + d.H) * at.ky), bottomFlange}});
     if (outstands) {
-        const int below = at.y0 + nearestInt(total * at.ky) + nearestInt(digitMargin * o.h / 8);
-        drawDigits(s, {{at.x0 - 4, below, bottomOutstand}, {at.X(d.C), below, bottomOutstand}});
+        const int below = at.y0 + nearestInt(total * at.ky) + nearestInt(drawing::marginFraction * o.h / 8);
+        drawDigits({{at.x0 - 4, below, bottomOutstand}, {at.X(d.C), below, bottomOutstand}});
     }
-    drawDigits(s, {{at.X(0.75 * d.Z + d.X + d.T), webY, web}, {at.X(0.25 * d.Z + d.X + d.T), webY, web}});
+    drawDigits({{at.X(0.75 * d.Z + d.X + d.T), webY, web}, {at.X(0.25 * d.Z + d.X + d.T), webY, web}});
     const int captionWidth = letterWidth * static_cast<int>(s.caption.size());
-    finish(s, captionWidth, highest({web, topFlange, bottomFlange, bottomOutstand, topOutstand}));
+    finish(s, captionWidth, ActionClasses{{web, topFlange, bottomFlange, bottomOutstand, topOutstand}, 5}.section());
 }
 
 void showReport(const ReportScreen& s, const section::DimensionSet& dimensions, const ActionClasses& c) {

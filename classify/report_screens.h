@@ -14,18 +14,15 @@ namespace lomi::classify {
 
 struct ReportScreen {
     graphics::Rect rectangle;  // the screen rectangle of the layout
-    int textSize = 50;         // of the class digits, characters per screen width
     section::ProfileType type = 0;
     std::string_view caption;  // "N", "Mu" or "Mv"
 };
-
-// The classification passes 50 for the class digits.
-inline constexpr int reportTextSize = 50;
 
 // Each draws its screen for the family's dimensions and returns after a key
 // (keys typed before stay and are read first). A type not of the family
 // draws nothing and returns at once, and so does the P4 screen without a
 // bottom flange (S = 0). The classes are those of classify's ActionClasses.
+// The raster fonts are registered (registerClassificationFonts).
 void showP2Report(const ReportScreen& screen, const section::DimensionSet& dimensions, Class web, Class flange);
 void showP3Report(const ReportScreen& screen, const section::DimensionSet& dimensions, Class web, Class topFlange,
                   Class bottomFlange);

@@ -243,7 +243,10 @@ double freeEdgeCompressedK(double psi) {
     return k[0] + k[1] * psi + k[2] * psi * psi;
 }
 
-bool validYieldStrength(double fy) { return std::isfinite(fy) && fy > 0; }
+bool validYieldStrength(double fy) {
+    const float kept = static_cast<float>(fy);
+    return std::isfinite(fy) && std::isfinite(kept) && kept > 0;
+}
 
 float epsilonFor(float fy) { return static_cast<float>(std::sqrt(235.0 / fy)); }
 

@@ -77,6 +77,8 @@ double freeEdgeCompressedK(double psi);
 // sqrt(235 / fy) rounded once to single precision, as the rules keep it; fy must be a
 // positive finite number (see validYieldStrength).
 float epsilonFor(float fy);
+// Whether fy is a finite number that stays a positive finite number in the
+// single precision the rules keep it in (1e-50 and 1e40 do not).
 bool validYieldStrength(double fy);
 
 enum class Action : std::uint8_t { N, Mu, Mv };

@@ -20,6 +20,7 @@
 #include "graphics/screen_services/messages.h"
 #include "graphics/screen_services/units.h"
 #include "section/dimension_rules.h"
+#include "section/display_units.h"
 #include "section/families.h"
 
 namespace lomi::design {
@@ -54,10 +55,6 @@ constexpr std::string_view blankTitle = "   ";
 
 // The name field holds exactly a record name.
 constexpr int nameFieldWidth = static_cast<int>(section::nameLength);
-
-const double sqrtOfTwo = std::sqrt(2.0);
-
-bool isYes(int key) { return services::isYesKey(key); }
 
 // Where a step leads.
 enum class Next { Go, Restart, Cancel };
@@ -161,7 +158,7 @@ graphics::InputLineOptions Editor::inputLineAt(double size) const {
 
 // One numeric input line at the foot of the work area.
 int Editor::readNumber(const std::string& promptText, double& value) const {
-    return graphics::inputLine(promptText, inputLineAt(numberSize), {&value});
+    return graphics::messageInputLine(promptText, inputLineAt(numberSize), {&value});
 }
 
 // Reads a value in the display unit, offering `offered` every time, until
@@ -174,10 +171,8 @@ Next Editor::readValue(const std::string& promptText, double offered, Prepare pr
     for (;;) {
         prepare();
         double value = offered;
-        const int result = readNumber(promptText, value);
-        if (result == graphics::inputMalformed) services::stopOnDamagedMessageFile();
-        if (result == graphics::inputCancelled) return Next::Cancel;
-        if (result != graphics::inputConfirmed || !std::isfinite(value * factor_)) {
+        if (readNumber(promptText, value) == graphics::inputCancelled) return Next::Cancel;
+        if (!std::isfinite(value * factor_)) {
             graphics::showErrorMessage(message::badInput);
             continue;
         }
@@ -228,14 +223,14 @@ Next Editor::deriveAndCheck() {
 Next Editor::askWeldLeg(double& throat) {
     const std::string promptText = services::readMessage(message::weldPrompt);
     return readValue(
-        promptText, sqrtOfTwo * throat / factor_, [] {},
+        promptText, section::weldLeg(throat) / factor_, [] {},
         [&](double leg) {
             const section::RuleResult check = section::checkWeld(leg * factor_);
             if (!check.passed()) {
                 graphics::showErrorMessage(check.message);
                 return false;
             }
-            throat = leg * factor_ / sqrtOfTwo;
+            throat = section::weldThroat(leg * factor_);
             return true;
         });
 }
@@ -249,7 +244,7 @@ Next Editor::chooseWeld() {
     showPrompt(message::weldProposed, 2);
     showPrompt(message::weldAccept, 1);
     int key = graphics::waitForKey("12");
-    while (!isYes(key)) {
+    while (!services::isYesKey(key)) {
         if (askWeldLeg(throat) == Next::Cancel) return Next::Cancel;
         working_.set(Dimension::Throat, throat);
         draw(working_, drawing::modeSection);
@@ -266,15 +261,14 @@ Next Editor::askName() {
     const std::string promptText = nameTemplate(family_);
     char field[section::nameLength + 1] = {};
     for (;;) {
-        const int result = graphics::inputLine(promptText, inputLineAt(nameSize), {std::span<char>(field)});
+        const int result = graphics::messageInputLine(promptText, inputLineAt(nameSize), {std::span<char>(field)});
         if (result == graphics::inputCancelled) {
             graphics::blankStatusLines("123");
             graphics::fillPanel(scheme.erase, area_);
             return Next::Cancel;
         }
-        if (result == graphics::inputMalformed) services::stopOnDamagedMessageFile();
         showPrompt(message::nameCorrect, 2);
-        if (isYes(graphics::waitForKey("2"))) break;
+        if (services::isYesKey(graphics::waitForKey("2"))) break;
         // Asked again, the field offers the name without the blanks that pad
         // it, so that typing goes on after the name.
         std::fill(std::begin(field) + static_cast<std::ptrdiff_t>(trimmedName(field).size()), std::end(field), '\0');

@@ -173,7 +173,7 @@ Rect gridCellRect(const Rect& workArea, int cell) {
 
 int runTypeGrid(OpenEditor openEditor) {
     auto& screen = platform::pc();
-    static_cast<void>(screen.setVideoMode(platform::mode::restore));  // the start mode is always granted
+    screen.restoreStartMode();
     startGraphicsModeOrStop();
 
     const Rect workArea = gridWorkArea(layout());

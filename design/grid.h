@@ -8,8 +8,8 @@
 
 namespace lomi::design {
 
-// Main-menu command: runs the grid, reports an editor failure by number and
-// enables the entries that need a current profile. Returns 0.
+// Main-menu command: runs the grid and reports an editor failure by number.
+// The menu's entries follow the current profile store. Returns 0.
 [[nodiscard]] int designCommand();
 
 // ---------------------------------------------------------------------------

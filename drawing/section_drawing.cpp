@@ -25,8 +25,6 @@ using section::Family;
 
 namespace {
 
-constexpr double fillFraction = 0.65;
-constexpr double marginFraction = 1.0 - fillFraction;
 constexpr double quarterTurn = 1.570796326794895;
 constexpr std::size_t nameShown = 20;
 
@@ -184,22 +182,21 @@ std::int16_t shortCoordinate(int v) {
         std::clamp(v, int{std::numeric_limits<std::int16_t>::min()}, int{std::numeric_limits<std::int16_t>::max()}));
 }
 
-// Screen mapping of section points: X(x) across, D(depth) down; the offset is
-// added before rounding.
-struct Mapping {
-    int x0 = 0, y0 = 0;
-    double kx = 0, ky = 0;
-    int X(double x) const { return coordinate(x0 + x * kx); }
-    int D(double depth) const { return coordinate(y0 + depth * ky); }
-};
+}  // namespace
+
+int SectionPlacement::X(double x) const { return coordinate(x0 + x * kx); }
+int SectionPlacement::D(double depth) const { return coordinate(y0 + depth * ky); }
+int SectionPlacement::roundedX(double x) const { return truncatedCoordinate(x0 + nearestInt(x) * kx); }
+
+namespace {
 
 bool placeable(const SectionShape& shape) {
     return shape.totalHeight > 0 && shape.scaleWidth > 0 && shape.centringWidth > 0;
 }
 
-Mapping placeShape(const SectionShape& shape, const graphics::Rect& viewport) {
+SectionPlacement placeShape(const SectionShape& shape, const graphics::Rect& viewport) {
     const double s = fitScale(shape.scaleWidth, shape.totalHeight, fillFraction, fillFraction, viewport);
-    Mapping map;
+    SectionPlacement map;
     map.kx = layout().xs * s;
     map.ky = layout().ys * s;
     const double w = viewport.x2 - viewport.x1;
@@ -210,12 +207,10 @@ Mapping placeShape(const SectionShape& shape, const graphics::Rect& viewport) {
 }
 
 void drawText(std::string_view text, double x, double y, int colour, int textSize) {
-    // Without a readable font the letters are left out and the drawing stays.
-    static_cast<void>(graphics::drawStrokeText(graphics::strokeFontFile, text, x, y, colour, textSize, layout().xs,
-                                               layout().ys, 0, 0));
+    graphics::drawLayoutStrokeText(text, x, y, colour, textSize);
 }
 
-void drawWelds(const SectionShape& shape, const Mapping& map) {
+void drawWelds(const SectionShape& shape, const SectionPlacement& map) {
     auto& screen = platform::pc();
     const auto& scheme = services::colours();
     for (int i = 0; i < shape.weldCount; ++i) {
@@ -232,13 +227,11 @@ void drawWelds(const SectionShape& shape, const Mapping& map) {
     }
 }
 
-void drawBody(const SectionShape& shape, const Mapping& map, double xG, double yG, std::string_view name,
+void drawBody(const SectionShape& shape, const SectionPlacement& map, double xG, double yG, std::string_view name,
               const graphics::Rect& viewport, int textSize) {
     auto& screen = platform::pc();
     const auto& scheme = services::colours();
-    auto leftEdge = [&](const PlateBox& p) {
-        return p.roundedLeftEdge ? truncatedCoordinate(map.x0 + nearestInt(p.left) * map.kx) : map.X(p.left);
-    };
+    auto leftEdge = [&](const PlateBox& p) { return p.roundedLeftEdge ? map.roundedX(p.left) : map.X(p.left); };
 
     screen.setColour(scheme.sectionFill);
     for (int i = 0; i < shape.plateCount; ++i) {
@@ -256,7 +249,7 @@ void drawBody(const SectionShape& shape, const Mapping& map, double xG, double y
              textSize);
 }
 
-void drawResults(const SectionShape& shape, const Mapping& map, double xG, double yG, float alpha,
+void drawResults(const SectionShape& shape, const SectionPlacement& map, double xG, double yG, float alpha,
                  const graphics::Rect& viewport, int textSize, section::ProfileType type,
                  const section::ProfileRecord* record, const section::DimensionSet& dimensions) {
     const auto& scheme = services::colours();
@@ -362,7 +355,7 @@ struct LineGeometry {
 
 // Vertical and horizontal placement terms shared by the three tables.
 struct Terms {
-    const Mapping& map;
+    const SectionPlacement& map;
     double w, h, totalHeight, ys, textSize;
 
     int topLine() const { return map.y0 - coordinate(marginFraction * h / 6); }
@@ -383,7 +376,7 @@ LineGeometry vertical(double x, double y1, double y2, double labelX, double labe
 }
 
 LineGeometry geometryP2(int row, const Dims& d, const Terms& t) {
-    const Mapping& m = t.map;
+    const SectionPlacement& m = t.map;
     const int yT = m.D(d.F + d.H / 3);
     switch (row) {
         case 1: return horizontal(m.x0, m.X(d.B), t.topLine(), m.X(d.B / 2), t.topLabel());
@@ -403,31 +396,31 @@ LineGeometry geometryP2(int row, const Dims& d, const Terms& t) {
 // Rows 1 (top flange width), 6 (web thickness) and the offsets W, X are the
 // same in P3 and P4.
 LineGeometry topWidth(const Dims& d, const Terms& t) {
-    const Mapping& m = t.map;
+    const SectionPlacement& m = t.map;
     return horizontal(m.X(d.X - d.W), m.X(d.X - d.W + d.B), t.topLine(), m.X(d.B / 2 - d.W + d.X), t.topLabel());
 }
 LineGeometry bottomWidth(const Dims& d, const Terms& t) {
-    const Mapping& m = t.map;
+    const SectionPlacement& m = t.map;
     return horizontal(m.x0, m.X(d.C), t.bottomLine(), m.X(d.C / 2), t.bottomLabel());
 }
 LineGeometry webThickness(const Dims& d, const Terms& t) {
-    const Mapping& m = t.map;
+    const SectionPlacement& m = t.map;
     const int yT = m.D(d.F + d.H / 3);
     return horizontal(m.X(d.X), m.X(d.X) + coordinate(d.T * m.kx), yT, m.X(1.5 * d.T + d.X), yT);
 }
 LineGeometry topOffset(const Dims& d, const Terms& t) {
-    const Mapping& m = t.map;
+    const SectionPlacement& m = t.map;
     const int yT = m.D(d.F + d.H / 3);
     return horizontal(m.X(d.X - d.W), m.X(d.X), yT, static_cast<int>((m.X(d.X - d.W) + m.X(d.X)) * 0.5), yT - 2);
 }
 LineGeometry bottomOffset(const Dims& d, const Terms& t) {
-    const Mapping& m = t.map;
+    const SectionPlacement& m = t.map;
     const int yX = m.D(d.F + 2 * d.H / 3);
     return horizontal(m.x0, m.X(d.X), yX, m.x0 + coordinate(0.5 * d.X * m.kx - 5), yX - 1);
 }
 
 LineGeometry geometryP3(int row, const Dims& d, const Terms& t) {
-    const Mapping& m = t.map;
+    const SectionPlacement& m = t.map;
     switch (row) {
         case 1: return topWidth(d, t);
         case 2: {
@@ -451,7 +444,7 @@ LineGeometry geometryP3(int row, const Dims& d, const Terms& t) {
 }
 
 LineGeometry geometryP4(int row, const Dims& d, const Terms& t) {
-    const Mapping& m = t.map;
+    const SectionPlacement& m = t.map;
     // The three vertical dimensions share one column right of everything.
     const int xR = std::max(m.x0 + coordinate(d.C * m.kx + 5), m.x0 + coordinate((d.X - d.W + d.B) * m.kx + 5));
     const int xH = m.x0 + coordinate(marginFraction * t.w / 4 + (d.T + d.L + d.Z + d.X) * m.kx);
@@ -490,7 +483,7 @@ LineGeometry geometryOf(Family family, int row, const Dims& d, const Terms& t) {
     return {};
 }
 
-DimensionLines linesOf(const SectionShape& shape, const Mapping& map, const section::DimensionSet& dimensions,
+DimensionLines linesOf(const SectionShape& shape, const SectionPlacement& map, const section::DimensionSet& dimensions,
                        const graphics::Rect& viewport, int textSize, section::ProfileType type) {
     DimensionLines result;
     const Dims d = readDims(dimensions);
@@ -555,7 +548,7 @@ void drawSection(const section::DimensionSet& dimensions, const SectionDrawingOp
     // family than the type, give an empty viewport rather than garbage.
     const SectionShape shape = shapeOf(dimensions);
     if (!familyMatchesType(dimensions, options.type) || !placeable(shape)) return;
-    const Mapping map = placeShape(shape, options.viewport);
+    const SectionPlacement map = placeShape(shape, options.viewport);
     double xG = 0, yG = 0;
     centroidOf(shape, xG, yG);
 
@@ -574,13 +567,12 @@ bool placeSection(const section::DimensionSet& dimensions, const graphics::Rect&
                   SectionPlacement& placement) {
     const SectionShape shape = shapeOf(dimensions);
     if (!placeable(shape)) return false;
-    const Mapping map = placeShape(shape, viewport);
-    placement = {map.x0, map.y0, map.kx, map.ky, shape.totalHeight};
+    placement = placeShape(shape, viewport);
     return true;
 }
 
 void drawSectionWelds(const section::DimensionSet& dimensions, const SectionPlacement& placement) {
-    drawWelds(shapeOf(dimensions), {placement.x0, placement.y0, placement.kx, placement.ky});
+    drawWelds(shapeOf(dimensions), placement);
 }
 
 }  // namespace lomi::drawing

@@ -58,13 +58,18 @@ void drawSection(const section::DimensionSet& dimensions, const SectionDrawingOp
 struct SectionPlacement {
     int x0 = 0, y0 = 0;
     double kx = 0, ky = 0;
-    double totalHeight = 0;
-    int X(double x) const { return x0 + graphics::nearestInt(x * kx); }
-    int D(double depth) const { return y0 + graphics::nearestInt(depth * ky); }
+    // The offset is added before rounding; the results are held far outside
+    // any screen, so that absurd sizes cannot overflow.
+    int X(double x) const;
+    int D(double depth) const;
     // The left edge of the top flanges of P3 and P4, placed from the offset
     // rounded to whole millimetres.
-    int roundedX(double x) const { return static_cast<int>(x0 + graphics::nearestInt(x) * kx); }
+    int roundedX(double x) const;
 };
+
+// The share of the viewport the section fills, and the margin around it.
+inline constexpr double fillFraction = 0.65;
+inline constexpr double marginFraction = 1.0 - fillFraction;
 
 // False when the section has no height or width to scale it by.
 bool placeSection(const section::DimensionSet& dimensions, const graphics::Rect& viewport, SectionPlacement& placement);

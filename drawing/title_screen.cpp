@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "drawing/primitives.h"
-#include "graphics/format.h"
+#include "drawing/raster_fonts.h"
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
-#include "graphics/screen_services/fatal.h"
 
 namespace lomi::drawing {
 
@@ -24,13 +23,6 @@ constexpr std::string_view noFontFiles = "Non si trovano i file di font. Copiarl
 constexpr std::string_view wordsFontMissing = "Errore: non si riesce a fissare il font. Manca il file .FON";
 constexpr std::string_view lettersFontMissing = "Errore: non si riesce a fissare il font.";
 constexpr const char* letters[] = {"L", "O", "M", "I"};
-
-[[noreturn]] void stopForFonts(std::string_view message) {
-    // On the graphics screen, where a user in front of the window sees it,
-    // and on standard output for one who sees no window.
-    platform::pc().outText(message);
-    services::fatalStop(services::FatalScreen::None, message, 1);
-}
 
 void raisedTile(const Rect& t, int face) {
     const ColourScheme& c = services::colours();
@@ -191,16 +183,6 @@ void drawText(int colour, int x, int y, std::string_view text) {
     screen.outFontText(text);
 }
 
-std::string optionText(int height, int width) {
-    auto number = [](int value) {
-        char field[16];
-        const bool done = graphics::formattedWrite(field, value < 100 ? "I2" : "I3",
-                                                   {static_cast<std::int16_t>(value)}) == graphics::format_status::done;
-        return done ? std::string(field) : std::string();
-    };
-    return "t'helv'h" + number(height) + "w" + number(width) + "b";
-}
-
 }  // namespace
 
 TitleTiles titleTiles(const Rect& panel) {
@@ -226,9 +208,9 @@ TitleTiles titleTiles(const Rect& panel) {
 
 TitleFonts titleFonts(const GraphicsLayout& layout, const TitleTiles& tiles) {
     const Rect& letterTile = tiles.upper[2];
-    return {optionText(static_cast<int>(30 * layout.ys), static_cast<int>(24 * layout.xs)),
-            optionText(static_cast<int>(0.8 * (letterTile.y2 - letterTile.y1)),
-                       static_cast<int>(0.8 * (letterTile.x2 - letterTile.x1)))};
+    return {helvOptions(static_cast<int>(30 * layout.ys), static_cast<int>(24 * layout.xs)),
+            helvOptions(static_cast<int>(0.8 * (letterTile.y2 - letterTile.y1)),
+                        static_cast<int>(0.8 * (letterTile.x2 - letterTile.x1)))};
 }
 
 void showTitleScreen() {
@@ -236,7 +218,7 @@ void showTitleScreen() {
     const GraphicsLayout& layout = graphics::layout();
     const ColourScheme& c = services::colours();
 
-    if (screen.registerFonts() <= 0) stopForFonts(noFontFiles);
+    const RasterFonts registered(noFontFiles);
 
     const TitleTiles tiles = titleTiles(layout.panel);
     graphics::fillPanel(c.panel, layout.panel);
@@ -268,7 +250,6 @@ void showTitleScreen() {
     // Any key ends the title; an extended key's second code is left for the
     // next key wait, which discards it.
     screen.readCharNoEcho();
-    screen.unregisterFonts();
 }
 
 }  // namespace lomi::drawing

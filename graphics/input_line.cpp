@@ -15,6 +15,7 @@
 #include "graphics/format.h"
 #include "graphics/layout.h"
 #include "graphics/platform/pc.h"
+#include "graphics/screen_services/messages.h"
 #include "graphics/stroke_font.h"
 
 namespace lomi::graphics {
@@ -93,8 +94,7 @@ struct InputSession {
 
     void drawAt(std::string_view text, int column, int colour) const {
         // Without a readable font nothing shows, but the keys are still taken.
-        static_cast<void>(
-            drawStrokeText(strokeFontFile, text, x + column * cell, y, colour, size, layout().xs, layout().ys));
+        drawLayoutStrokeText(text, x + column * cell, y, colour, size);
     }
     void drawChar(char ch, int column, int colour) const { drawAt(std::string_view(&ch, 1), column, colour); }
     void drawCursor(const Field& f, int colour) const { drawChar('_', f.column + f.position, colour); }
@@ -410,6 +410,13 @@ int inputLine(std::string_view templateText, const InputLineOptions& options,
 int inputLine(std::string_view templateText, const InputLineOptions& options,
               std::initializer_list<InputVariable> variables) {
     return inputLine(templateText, options, std::span<const InputVariable>(variables.begin(), variables.size()));
+}
+
+int messageInputLine(std::string_view templateText, const InputLineOptions& options,
+                     std::initializer_list<InputVariable> variables) {
+    const int result = inputLine(templateText, options, variables);
+    if (result == inputMalformed) services::stopOnDamagedMessageFile();
+    return result;
 }
 
 }  // namespace lomi::graphics

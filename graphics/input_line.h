@@ -47,4 +47,10 @@ struct InputLineOptions {
 [[nodiscard]] int inputLine(std::string_view templateText, const InputLineOptions& options,
                             std::initializer_list<InputVariable> variables);
 
+// An input line whose template is a text of the message file: a template the
+// line cannot use stops the program as a damaged message file. Returns
+// inputConfirmed or inputCancelled.
+[[nodiscard]] int messageInputLine(std::string_view templateText, const InputLineOptions& options,
+                                   std::initializer_list<InputVariable> variables);
+
 }  // namespace lomi::graphics

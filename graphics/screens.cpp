@@ -54,7 +54,7 @@ bool startGraphicsMode() {
 
 bool probeGraphicsMode() {
     if (!startGraphicsMode()) {
-        static_cast<void>(platform::pc().setVideoMode(platform::mode::restore));  // the start mode is always granted
+        platform::pc().restoreStartMode();
         return false;
     }
     GraphicsLayout& l = layout();

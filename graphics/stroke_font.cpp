@@ -128,4 +128,8 @@ int drawStrokeText(std::string_view fontFile, std::string_view text, double x, d
     return 0;
 }
 
+void drawLayoutStrokeText(std::string_view text, double x, double y, int colour, double size) {
+    static_cast<void>(drawStrokeText(strokeFontFile, text, x, y, colour, size, layout().xs, layout().ys));
+}
+
 }  // namespace lomi::graphics

@@ -24,6 +24,11 @@ namespace lomi::graphics {
 
 inline constexpr std::string_view strokeFontFile = "\\varno\\varno.fnt";
 
+// Draws text from strokeFontFile, upright and starting at (x, y), with the
+// current layout's scale factors. Without a readable font nothing is drawn:
+// the screens go on without their letters.
+void drawLayoutStrokeText(std::string_view text, double x, double y, int colour, double size);
+
 inline constexpr int strokeFontFirstCode = 32;
 inline constexpr int strokeFontLastCode = 126;
 inline constexpr int strokeFontGlyphCount = strokeFontLastCode - strokeFontFirstCode + 1;

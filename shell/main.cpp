@@ -17,7 +17,7 @@
 int main() {
     using namespace lomi;
     platform::useWindowBackend();
-    static_cast<void>(platform::pc().setVideoMode(platform::mode::restore));  // the start mode is always granted
+    platform::pc().restoreStartMode();
 
     // A graphics mode is set once to learn the display; without one the
     // program cannot work and ends silently.
@@ -35,6 +35,6 @@ int main() {
     commands.hasCurrentProfile = [] { return design::profileStore().hasProfile(); };
     const int status = shell::runTextShell(commands);
 
-    static_cast<void>(platform::pc().setVideoMode(platform::mode::restore));  // the start mode is always granted
+    platform::pc().restoreStartMode();
     return status;
 }

@@ -14,7 +14,7 @@ using namespace lomi::services;
 namespace {
 
 int failedStartUp(std::string_view message) {
-    static_cast<void>(platform::pc().setVideoMode(platform::mode::restore));  // the start mode is always granted
+    platform::pc().restoreStartMode();
     writeToStandardOutput(message);
     releaseResidentTexts();
     return 1;
@@ -27,7 +27,7 @@ int runTextShell(const ShellCommands& commands) {
     if (!loadResidentTexts()) return failedStartUp("Errore nel caricamento dei messaggi.\n");
     if (!drawMainScreen()) return failedStartUp("Errore nell'inizializzazione dell'ambiente interattivo.\n");
     if (runMainMenu(commands) != 0) return failedStartUp("Errore nella gestione del men\x97.\n");
-    static_cast<void>(platform::pc().setVideoMode(platform::mode::restore));  // the start mode is always granted
+    platform::pc().restoreStartMode();
     releaseResidentTexts();
     return 0;
 }

@@ -19,7 +19,6 @@
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
 #include "graphics/screen_services/messages.h"
-#include "graphics/stroke_font.h"
 #include "section/dimension_rules.h"
 #include "section/families.h"
 #include "tests/state/message_edit.h"
@@ -34,12 +33,9 @@ namespace fs = std::filesystem;
 using D = section::Dimension;
 using graphics::layout;
 
-const fs::path references = fs::path(LOMI_SOURCE_DIR) / "classify/tests/references";
-
 void startPc(const std::string& script, const std::string& adapter = "vga",
              const fs::path& drive = test_support::deliveredDriveRoot()) {
     platform::installPc(platform::makeHeadlessPc({.keyScript = script, .adapter = adapter, .driveRoot = drive}));
-    graphics::unloadStrokeFont();
 }
 
 graphics::Rect startScreen() {
@@ -64,14 +60,9 @@ void makeCurrent(section::ProfileType type, const section::DimensionSet& d) {
     design::dimensionMemory().set(d);
 }
 
+// Every test starts from the program's start state (tests/state).
 class Classification : public ::testing::Test {
 protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
-    static void reset() {
-        design::profileStore() = section::ProfileStore{};
-        design::dimensionMemory() = section::DimensionMemory{};
-    }
     const test_support::TestDirectory scratch_;
 };
 
@@ -109,6 +100,7 @@ TEST(RasterText, CentredOnXWithTheTopAtY) {
     startPc("");
     startScreen();
     graphics::fillPanel(0, 0, 0, 639, 479);
+    const drawing::RasterFonts fonts = registerClassificationFonts();
     rasterText("Mu", 320, 100, 30, 24, 14, true);
     int left = 640, right = -1, top = 480;
     for (int y = 0; y < 480; ++y)
@@ -135,7 +127,7 @@ TEST(RasterText, WithoutFontFilesEndsTheProgram) {
             dup2(2, 1);  // the message goes to standard output; the check reads standard error
             startPc("", "vga", drive.path());
             startScreen();
-            rasterText("N", 320, 33, 30, 24, 14, true);
+            static_cast<void>(registerClassificationFonts());
         },
         ::testing::ExitedWithCode(1), says);
 }
@@ -206,7 +198,8 @@ TEST_P(ReportScreens, PaintThePartsInTheirClassColours) {
     classes.count = section::familyOf(c.type) == section::Family::P2   ? 2
                     : section::familyOf(c.type) == section::Family::P3 ? 3
                                                                        : 5;
-    showReport({.rectangle = r, .textSize = reportTextSize, .type = c.type, .caption = c.caption}, dims, classes);
+    const drawing::RasterFonts fonts = registerClassificationFonts();
+    showReport({.rectangle = r, .type = c.type, .caption = c.caption}, dims, classes);
     EXPECT_FALSE(platform::pc().keyAvailable());
 
     drawing::SectionPlacement at;
@@ -216,7 +209,7 @@ TEST_P(ReportScreens, PaintThePartsInTheirClassColours) {
         EXPECT_EQ(platform::pc().pixel(x, y), classColour(c.classes[p.classIndex])) << p.part;
     }
     if (c.reference != nullptr) {
-        EXPECT_TRUE(test_support::screenMatchesReference(references / c.reference));
+        EXPECT_TRUE(test_support::screenMatchesReference(test_support::referencePicture(c.reference)));
     }
 }
 
@@ -246,10 +239,10 @@ TEST(ReportScreensRefuse, OtherTypesAndBoxesWithoutBottomFlange) {
     startPc("");
     const graphics::Rect r = startScreen();
     graphics::fillPanel(5, r);
-    const ReportScreen asI{.rectangle = r, .textSize = reportTextSize, .type = 4, .caption = "N"};
+    const ReportScreen asI{.rectangle = r, .type = 4, .caption = "N"};
     showP2Report(asI, dimensionsOf(2, {{D::B, 200}, {D::F, 20}, {D::H, 300}, {D::T, 12}}), 1, 1);
     showP4Report(asI, dimensionsOf(7, {{D::B, 400}, {D::F, 20}, {D::S, 15}, {D::H, 500}, {D::T, 12}}), 1, 1, 1, 1, 1);
-    const ReportScreen asBox{.rectangle = r, .textSize = reportTextSize, .type = 7, .caption = "N"};
+    const ReportScreen asBox{.rectangle = r, .type = 7, .caption = "N"};
     showP4Report(asBox, dimensionsOf(7, {{D::B, 400}, {D::F, 20}, {D::S, 0}, {D::H, 500}, {D::T, 12}}), 1, 1, 1, 1, 1);
     EXPECT_EQ(platform::pc().pixel(320, 240), 5);
 }
@@ -370,7 +363,8 @@ TEST_F(Classification, ShowsTheThreeScreensForTheTypedYieldStrength) {
     ASSERT_TRUE(result.classified());
     EXPECT_EQ(result.of(Action::N).parts[1], 3);
     const graphics::Rect r{1, 1, layout().nx - 1, layout().ny - 1};
-    showReport({.rectangle = r, .textSize = reportTextSize, .type = 2, .caption = "N"}, dims, result.of(Action::N));
+    const drawing::RasterFonts fonts = registerClassificationFonts();
+    showReport({.rectangle = r, .type = 2, .caption = "N"}, dims, result.of(Action::N));
     const fs::path expected = scratch_ / "expected_n.png";
     ASSERT_TRUE(platform::pc().savePng(expected));
     EXPECT_TRUE(test_support::pictureMatchesReference(shots[0], expected));

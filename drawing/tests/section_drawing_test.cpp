@@ -275,6 +275,8 @@ TEST_F(SectionDrawing, AbsurdNumbersDrawWithoutOverflow) {
             for (int mode : {modeSection, modeDimensions, modeResults}) draw(d, mode, type, "ABSURD", &record, 0.7f);
         }
     }
+    // Clamped, not wrapped round: nothing lands outside the viewport.
+    EXPECT_EQ(countColour(0, {0, 0, 639, 479}) - countColour(0), 640L * 480 - 401L * 401);
 }
 
 // Reference picture: an I of type 4 as the editor shows it after the

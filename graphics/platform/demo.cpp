@@ -86,12 +86,12 @@ void graphicsScreen(Pc& screen) {
 int main() {
     useWindowBackend();
     Pc& screen = pc();
-    static_cast<void>(screen.setVideoMode(mode::restore));  // the start mode is always granted
+    screen.restoreStartMode();
     textScreen(screen);
     if (screen.readKey().character != 27) {
         graphicsScreen(screen);
         screen.readKey();
     }
-    static_cast<void>(screen.setVideoMode(mode::restore));  // the start mode is always granted
+    screen.restoreStartMode();
     return 0;
 }

@@ -236,6 +236,8 @@ int Pc::setVideoMode(int number) {
     return geometry->textRows;
 }
 
+void Pc::restoreStartMode() { static_cast<void>(setVideoMode(mode::restore)); }
+
 VideoConfig Pc::videoConfig() const {
     const State& s = *state_;
     VideoConfig config;

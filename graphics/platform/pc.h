@@ -159,6 +159,8 @@ public:
     // the screen and resets the text window, position, colours, wrapping
     // (on) and cursor shape.
     [[nodiscard]] int setVideoMode(int mode);
+    // Returns to the mode the program started in, which every adapter grants.
+    void restoreStartMode();
     VideoConfig videoConfig() const;
 
     // --- Text output (text and graphics modes) ------------------------------

@@ -60,6 +60,7 @@ void assignGraphicsRoles(ColourScheme& s, int modeColours, bool monochrome) {
     s.prompt = pick(10, 3, 1);
     s.error = pick(4, 3, 1);
     s.reportText = pick(3, 0, 0);
+    s.reportCaption = pick(14, 14, 14);  // each mode keeps the index's low bits
     // Sixteen colours on a monochrome monitor are greys, in which dark grey,
     // brown and red lie too close to each other and to the panel: there the
     // classes take four greys far apart, lighter for the better class. Four

@@ -50,6 +50,7 @@ struct ColourScheme {
     int prompt = 0;
     int error = 0;
     int reportText = 0;
+    int reportCaption = 0;
     ClassColours classColours;
     int resultsText = 0;
     int resultsBackground = 0;

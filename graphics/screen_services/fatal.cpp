@@ -20,10 +20,10 @@ void fatalStop(FatalScreen screen, std::string_view message, int status) {
     using namespace lomi::platform;
     switch (screen) {
         case FatalScreen::None: break;
-        case FatalScreen::RestoreVideo: static_cast<void>(pc().setVideoMode(mode::restore)); break;
+        case FatalScreen::RestoreVideo: pc().restoreStartMode(); break;
         case FatalScreen::WriteThenRestore:
             pc().outText(message);
-            static_cast<void>(pc().setVideoMode(mode::restore));  // the start mode is always granted
+            pc().restoreStartMode();
             break;
         case FatalScreen::ClearScreen: pc().clearScreen(Clear::Screen); break;
     }

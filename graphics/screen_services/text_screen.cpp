@@ -1,12 +1,7 @@
 #include "graphics/screen_services/text_screen.h"
 
-#include <array>
-#include <cstdint>
-#include <string>
-
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
-#include "graphics/screen_services/messages.h"
 
 namespace lomi::services {
 namespace {

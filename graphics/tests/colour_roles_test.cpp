@@ -168,7 +168,6 @@ TEST_P(ColourRoles, ClassificationAndTitleRolesAreReadable) {
         static_cast<void>(pc.setColour(colour));  // as the screens do, the mode keeps the low bits
         return palette[static_cast<std::size_t>(pc.colour())];
     };
-    constexpr int captionColour = 14;  // the report captions' palette index in every mode
     const struct {
         const char* name;
         int colour, background;
@@ -176,7 +175,7 @@ TEST_P(ColourRoles, ClassificationAndTitleRolesAreReadable) {
         // The classification: the title lines, the captions, the class digits
         // beside the plates and the section's class all stand on the panel.
         {"classification title and section class", s.reportText, s.panel},
-        {"caption", captionColour, s.panel},
+        {"caption", s.reportCaption, s.panel},
         {"class digit", s.strokeText, s.panel},
         // The title: the letters on the panel-coloured upper tiles; the words
         // and the two pictures on the lower tiles, whose face is the logo text.
