@@ -317,11 +317,10 @@ bool setOnce(std::optional<std::string_view>& option, std::string_view name, std
 // must be a positive finite number.
 bool setYieldStrength(Options& options, std::string_view text, std::string& error) {
     const std::optional<double> value = parseNumber(text);
-    const float stored = static_cast<float>(value.value_or(0));
-    if (!value || !std::isfinite(stored) || !classify::validYieldStrength(stored))
+    if (!value || !classify::validYieldStrength(*value))
         return fail(error, "--fy " + quoted(text) + " is not a positive finite yield strength (message " +
                                std::to_string(messageOutOfRange) + ")");
-    options.yieldStrength = stored;
+    options.yieldStrength = static_cast<float>(*value);
     return true;
 }
 
