@@ -1,8 +1,12 @@
-# Fails when a source includes a header of a folder that layers.txt does not
-# let its folder include. Run as: cmake -DLOMI_SOURCE_DIR=<root> -P check_layers.cmake
+# Fails when a source includes a header of a room that layers.txt does not
+# let its room include. Run as:
+#   cmake -DLOMI_SOURCE_DIR=<root> [-DLOMI_LAYERS=<table>] -P check_layers.cmake
 cmake_minimum_required(VERSION 3.25)
 
-file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/layers.txt" table_lines)
+if(NOT DEFINED LOMI_LAYERS)
+  set(LOMI_LAYERS "${CMAKE_CURRENT_LIST_DIR}/layers.txt")
+endif()
+file(STRINGS "${LOMI_LAYERS}" table_lines)
 set(folders "")
 foreach(line IN LISTS table_lines)
   if(line MATCHES "^[ \t]*#" OR line MATCHES "^[ \t]*$")
@@ -18,13 +22,23 @@ foreach(line IN LISTS table_lines)
   set("allowed_${folder}" ${allowed})
 endforeach()
 
-# The longest folder of the table holding this path (empty when none).
+# The longest room of the table holding this path (empty when none): a folder
+# holds every path beneath it, a stem the files "stem.<extension>" beside it.
 function(owning_folder path result)
   set(best "")
   string(LENGTH "" best_length)
   foreach(folder IN LISTS folders)
     string(LENGTH "${folder}" length)
     string(FIND "${path}" "${folder}/" position)
+    if(NOT position EQUAL 0)
+      string(FIND "${path}" "${folder}." position)
+      if(position EQUAL 0)
+        string(SUBSTRING "${path}" ${length} -1 rest)
+        if(rest MATCHES "/")
+          set(position -1)
+        endif()
+      endif()
+    endif()
     if(position EQUAL 0 AND length GREATER best_length)
       set(best "${folder}")
       set(best_length ${length})
@@ -71,13 +85,13 @@ foreach(source IN LISTS sources)
     endif()
     list(FIND "allowed_${from}" "${to}" found)
     if(found EQUAL -1)
-      message("${source}: ${from}/ may not include ${header} (${to}/)")
+      message("${source}: ${from} may not include ${header} (${to})")
       math(EXPR faults "${faults} + 1")
     endif()
   endforeach()
 endforeach()
 
 if(faults GREATER 0)
-  message(FATAL_ERROR "${faults} include(s) against the layering of tools/layering/layers.txt")
+  message(FATAL_ERROR "${faults} include(s) against the layering of ${LOMI_LAYERS}")
 endif()
 message("layering: every include points down")

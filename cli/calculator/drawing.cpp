@@ -3,11 +3,11 @@
 // of the delivered message file and the PC's date and time (LOMI_CLOCK).
 #include <ostream>
 
+#include "cli/calculator/calculator.h"
 #include "graphics/platform/dos_files.h"
 #include "graphics/platform/pc.h"
 #include "output/dxf_drawing.h"
 #include "output/dxf_writer.h"
-#include "section/calculator/calculator.h"
 
 namespace lomi::section::calculator {
 

@@ -1,4 +1,4 @@
-#include "section/calculator/calculator.h"
+#include "cli/calculator/calculator.h"
 
 #include <array>
 #include <charconv>
@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "classify/rules.h"
+#include "cli/calculator/classification_json.h"
+#include "cli/calculator/listing_file.h"
 #include "graphics/platform/cp437.h"
-#include "section/calculator/classification_json.h"
-#include "section/calculator/listing_file.h"
 #include "section/dimension_rules.h"
 #include "section/display_units.h"
 #include "section/families.h"

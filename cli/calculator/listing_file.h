@@ -5,7 +5,7 @@
 
 #include <iosfwd>
 
-#include "section/calculator/calculator.h"
+#include "cli/calculator/calculator.h"
 
 namespace lomi::section::calculator {
 

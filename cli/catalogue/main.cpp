@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/cli/catalogue_cli.h"
+#include "cli/catalogue/catalogue_cli.h"
 #include "graphics/platform/pc.h"
 
 int main(int argc, char** argv) {

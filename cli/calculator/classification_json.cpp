@@ -1,7 +1,7 @@
-#include "section/calculator/classification_json.h"
+#include "cli/calculator/classification_json.h"
 
 #include "classify/rules.h"
-#include "section/calculator/calculator.h"
+#include "cli/calculator/calculator.h"
 
 namespace lomi::section::calculator {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "catalogue/catalogue_files.h"
-#include "catalogue/cli/catalogue_cli.h"
 #include "catalogue/store.h"
 #include "catalogue/tests/empty_catalogue.h"
-#include "section/calculator/calculator.h"
+#include "cli/calculator/calculator.h"
+#include "cli/catalogue/catalogue_cli.h"
 #include "tests/support/temp_dir.h"
 
 namespace lomi::catalogue::cli {

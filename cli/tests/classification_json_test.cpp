@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "section/calculator/calculator.h"
+#include "cli/calculator/calculator.h"
 
 namespace lomi::section {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "section/calculator/calculator.h"
+#include "cli/calculator/calculator.h"
 #include "section/tests/test_support.h"
 #include "tests/support/delivered_drive.h"
 #include "tests/support/temp_dir.h"

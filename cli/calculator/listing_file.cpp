@@ -1,4 +1,4 @@
-#include "section/calculator/listing_file.h"
+#include "cli/calculator/listing_file.h"
 
 #include <optional>
 #include <ostream>

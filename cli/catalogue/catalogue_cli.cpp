@@ -1,4 +1,4 @@
-#include "catalogue/cli/catalogue_cli.h"
+#include "cli/catalogue/catalogue_cli.h"
 
 #include <array>
 #include <istream>
@@ -13,9 +13,9 @@
 #include "catalogue/search_criteria.h"
 #include "catalogue/search_engine.h"
 #include "catalogue/store.h"
+#include "cli/calculator/calculator.h"
 #include "graphics/platform/cp437.h"
 #include "graphics/platform/dos_files.h"
-#include "section/calculator/calculator.h"
 #include "section/profile.h"
 
 namespace lomi::catalogue::cli {
