@@ -9,6 +9,7 @@
 #include "drawing/raster_fonts.h"
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screens.h"
 
 namespace lomi::drawing {
 

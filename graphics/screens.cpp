@@ -1,5 +1,4 @@
-// Starting the graphics mode and the layout it is described by.
-#include "graphics/layout.h"
+#include "graphics/screens.h"
 
 #include <array>
 #include <cmath>
@@ -19,11 +18,6 @@ constexpr std::array graphicsModes = {
 };
 
 }  // namespace
-
-GraphicsLayout& layout() {
-    static GraphicsLayout theLayout;
-    return theLayout;
-}
 
 bool startGraphicsMode() {
     auto& screen = platform::pc();

@@ -12,6 +12,8 @@
 #include "graphics/screen_services/colour_scheme.h"
 #include "graphics/screen_services/message_key.h"
 #include "graphics/screen_services/messages.h"
+#include "graphics/screens.h"
+#include "graphics/status_lines.h"
 #include "tests/support/temp_dir.h"
 
 namespace lomi::graphics {
