@@ -1,6 +1,8 @@
 // The layout of the graphics mode of the run, as every graphic screen reads it.
 #pragma once
 
+#include "graphics/platform/pc.h"
+
 namespace lomi::graphics {
 
 struct Rect {
@@ -13,10 +15,9 @@ struct GraphicsLayout {
     int textColumns = 0;
     int textRows = 0;
     int colours = 0;
-    int adapter = 0;  // the platform's adapter kind, as an integer
-    bool colourGraphicsAdapter = false;
     float xs = 0;  // nx / 640
     float ys = 0;  // ny / 480
+    platform::Adapter adapter = platform::Adapter::Vga;
     Rect panel;
     Rect list;
 };

@@ -38,8 +38,7 @@ bool startGraphicsMode() {
     l.textColumns = config.textColumns;
     l.textRows = config.textRows;
     l.colours = config.colours;
-    l.adapter = static_cast<int>(config.adapter);
-    l.colourGraphicsAdapter = config.adapter == platform::Adapter::Cga;
+    l.adapter = config.adapter;
     services::assignGraphicsRoles(services::colours(), config.colours, config.monitor == platform::Monitor::Mono);
     l.xs = static_cast<float>(l.nx * 0.0015625);
     l.ys = static_cast<float>(l.ny * 0.0020833333333333333);
