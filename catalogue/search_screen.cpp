@@ -21,6 +21,8 @@
 #include "graphics/screen_services/fatal.h"
 #include "graphics/screen_services/keys.h"
 #include "graphics/screen_services/units.h"
+#include "graphics/screens.h"
+#include "graphics/status_lines.h"
 #include "section/display_units.h"
 #include "section/families.h"
 

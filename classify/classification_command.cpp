@@ -10,6 +10,8 @@
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
 #include "graphics/screen_services/messages.h"
+#include "graphics/screens.h"
+#include "graphics/status_lines.h"
 
 namespace lomi::classify {
 

@@ -9,6 +9,7 @@
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
 #include "graphics/screen_services/messages.h"
+#include "graphics/screens.h"
 #include "graphics/stroke_font.h"
 
 namespace lomi::classify {

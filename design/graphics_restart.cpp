@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "graphics/layout.h"
 #include "graphics/screen_services/fatal.h"
+#include "graphics/screens.h"
 
 namespace lomi::design {
 

@@ -14,6 +14,8 @@
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
 #include "graphics/screen_services/keys.h"
+#include "graphics/screens.h"
+#include "graphics/status_lines.h"
 
 namespace lomi::design {
 

@@ -10,7 +10,6 @@
 #include "design/editor.h"
 #include "design/graphics_restart.h"
 #include "graphics/format.h"
-#include "graphics/layout.h"
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
 #include "graphics/screen_services/keys.h"

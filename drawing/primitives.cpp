@@ -6,6 +6,7 @@
 
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screens.h"
 
 namespace lomi::drawing {
 

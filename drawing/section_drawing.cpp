@@ -13,6 +13,7 @@
 #include "drawing/primitives.h"
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screens.h"
 #include "graphics/stroke_font.h"
 #include "section/families.h"
 

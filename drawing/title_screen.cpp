@@ -9,6 +9,7 @@
 #include "drawing/raster_fonts.h"
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screens.h"
 
 namespace lomi::drawing {
 
@@ -225,9 +226,10 @@ void showTitleScreen() {
     for (const Rect& t : tiles.upper) raisedTile(t, c.panel);
     for (const Rect& t : tiles.lower) raisedTile(t, c.logoText);
 
-    drawPicture(weldedSection, tiles.lower[1], layout.colourGraphicsAdapter);
+    const bool cga = layout.adapter == platform::Adapter::Cga;
+    drawPicture(weldedSection, tiles.lower[1], cga);
     centroid(tiles.lower[1]);
-    drawPicture(stiffenedGirder, tiles.lower[0], layout.colourGraphicsAdapter);
+    drawPicture(stiffenedGirder, tiles.lower[0], cga);
 
     const TitleFonts fonts = titleFonts(layout, tiles);
     const auto xs = [&](double v) { return static_cast<int>(v * layout.xs); };

@@ -1,5 +1,4 @@
-// Starting the graphics mode and the layout it is described by.
-#include "graphics/layout.h"
+#include "graphics/screens.h"
 
 #include <array>
 #include <cmath>
@@ -20,11 +19,6 @@ constexpr std::array graphicsModes = {
 
 }  // namespace
 
-GraphicsLayout& layout() {
-    static GraphicsLayout theLayout;
-    return theLayout;
-}
-
 bool startGraphicsMode() {
     auto& screen = platform::pc();
     bool granted = false;
@@ -44,8 +38,7 @@ bool startGraphicsMode() {
     l.textColumns = config.textColumns;
     l.textRows = config.textRows;
     l.colours = config.colours;
-    l.adapter = static_cast<int>(config.adapter);
-    l.colourGraphicsAdapter = config.adapter == platform::Adapter::Cga;
+    l.adapter = config.adapter;
     services::assignGraphicsRoles(services::colours(), config.colours, config.monitor == platform::Monitor::Mono);
     l.xs = static_cast<float>(l.nx * 0.0015625);
     l.ys = static_cast<float>(l.ny * 0.0020833333333333333);

@@ -1,5 +1,5 @@
-// Status lines at the bottom of the graphics screen and the key waits that
-// clear them.
+#include "graphics/status_lines.h"
+
 #include <algorithm>
 #include <array>
 #include <string>

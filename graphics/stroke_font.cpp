@@ -11,6 +11,7 @@
 
 #include "graphics/layout.h"
 #include "graphics/platform/pc.h"
+#include "graphics/screens.h"
 
 namespace lomi::graphics {
 namespace {

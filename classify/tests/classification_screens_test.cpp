@@ -19,6 +19,7 @@
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
 #include "graphics/screen_services/messages.h"
+#include "graphics/screens.h"
 #include "section/dimension_rules.h"
 #include "section/families.h"
 #include "tests/state/message_edit.h"

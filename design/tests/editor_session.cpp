@@ -11,6 +11,7 @@
 #include "graphics/platform/cp437.h"
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/messages.h"
+#include "graphics/screens.h"
 #include "section/dimension_rules.h"
 #include "tests/support/delivered_drive.h"
 

@@ -10,6 +10,7 @@
 #include "graphics/layout.h"
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screens.h"
 #include "tests/support/reference_image.h"
 #include "tests/support/temp_dir.h"
 

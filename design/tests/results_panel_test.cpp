@@ -12,6 +12,7 @@
 #include "design/tests/editor_session.h"
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/units.h"
+#include "graphics/screens.h"
 #include "section/dimension_rules.h"
 #include "section/families.h"
 #include "tests/support/temp_dir.h"

@@ -7,6 +7,7 @@
 #include "graphics/layout.h"
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screens.h"
 
 namespace lomi::drawing {
 namespace {

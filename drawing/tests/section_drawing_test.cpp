@@ -10,6 +10,7 @@
 #include "graphics/layout.h"
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screens.h"
 #include "section/families.h"
 #include "section/profile.h"
 #include "tests/support/reference_image.h"

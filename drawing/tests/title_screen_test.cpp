@@ -8,6 +8,7 @@
 #include "graphics/layout.h"
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screens.h"
 #include "tests/support/delivered_drive.h"
 
 namespace lomi::drawing {

@@ -217,29 +217,34 @@ void appendName(std::vector<std::uint8_t>& bytes, std::string_view name, int ord
     bytes.push_back(static_cast<std::uint8_t>(ordinal >> 8));
 }
 
-std::vector<std::uint8_t> writeFnt(const RasterFont& font) {
+// Where a font resource's parts lie, for its version: the header, the
+// character table (one entry more than characters), the face name, the bitmaps.
+struct FntLayout {
+    int version = 0x200;
+    std::size_t header = 0, tableEnd = 0, bitsStart = 0, total = 0;
+};
+
+FntLayout fntLayout(const RasterFont& font) {
     const int count = font.lastChar - font.firstChar + 1;
     std::size_t bitmapBytes = 0;
     for (const Glyph& g : font.glyphs) bitmapBytes += font.glyphBytes(g).size();
-    auto layout = [&](int version, std::size_t& tableEnd, std::size_t& bitsStart, std::size_t& total) {
-        const std::size_t header = version == 0x200 ? fnt::headerSize2 : fnt::headerSize3;
-        tableEnd = header + static_cast<std::size_t>(count + 1) * (version == 0x200 ? 4 : 6);
-        bitsStart = tableEnd + font.face.size() + 1;
-        total = bitsStart + bitmapBytes;
+    auto layout = [&](int version) {
+        FntLayout l;
+        l.version = version;
+        l.header = version == 0x200 ? fnt::headerSize2 : fnt::headerSize3;
+        l.tableEnd = l.header + static_cast<std::size_t>(count + 1) * (version == 0x200 ? 4 : 6);
+        l.bitsStart = l.tableEnd + font.face.size() + 1;
+        l.total = l.bitsStart + bitmapBytes;
+        return l;
     };
-    int version = font.version == 0x200 ? 0x200 : 0x300;
-    std::size_t tableEnd = 0, bitsStart = 0, total = 0;
-    layout(version, tableEnd, bitsStart, total);
-    if (version == 0x200 && total > 0xFFFF) {
-        version = 0x300;
-        layout(version, tableEnd, bitsStart, total);
-    }
-    const std::size_t header = version == 0x200 ? fnt::headerSize2 : fnt::headerSize3;
+    // Version 2 offsets are 16 bits: a larger font becomes version 3.
+    const FntLayout asked = layout(font.version == 0x200 ? 0x200 : 0x300);
+    return asked.version == 0x200 && asked.total > 0xFFFF ? layout(0x300) : asked;
+}
 
-    std::vector<std::uint8_t> bytes(total, 0);
-    ByteWriter out(bytes);
-    out.u16(fnt::version, static_cast<std::uint16_t>(version));
-    out.u32(fnt::size, static_cast<std::uint32_t>(total));
+void writeFntHeader(ByteWriter& out, const RasterFont& font, const FntLayout& l) {
+    out.u16(fnt::version, static_cast<std::uint16_t>(l.version));
+    out.u32(fnt::size, static_cast<std::uint32_t>(l.total));
     out.text(fnt::copyright, std::string_view(font.copyright).substr(0, fnt::copyrightSize - 1));
     out.u16(fnt::type, 0);
     out.u16(fnt::points, static_cast<std::uint16_t>(font.points));
@@ -264,25 +269,31 @@ std::vector<std::uint8_t> writeFnt(const RasterFont& font) {
     out.u8(fnt::breakChar, static_cast<std::uint8_t>(font.breakChar));
     out.u16(fnt::widthBytes, static_cast<std::uint16_t>(((font.maximumWidth + 15) / 16) * 2));
     out.u32(fnt::device, 0);
-    out.u32(fnt::face, static_cast<std::uint32_t>(tableEnd));
+    out.u32(fnt::face, static_cast<std::uint32_t>(l.tableEnd));
     out.u32(fnt::bitsPointer, 0);
-    out.u32(fnt::bitsOffset, static_cast<std::uint32_t>(bitsStart));
+    out.u32(fnt::bitsOffset, static_cast<std::uint32_t>(l.bitsStart));
     out.u8(fnt::reserved, 0);
-    if (version == 0x300) {
+    if (l.version == 0x300) {
         out.u32(fnt::flags, (font.variablePitch ? fnt::flagProportional : 0) | fnt::flagOneColour);
         out.u16(fnt::aSpace, 0);
         out.u16(fnt::bSpace, 0);
         out.u16(fnt::cSpace, 0);
         out.u32(fnt::colorPointer, 0);
     }
-    std::size_t bits = bitsStart;
-    const std::size_t entrySize = version == 0x200 ? 4 : 6;
+}
+
+// The character table, each entry a width and the offset of the glyph's
+// bitmap, and the bitmaps themselves.
+void writeGlyphs(ByteWriter& out, const RasterFont& font, const FntLayout& l) {
+    const int count = font.lastChar - font.firstChar + 1;
+    std::size_t bits = l.bitsStart;
+    const std::size_t entrySize = l.version == 0x200 ? 4 : 6;
     for (int i = 0; i <= count; ++i) {
         // The entry after the last character is the blank of the absolute space.
         const int width = i < count ? font.glyphs[static_cast<std::size_t>(i)].width : 0;
-        const std::size_t entry = header + static_cast<std::size_t>(i) * entrySize;
+        const std::size_t entry = l.header + static_cast<std::size_t>(i) * entrySize;
         out.u16(entry, static_cast<std::uint16_t>(width));
-        if (version == 0x200)
+        if (l.version == 0x200)
             out.u16(entry + 2, static_cast<std::uint16_t>(bits));
         else
             out.u32(entry + 2, static_cast<std::uint32_t>(bits));
@@ -292,18 +303,22 @@ std::vector<std::uint8_t> writeFnt(const RasterFont& font) {
             bits += glyph.size();
         }
     }
-    out.text(tableEnd, font.face);
+}
+
+std::vector<std::uint8_t> writeFnt(const RasterFont& font) {
+    const FntLayout l = fntLayout(font);
+    std::vector<std::uint8_t> bytes(l.total, 0);
+    ByteWriter out(bytes);
+    writeFntHeader(out, font, l);
+    writeGlyphs(out, font, l);
+    out.text(l.tableEnd, font.face);
     return bytes;
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> writeFonFile(const std::vector<RasterFont>& fonts, const std::string& moduleName) {
-    std::vector<std::vector<std::uint8_t>> resources;
-    for (const RasterFont& font : fonts) resources.push_back(writeFnt(font));
-
-    // The font directory: the count, then for each font its ordinal, the first
-    // part of its header, an empty device name and the face name.
+// The font directory: the count, then for each font its ordinal, the first
+// part of its header, an empty device name and the face name.
+std::vector<std::uint8_t> fontDirectory(const std::vector<RasterFont>& fonts,
+                                        const std::vector<std::vector<std::uint8_t>>& resources) {
     std::vector<std::uint8_t> directory = {static_cast<std::uint8_t>(fonts.size()),
                                            static_cast<std::uint8_t>(fonts.size() >> 8)};
     for (std::size_t i = 0; i < fonts.size(); ++i) {
@@ -316,37 +331,61 @@ std::vector<std::uint8_t> writeFonFile(const std::vector<RasterFont>& fonts, con
         appendText(directory, fonts[i].face);
         directory.push_back(0);
     }
+    return directory;
+}
 
-    // Headers and tables first, then the resources, each aligned.
-    std::vector<std::uint8_t> bytes(neHeaderSize, 0);
+// Where the module's headers and tables lie in the file.
+struct ModuleTables {
+    std::size_t ne = 0, resourceTable = 0, residentNames = 0, moduleReferences = 0, entryTable = 0,
+                nonResidentNames = 0, nonResidentSize = 0;
+};
+
+// The MZ stub, room for the NE header and the resource table (filled in once
+// the resources are placed), then the name and entry tables.
+ModuleTables appendModuleTables(std::vector<std::uint8_t>& bytes, const std::vector<RasterFont>& fonts,
+                                const std::string& moduleName) {
+    ModuleTables t;
+    bytes.assign(neHeaderSize, 0);
     bytes[0] = 'M', bytes[1] = 'Z';
-    const std::size_t ne = bytes.size();
-    bytes.resize(ne + neHeaderSize, 0);
+    t.ne = bytes.size();
+    bytes.resize(t.ne + neHeaderSize, 0);
 
-    const std::size_t resourceTable = bytes.size();
+    t.resourceTable = bytes.size();
     const std::size_t resourceTableSize = 2 + 2 * typeInfoSize + (1 + fonts.size()) * nameInfoSize + 2;
-    bytes.resize(resourceTable + resourceTableSize, 0);
-    const std::size_t residentNames = bytes.size();
+    bytes.resize(t.resourceTable + resourceTableSize, 0);
+    t.residentNames = bytes.size();
     appendName(bytes, moduleName, 0);
     bytes.push_back(0);
-    const std::size_t moduleReferences = bytes.size();
-    const std::size_t entryTable = bytes.size();
+    t.moduleReferences = bytes.size();
+    t.entryTable = bytes.size();
     bytes.push_back(0), bytes.push_back(0);
-    const std::size_t nonResidentNames = bytes.size();
+    t.nonResidentNames = bytes.size();
     appendName(bytes, "FONTRES 100,96,96 : " + (fonts.empty() ? moduleName : fonts.front().face), 0);
     bytes.push_back(0);
-    const std::size_t nonResidentSize = bytes.size() - nonResidentNames;
+    t.nonResidentSize = bytes.size() - t.nonResidentNames;
+    return t;
+}
 
-    // The smallest alignment at which every offset and length fits 16 bits.
-    std::size_t largest = bytes.size() + directory.size();
+// The smallest alignment at which every offset and length fits 16 bits.
+int alignmentShift(std::size_t tablesSize, const std::vector<std::uint8_t>& directory,
+                   const std::vector<std::vector<std::uint8_t>>& resources) {
+    std::size_t largest = tablesSize + directory.size();
     for (const auto& r : resources) largest += r.size();
     int shift = 4;
     while ((largest >> shift) + resources.size() + 2 > 0xFFFF) ++shift;
-    const std::size_t alignment = std::size_t{1} << shift;
+    return shift;
+}
 
-    struct Placed {
-        std::size_t offset, length;
-    };
+// A resource's offset and length in units of the alignment.
+struct Placed {
+    std::size_t offset, length;
+};
+
+// Appends the directory and the fonts, each aligned, in that order.
+std::vector<Placed> placeResources(std::vector<std::uint8_t>& bytes, int shift,
+                                   const std::vector<std::uint8_t>& directory,
+                                   const std::vector<std::vector<std::uint8_t>>& resources) {
+    const std::size_t alignment = std::size_t{1} << shift;
     std::vector<Placed> placed;
     auto place = [&](const std::vector<std::uint8_t>& resource) {
         pad(bytes, alignment);
@@ -357,27 +396,33 @@ std::vector<std::uint8_t> writeFonFile(const std::vector<RasterFont>& fonts, con
     };
     place(directory);
     for (const auto& r : resources) place(r);
+    return placed;
+}
 
-    ByteWriter out(bytes);
+void writeNeHeader(ByteWriter& out, const ModuleTables& t, int shift) {
+    const std::size_t ne = t.ne;
     out.u32(mzHeaderOffset, static_cast<std::uint32_t>(ne));
     out.text(ne, "NE");
     out.u8(ne + 0x02, 5);  // linker version
     out.u8(ne + 0x03, 10);
-    out.u16(ne + 0x04, static_cast<std::uint16_t>(entryTable - ne));
+    out.u16(ne + 0x04, static_cast<std::uint16_t>(t.entryTable - ne));
     out.u16(ne + 0x06, 2);
     out.u16(ne + 0x0C, 0x8300);  // a library without code or data
-    out.u16(ne + 0x20, static_cast<std::uint16_t>(nonResidentSize));
-    out.u16(ne + 0x22, static_cast<std::uint16_t>(resourceTable - ne));  // no segments
-    out.u16(ne + neResourceTableOffset, static_cast<std::uint16_t>(resourceTable - ne));
-    out.u16(ne + 0x26, static_cast<std::uint16_t>(residentNames - ne));
-    out.u16(ne + 0x28, static_cast<std::uint16_t>(moduleReferences - ne));
-    out.u16(ne + 0x2A, static_cast<std::uint16_t>(moduleReferences - ne));
-    out.u32(ne + 0x2C, static_cast<std::uint32_t>(nonResidentNames));
+    out.u16(ne + 0x20, static_cast<std::uint16_t>(t.nonResidentSize));
+    out.u16(ne + 0x22, static_cast<std::uint16_t>(t.resourceTable - ne));  // no segments
+    out.u16(ne + neResourceTableOffset, static_cast<std::uint16_t>(t.resourceTable - ne));
+    out.u16(ne + 0x26, static_cast<std::uint16_t>(t.residentNames - ne));
+    out.u16(ne + 0x28, static_cast<std::uint16_t>(t.moduleReferences - ne));
+    out.u16(ne + 0x2A, static_cast<std::uint16_t>(t.moduleReferences - ne));
+    out.u32(ne + 0x2C, static_cast<std::uint32_t>(t.nonResidentNames));
     out.u16(ne + 0x32, static_cast<std::uint16_t>(shift));
     out.u8(ne + 0x36, 2);        // Windows
     out.u16(ne + 0x3E, 0x0300);  // Windows 3.0
+}
 
-    std::size_t at = resourceTable;
+// The alignment shift, a type record for the directory and one for the fonts,
+// each with the entries of its resources, and the end mark.
+void writeResourceTable(ByteWriter& out, std::size_t at, int shift, const std::vector<Placed>& placed) {
     out.u16(at, static_cast<std::uint16_t>(shift));
     at += 2;
     auto typeRecord = [&](int type, std::size_t first, std::size_t count) {
@@ -393,8 +438,26 @@ std::vector<std::uint8_t> writeFonFile(const std::vector<RasterFont>& fonts, con
         }
     };
     typeRecord(typeFontDirectory, 0, 1);
-    typeRecord(typeFont, 1, resources.size());
+    typeRecord(typeFont, 1, placed.size() - 1);
     out.u16(at, 0);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> writeFonFile(const std::vector<RasterFont>& fonts, const std::string& moduleName) {
+    std::vector<std::vector<std::uint8_t>> resources;
+    for (const RasterFont& font : fonts) resources.push_back(writeFnt(font));
+    const std::vector<std::uint8_t> directory = fontDirectory(fonts, resources);
+
+    // Headers and tables first, then the resources, each aligned.
+    std::vector<std::uint8_t> bytes;
+    const ModuleTables tables = appendModuleTables(bytes, fonts, moduleName);
+    const int shift = alignmentShift(bytes.size(), directory, resources);
+    const std::vector<Placed> placed = placeResources(bytes, shift, directory, resources);
+
+    ByteWriter out(bytes);
+    writeNeHeader(out, tables, shift);
+    writeResourceTable(out, tables.resourceTable, shift, placed);
     return bytes;
 }
 

@@ -168,6 +168,104 @@ bool textKeys(const Token& token, std::vector<Key>& keys, std::string& error) {
     return true;
 }
 
+// A named key or "key:C,S".
+bool wordKey(const Token& token, Key& key, std::string& error) {
+    for (const NamedKey& named : namedKeys) {
+        if (named.name == token.text) {
+            key = named.key;
+            return true;
+        }
+    }
+    if (token.text.rfind("key:", 0) != 0) {
+        error = lineError(token.line, "unknown token \"" + token.text + "\"");
+        return false;
+    }
+    if (!parseRawKey(token.text, key)) {
+        error = lineError(token.line, "bad key \"" + token.text + "\" (key:C,S with C and S from 0 to 255)");
+        return false;
+    }
+    return true;
+}
+
+// Turns tokens into steps: each key outside a group is a step of its own,
+// the keys of a group "{ ... }" one step together.
+class StepBuilder {
+public:
+    StepBuilder(std::vector<ScriptStep>& steps, std::string& error) : steps_(steps), error_(error) {}
+
+    // Takes the token at t, and the file name after "shot" or "text" (t then
+    // names it).
+    bool take(const std::vector<Token>& tokens, std::size_t& t) {
+        const Token& token = tokens[t];
+        switch (token.kind) {
+            case Token::Kind::Open: return openGroup(token);
+            case Token::Kind::Close: return closeGroup(token);
+            case Token::Kind::Text: {
+                std::vector<Key> keys;
+                if (!textKeys(token, keys, error_)) return false;
+                addKeys(keys);
+                return true;
+            }
+            case Token::Kind::Word: break;
+        }
+        if (token.text == "shot" || token.text == "text") return fileStep(tokens, t);
+        Key key;
+        if (!wordKey(token, key, error_)) return false;
+        addKeys({key});
+        return true;
+    }
+
+    // False when a group is still open at the end of the script.
+    bool finish() { return !inGroup_ || fail(groupLine_, "\"{\" without \"}\""); }
+
+private:
+    bool fail(int line, const std::string& what) {
+        error_ = lineError(line, what);
+        return false;
+    }
+
+    void addKeys(const std::vector<Key>& keys) {
+        if (inGroup_) {
+            group_.keys.insert(group_.keys.end(), keys.begin(), keys.end());
+            return;
+        }
+        for (const Key& key : keys) steps_.push_back({ScriptStep::Kind::Keys, {key}, {}});
+    }
+
+    bool openGroup(const Token& token) {
+        if (inGroup_) return fail(token.line, "\"{\" inside a group");
+        inGroup_ = true;
+        groupLine_ = token.line;
+        group_ = {};
+        return true;
+    }
+
+    bool closeGroup(const Token& token) {
+        if (!inGroup_) return fail(token.line, "\"}\" without \"{\"");
+        inGroup_ = false;
+        if (!group_.keys.empty()) steps_.push_back(group_);
+        return true;
+    }
+
+    // "shot FILE" or "text FILE".
+    bool fileStep(const std::vector<Token>& tokens, std::size_t& t) {
+        const Token& token = tokens[t];
+        if (inGroup_) return fail(token.line, "\"" + token.text + "\" inside a group");
+        if (t + 1 >= tokens.size() || tokens[t + 1].kind == Token::Kind::Open ||
+            tokens[t + 1].kind == Token::Kind::Close || tokens[t + 1].text.empty())
+            return fail(token.line, "\"" + token.text + "\" needs a file name");
+        const auto kind = token.text == "shot" ? ScriptStep::Kind::Shot : ScriptStep::Kind::Text;
+        steps_.push_back({kind, {}, tokens[++t].text});
+        return true;
+    }
+
+    std::vector<ScriptStep>& steps_;
+    std::string& error_;
+    bool inGroup_ = false;
+    int groupLine_ = 0;
+    ScriptStep group_;
+};
+
 }  // namespace
 
 Key keyForCharacter(int character) {
@@ -184,85 +282,10 @@ bool parseKeyScript(std::string_view script, std::vector<ScriptStep>& steps, std
     std::vector<Token> tokens;
     if (!tokenise(script, tokens, error)) return false;
     steps.clear();
-    bool inGroup = false;
-    int groupLine = 0;
-    ScriptStep group;
-    auto addKeys = [&](const std::vector<Key>& keys) {
-        if (inGroup) {
-            group.keys.insert(group.keys.end(), keys.begin(), keys.end());
-            return;
-        }
-        for (const Key& key : keys) steps.push_back({ScriptStep::Kind::Keys, {key}, {}});
-    };
-    for (std::size_t t = 0; t < tokens.size(); ++t) {
-        const Token& token = tokens[t];
-        switch (token.kind) {
-            case Token::Kind::Open:
-                if (inGroup) {
-                    error = lineError(token.line, "\"{\" inside a group");
-                    return false;
-                }
-                inGroup = true;
-                groupLine = token.line;
-                group = {};
-                continue;
-            case Token::Kind::Close:
-                if (!inGroup) {
-                    error = lineError(token.line, "\"}\" without \"{\"");
-                    return false;
-                }
-                inGroup = false;
-                if (!group.keys.empty()) steps.push_back(group);
-                continue;
-            case Token::Kind::Text: {
-                std::vector<Key> keys;
-                if (!textKeys(token, keys, error)) return false;
-                addKeys(keys);
-                continue;
-            }
-            case Token::Kind::Word: break;
-        }
-        if (token.text == "shot" || token.text == "text") {
-            if (inGroup) {
-                error = lineError(token.line, "\"" + token.text + "\" inside a group");
-                return false;
-            }
-            if (t + 1 >= tokens.size() || tokens[t + 1].kind == Token::Kind::Open ||
-                tokens[t + 1].kind == Token::Kind::Close || tokens[t + 1].text.empty()) {
-                error = lineError(token.line, "\"" + token.text + "\" needs a file name");
-                return false;
-            }
-            const auto kind = token.text == "shot" ? ScriptStep::Kind::Shot : ScriptStep::Kind::Text;
-            steps.push_back({kind, {}, tokens[++t].text});
-            continue;
-        }
-        Key key;
-        bool known = false;
-        for (const NamedKey& named : namedKeys) {
-            if (named.name == token.text) {
-                key = named.key;
-                known = true;
-                break;
-            }
-        }
-        if (!known && token.text.rfind("key:", 0) == 0) {
-            if (!parseRawKey(token.text, key)) {
-                error = lineError(token.line, "bad key \"" + token.text + "\" (key:C,S with C and S from 0 to 255)");
-                return false;
-            }
-            known = true;
-        }
-        if (!known) {
-            error = lineError(token.line, "unknown token \"" + token.text + "\"");
-            return false;
-        }
-        addKeys({key});
-    }
-    if (inGroup) {
-        error = lineError(groupLine, "\"{\" without \"}\"");
-        return false;
-    }
-    return true;
+    StepBuilder builder(steps, error);
+    for (std::size_t t = 0; t < tokens.size(); ++t)
+        if (!builder.take(tokens, t)) return false;
+    return builder.finish();
 }
 
 }  // namespace lomi::platform

@@ -6,54 +6,22 @@
 #include <ctime>
 
 #include "graphics/platform/backend.h"
-#include "graphics/platform/cell_font.h"
-#include "graphics/platform/cp437.h"
 #include "graphics/platform/dos_files.h"
 #include "graphics/platform/png_file.h"
 #include "graphics/platform/printer.h"
 #include "graphics/platform/raster.h"
 #include "graphics/platform/raster_fonts.h"
+#include "graphics/platform/text_grid.h"
 #include "graphics/platform/video_modes.h"
 
 namespace lomi::platform {
 
 namespace {
 
-constexpr int blinkBit = 0x80;
 // Larger images are refused: the header holds 16-bit sizes and nothing on a
 // 720-pixel screen needs more.
 constexpr int largestImageSide = 4096;
 constexpr std::size_t imageHeaderSize = 4;
-
-struct Cell {
-    std::uint8_t character = ' ';
-    std::uint8_t attribute = 0x07;
-};
-
-struct CellLook {
-    std::uint8_t fg = 0, bg = 0;
-    bool underline = false;
-};
-
-// Paints one character cell of `cellWide` x `height` pixels with its top
-// left pixel at (x0, y0): glyph pixels in fg, the rest in bg, the last line
-// all fg when underlined. Glyphs are 8 wide; in a wider cell the ninth column
-// repeats the eighth for the line-drawing characters 0xC0-0xDF, so that
-// frames join, and is blank otherwise. The cell starts inside the surface;
-// what runs past its right or bottom edge is left out.
-void paintGlyph(raster::Surface& surface, int x0, int y0, int cellWide, int height, std::uint8_t character,
-                std::uint8_t fg, std::uint8_t bg, bool underline) {
-    const std::uint8_t* glyph = cellfont::glyphRows(height, character);
-    const int width = std::min(cellWide, surface.width - x0);
-    if (x0 < 0 || y0 < 0 || width <= 0) return;
-    const bool joins = character >= 0xC0 && character <= 0xDF;
-    for (int y = 0; y < height && y0 + y < surface.height; ++y) {
-        std::uint8_t* out = &surface.at(x0, y0 + y);
-        unsigned bits = underline && y == height - 1 ? 0x1FFu : glyph[y] << 1u;
-        if (joins) bits |= bits >> 1 & 1u;
-        for (int x = 0; x < width; ++x) out[x] = bits & (0x100u >> x) ? fg : bg;
-    }
-}
 
 }  // namespace
 
@@ -66,17 +34,8 @@ struct Pc::State {
     const ModeGeometry* geometry = nullptr;
     int colours = 16;
     std::array<std::uint32_t, 16> palette{};
-    raster::Surface frame;   // graphics modes only
-    std::vector<Cell> grid;  // textColumns * geometry->textRows
-
-    // Text window and position, 1-based; the column may be one past the
-    // window's right edge when wrapping is off.
-    int top = 1, left = 1, bottom = 25, right = textColumns;
-    int row = 1, column = 1;
-    int textColour = 7;
-    long background = 0;
-    bool wrap = true;
-    int cursorShape = cursor::underline;
+    raster::Surface frame;  // graphics modes only
+    TextGrid text;
 
     int drawColour = 15;
     int penX = 0, penY = 0;
@@ -91,19 +50,7 @@ struct Pc::State {
     explicit State(const PcSettings& s) : settings(s), drive(s.driveRoot) {}
 
     bool graphics() const { return geometry->graphics; }
-    int rows() const { return geometry->textRows; }
-    int windowWidth() const { return right - left + 1; }
-    int windowHeight() const { return bottom - top + 1; }
-    Cell& cell(int screenRow, int screenColumn) {
-        return grid[static_cast<std::size_t>((screenRow - 1) * textColumns + screenColumn - 1)];
-    }
-    const Cell& cell(int screenRow, int screenColumn) const {
-        return grid[static_cast<std::size_t>((screenRow - 1) * textColumns + screenColumn - 1)];
-    }
     std::uint8_t mask(long colour) const { return static_cast<std::uint8_t>(colour & (colours - 1)); }
-    std::uint8_t attribute() const {
-        return static_cast<std::uint8_t>((textColour & 15) | (background & 7) << 4 | (textColour & 16 ? blinkBit : 0));
-    }
 
     void enterMode(const ModeGeometry& mode) {
         geometry = &mode;
@@ -115,104 +62,11 @@ struct Pc::State {
             frame.height = mode.height;
             frame.pixels.assign(static_cast<std::size_t>(mode.width) * mode.height, 0);
         }
-        grid.assign(static_cast<std::size_t>(textColumns * mode.textRows), Cell{});
-        top = 1, left = 1, bottom = mode.textRows, right = textColumns;
-        row = 1, column = 1;
-        textColour = mode.graphics ? colours - 1 : 7;
-        background = 0;
-        wrap = true;
-        cursorShape = cursor::underline;
+        text.reset(mode.textRows, mode.graphics ? colours - 1 : 7,
+                   {mode.graphics ? &frame : nullptr, mode.cellWidth, mode.cellHeight, colours});
         drawColour = colours - 1;
         penX = penY = 0;
         ++generation;
-    }
-
-    void paintCell(int screenRow, int screenColumn) {
-        if (!graphics()) return;
-        const Cell& c = cell(screenRow, screenColumn);
-        const int height = geometry->cellHeight, width = geometry->cellWidth;
-        paintGlyph(frame, (screenColumn - 1) * width, (screenRow - 1) * height, width, height, c.character,
-                   mask(c.attribute & 15), mask(background), false);
-    }
-
-    void putCell(int screenRow, int screenColumn, std::uint8_t character) {
-        cell(screenRow, screenColumn) = {character, attribute()};
-        paintCell(screenRow, screenColumn);
-    }
-
-    void clearCells(int fromRow, int fromColumn, int toRow, int toColumn) {
-        const Cell blank{' ', static_cast<std::uint8_t>(attribute() & ~blinkBit)};
-        for (int r = fromRow; r <= toRow; ++r)
-            for (int c = fromColumn; c <= toColumn; ++c) cell(r, c) = blank;
-        if (graphics()) {
-            const int height = geometry->cellHeight, width = geometry->cellWidth;
-            const int x2 = toColumn * width - 1;
-            raster::rectangle(frame, true, (fromColumn - 1) * width, (fromRow - 1) * height, x2, toRow * height - 1,
-                              mask(background));
-        }
-    }
-
-    // Moves the window's rows up by one and blanks its last row.
-    void scrollWindow() {
-        for (int r = top; r < bottom; ++r)
-            for (int c = left; c <= right; ++c) cell(r, c) = cell(r + 1, c);
-        if (graphics()) {
-            const int height = geometry->cellHeight, width = geometry->cellWidth;
-            const int x1 = (left - 1) * width, x2 = std::min(right * width, frame.width);
-            // The last row may be cut by the screen's edge: nothing is read below it.
-            const int yEnd = std::min((bottom - 1) * height, frame.height - height);
-            for (int y = (top - 1) * height; y < yEnd; ++y)
-                for (int x = x1; x < x2; ++x) frame.at(x, y) = frame.at(x, y + height);
-        }
-        clearCells(bottom, left, bottom, right);
-    }
-
-    void newLine() {
-        column = 1;
-        if (++row > windowHeight()) {
-            scrollWindow();
-            row = windowHeight();
-        }
-    }
-
-    void write(std::string_view text, bool lineFeeds) {
-        for (char byte : text) {
-            if (lineFeeds && byte == '\n') {
-                newLine();
-                continue;
-            }
-            if (column > windowWidth()) {
-                if (!wrap) continue;
-                newLine();
-            }
-            putCell(top + row - 1, left + column - 1, static_cast<std::uint8_t>(byte));
-            if (++column > windowWidth() && wrap) newLine();
-        }
-        ++generation;
-    }
-
-    // Colour indices of a text-mode cell, as the display shows them.
-    CellLook cellLook(const Cell& c, bool blinkVisible) const {
-        const int a = c.attribute;
-        int fg = 0, bg = 0;
-        bool underline = false;
-        if (geometry->mode == mode::monoText) {
-            // Monochrome attributes: only background 7 with foreground 0 is
-            // reverse video; foreground and background 0 is blank; otherwise
-            // light text on black, underlined for foreground 1.
-            bg = 0;
-            if ((a & 0x77) == 0x70)
-                fg = 0, bg = 7;
-            else if ((a & 0x77) == 0)
-                fg = 0;
-            else
-                fg = a & 8 ? 15 : 7, underline = (a & 7) == 1;
-        } else {
-            fg = a & 15;
-            bg = a >> 4 & 7;
-        }
-        if ((a & blinkBit) && !blinkVisible) fg = bg, underline = false;
-        return {static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg), underline};
     }
 };
 
@@ -244,7 +98,7 @@ VideoConfig Pc::videoConfig() const {
     config.pixelWidth = s.graphics() ? s.geometry->width : 0;
     config.pixelHeight = s.graphics() ? s.geometry->height : 0;
     config.textColumns = textColumns;
-    config.textRows = s.rows();
+    config.textRows = s.text.rows();
     config.colours = s.colours;
     config.mode = s.geometry->mode;
     config.adapter = adapterOf(s.settings.hardware);
@@ -255,62 +109,44 @@ VideoConfig Pc::videoConfig() const {
 // --- Text output -------------------------------------------------------------
 
 void Pc::setTextWindow(int top, int left, int bottom, int right) {
-    State& s = *state_;
-    top = std::clamp(top, 1, s.rows()), bottom = std::clamp(bottom, 1, s.rows());
-    left = std::clamp(left, 1, textColumns), right = std::clamp(right, 1, textColumns);
-    if (top > bottom) std::swap(top, bottom);
-    if (left > right) std::swap(left, right);
-    s.top = top, s.left = left, s.bottom = bottom, s.right = right;
-    s.row = 1, s.column = 1;
-    ++s.generation;
+    state_->text.setWindow(top, left, bottom, right);
+    ++state_->generation;
 }
 
 void Pc::setTextPosition(int row, int column) {
-    State& s = *state_;
-    s.row = std::clamp(row, 1, s.windowHeight());
-    s.column = std::clamp(column, 1, s.windowWidth());
-    ++s.generation;
+    state_->text.setPosition(row, column);
+    ++state_->generation;
 }
 
-TextPosition Pc::textPosition() const { return {state_->row, std::min(state_->column, state_->windowWidth())}; }
+TextPosition Pc::textPosition() const { return state_->text.position(); }
 
-int Pc::setTextColour(int colour) {
-    const int previous = state_->textColour;
-    state_->textColour = colour & 31;
-    return previous;
-}
+int Pc::setTextColour(int colour) { return state_->text.setColour(colour); }
 
-long Pc::setBackgroundColour(long colour) {
-    const long previous = state_->background;
-    state_->background = colour;
-    return previous;
-}
+long Pc::setBackgroundColour(long colour) { return state_->text.setBackground(colour); }
 
 void Pc::clearScreen(Clear what) {
     State& s = *state_;
-    if (what == Clear::Screen)
-        s.clearCells(1, 1, s.rows(), textColumns);
-    else
-        s.clearCells(s.top, s.left, s.bottom, s.right);
+    s.text.clear(what);
     if (what == Clear::Screen && s.graphics())
-        std::fill(s.frame.pixels.begin(), s.frame.pixels.end(), s.mask(s.background));
-    s.row = 1, s.column = 1;
+        std::fill(s.frame.pixels.begin(), s.frame.pixels.end(), s.mask(s.text.background()));
     ++s.generation;
 }
 
-void Pc::outText(std::string_view cp437) { state_->write(cp437, true); }
-
-void Pc::outChars(std::string_view cp437, int count) {
-    state_->write(cp437.substr(0, static_cast<std::size_t>(std::max(count, 0))), false);
+void Pc::outText(std::string_view cp437) {
+    state_->text.write(cp437, true);
+    ++state_->generation;
 }
 
-void Pc::setWrap(bool on) { state_->wrap = on; }
+void Pc::outChars(std::string_view cp437, int count) {
+    state_->text.write(cp437.substr(0, static_cast<std::size_t>(std::max(count, 0))), false);
+    ++state_->generation;
+}
+
+void Pc::setWrap(bool on) { state_->text.setWrap(on); }
 
 int Pc::setCursorShape(int shape) {
-    const int previous = state_->cursorShape;
-    state_->cursorShape = shape;
     ++state_->generation;
-    return previous;
+    return state_->text.setCursorShape(shape);
 }
 
 // --- Graphics ----------------------------------------------------------------
@@ -575,23 +411,7 @@ Frame Pc::renderScreen(bool blinkVisible, bool cursorVisible) const {
     if (s.graphics()) return {s.frame.width, s.frame.height, s.frame.pixels};
     raster::Surface screen{textScreenWidth, textScreenHeight, {}};
     screen.pixels.assign(static_cast<std::size_t>(screen.width) * screen.height, 0);
-    constexpr int height = 16;
-    for (int r = 1; r <= s.rows(); ++r) {
-        for (int c = 1; c <= textColumns; ++c) {
-            const CellLook look = s.cellLook(s.cell(r, c), blinkVisible);
-            paintGlyph(screen, (c - 1) * cellWidth, (r - 1) * height, cellWidth, height, s.cell(r, c).character,
-                       look.fg, look.bg, look.underline);
-        }
-    }
-    if (cursorVisible && !(s.cursorShape & cursor::hidden)) {
-        // Cursor scan lines are given for an 8-line cell, as the BIOS takes them.
-        const int first = std::min((s.cursorShape >> 8 & 0x1F) * 2, height - 1);
-        const int last = std::min((s.cursorShape & 0x1F) * 2 + 1, height - 1);
-        const int r = s.top + s.row - 1, c = s.left + std::min(s.column, s.windowWidth()) - 1;
-        const std::uint8_t fg = s.cellLook(s.cell(r, c), true).fg;
-        const int x0 = (c - 1) * cellWidth, y0 = (r - 1) * height;
-        if (first <= last) raster::rectangle(screen, true, x0, y0 + first, x0 + cellWidth - 1, y0 + last, fg);
-    }
+    s.text.render(screen, s.geometry->mode == mode::monoText, blinkVisible, cursorVisible);
     return {screen.width, screen.height, std::move(screen.pixels)};
 }
 
@@ -599,17 +419,7 @@ std::array<std::uint32_t, 16> Pc::palette() const { return state_->palette; }
 
 std::uint64_t Pc::screenGeneration() const { return state_->generation; }
 
-std::string Pc::textDump() const {
-    const State& s = *state_;
-    std::string text;
-    for (int r = 1; r <= s.rows(); ++r) {
-        int end = textColumns;
-        while (end > 0 && (s.cell(r, end).character == ' ' || s.cell(r, end).character == 0)) --end;
-        for (int c = 1; c <= end; ++c) appendGlyphAsUtf8(text, s.cell(r, c).character);
-        text += '\n';
-    }
-    return text;
-}
+std::string Pc::textDump() const { return state_->text.dump(); }
 
 bool Pc::savePng(const std::filesystem::path& file) const {
     const Frame frame = renderScreen(true, false);

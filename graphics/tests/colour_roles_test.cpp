@@ -12,6 +12,7 @@
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
 #include "graphics/screen_services/text_screen.h"
+#include "graphics/screens.h"
 
 namespace lomi::graphics {
 namespace {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "graphics/input_line.h"
-#include "graphics/layout.h"
 #include "graphics/tests/stroke_test_support.h"
 #include "tests/support/reference_image.h"
 #include "tests/support/temp_dir.h"

@@ -12,6 +12,8 @@
 #include "graphics/screen_services/colour_scheme.h"
 #include "graphics/screen_services/message_key.h"
 #include "graphics/screen_services/messages.h"
+#include "graphics/screens.h"
+#include "graphics/status_lines.h"
 #include "tests/support/temp_dir.h"
 
 namespace lomi::graphics {
@@ -45,8 +47,7 @@ TEST_P(StartGraphicsMode, DescribesTheBestModeGranted) {
     EXPECT_EQ(l.colours, c.colours);
     EXPECT_EQ(l.textColumns, config.textColumns);
     EXPECT_EQ(l.textRows, config.textRows);
-    EXPECT_EQ(l.adapter, static_cast<int>(config.adapter));
-    EXPECT_EQ(l.colourGraphicsAdapter, config.adapter == platform::Adapter::Cga);
+    EXPECT_EQ(l.adapter, config.adapter);
     EXPECT_FLOAT_EQ(l.xs, c.xs);
     EXPECT_FLOAT_EQ(l.ys, c.ys);
     EXPECT_EQ(services::colours().sectionFill, c.sectionFill);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/layout.h"
+#include "graphics/screens.h"
 
 namespace lomi::graphics::test {
 
