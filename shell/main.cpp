@@ -1,4 +1,6 @@
 // lomi: design of welded steel sections.
+#include <iostream>
+
 #include "catalogue/criteria_editor.h"
 #include "catalogue/search_screen.h"
 #include "catalogue/store_command.h"
@@ -11,11 +13,13 @@
 #include "graphics/screens.h"
 #include "output/dxf_command.h"
 #include "output/listing_command.h"
+#include "shell/command_line.h"
 #include "shell/menus.h"
 #include "shell/text_shell.h"
 
-int main() {
+int main(int argc, char** argv) {
     using namespace lomi;
+    if (const auto answered = shell::answerCommandLine({argv + 1, argv + argc}, std::cout, std::cerr)) return *answered;
     platform::useWindowBackend();
     platform::pc().restoreStartMode();
 

@@ -6,8 +6,9 @@
 //                 4 MiB, unused in the window (default:
 //                 none, so the first wait for a key ends the run with status 4)
 //   LOMI_DRIVE    host directory standing for the drive root (default
-//                 $XDG_DATA_HOME/lomi, else ~/.local/share/lomi); when set, it
-//                 must be an existing directory
+//                 $XDG_DATA_HOME/lomi, else ~/.local/share/lomi, made from the
+//                 delivered data on the first run); when set, it must be an
+//                 existing directory
 //   LOMI_ADAPTER  vga (default), ega, ega64, egamono, cga, hercules, mcga,
 //                 vgamono, mda
 //   LOMI_LPT1..3  "file:PATH" or "|COMMAND"; unset leaves the port unconnected
@@ -25,6 +26,7 @@
 
 #include "graphics/platform/backend.h"
 #include "graphics/platform/dos_files.h"
+#include "graphics/platform/drive_setup.h"
 #include "graphics/platform/headless_backend.h"
 #include "graphics/platform/key_script.h"
 #include "graphics/platform/pc.h"
@@ -160,8 +162,16 @@ bool driveRootFromSettings(std::filesystem::path& root, std::string& error) {
         root = std::filesystem::path(data) / "lomi";
     else if (!home.empty())
         root = std::filesystem::path(home) / ".local" / "share" / "lomi";
-    else
+    else {
         root = ".";
+        return true;
+    }
+    // The first run of an installation makes its default drive.
+    if (const auto delivered = deliveredDataFolder(programFolder())) {
+        bool made = false;
+        if (!setUpDrive(root, *delivered, made, error)) return false;
+        if (made) std::fprintf(stderr, "lomi: made the data drive %s from %s\n", root.c_str(), delivered->c_str());
+    }
     return true;
 }
 

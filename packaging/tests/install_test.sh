@@ -1,0 +1,75 @@
+#!/bin/sh
+# Installs the build into a scratch prefix and packs it as a .deb, both
+# outside the checkout, and checks that the installed commands work from
+# there: a section computed, the first run of the program making its drive
+# from the installed data, and the package's files and dependencies.
+#   install_test.sh BUILD_DIR
+set -eu
+build=$1
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/lomi-install-test.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+prefix=$scratch/prefix
+cmake --install "$build" --prefix "$prefix" > "$scratch/install.log" || fail "cmake --install"
+for command in lomi lomi-section lomi-catalogue; do
+    [ -x "$prefix/bin/$command" ] || fail "no $prefix/bin/$command"
+done
+for file in varno.msg varno.fnt p2.shp p3.shp p4.shp name.ndx fonts/helv1.fon fonts/notice.txt; do
+    [ -f "$prefix/share/lomi/$file" ] || fail "no share/lomi/$file"
+done
+[ -f "$prefix/share/applications/lomi.desktop" ] || fail "no desktop entry"
+[ -f "$prefix/share/icons/hicolor/scalable/apps/lomi.svg" ] || fail "no icon"
+
+# A computation from the installed calculator.
+"$prefix/bin/lomi-section" 4 B=150 F=15 C=180 S=10 H=100 T=10 > "$scratch/section.json" || fail "lomi-section"
+grep -q '"properties"' "$scratch/section.json" || fail "lomi-section printed no properties"
+
+# The first run makes the default drive from the installed data and says so.
+home=$scratch/home
+mkdir -p "$home"
+printf 'Space Up Enter\n' > "$scratch/leave.keys"
+(cd "$scratch" && env -u LOMI_DRIVE -u XDG_DATA_HOME HOME="$home" LOMI_VIDEO=headless LOMI_KEYS="$scratch/leave.keys" \
+    "$prefix/bin/lomi" 2> "$scratch/first.err") || fail "first run: status $? ($(cat "$scratch/first.err"))"
+drive=$home/.local/share/lomi
+[ -f "$drive/varno/varno.msg" ] && [ -f "$drive/varno/p2.shp" ] || fail "the first run made no drive"
+grep -q "made the data drive" "$scratch/first.err" || fail "the first run did not say it made the drive"
+# A later run keeps what the drive holds and says nothing of it.
+env -u LOMI_DRIVE -u XDG_DATA_HOME HOME="$home" "$prefix/bin/lomi-catalogue" add "KEPT 1" 4 B=150 F=15 C=180 S=10 H=100 T=10 \
+    > /dev/null 2> "$scratch/add.err" || fail "lomi-catalogue add ($(cat "$scratch/add.err"))"
+(cd "$scratch" && env -u LOMI_DRIVE -u XDG_DATA_HOME HOME="$home" LOMI_VIDEO=headless LOMI_KEYS="$scratch/leave.keys" \
+    "$prefix/bin/lomi" 2> "$scratch/second.err") || fail "second run"
+[ -s "$scratch/second.err" ] && fail "second run said: $(cat "$scratch/second.err")"
+env -u LOMI_DRIVE -u XDG_DATA_HOME HOME="$home" "$prefix/bin/lomi-catalogue" list | grep -q '"KEPT 1"' ||
+    fail "the stored profile was lost"
+# An explicit drive that does not exist stays an error.
+status=0
+LOMI_DRIVE=$scratch/none "$prefix/bin/lomi-catalogue" list > /dev/null 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "a missing LOMI_DRIVE gave status $status"
+
+# The Debian package: its files, its dependencies, and commands that run
+# from wherever it is unpacked.
+if command -v cpack > /dev/null && command -v dpkg-deb > /dev/null; then
+    (cd "$build" && cpack -G DEB -B "$scratch/package" > "$scratch/cpack.log" 2>&1) ||
+        fail "cpack: $(tail -5 "$scratch/cpack.log")"
+    deb=$(ls "$scratch"/package/*.deb | head -1)
+    [ -f "$deb" ] || fail "cpack made no .deb"
+    dpkg-deb -c "$deb" > "$scratch/contents"
+    for path in ./usr/bin/lomi ./usr/bin/lomi-section ./usr/bin/lomi-catalogue ./usr/share/lomi/varno.msg \
+        ./usr/share/applications/lomi.desktop; do
+        grep -q " $path\$" "$scratch/contents" || fail "the package holds no $path"
+    done
+    if [ -x "$prefix/bin/lomi-size" ]; then
+        grep -q ' ./usr/bin/lomi-size$' "$scratch/contents" || fail "the package holds no lomi-size"
+    fi
+    depends=$(dpkg-deb -f "$deb" Depends)
+    echo "$depends" | grep -q 'libsdl2-2.0-0' || fail "Depends lacks SDL2: $depends"
+    echo "$depends" | grep -q 'libc6' || fail "Depends lacks libc6: $depends"
+    dpkg-deb -x "$deb" "$scratch/unpacked"
+    "$scratch/unpacked/usr/bin/lomi-section" 2 B=200 F=20 H=300 T=12 | grep -q '"properties"' ||
+        fail "the unpacked calculator does not work"
+fi
+echo "install: every check passed"
