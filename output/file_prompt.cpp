@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <filesystem>
+#include <system_error>
 
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
@@ -162,9 +163,9 @@ int reasonMessage(const std::error_code& reason) {
 
 // Whether the name already stands for a file (or a device) that writing
 // would overwrite.
-bool namesAFile(std::string_view name) {
+bool namesAFile(const platform::DosDrive& drive, std::string_view name) {
     std::error_code error;
-    const std::filesystem::path path = platform::drive().hostPath(name);
+    const std::filesystem::path path = drive.hostPath(name);
     return std::filesystem::exists(path, error) && !std::filesystem::is_directory(path, error);
 }
 
@@ -200,7 +201,7 @@ std::optional<platform::DosFile> outputFilePrompt(std::string_view title, std::s
             showStatus(messageDataFolder);
             continue;
         }
-        if (namesAFile(name) && !overwriteConfirmed()) continue;
+        if (namesAFile(drive, name) && !overwriteConfirmed()) continue;
         platform::DosFile file;
         if (const std::error_code reason = file.openReplacing(drive, name, mode)) {
             showStatus(reasonMessage(reason));
