@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "design/current_profile.h"
+#include "graphics/screen_services/fatal.h"
 #include "graphics/screen_services/messages.h"
 #include "output/file_prompt.h"
 
@@ -12,6 +13,7 @@ namespace {
 constexpr int commandTitle = 5;  // resident text: the menu entry
 constexpr int namePrompt = 240;
 constexpr int commandLeft = 1;
+constexpr int writeFailedStatus = 3;
 }  // namespace
 
 bool currentDrawingInput(DrawingInput& input) {
@@ -31,7 +33,13 @@ int dxfDrawingCommand() {
     DrawingInput input;
     (void)currentDrawingInput(input);  // the store was checked above
     DosFileDxfStream stream(*file);
-    return composeDrawing(stream, input);
+    const int result = composeDrawing(stream, input);
+    if (result == drawingNotWritten) {
+        // The drawing could not be finished: the old file stays as it was.
+        file->discard();
+        services::fatalStop(services::FatalScreen::None, "ERROR\n", writeFailedStatus);
+    }
+    return result;  // a file not closed replaces nothing
 }
 
 }  // namespace lomi::output

@@ -11,7 +11,9 @@ namespace lomi::output {
 bool currentDrawingInput(DrawingInput& input);
 
 // Asks for the file name (proposing "lomi.dxf") and writes the drawing.
-// 0 written, 1 left with Esc or nothing to draw, 3 scale not positive.
+// 0 written, 1 left with Esc or nothing to draw, 3 scale not positive (the
+// file as it was). A drawing that cannot be written is a fatal stop: "ERROR"
+// and status 3, the file as it was.
 int dxfDrawingCommand();
 
 }  // namespace lomi::output

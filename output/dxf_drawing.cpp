@@ -105,10 +105,7 @@ int composeDrawing(DxfStream& stream, const DrawingInput& input) {
     const SectionExtent extent = sectionExtent(input.dimensions);
     const double ell = pieceLength(extent.height);
     const double k = drawingScale(extent, ell);
-    if (!(k > 0.0)) {
-        if (!stream.close()) dxfWriteFailed(stream);
-        return drawingScaleNotPositive;
-    }
+    if (!(k > 0.0)) return drawingScaleNotPositive;
     ViewPlacement placement;
     // The section and plan views start at their leftmost plate edge, which
     // lies left of the lower flange when the upper flange reaches further.
@@ -153,7 +150,7 @@ int composeDrawing(DxfStream& stream, const DrawingInput& input) {
     writeTitleBlock(writer, input, k);
     writer.endSection();
     writer.writeEndOfFile();
-    if (!stream.close()) dxfWriteFailed(stream);
+    if (writer.failed() || !stream.close()) return drawingNotWritten;
     return drawingWritten;
 }
 

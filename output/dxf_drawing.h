@@ -16,6 +16,7 @@ namespace lomi::output {
 
 inline constexpr int drawingWritten = 0;
 inline constexpr int drawingScaleNotPositive = 3;
+inline constexpr int drawingNotWritten = 4;  // a line or the close failed
 
 // Everything the drawing shows.
 struct DrawingInput {
@@ -56,9 +57,10 @@ double drawingScale(SectionExtent extent, double pieceLength);
 // "Data 5/03/2026 ; Ora 9:04:07"
 std::string dateLine(platform::Date date, platform::Time time);
 
-// Writes the whole drawing and closes the stream; drawingScaleNotPositive
-// (nothing written, the stream closed) when the profile has no positive
-// scale. A failed write or close ends the program (status 3).
+// Writes the whole drawing and closes the stream. drawingScaleNotPositive
+// (nothing written) when the profile has no positive scale, and
+// drawingNotWritten when a line or the close failed; either way the stream
+// is left to the caller, who drops what it holds.
 int composeDrawing(DxfStream& stream, const DrawingInput& input);
 
 }  // namespace lomi::output

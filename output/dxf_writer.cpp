@@ -4,14 +4,12 @@
 #include <cstdio>
 
 #include "graphics/format.h"
-#include "graphics/screen_services/fatal.h"
 #include "graphics/screen_services/messages.h"
 
 namespace lomi::output {
 
 namespace {
 
-constexpr int writeFailedStatus = 3;
 constexpr double quarterTurn = 1.570796326794895;
 constexpr double eighthTurn = 0.7853981633974475;
 constexpr double threeEighths = 2.3561944901923426;
@@ -26,11 +24,6 @@ DxfPoint offset(DxfPoint p, double distance, double angle) {
 bool DosFileDxfStream::writeLine(std::string_view line) { return file_.writeText(line) && file_.writeText("\n"); }
 
 bool DosFileDxfStream::close() { return file_.close(); }
-
-void dxfWriteFailed(DxfStream& stream) {
-    (void)stream.close();  // the failure is being reported already
-    services::fatalStop(services::FatalScreen::None, "ERROR\n", writeFailedStatus);
-}
 
 std::string DxfWriter::groupCode(int code) {
     std::string text = std::to_string(code);
@@ -52,9 +45,10 @@ std::string DxfWriter::dimensionValueText(double value) {
 }
 
 // Values longer than 78 characters are written in full: no text the drawing
-// writes is cut.
+// writes is cut. A drawing with a line missing is no drawing: nothing
+// follows a failed line.
 void DxfWriter::line(std::string_view text) {
-    if (!stream_.writeLine(text)) dxfWriteFailed(stream_);
+    if (!failed_ && !stream_.writeLine(text)) failed_ = true;
 }
 
 void DxfWriter::group(int code, std::string_view value) {

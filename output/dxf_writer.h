@@ -80,17 +80,14 @@ private:
     platform::DosFile& file_;
 };
 
-// A drawing that cannot be written ends the program: the stream is closed,
-// "ERROR" is written on standard output and the status is 3. The file keeps
-// what was written before; without its end-of-file marker it never looks
-// complete.
-[[noreturn]] void dxfWriteFailed(DxfStream& stream);
-
-// Writes lines through the stream given; keeps nothing else between calls.
-// Every operation returns only when all its lines were written.
+// Writes lines through the stream given. The only thing it keeps between
+// calls is whether a line failed: from then on it writes nothing more, and
+// failed() says so, for the caller to report once the drawing is done.
 class DxfWriter {
 public:
     explicit DxfWriter(DxfStream& stream) : stream_(stream) {}
+
+    [[nodiscard]] bool failed() const { return failed_; }
 
     void beginSection(std::string_view name);
     void endSection();
@@ -129,6 +126,7 @@ private:
     void integer(int code, std::string_view descriptor, int value);
 
     DxfStream& stream_;
+    bool failed_ = false;
 };
 
 }  // namespace lomi::output

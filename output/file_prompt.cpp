@@ -1,9 +1,13 @@
 #include "output/file_prompt.h"
 
+#include <cerrno>
 #include <cstddef>
+#include <filesystem>
+#include <system_error>
 
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screen_services/keys.h"
 #include "graphics/screen_services/messages.h"
 #include "graphics/screen_services/text_screen.h"
 
@@ -22,6 +26,22 @@ constexpr int fieldEscaped = 2;   // left with Esc
 constexpr int titleRow = 1;
 constexpr int promptRow = 5, promptEnd = 35, fieldColumn = 37;
 constexpr int lastPosition = fileNameWidth - 1;
+
+// The last row of the work area says why a name is not taken, or asks.
+constexpr int statusRow = services::workArea.bottom - services::workArea.top + 1;
+constexpr int workWidth = services::workArea.right - services::workArea.left + 1;
+
+// Messages: why a file cannot be created, in the host's terms; the data
+// folder refused; the question before an existing file is replaced.
+constexpr int messageNoFolder = 290;
+constexpr int messageNotAFolder = 291;
+constexpr int messageAccessDenied = 292;
+constexpr int messageIsAFolder = 293;
+constexpr int messageDiskFull = 294;
+constexpr int messageBadName = 295;
+constexpr int messageRefused = 296;
+constexpr int messageDataFolder = 297;
+constexpr int messageOverwrite = 298;
 
 // A letter, a digit, a punctuation mark or a blank.
 bool isPrintable(int character) { return character >= 0x20 && character <= 0x7E; }
@@ -111,6 +131,52 @@ int fileNameField(std::string& name, int row, int column) {
     }
 }
 
+void showStatus(int message) {
+    services::setColours(services::colours().attentionText, services::colours().workBackground);
+    services::writeAt(statusRow, 1, std::string(workWidth, ' '));
+    services::writeCentred(statusRow, services::readMessage(message));
+}
+
+void blankStatus() {
+    services::setColours(services::colours().entryText, services::colours().workBackground);
+    services::writeAt(statusRow, 1, std::string(workWidth, ' '));
+}
+
+int reasonMessage(const std::error_code& reason) {
+    if (reason.category() != std::system_category() && reason.category() != std::generic_category())
+        return messageRefused;
+    switch (reason.value()) {
+        case ENOENT: return messageNoFolder;
+        case ENOTDIR: return messageNotAFolder;
+        case EACCES:
+        case EPERM:
+        case EROFS: return messageAccessDenied;
+        case EISDIR: return messageIsAFolder;
+        case ENOSPC:
+        case EDQUOT: return messageDiskFull;
+        case EINVAL:
+        case ENAMETOOLONG:
+        case EILSEQ: return messageBadName;
+        default: return messageRefused;
+    }
+}
+
+// Whether the name already stands for a file (or a device) that writing
+// would overwrite.
+bool namesAFile(const platform::DosDrive& drive, std::string_view name) {
+    std::error_code error;
+    const std::filesystem::path path = drive.hostPath(name);
+    return std::filesystem::exists(path, error) && !std::filesystem::is_directory(path, error);
+}
+
+// The question on the status line; a yes key of the language replaces.
+bool overwriteConfirmed() {
+    showStatus(messageOverwrite);
+    const platform::Key answer = pc().readKey();
+    blankStatus();
+    return !platform::isExtended(answer.character) && services::isYesKey(answer.character);
+}
+
 }  // namespace
 
 std::optional<platform::DosFile> outputFilePrompt(std::string_view title, std::string_view prompt,
@@ -122,11 +188,26 @@ std::optional<platform::DosFile> outputFilePrompt(std::string_view title, std::s
     services::writeCentred(titleRow, title);
     services::setColours(scheme.entryText, scheme.workBackground);
     services::writeRightAligned(promptRow, promptEnd, prompt);
+    const platform::DosDrive& drive = platform::drive();
     for (;;) {
         if (fileNameField(name, promptRow, fieldColumn) == fieldEscaped) return std::nullopt;
         name.resize(services::trimTrailingSpace(name).size());
+        blankStatus();
+        if (name.empty()) {
+            showStatus(messageBadName);
+            continue;
+        }
+        if (drive.inDataFolder(name)) {
+            showStatus(messageDataFolder);
+            continue;
+        }
+        if (namesAFile(drive, name) && !overwriteConfirmed()) continue;
         platform::DosFile file;
-        if (file.open(name, mode)) return file;
+        if (const std::error_code reason = file.openReplacing(drive, name, mode)) {
+            showStatus(reasonMessage(reason));
+            continue;
+        }
+        return file;
     }
 }
 

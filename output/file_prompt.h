@@ -11,8 +11,12 @@
 namespace lomi::output {
 
 // Asks for a file name, proposing `proposedName`, and opens the file with
-// `mode` (as DosFile::open). A name that cannot be opened brings the field
-// back as it was typed. Nothing when the user leaves with Esc.
+// the writing `mode` to be replaced whole or not at all (as
+// DosFile::openReplacing): the caller closes (or commits) it once every byte
+// is written. A name in the data folder, or one that cannot be created, is
+// refused on the status line, with the reason, and the field comes back as
+// it was typed; an existing file is taken only after a yes to the question
+// there. Nothing when the user leaves with Esc.
 std::optional<platform::DosFile> outputFilePrompt(std::string_view title, std::string_view prompt,
                                                   std::string_view proposedName, std::string_view mode);
 

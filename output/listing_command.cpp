@@ -16,14 +16,15 @@
 namespace lomi::output {
 namespace {
 
-constexpr int titleText = 5;  // the title of the output commands
+constexpr int titleText = 6;  // the menu entry of the command
 constexpr int promptText = 10;
 constexpr int printerNotReadyText = 11;
 constexpr int printerNoticeRow = 8;
 constexpr int writeErrorStatus = 1;
 
+// The listing could not be finished: the old file stays as it was.
 [[noreturn]] void stopOnWriteError(platform::DosFile& file) {
-    static_cast<void>(file.close());
+    file.discard();
     services::fatalStop(services::FatalScreen::ClearScreen, "Error writing on output file. Program aborted.\n",
                         writeErrorStatus);
 }
@@ -40,8 +41,9 @@ int listingCommand() {
     const section::ProfileType type = store.currentType();
     const ListingProfile profile{store.record(), type, design::dimensionMemory().get(section::familyOf(type)),
                                  services::currentFactor()};
-    // The whole listing is on the disk before the first character is printed.
-    if (!writeListing(*file, listingLines(profile))) stopOnWriteError(*file);
+    // The whole listing is on the disk, under its name, before the first
+    // character is printed.
+    if (!writeListing(*file, listingLines(profile)) || !file->commit()) stopOnWriteError(*file);
 
     if (printListing(*file) != printDone) {
         const services::ColourScheme& scheme = services::colours();

@@ -92,7 +92,8 @@ struct Options {
 
 // Prints the profile's JSON like a plain run and writes its DXF drawing to
 // the --dxf file (drawing.cpp). A file that cannot be opened or written ends
-// with status 3.
+// with status 3 and the reason on standard error, the file as it was; a file
+// in the data folder of the drive with status 2, nothing written.
 int runDrawing(const Options& options, std::ostream& out, std::ostream& err);
 
 // The whole command line (without the program name).

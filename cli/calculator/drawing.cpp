@@ -43,16 +43,29 @@ int runDrawing(const Options& options, std::ostream& out, std::ostream& err) {
     // Opened once the messages are read, so that a missing message file
     // leaves no empty drawing behind. The file name is the host's, absolute
     // or relative to the current directory; the file has the DOS line ends.
+    // It replaces an old one only once complete, and never a file of the
+    // program's own data folder.
     const platform::DosDrive hostFiles("/");
+    const std::string_view fileName = *options.drawingFile;
+    if (pc.drive().hostFileInDataFolder(hostFiles.hostPath(fileName))) {
+        err << "lomi-section: \"" << fileName << "\" lies in the data folder varno/ of the drive; nothing written\n";
+        return exitBadInput;
+    }
     platform::DosFile file;
-    if (!file.open(hostFiles, *options.drawingFile, "wt")) {
-        err << "lomi-section: cannot open \"" << *options.drawingFile << "\" for writing\n";
+    if (file.openReplacing(hostFiles, fileName, "wt")) {
+        err << "lomi-section: cannot open \"" << fileName << "\" for writing\n";
         return exitNotWritten;
     }
     output::DosFileDxfStream stream(file);
-    if (output::composeDrawing(stream, input) != output::drawingWritten) {
-        err << "lomi-section: the profile has no positive drawing scale\n";
-        return exitNotWritten;
+    switch (output::composeDrawing(stream, input)) {
+        case output::drawingWritten: break;
+        case output::drawingScaleNotPositive:
+            err << "lomi-section: the profile has no positive drawing scale\n";
+            return exitNotWritten;
+        default:
+            file.discard();
+            err << "lomi-section: error writing the drawing \"" << fileName << "\"; the file is as it was\n";
+            return exitNotWritten;
     }
 
     out << json;

@@ -55,21 +55,27 @@ int runListing(const Options& options, std::ostream& err) {
 
     // The calculator shows no screen: the messages are read by its headless PC,
     // which finds the message file on the drive.
-    (void)platform::headlessPc();
+    const platform::Pc& pc = platform::headlessPc();
     const std::vector<std::string> lines =
         output::listingLines({computed.record, computed.type, computed.dimensions, *factor});
 
-    // The file name is the host's, absolute or relative to the current directory.
+    // The file name is the host's, absolute or relative to the current
+    // directory. The file replaces an old one only once complete, and never
+    // a file of the program's own data folder.
     const platform::DosDrive hostFiles("/");
-    platform::DosFile file;
     const std::string_view fileName = *options.listingFile;
-    if (!file.open(hostFiles, fileName, "wt")) {
+    if (pc.drive().hostFileInDataFolder(hostFiles.hostPath(fileName))) {
+        err << "lomi-section: \"" << fileName << "\" lies in the data folder varno/ of the drive; nothing written\n";
+        return exitBadInput;
+    }
+    platform::DosFile file;
+    if (file.openReplacing(hostFiles, fileName, "wt")) {
         err << "lomi-section: cannot create the listing file \"" << fileName << "\"\n";
         return writeFailed;
     }
-    const bool written = output::writeListing(file, lines);
-    if (!file.close() || !written) {
-        err << "lomi-section: error writing the listing file \"" << fileName << "\"\n";
+    if (!output::writeListing(file, lines) || !file.close()) {
+        file.discard();
+        err << "lomi-section: error writing the listing file \"" << fileName << "\"; the file is as it was\n";
         return writeFailed;
     }
     return exitOk;

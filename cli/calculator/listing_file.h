@@ -10,8 +10,9 @@
 namespace lomi::section::calculator {
 
 // The listing run of a parsed command line: 0 when the file is written, 2
-// for a bad unit, name or profile, 1 when the file cannot be written. The
-// message texts come from the message file of the drive (LOMI_DRIVE).
+// for a bad unit, name or profile or a file in the data folder of the drive
+// (nothing written), 1 when the file cannot be written (the file as it was).
+// The message texts come from the message file of the drive (LOMI_DRIVE).
 int runListing(const Options& options, std::ostream& err);
 
 }  // namespace lomi::section::calculator

@@ -1,9 +1,12 @@
 #include "graphics/platform/dos_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <random>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -51,7 +54,75 @@ std::string hostEntryName(const fs::path& directory, std::string_view name) {
     return best.empty() ? std::string(name) : best;
 }
 
+// fopen's modes: r, w or a, then "+" and one of "b" or "t" in either order;
+// the host mode is always binary, line ends being this class's business.
+bool hostMode(std::string_view mode, std::string& host, bool& binary) {
+    if (mode.empty() || (mode[0] != 'r' && mode[0] != 'w' && mode[0] != 'a')) return false;
+    bool update = false, textGiven = false;
+    binary = false;
+    for (char flag : mode.substr(1)) {
+        if (flag == '+' && !update) {
+            update = true;
+        } else if (flag == 'b' && !binary && !textGiven) {
+            binary = true;
+        } else if (flag == 't' && !binary && !textGiven) {
+            textGiven = true;
+        } else {
+            return false;
+        }
+    }
+    host.assign(1, mode[0]);
+    if (update) host += '+';
+    host += 'b';
+    return true;
+}
+
+std::error_code lastSystemError() { return {errno, std::system_category()}; }
+
+// The path with ".", ".." and symbolic links resolved and each existing entry
+// named as the folder spells it; parts that do not exist are kept as given.
+fs::path resolvedPath(const fs::path& path, int& links) {
+    std::error_code error;
+    const fs::path whole = path.is_absolute() ? path : fs::current_path(error) / path;
+    fs::path result = whole.root_path();
+    for (const fs::path& part : whole.relative_path()) {
+        const std::string name = part.string();
+        if (name.empty() || name == ".") continue;
+        if (name == "..") {
+            result = result.parent_path();  // the real parent: result has no links left
+            continue;
+        }
+        fs::path next = result / hostEntryName(result, name);
+        constexpr int maxLinks = 40;
+        if (fs::is_symlink(fs::symlink_status(next, error)) && ++links <= maxLinks) {
+            const fs::path target = fs::read_symlink(next, error);
+            if (!error) next = resolvedPath(target.is_absolute() ? target : result / target, links);
+        }
+        result = std::move(next);
+    }
+    return result;
+}
+
 }  // namespace
+
+bool liesInFolder(const fs::path& path, const fs::path& folder) {
+    int links = 0;
+    const fs::path inside = resolvedPath(path, links);
+    links = 0;
+    const fs::path outer = resolvedPath(folder, links);
+    auto part = inside.begin();
+    for (const fs::path& expected : outer) {
+        if (part == inside.end() || !sameNameIgnoringCase(part->string(), expected.string())) return false;
+        ++part;
+    }
+    return true;
+}
+
+bool DosDrive::inDataFolder(std::string_view dosPath) const { return hostFileInDataFolder(hostPath(dosPath)); }
+
+bool DosDrive::hostFileInDataFolder(const fs::path& hostFile) const {
+    return liesInFolder(hostFile, hostPath(dataFolderPath));
+}
 
 DosDrive::DosDrive(fs::path root) : root_(std::move(root)) {}
 
@@ -96,42 +167,42 @@ fs::path DosDrive::hostPath(std::string_view dosPath) const {
 
 // Where a file is let go without asking (destruction, reuse, a failed open),
 // a write failure can no longer be reported: callers that wrote close first.
-DosFile::~DosFile() { static_cast<void>(close()); }
+// A replacing file let go replaces nothing.
+DosFile::~DosFile() { release(); }
 
 DosFile::DosFile(DosFile&& other) noexcept
-    : file_(std::exchange(other.file_, nullptr)), text_(other.text_), lastOp_(other.lastOp_) {}
+    : file_(std::exchange(other.file_, nullptr)),
+      text_(other.text_),
+      lastOp_(other.lastOp_),
+      newFile_(std::exchange(other.newFile_, {})),
+      replaced_(std::exchange(other.replaced_, {})) {}
 
 DosFile& DosFile::operator=(DosFile&& other) noexcept {
     if (this != &other) {
-        static_cast<void>(close());
+        release();
         file_ = std::exchange(other.file_, nullptr);
         text_ = other.text_;
         lastOp_ = other.lastOp_;
+        newFile_ = std::exchange(other.newFile_, {});
+        replaced_ = std::exchange(other.replaced_, {});
     }
     return *this;
 }
 
+void DosFile::release() {
+    if (newFile_.empty())
+        static_cast<void>(close());
+    else
+        discard();
+}
+
 bool DosFile::open(const DosDrive& drive, std::string_view dosPath, std::string_view mode) {
-    static_cast<void>(close());
-    // fopen's modes: r, w or a, then "+" and one of "b" or "t" in either order.
-    if (mode.empty() || (mode[0] != 'r' && mode[0] != 'w' && mode[0] != 'a')) return false;
-    bool update = false, binary = false, textGiven = false;
-    for (char flag : mode.substr(1)) {
-        if (flag == '+' && !update) {
-            update = true;
-        } else if (flag == 'b' && !binary && !textGiven) {
-            binary = true;
-        } else if (flag == 't' && !binary && !textGiven) {
-            textGiven = true;
-        } else {
-            return false;
-        }
-    }
-    std::string hostMode(1, mode[0]);
-    if (update) hostMode += '+';
-    hostMode += 'b';
+    release();
+    std::string host;
+    bool binary = false;
+    if (!hostMode(mode, host, binary)) return false;
     const fs::path path = drive.hostPath(dosPath);
-    file_ = std::fopen(path.c_str(), hostMode.c_str());
+    file_ = std::fopen(path.c_str(), host.c_str());
     if (file_ == nullptr) return false;
     // A directory opens for reading on the host but is no file to DOS.
     struct stat info;
@@ -146,6 +217,7 @@ bool DosFile::open(const DosDrive& drive, std::string_view dosPath, std::string_
 
 bool DosFile::close() {
     if (file_ == nullptr) return true;
+    if (!newFile_.empty() && !commit()) return false;
     const bool failed = std::ferror(file_) != 0;
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
@@ -234,5 +306,97 @@ bool DosFile::flush() { return file_ != nullptr && std::fflush(file_) == 0 && st
 bool DosFile::flushToDisk() { return flush() && ::fsync(::fileno(file_)) == 0; }
 
 bool DosFile::error() const { return file_ != nullptr && std::ferror(file_) != 0; }
+
+// --- Outputs written whole or not at all ------------------------------------
+
+std::error_code DosFile::openReplacing(const DosDrive& drive, std::string_view dosPath, std::string_view mode) {
+    release();
+    std::string host;
+    bool binary = false;
+    if (!hostMode(mode, host, binary) || host[0] != 'w') return std::make_error_code(std::errc::invalid_argument);
+
+    // A symbolic link stays: the file it leads to is the one replaced.
+    fs::path target = drive.hostPath(dosPath);
+    std::error_code error;
+    for (int links = 0; fs::is_symlink(fs::symlink_status(target, error)); ++links) {
+        constexpr int maxLinks = 40;
+        if (links == maxLinks) return std::make_error_code(std::errc::too_many_symbolic_link_levels);
+        const fs::path link = fs::read_symlink(target, error);
+        if (error) return error;
+        target = link.is_absolute() ? link : target.parent_path() / link;
+    }
+    struct stat info;
+    const bool exists = ::stat(target.c_str(), &info) == 0;
+    if (!exists && errno != ENOENT) return lastSystemError();
+    if (exists && S_ISDIR(info.st_mode)) return std::make_error_code(std::errc::is_a_directory);
+    text_ = !binary;
+    lastOp_ = LastOp::None;
+    if (exists && !S_ISREG(info.st_mode)) {
+        file_ = std::fopen(target.c_str(), host.c_str());
+        return file_ != nullptr ? std::error_code() : lastSystemError();
+    }
+
+    // The new file takes the old one's permissions; a new name gets the
+    // usual ones.
+    const mode_t permissions = exists ? (info.st_mode & 07777) : 0666;
+    static std::minstd_rand names(std::random_device{}());
+    constexpr int attempts = 100;
+    int descriptor = -1;
+    fs::path name;
+    for (int attempt = 0; attempt < attempts && descriptor < 0; ++attempt) {
+        char stem[32];
+        std::snprintf(stem, sizeof stem, ".lomi-%08lx.tmp", static_cast<unsigned long>(names()));
+        name = target.parent_path() / stem;
+        descriptor = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
+        if (descriptor < 0 && errno != EEXIST) return lastSystemError();
+    }
+    if (descriptor < 0) return std::make_error_code(std::errc::file_exists);
+    if (exists) static_cast<void>(::fchmod(descriptor, permissions));  // past the umask, as the old file was
+    file_ = ::fdopen(descriptor, "w+b");
+    if (file_ == nullptr) {
+        const std::error_code failed = lastSystemError();
+        ::close(descriptor);
+        ::unlink(name.c_str());
+        return failed;
+    }
+    newFile_ = std::move(name);
+    replaced_ = std::move(target);
+    return {};
+}
+
+bool DosFile::commit() {
+    if (file_ == nullptr) return true;
+    if (newFile_.empty()) return flush();
+    std::error_code error;
+    if (flushToDisk())
+        fs::rename(newFile_, replaced_, error);
+    else
+        error = std::make_error_code(std::errc::io_error);
+    if (error) {
+        discard();
+        return false;
+    }
+    // The rename itself on the disk; a folder that cannot be synchronised
+    // still holds the complete file under its name.
+    const fs::path folder = replaced_.parent_path().empty() ? fs::path(".") : replaced_.parent_path();
+    if (const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); directory >= 0) {
+        static_cast<void>(::fsync(directory));
+        ::close(directory);
+    }
+    newFile_.clear();
+    replaced_.clear();
+    return true;
+}
+
+void DosFile::discard() {
+    if (file_ != nullptr) static_cast<void>(std::fclose(file_));
+    file_ = nullptr;
+    lastOp_ = LastOp::None;
+    if (newFile_.empty()) return;
+    std::error_code error;
+    fs::remove(newFile_, error);
+    newFile_.clear();
+    replaced_.clear();
+}
 
 }  // namespace lomi::platform

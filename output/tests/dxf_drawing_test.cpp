@@ -230,7 +230,7 @@ TEST(DxfDrawing, ScaleNotPositiveWritesNothing) {
     testing::RecordingStream stream;
     EXPECT_EQ(composeDrawing(stream, inputFor(tee(-100, 10, 90), "x")), drawingScaleNotPositive);
     EXPECT_TRUE(stream.lines.empty());
-    EXPECT_EQ(stream.closes, 1);
+    EXPECT_EQ(stream.closes, 0) << "nothing to finish: the caller drops the file";
 }
 
 TEST(DxfCommand, DoesNothingWithoutAProfile) {
@@ -242,30 +242,28 @@ TEST(DxfCommand, DoesNothingWithoutAProfile) {
     platform::installPc(std::move(previous));
 }
 
-using DxfDrawingDeathTest = ::testing::Test;
-
-// Every line written, but lost when the stream is flushed and closed: the
-// drawing is not reported as written.
-TEST_F(DxfDrawingDeathTest, FailedCloseEndsWithStatus3) {
-    EXPECT_EXIT(
-        {
-            testing::RecordingStream stream(-1, true);
-            (void)composeDrawing(stream, inputFor(tee(100, 10, 90), "x"));
-            std::_Exit(0);
-        },
-        ::testing::ExitedWithCode(3), "");
+// A drawing with any line missing, or lost when the stream is flushed and
+// closed, is reported as not written, and nothing follows the failed line.
+TEST(DxfDrawing, AFailedLineOrCloseIsReportedAsNotWritten) {
+    testing::RecordingStream whole;
+    ASSERT_EQ(composeDrawing(whole, inputFor(tee(100, 10, 90), "x")), drawingWritten);
+    const long count = static_cast<long>(whole.lines.size());
+    for (long failAt : {0L, count / 2, count - 1}) {
+        testing::RecordingStream stream(failAt);
+        EXPECT_EQ(composeDrawing(stream, inputFor(tee(100, 10, 90), "x")), drawingNotWritten) << failAt;
+        EXPECT_EQ(static_cast<long>(stream.lines.size()), failAt);
+        EXPECT_EQ(stream.closes, 0) << "the caller drops what was written";
+    }
+    testing::RecordingStream lostAtClose(-1, true);
+    EXPECT_EQ(composeDrawing(lostAtClose, inputFor(tee(100, 10, 90), "x")), drawingNotWritten);
+    EXPECT_EQ(lostAtClose.lines, whole.lines);
 }
 
-TEST_F(DxfDrawingDeathTest, FullDiskEndsWithStatus3) {
-    EXPECT_EXIT(
-        {
-            platform::DosFile file;
-            if (!file.open(platform::DosDrive("/dev"), "\\full", "wt")) std::_Exit(10);
-            DosFileDxfStream stream(file);
-            (void)composeDrawing(stream, inputFor(tee(100, 10, 90), "x"));
-            std::_Exit(0);
-        },
-        ::testing::ExitedWithCode(3), "");
+TEST(DxfDrawing, AFullDiskIsReportedAsNotWritten) {
+    platform::DosFile file;
+    ASSERT_TRUE(file.open(platform::DosDrive("/dev"), "\\full", "wt"));
+    DosFileDxfStream stream(file);
+    EXPECT_EQ(composeDrawing(stream, inputFor(tee(100, 10, 90), "x")), drawingNotWritten);
 }
 
 }  // namespace

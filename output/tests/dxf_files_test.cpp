@@ -167,13 +167,17 @@ TEST(DxfFiles, CalculatorReportsAFileItCannotOpen) {
     EXPECT_EQ(readFile(folder / "json"), "") << "no JSON for a drawing not written";
 }
 
+// The failure goes to standard error, naming the file; standard output,
+// where the JSON goes, stays empty.
 TEST(DxfFiles, FullDiskSaysErrorWithStatus3) {
     test_support::TestDirectory folder;
     const std::string draw = "LOMI_DRIVE=" + shellQuoted(test_support::deliveredDriveRoot().string()) + " " +
                              shellQuoted(LOMI_SECTION_CALCULATOR) + " 2 B=200 F=20 H=300 T=12 --dxf /dev/full > " +
-                             shellQuoted((folder / "out").string());
+                             shellQuoted((folder / "out").string()) + " 2> " + shellQuoted((folder / "err").string());
     EXPECT_EQ(runShell(draw), 3);
-    EXPECT_EQ(readFile(folder / "out"), "ERROR\n");
+    EXPECT_EQ(readFile(folder / "out"), "");
+    EXPECT_NE(readFile(folder / "err").find("lomi-section: error writing the drawing \"/dev/full\""), std::string::npos)
+        << readFile(folder / "err");
 }
 
 TEST(DxfFiles, MenuEntryWritesTheCalculatorsDrawing) {

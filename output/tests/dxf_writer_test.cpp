@@ -226,15 +226,17 @@ TEST(DxfWriter, LongValuesAreWrittenWhole) {
     EXPECT_EQ(stream.lines[3], name);
 }
 
-using DxfWriterDeathTest = ::testing::Test;
-
-TEST_F(DxfWriterDeathTest, AFailedLineClosesTheStreamAndEndsWithStatus3) {
-    EXPECT_EXIT(
-        {
-            RecordingStream stream(3);
-            DxfWriter(stream).writeHeader(0, 1);
-        },
-        ::testing::ExitedWithCode(3), "");
+// A line that cannot be written ends the drawing there: the writer writes
+// nothing after it, says so, and leaves the stream to its caller.
+TEST(DxfWriter, AFailedLineStopsTheWritingAndIsReported) {
+    RecordingStream stream(3);
+    DxfWriter writer(stream);
+    EXPECT_FALSE(writer.failed());
+    writer.writeHeader(0, 1);
+    EXPECT_TRUE(writer.failed());
+    writer.writeEndOfFile();
+    EXPECT_EQ(stream.lines, splitLines("  0\nSECTION\n  2"));
+    EXPECT_EQ(stream.closes, 0);
 }
 
 }  // namespace

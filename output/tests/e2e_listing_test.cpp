@@ -167,6 +167,77 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"File in a missing directory", "--listing missing/x.lst", 1}),
     [](const auto& info) { return test_support::testName(info.param.what); });
 
+// Every file under the folder with its bytes.
+std::map<fs::path, std::string> contents(const fs::path& folder) {
+    std::map<fs::path, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (!entry.is_directory()) files[entry.path()] = slurp(entry.path());
+    return files;
+}
+
+// Both outputs of the calculator, each option with the file name after it.
+const char* const outputOptions[] = {"--listing", "--dxf"};
+
+struct DataFolderName {
+    std::string what;
+    std::string directory;  // where the calculator runs, under the drive root
+    std::string name;       // "@" stands for the drive root
+};
+
+void PrintTo(const DataFolderName& n, std::ostream* os) { *os << n.what; }
+
+class CalculatorIntoTheDataFolder : public ListingRun, public ::testing::WithParamInterface<DataFolderName> {};
+
+// A name reaching into the drive's data folder is refused with status 2,
+// naming it, before anything is written.
+TEST_P(CalculatorIntoTheDataFolder, IsRefusedAndNothingIsWritten) {
+    fs::create_directory(folder() / "sub");
+    fs::create_directory_symlink(folder() / "varno", folder() / "data");
+    fs::create_symlink(folder() / "varno" / "varno.msg", folder() / "messages.lst");
+    std::string name = GetParam().name;
+    if (name.front() == '@') name.replace(0, 1, folder().string());
+    for (const char* option : outputOptions) {
+        const std::map<fs::path, std::string> before = contents(folder());
+        const fs::path run = folder() / GetParam().directory;
+        const int status = runIn(run, "LOMI_DRIVE=" + shellQuoted(folder().string()) + " " + calculator() +
+                                          " 2 B=200 F=20 H=300 T=12 " + option + " " + shellQuoted(name) + " > " +
+                                          shellQuoted((folder() / "out.txt").string()) + " 2> " +
+                                          shellQuoted((folder() / "err.txt").string()));
+        const std::string error = slurp(folder() / "err.txt");
+        EXPECT_EQ(status, 2) << option << ": " << error;
+        EXPECT_NE(error.find("\"" + name + "\" lies in the data folder"), std::string::npos) << error;
+        EXPECT_EQ(slurp(folder() / "out.txt"), "") << option;
+        fs::remove(folder() / "out.txt");
+        fs::remove(folder() / "err.txt");
+        EXPECT_EQ(contents(folder()), before) << option;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, CalculatorIntoTheDataFolder,
+                         ::testing::Values(DataFolderName{"The message file", "", "varno/varno.msg"},
+                                           DataFolderName{"A catalogue file in capitals", "", "VARNO/P2.SHP"},
+                                           DataFolderName{"A new file through dot dot", "sub", "./../varno/new.out"},
+                                           DataFolderName{"An absolute name", "", "@/varno/p3.shp"},
+                                           DataFolderName{"Through a linked folder", "", "data/p4.shp"},
+                                           DataFolderName{"A link to the message file", "", "messages.lst"},
+                                           DataFolderName{"A relative name in the data folder", "varno", "new.out"}),
+                         [](const auto& info) { return test_support::testName(info.param.what); });
+
+// On a file system that stops taking bytes (a file size limit stands in for
+// a full disk) the old file stays byte for byte and nothing is left beside it.
+TEST_F(ListingRun, CalculatorOnAFailingFileSystemLeavesTheOldFile) {
+    const std::string old(50000, 'o');
+    for (const char* option : outputOptions) {
+        std::ofstream(folder() / "old.out", std::ios::binary) << old;
+        const std::map<fs::path, std::string> before = contents(folder());
+        const int status = runIn(folder(), "trap '' XFSZ; ulimit -f 4; LOMI_DRIVE=" + shellQuoted(folder().string()) +
+                                               " " + calculator() + " 2 B=200 F=20 H=300 T=12 " + option +
+                                               " old.out > /dev/null 2> /dev/null");
+        EXPECT_EQ(status, std::string_view(option) == "--dxf" ? 3 : 1) << option;
+        EXPECT_EQ(contents(folder()), before) << option;
+    }
+}
+
 TEST_F(ListingRun, CalculatorNameOfTwentyCharactersIsListed) {
     ASSERT_EQ(calculatorListing("--listing x.lst --name 12345678901234567890"), 0);
     EXPECT_NE(slurp(folder() / "x.lst").find("12345678901234567890\r\n"), std::string::npos);

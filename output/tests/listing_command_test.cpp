@@ -1,10 +1,15 @@
 #include "output/listing_command.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "design/current_profile.h"
@@ -13,6 +18,7 @@
 #include "graphics/screen_services/tests/text_screen_fixture.h"
 #include "graphics/screen_services/text_screen.h"
 #include "graphics/screen_services/units.h"
+#include "output/dxf_command.h"
 #include "output/listing.h"
 #include "section/dimension_rules.h"
 #include "section/families.h"
@@ -143,7 +149,7 @@ TEST_F(ListingTest, WithoutACurrentProfileNothingHappens) {
 TEST_F(ListingTest, AListingThatCannotBeWrittenIsAFatalStopWithStatusOne) {
     designBeam();
     fs::create_symlink("/dev/full", driveRoot / "full.lst");
-    start("\"full.lst\" Enter");
+    start("\"full.lst\" Enter \"y\"");
     const fs::path output = driveRoot / "stdout.txt";
     EXPECT_EXIT(
         {
@@ -153,6 +159,119 @@ TEST_F(ListingTest, AListingThatCannotBeWrittenIsAFatalStopWithStatusOne) {
         ::testing::ExitedWithCode(1), "");
     EXPECT_EQ(slurp(output), "Error writing on output file. Program aborted.\n");
 }
+
+// --- What the two output commands share: the file prompt -----------------------
+
+// Every file under the folder with its bytes.
+std::map<fs::path, std::string> contents(const fs::path& folder) {
+    std::map<fs::path, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (!entry.is_directory()) files[entry.path()] = slurp(entry.path());
+    return files;
+}
+
+struct OutputCommand {
+    std::string what;
+    int (*command)();
+    int escaped;         // what the command returns when left with Esc
+    int title;           // the resident text of the prompt's title
+    int failedStatus;    // the exit status of a file that cannot be written
+    std::string failed;  // and what it says on standard output
+};
+
+void PrintTo(const OutputCommand& c, std::ostream* os) { *os << c.what; }
+
+const OutputCommand listingOutput{
+    "Listing", listingCommand, 0, 6, 1, "Error writing on output file. Program aborted.\n"};
+const OutputCommand drawingOutput{"Drawing", dxfDrawingCommand, 1, 5, 3, "ERROR\n"};
+
+class OutputPrompt : public ListingTest, public ::testing::WithParamInterface<OutputCommand> {};
+
+// Each prompt is titled with its command's menu entry, in either language.
+TEST_P(OutputPrompt, IsTitledWithTheMenuEntry) {
+    for (const char* language : {"it", "en"}) {
+        useDeliveredMessages(language);
+        services::closeMessageFile();
+        designBeam();
+        start("Esc");
+        EXPECT_EQ(GetParam().command(), GetParam().escaped);
+        const std::string title = services::residentText(GetParam().title);
+        const services::testing::Snapshot& shown = snapshots().back();
+        const int column = shown.firstNonBlank(6);
+        EXPECT_EQ(shown.text(6, column, static_cast<int>(title.size())), services::testing::fromCp437(title))
+            << language;
+        EXPECT_EQ(column, 1 + services::centredColumn(static_cast<int>(title.size()))) << language;
+        services::releaseResidentTexts();
+    }
+}
+
+// A file that cannot be finished (a file size limit stands in for a full
+// disk) ends the program as it always has, and the old file stays as it was,
+// with nothing left beside it.
+TEST_P(OutputPrompt, AFailingFileSystemLeavesTheOldFileByteForByte) {
+    designBeam();
+    const std::string old(50000, 'o');
+    std::ofstream(driveRoot / "old.out", std::ios::binary) << old;
+    start("\"old.out\" Enter \"y\"");
+    const std::map<fs::path, std::string> before = contents(driveRoot);
+    const fs::path output = driveRoot.parent_path() / (driveRoot.filename().string() + ".stdout");
+    EXPECT_EXIT(
+        {
+            if (std::freopen(output.c_str(), "w", stdout) == nullptr) std::_Exit(99);
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max = 4096;
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(98);
+            GetParam().command();
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(GetParam().failedStatus), "");
+    EXPECT_EQ(slurp(output), GetParam().failed);
+    fs::remove(output);
+    EXPECT_EQ(contents(driveRoot), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, OutputPrompt, ::testing::Values(listingOutput, drawingOutput),
+                         [](const auto& info) { return info.param.what; });
+
+struct DataFolderName {
+    std::string what;
+    std::string directory;  // the current directory, under the drive root
+    std::string keys;       // the name typed
+};
+
+void PrintTo(const DataFolderName& n, std::ostream* os) { *os << n.what; }
+
+class IntoTheDataFolder : public ListingTest,
+                          public ::testing::WithParamInterface<std::tuple<OutputCommand, DataFolderName>> {};
+
+// A name reaching into the data folder is refused on the status line and
+// asked again; the drive's files stay as they were.
+TEST_P(IntoTheDataFolder, IsRefusedAndAskedAgain) {
+    const auto& [output, name] = GetParam();
+    designBeam();
+    std::ofstream(driveRoot / "varno" / "p2.shp", std::ios::binary) << "catalogue";
+    fs::create_directory(driveRoot / "sub");
+    fs::current_path(driveRoot / name.directory);
+    start(name.keys + " Enter Esc");
+    const std::map<fs::path, std::string> before = contents(driveRoot);
+    EXPECT_EQ(output.command(), output.escaped);
+    std::u32string status = snapshots().back().text(24, 2, 77);
+    status.erase(0, status.find_first_not_of(U' '));
+    status.erase(status.find_last_not_of(U' ') + 1);
+    EXPECT_EQ(status, services::testing::fromCp437(services::readMessage(297)));
+    EXPECT_EQ(contents(driveRoot), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, IntoTheDataFolder,
+    ::testing::Combine(::testing::Values(listingOutput, drawingOutput),
+                       ::testing::Values(DataFolderName{"MessageFile", "", "\"\\\\varno\\\\varno.msg\""},
+                                         DataFolderName{"CatalogueInCapitals", "", "\"\\\\VARNO\\\\P2.SHP\""},
+                                         DataFolderName{"DotDot", "sub", "\".\\\\..\\\\varno\\\\x\""},
+                                         DataFolderName{"DriveLetter", "", "\"C:\\\\..\\\\VarNo\\\\new.dxf\""},
+                                         DataFolderName{"RelativeInTheDataFolder", "varno", "\"varno.msg\""})),
+    [](const auto& info) { return std::get<0>(info.param).what + std::get<1>(info.param).what; });
 
 // --- Printing ------------------------------------------------------------------
 
