@@ -442,11 +442,10 @@ TEST_F(PcFonts, AFontFileCutAfterRegisteringCountsAsDamaged) {
 
     fs::remove(here / "b.fon");
     ASSERT_EQ(pc->selectFont("t'helv'h14w10b"), 0) << "a font read once stays read";
-    EXPECT_LT(pc->registerFonts(), 0) << "registering again refuses the cut file at once";
-
     pc->moveTo(INT_MAX - 2, 10);
     pc->outFontText("AB");  // the pen stops at the end of int
     pc->outFontText("AB");
+    EXPECT_LT(pc->registerFonts(), 0) << "registering again refuses the cut file at once";
 }
 
 TEST_F(PcFonts, DrawsInTheDrawingColourAndMovesThePosition) {
