@@ -40,15 +40,6 @@ std::size_t bytesPerGlyph(int width, int height) {
     return static_cast<std::size_t>((width + 7) / 8) * static_cast<std::size_t>(height);
 }
 
-// A NUL-terminated text starting at offset, inside the bytes.
-bool readCString(std::span<const std::uint8_t> bytes, std::size_t offset, std::string& text) {
-    if (offset >= bytes.size()) return false;
-    const auto end = std::find(bytes.begin() + static_cast<std::ptrdiff_t>(offset), bytes.end(), 0);
-    if (end == bytes.end()) return false;
-    text.assign(bytes.begin() + static_cast<std::ptrdiff_t>(offset), end);
-    return true;
-}
-
 bool fail(std::string& error, std::string reason) {
     error = std::move(reason);
     return false;
@@ -92,20 +83,55 @@ void RasterFont::addGlyph(int width, std::span<const std::uint8_t> columns) {
 
 namespace {
 
-// One FNT resource.
-bool readFnt(std::span<const std::uint8_t> resource, RasterFont& font, std::string& error) {
-    ByteReader in(resource);
-    const int version = in.u16(fnt::version);
-    if (!in.ok()) return fail(error, "font resource shorter than its version");
+// The bytes of a file in memory.
+class SpanSource final : public ByteSource {
+public:
+    explicit SpanSource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    std::uint64_t size() const override { return bytes_.size(); }
+    bool read(std::uint64_t offset, std::size_t length, std::vector<std::uint8_t>& bytes) override {
+        if (offset > bytes_.size() || length > bytes_.size() - offset) return false;
+        const auto piece = bytes_.subspan(static_cast<std::size_t>(offset), length);
+        bytes.assign(piece.begin(), piece.end());
+        return true;
+    }
+
+private:
+    std::span<const std::uint8_t> bytes_;
+};
+
+bool inside(std::uint64_t size, std::uint64_t offset, std::uint64_t length) {
+    return offset <= size && length <= size - offset;
+}
+
+// The NUL-terminated face name at `at` in the resource of `size` bytes at
+// `base`, read a little at a time.
+bool readFace(ByteSource& file, std::uint64_t base, std::uint64_t size, std::uint64_t at, std::string& face) {
+    constexpr std::size_t piece = 64;
+    std::vector<std::uint8_t> bytes;
+    face.clear();
+    for (; at < size; at += bytes.size()) {
+        if (!file.read(base + at, static_cast<std::size_t>(std::min<std::uint64_t>(piece, size - at)), bytes))
+            return false;
+        const auto end = std::find(bytes.begin(), bytes.end(), 0);
+        face.append(bytes.begin(), end);
+        if (end != bytes.end()) return true;
+    }
+    return false;
+}
+
+// The header and glyph table of one FNT resource, `length` bytes at `base`
+// (inside the file); the bitmap is left to readFontBitmap.
+bool readFnt(ByteSource& file, std::uint64_t base, std::size_t length, RasterFont& font, std::string& error) {
+    std::vector<std::uint8_t> header;
+    if (length < 2 || !file.read(base, 2, header)) return fail(error, "font resource shorter than its version");
+    const int version = header[0] | header[1] << 8;
     if (version != 0x200 && version != 0x300) return fail(error, "font version is neither 2 nor 3");
     const std::size_t headerSize = version == 0x200 ? fnt::headerSize2 : fnt::headerSize3;
-    if (!in.holds(0, headerSize)) return fail(error, "font header cut short");
+    if (length < headerSize || !file.read(base, headerSize, header)) return fail(error, "font header cut short");
+    ByteReader in(header);
     // The declared size may be smaller than the resource (padding), never larger.
     const std::uint32_t declaredSize = in.u32(fnt::size);
-    if (declaredSize < headerSize || declaredSize > resource.size())
-        return fail(error, "font size field outside the resource");
-    resource = resource.first(declaredSize);
-    in = ByteReader(resource);
+    if (declaredSize < headerSize || declaredSize > length) return fail(error, "font size field outside the resource");
 
     RasterFont f;
     f.version = version;
@@ -137,61 +163,89 @@ bool readFnt(std::span<const std::uint8_t> resource, RasterFont& font, std::stri
     const int count = f.lastChar - f.firstChar + 1;
     if (f.defaultChar >= count) f.defaultChar = 0;
     if (f.breakChar >= count) f.breakChar = 0;
-    if (!readCString(resource, faceOffset, f.face)) return fail(error, "face name outside the font");
+    if (!readFace(file, base, declaredSize, faceOffset, f.face)) return fail(error, "face name outside the font");
 
     const std::size_t entrySize = version == 0x200 ? 4 : 6;
-    if (!in.holds(headerSize, static_cast<std::size_t>(count) * entrySize))
+    const std::size_t tableSize = static_cast<std::size_t>(count) * entrySize;
+    std::vector<std::uint8_t> table;
+    if (!inside(declaredSize, headerSize, tableSize) || !file.read(base + headerSize, tableSize, table))
         return fail(error, "glyph table outside the font");
+    ByteReader entries(table);
     f.glyphs.resize(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const std::size_t entry = headerSize + static_cast<std::size_t>(i) * entrySize;
-        const int width = in.u16(entry);
-        const std::size_t offset = version == 0x200 ? in.u16(entry + 2) : in.u32(entry + 2);
-        if (!in.ok() || !in.holds(offset, bytesPerGlyph(width, f.pixelHeight)))
+        const std::size_t entry = static_cast<std::size_t>(i) * entrySize;
+        const int width = entries.u16(entry);
+        const std::size_t offset = version == 0x200 ? entries.u16(entry + 2) : entries.u32(entry + 2);
+        if (!entries.ok() || !inside(declaredSize, offset, bytesPerGlyph(width, f.pixelHeight)))
             return fail(error, "glyph bitmap outside the font");
         f.glyphs[static_cast<std::size_t>(i)] = {width, offset};
     }
-    f.bitmap.assign(resource.begin(), resource.end());
+    f.resourceOffset = base;
+    f.resourceSize = declaredSize;
     font = std::move(f);
     return true;
 }
 
 }  // namespace
 
-bool readFonFile(std::span<const std::uint8_t> file, std::vector<RasterFont>& fonts, std::string& error) {
-    ByteReader in(file);
-    if (in.text(0, 2) != "MZ") return fail(error, "not an executable (no MZ header)");
-    const std::size_t ne = in.u32(mzHeaderOffset);
-    if (!in.ok() || !in.holds(ne, neHeaderSize) || in.text(ne, 2) != "NE")
+bool readFonHeaders(ByteSource& file, std::vector<RasterFont>& fonts, std::string& error) {
+    const std::uint64_t size = file.size();
+    std::vector<std::uint8_t> bytes;
+    if (!file.read(0, 2, bytes) || bytes[0] != 'M' || bytes[1] != 'Z')
+        return fail(error, "not an executable (no MZ header)");
+    if (!file.read(mzHeaderOffset, 4, bytes)) return fail(error, "no NE header where the MZ header points");
+    const std::uint64_t ne = ByteReader(bytes).u32(0);
+    if (!file.read(ne, neHeaderSize, bytes) || bytes[0] != 'N' || bytes[1] != 'E')
         return fail(error, "no NE header where the MZ header points");
-    const std::size_t table = ne + in.u16(ne + neResourceTableOffset);
-    const int shift = in.u16(table);
-    if (!in.ok()) return fail(error, "resource table outside the file");
+    const std::uint64_t table = ne + ByteReader(bytes).u16(neResourceTableOffset);
+    if (!file.read(table, 2, bytes)) return fail(error, "resource table outside the file");
+    const int shift = ByteReader(bytes).u16(0);
     if (shift > largestAlignmentShift) return fail(error, "resource alignment out of range");
 
     std::vector<RasterFont> found;
-    std::size_t record = table + 2;
+    std::uint64_t record = table + 2;
     for (;;) {
-        const int type = in.u16(record);
-        if (!in.ok()) return fail(error, "resource table runs past the end of the file");
+        if (!file.read(record, 2, bytes)) return fail(error, "resource table runs past the end of the file");
+        const int type = ByteReader(bytes).u16(0);
         if (type == 0) break;
-        const std::size_t count = in.u16(record + 2);
-        const std::size_t names = record + typeInfoSize;
-        if (!in.holds(names, count * nameInfoSize)) return fail(error, "resource entries outside the file");
+        if (!file.read(record, typeInfoSize, bytes)) return fail(error, "resource entries outside the file");
+        const std::size_t count = ByteReader(bytes).u16(2);
+        const std::uint64_t names = record + typeInfoSize;
+        if (!inside(size, names, count * nameInfoSize)) return fail(error, "resource entries outside the file");
+        if (type == typeFont && !file.read(names, count * nameInfoSize, bytes))
+            return fail(error, "resource entries outside the file");
         for (std::size_t i = 0; i < count && type == typeFont; ++i) {
-            const std::size_t entry = names + i * nameInfoSize;
-            const std::size_t offset = static_cast<std::size_t>(in.u16(entry)) << shift;
-            const std::size_t length = static_cast<std::size_t>(in.u16(entry + 2)) << shift;
-            const auto resource = in.bytes(offset, length);
-            if (!in.ok()) return fail(error, "font resource outside the file");
+            ByteReader entry(std::span<const std::uint8_t>(bytes).subspan(i * nameInfoSize, nameInfoSize));
+            const std::size_t offset = static_cast<std::size_t>(entry.u16(0)) << shift;
+            const std::size_t length = static_cast<std::size_t>(entry.u16(2)) << shift;
+            if (!inside(size, offset, length)) return fail(error, "font resource outside the file");
             RasterFont font;
             std::string reason;
-            if (!readFnt(resource, font, reason)) return fail(error, "font " + std::to_string(i + 1) + ": " + reason);
+            if (!readFnt(file, offset, length, font, reason))
+                return fail(error, "font " + std::to_string(i + 1) + ": " + reason);
             found.push_back(std::move(font));
         }
         record = names + count * nameInfoSize;
     }
     if (found.empty()) return fail(error, "no font resource in the file");
+    fonts = std::move(found);
+    return true;
+}
+
+bool readFontBitmap(ByteSource& file, RasterFont& font) {
+    if (font.bitmapRead()) return true;
+    std::vector<std::uint8_t> bytes;
+    if (!file.read(font.resourceOffset, font.resourceSize, bytes) || bytes.size() != font.resourceSize) return false;
+    font.bitmap = std::move(bytes);
+    return true;
+}
+
+bool readFonFile(std::span<const std::uint8_t> file, std::vector<RasterFont>& fonts, std::string& error) {
+    SpanSource source(file);
+    std::vector<RasterFont> found;
+    if (!readFonHeaders(source, found, error)) return false;
+    for (RasterFont& font : found)
+        if (!readFontBitmap(source, font)) return fail(error, "font bitmap outside the file");
     fonts = std::move(found);
     return true;
 }

@@ -67,8 +67,16 @@ struct RasterFont {
     int breakChar = 0;          // relative to firstChar
     std::vector<Glyph> glyphs;  // one per character from firstChar to lastChar
     // The glyphs' bitmaps: a font read from a file keeps its FNT resource
-    // here once, however many glyphs share its bytes.
+    // here once, however many glyphs share its bytes. A font whose headers
+    // alone were read has none yet (readFontBitmap reads it).
     std::vector<std::uint8_t> bitmap;
+    // Where the FNT resource lies in the font's file (0 bytes for a font
+    // made in memory).
+    std::uint64_t resourceOffset = 0;
+    std::size_t resourceSize = 0;
+
+    // Whether the bitmap is there to draw from.
+    bool bitmapRead() const { return bitmap.size() >= resourceSize; }
 
     // The glyph of a character of the font's character set; the default
     // character's glyph when the font has none.
@@ -84,11 +92,29 @@ struct RasterFont {
     void addGlyph(int width, std::span<const std::uint8_t> columns);
 };
 
+// Where the bytes of a font file are read from.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    virtual std::uint64_t size() const = 0;
+    // The `length` bytes at `offset`, into `bytes`; false when they do not
+    // all lie inside the source or cannot be read.
+    virtual bool read(std::uint64_t offset, std::size_t length, std::vector<std::uint8_t>& bytes) = 0;
+};
+
 // Every font of a ".FON" file. False with a reason when the file is damaged
 // (a count, offset, size or glyph entry pointing outside its bytes, an FNT
 // that is not a version 2 or 3 raster font) or holds no font; the fonts of a
 // damaged file are not kept.
 [[nodiscard]] bool readFonFile(std::span<const std::uint8_t> file, std::vector<RasterFont>& fonts, std::string& error);
+
+// The same, reading from the file only its headers, resource table, the
+// fonts' headers, face names and glyph tables, and checking all of it as
+// readFonFile does: the fonts come without their bitmaps.
+[[nodiscard]] bool readFonHeaders(ByteSource& file, std::vector<RasterFont>& fonts, std::string& error);
+// Reads the bitmap of a font that readFonHeaders read from the same file;
+// false (and the font unchanged) when it cannot be read in full.
+[[nodiscard]] bool readFontBitmap(ByteSource& file, RasterFont& font);
 
 // A ".FON" file holding the fonts, under the module name given, each in its
 // version (0x200 or 0x300); a version 2 font that would not fit in the 64 KiB

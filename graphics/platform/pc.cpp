@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 
@@ -279,7 +280,8 @@ int Pc::fontTextWidth(std::string_view cp437) const { return state_->fonts.textW
 void Pc::outFontText(std::string_view cp437) {
     State& s = *state_;
     if (!s.graphics()) return;
-    s.penX += s.fonts.draw(s.frame, s.penX, s.penY, cp437, static_cast<std::uint8_t>(s.drawColour));
+    const int width = s.fonts.draw(s.frame, s.penX, s.penY, cp437, static_cast<std::uint8_t>(s.drawColour));
+    s.penX = static_cast<int>(std::min<long long>(INT_MAX, static_cast<long long>(s.penX) + width));
     ++s.generation;
 }
 

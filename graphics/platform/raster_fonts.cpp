@@ -1,9 +1,14 @@
 #include "graphics/platform/raster_fonts.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
 
 #include "graphics/platform/cp437.h"
@@ -17,6 +22,8 @@ namespace {
 // Heights and widths beyond this are refused: nothing on a screen of the PC
 // needs more, and it keeps the scaled drawing's loops small.
 constexpr int largestSize = 4096;
+// Widths of texts stop growing here, far beyond any screen.
+constexpr long long largestTextWidth = 1LL << 30;
 
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -29,18 +36,60 @@ bool endsWithFon(const std::string& name) {
     return name.size() > 4 && sameIgnoringCase(std::string_view(name).substr(name.size() - 4), ".fon");
 }
 
-// Reads a whole file; false when it cannot be read.
-bool readWholeFile(const fs::path& file, std::vector<std::uint8_t>& bytes) {
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(file, error);
-    if (error) return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    bytes.resize(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return !in.bad();
-}
+// A font file read piece by piece through a buffer of some kilobytes, so
+// that a font's header, face name and glyph table come in one read.
+class FontFile final : public fon::ByteSource {
+public:
+    explicit FontFile(const fs::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        struct stat status {};
+        if (fd_ >= 0 && ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode))
+            size_ = static_cast<std::uint64_t>(status.st_size);
+    }
+    ~FontFile() override {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FontFile(const FontFile&) = delete;
+    FontFile& operator=(const FontFile&) = delete;
+
+    bool isOpen() const { return fd_ >= 0 && size_ > 0; }
+    std::uint64_t size() const override { return size_; }
+
+    bool read(std::uint64_t offset, std::size_t length, std::vector<std::uint8_t>& bytes) override {
+        if (offset > size_ || length > size_ - offset) return false;
+        if (offset < bufferStart_ || offset + length > bufferStart_ + buffer_.size()) {
+            // A large piece (a bitmap) goes straight to its place.
+            if (length > bufferSize) return readFully(offset, length, bytes);
+            if (!readFully(offset, static_cast<std::size_t>(std::min<std::uint64_t>(bufferSize, size_ - offset)),
+                           buffer_)) {
+                buffer_.clear();
+                return false;
+            }
+            bufferStart_ = offset;
+        }
+        const auto from = buffer_.begin() + static_cast<std::ptrdiff_t>(offset - bufferStart_);
+        bytes.assign(from, from + static_cast<std::ptrdiff_t>(length));
+        return true;
+    }
+
+private:
+    static constexpr std::size_t bufferSize = 8192;
+
+    bool readFully(std::uint64_t offset, std::size_t length, std::vector<std::uint8_t>& bytes) const {
+        bytes.resize(length);
+        for (std::size_t done = 0; done < length;) {
+            const ssize_t got = ::pread(fd_, bytes.data() + done, length - done, static_cast<off_t>(offset + done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return false;  // an error, or the file has become shorter
+            done += static_cast<std::size_t>(got);
+        }
+        return true;
+    }
+
+    int fd_;
+    std::uint64_t size_ = 0;
+    std::vector<std::uint8_t> buffer_;
+    std::uint64_t bufferStart_ = 0;
+};
 
 // A decimal number of 1 to 9 digits at text[i], after any blanks (a field
 // of "I2" holding one digit starts with one); false when there is none.
@@ -108,18 +157,29 @@ int RasterFonts::registerFolder(const fs::path& folder) {
     std::sort(files.begin(), files.end());
     int added = 0;
     for (const fs::path& file : files) {
-        std::vector<std::uint8_t> bytes;
+        FontFile source(file);
         std::vector<fon::RasterFont> fonts;
         std::string reason;
-        if (!readWholeFile(file, bytes) || !fon::readFonFile(bytes, fonts, reason)) continue;
-        for (fon::RasterFont& font : fonts) fonts_.push_back(std::move(font));
+        if (!source.isOpen() || !fon::readFonHeaders(source, fonts, reason)) continue;
+        const int index = static_cast<int>(files_.size());
+        files_.push_back(file);
+        for (fon::RasterFont& font : fonts) fonts_.push_back({std::move(font), index, false});
         added += static_cast<int>(fonts.size());
     }
     return added;
 }
 
+bool RasterFonts::readBitmap(Registered& entry) const {
+    if (entry.font.bitmapRead()) return true;
+    if (entry.file < 0) return false;
+    FontFile source(files_[static_cast<std::size_t>(entry.file)]);
+    return source.isOpen() && fon::readFontBitmap(source, entry.font);
+}
+
 void RasterFonts::clear() {
-    fonts_.clear();
+    // Given back whole: the bitmaps read are most of the memory of the fonts.
+    files_ = {};
+    fonts_ = {};
     selected_ = -1;
     height_ = 0;
     scaleX_ = scaleY_ = 1.0;
@@ -131,29 +191,40 @@ bool RasterFonts::select(std::string_view options) {
 }
 
 bool RasterFonts::select(const FontRequest& request) {
-    auto fits = [&](const fon::RasterFont& font) {
+    auto fits = [&](const Registered& entry) {
+        if (entry.unreadable) return false;
+        const fon::RasterFont& font = entry.font;
         if (!request.face.empty() && !sameIgnoringCase(font.face, request.face)) return false;
         if (request.fixedOnly && font.variablePitch) return false;
         if (request.proportionalOnly && !font.variablePitch) return false;
         return true;
     };
-    int chosen = -1;
-    if (request.number > 0) {
-        if (request.number <= count() && fits(fonts_[static_cast<std::size_t>(request.number - 1)]))
-            chosen = request.number - 1;
-    } else {
-        // Exact height first; with best fit the nearest, the first registered on a tie.
-        int bestDistance = 0;
-        for (int i = 0; i < count(); ++i) {
-            const fon::RasterFont& font = fonts_[static_cast<std::size_t>(i)];
-            if (!fits(font)) continue;
-            const int distance = request.height ? std::abs(font.pixelHeight - request.height) : 0;
-            if (distance != 0 && !request.bestFit) continue;
-            if (chosen < 0 || distance < bestDistance) chosen = i, bestDistance = distance;
+    auto choose = [&] {
+        int chosen = -1;
+        if (request.number > 0) {
+            if (request.number <= count() && fits(fonts_[static_cast<std::size_t>(request.number - 1)]))
+                chosen = request.number - 1;
+        } else {
+            // Exact height first; with best fit the nearest, the first registered on a tie.
+            int bestDistance = 0;
+            for (int i = 0; i < count(); ++i) {
+                const Registered& entry = fonts_[static_cast<std::size_t>(i)];
+                if (!fits(entry)) continue;
+                const int distance = request.height ? std::abs(entry.font.pixelHeight - request.height) : 0;
+                if (distance != 0 && !request.bestFit) continue;
+                if (chosen < 0 || distance < bestDistance) chosen = i, bestDistance = distance;
+            }
         }
+        return chosen;
+    };
+    int chosen = choose();
+    // Each font that cannot be read drops out, so this ends.
+    while (chosen >= 0 && !readBitmap(fonts_[static_cast<std::size_t>(chosen)])) {
+        fonts_[static_cast<std::size_t>(chosen)].unreadable = true;
+        chosen = choose();
     }
     if (chosen < 0) return false;
-    const fon::RasterFont& font = fonts_[static_cast<std::size_t>(chosen)];
+    const fon::RasterFont& font = fonts_[static_cast<std::size_t>(chosen)].font;
     selected_ = chosen;
     height_ = request.height && request.bestFit ? request.height : font.pixelHeight;
     scaleY_ = static_cast<double>(height_) / font.pixelHeight;
@@ -167,34 +238,42 @@ int RasterFonts::advance(const fon::Glyph& glyph) const { return static_cast<int
 int RasterFonts::textWidth(std::string_view cp437) const {
     const fon::RasterFont* font = selected();
     if (!font) return 0;
-    long width = 0;
+    long long width = 0;
     for (char byte : cp437) width += advance(font->glyphOf(fontCharacter(*font, static_cast<std::uint8_t>(byte))));
-    return static_cast<int>(std::min<long>(width, 1L << 30));
+    return static_cast<int>(std::min(width, largestTextWidth));
 }
 
 int RasterFonts::draw(raster::Surface& surface, int x, int y, std::string_view cp437, std::uint8_t colour) const {
     const fon::RasterFont* font = selected();
-    if (!font) return 0;
-    long penX = x;
+    if (!font || !font->bitmapRead()) return 0;
+    // Positions are worked out in 64 bits and clipped to the surface, so that
+    // text at any pen position, however near the ends of int, is safe; rows
+    // and pixels wholly off the screen are skipped, so far-off text costs
+    // nothing.
+    const long long top = y;
+    const long long firstRow = std::max(0LL, -top);
+    const long long endRow = std::min<long long>(height_, surface.height - top);
+    long long width = 0;
     for (char byte : cp437) {
         const fon::Glyph& glyph = font->glyphOf(fontCharacter(*font, static_cast<std::uint8_t>(byte)));
-        const int width = advance(glyph);
-        // Pixels wholly off the screen are skipped, so far-off text costs nothing.
-        if (penX + width > 0 && penX < surface.width && y + height_ > 0 && y < surface.height) {
-            for (int row = std::max(0, -y); row < height_ && y + row < surface.height; ++row) {
+        const int glyphWidth = advance(glyph);
+        const long long left = x + width;
+        if (left + glyphWidth > 0 && left < surface.width && firstRow < endRow) {
+            for (long long row = firstRow; row < endRow; ++row) {
                 const int sourceRow = std::min(static_cast<int>((row + 0.5) / scaleY_), font->pixelHeight - 1);
-                for (int column = 0; column < width; ++column) {
-                    const long px = penX + column;
-                    if (px < 0 || px >= surface.width) continue;
+                const int py = static_cast<int>(top + row);
+                for (int column = static_cast<int>(std::max(0LL, -left));
+                     column < glyphWidth && left + column < surface.width; ++column) {
                     const int sourceColumn = std::min(static_cast<int>((column + 0.5) / scaleX_), glyph.width - 1);
-                    if (font->ink(glyph, sourceColumn, sourceRow)) surface.at(static_cast<int>(px), y + row) = colour;
+                    if (font->ink(glyph, sourceColumn, sourceRow))
+                        surface.at(static_cast<int>(left + column), py) = colour;
                 }
             }
         }
-        penX += width;
-        if (penX > (1L << 30)) break;
+        width += glyphWidth;
+        if (width >= largestTextWidth) break;
     }
-    return static_cast<int>(penX - x);
+    return static_cast<int>(std::min(width, largestTextWidth));
 }
 
 }  // namespace lomi::platform

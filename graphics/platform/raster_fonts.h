@@ -36,20 +36,26 @@ struct FontRequest {
 // False when the text holds anything else, or a number out of range.
 [[nodiscard]] bool parseFontRequest(std::string_view options, FontRequest& request);
 
+// Registering a font reads its file's headers and the font's glyph table
+// only; its bitmap is read when the font is first selected and kept until
+// the fonts are cleared.
 class RasterFonts {
 public:
     // Adds the fonts of every file of the folder whose name ends in ".fon"
     // (without case), in the order of the names; a damaged file adds nothing.
     // Returns the number of fonts added.
     [[nodiscard]] int registerFolder(const std::filesystem::path& folder);
-    void add(fon::RasterFont font) { fonts_.push_back(std::move(font)); }
+    void add(fon::RasterFont font) { fonts_.push_back({std::move(font), -1, false}); }
     void clear();
     int count() const { return static_cast<int>(fonts_.size()); }
 
-    // False (and the selection unchanged) when no registered font fits.
+    // False (and the selection unchanged) when no registered font fits. A
+    // font whose bitmap can no longer be read from its file (changed since
+    // it was registered) counts from then on as damaged: the selection takes
+    // the next font that fits, as if the file had been refused at first.
     [[nodiscard]] bool select(std::string_view options);
     [[nodiscard]] bool select(const FontRequest& request);
-    const fon::RasterFont* selected() const { return selected_ >= 0 ? &fonts_[selected_] : nullptr; }
+    const fon::RasterFont* selected() const { return selected_ >= 0 ? &fonts_[selected_].font : nullptr; }
     int selectedHeight() const { return height_; }
 
     // Pixel width of the text (code page 437) in the selected font; 0 without one.
@@ -58,9 +64,17 @@ public:
     int draw(raster::Surface& surface, int x, int y, std::string_view cp437, std::uint8_t colour) const;
 
 private:
-    int advance(const fon::Glyph& glyph) const;
+    struct Registered {
+        fon::RasterFont font;
+        int file;  // index into files_; -1 for a font added in memory
+        bool unreadable;
+    };
 
-    std::vector<fon::RasterFont> fonts_;
+    int advance(const fon::Glyph& glyph) const;
+    bool readBitmap(Registered& entry) const;
+
+    std::vector<std::filesystem::path> files_;
+    std::vector<Registered> fonts_;
     int selected_ = -1;
     int height_ = 0;       // drawn height of the selection
     double scaleX_ = 1.0;  // drawn pixels per font pixel

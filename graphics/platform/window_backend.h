@@ -11,11 +11,14 @@
 
 namespace lomi::platform {
 
-// scale 0 picks an integer scale that fits the desktop.
-// Returns nullptr with a message in error when no window can be opened.
+// The window, made inside the window module (window_module.h). scale 0 picks
+// an integer scale that fits the desktop. Returns nullptr with a message in
+// error when no window can be opened.
 std::unique_ptr<Backend> makeWindowBackend(int scale, std::string& error);
 
-// Lets LOMI_VIDEO=window (the default) open this window.
+// Lets LOMI_VIDEO=window (the default) open this window: the window module is
+// opened when the first window is made; when it is missing or cannot be
+// loaded, the window cannot be opened (a bad setting).
 void useWindowBackend();
 
 // How desktop key presses become BIOS keys. Kept apart from the window so

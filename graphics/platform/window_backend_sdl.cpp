@@ -8,6 +8,7 @@
 
 #include "graphics/platform/pc.h"
 #include "graphics/platform/window_backend.h"
+#include "graphics/platform/window_module.h"
 
 namespace lomi::platform {
 
@@ -287,6 +288,10 @@ std::unique_ptr<Backend> makeWindowBackend(int scale, std::string& error) {
     return backend;
 }
 
-void useWindowBackend() { setWindowBackendMaker(&makeWindowBackend); }
-
 }  // namespace lomi::platform
+
+// What the program looks up when it opens this module.
+extern "C" {
+const lomi::platform::WindowModule lomi_window_module = {lomi::platform::windowModuleInterface,
+                                                         &lomi::platform::makeWindowBackend};
+}

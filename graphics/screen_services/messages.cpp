@@ -1,8 +1,10 @@
 #include "graphics/screen_services/messages.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -22,9 +24,17 @@ constexpr int firstResident = 300;
 constexpr int lastResidentSearched = 333 + 32;
 constexpr std::string_view readError = "Error reading message file. Program aborted.";
 
+// The file is read once, at the first request, up to this size (the
+// delivered files are some kilobytes): the offset table and the texts are
+// then taken from memory, each offset and length checked against the file's
+// length as it was read. Bytes beyond, in a file that large, are read from
+// the file, which stays open.
+constexpr std::size_t largestHeld = 256 * 1024;
+
 struct MessageCatalogue {
     platform::DosFile file;
     std::int64_t length = 0;
+    std::vector<std::uint8_t> head;  // the file's first bytes
 };
 
 MessageCatalogue& catalogue() {
@@ -48,7 +58,20 @@ bool fitsInFile(const MessageCatalogue& c, std::int64_t at, std::size_t size) {
 
 // Reads exactly size bytes at position at, which must lie inside the file.
 bool readAt(MessageCatalogue& c, std::int64_t at, std::size_t size, void* buffer) {
-    return fitsInFile(c, at, size) && c.file.seek(at) && c.file.read(buffer, size) == size;
+    if (!fitsInFile(c, at, size)) return false;
+    if (static_cast<std::uint64_t>(at) + size <= c.head.size()) {
+        std::memcpy(buffer, c.head.data() + at, size);
+        return true;
+    }
+    return c.file.seek(at) && c.file.read(buffer, size) == size;
+}
+
+// The first bytes of the file, in one read; false when they cannot be read.
+bool readHead(MessageCatalogue& c) {
+    c.head.resize(static_cast<std::size_t>(std::clamp<std::int64_t>(c.length, 0, largestHeld)));
+    const bool read = c.file.seek(0) && c.file.read(c.head.data(), c.head.size()) == c.head.size();
+    if (!read) c.head.clear();
+    return read;
 }
 
 }  // namespace
@@ -66,6 +89,7 @@ std::string readMessage(int n) {
             stop("Error opening message file. Program aborted.");
         }
         c.length = c.file.length();
+        if (!readHead(c)) stop(readError);
     }
     if (n < 1) stop(readError);
 
@@ -75,11 +99,8 @@ std::string readMessage(int n) {
     const std::uint32_t offset = codec::ByteReader(entry).u32(0);
     std::uint8_t length = 0;
     if (!readAt(c, offset, 1, &length)) stop(readError);
-    // The text follows its length byte, so it is read without another seek.
     std::string text(length, '\0');
-    if (length > 0 &&
-        (!fitsInFile(c, static_cast<std::int64_t>(offset) + 1, length) || c.file.read(text.data(), length) != length))
-        stop(readError);
+    if (length > 0 && !readAt(c, static_cast<std::int64_t>(offset) + 1, length, text.data())) stop(readError);
     for (char& ch : text) ch = static_cast<char>(static_cast<std::uint8_t>(ch) ^ messageKey);
     return text;
 }
@@ -129,6 +150,7 @@ void closeMessageFile() {
     MessageCatalogue& c = catalogue();
     static_cast<void>(c.file.close());  // opened for reading: nothing to lose
     c.length = 0;
+    c.head = {};
 }
 
 }  // namespace lomi::services

@@ -7,8 +7,9 @@
 namespace lomi::services {
 
 // Message n (n >= 1), unscrambled, at most 255 bytes of code page 437.
-// The file is opened at the first call and stays open. Any failure to open
-// or read the file is a fatal stop (status 1).
+// The file is opened and read into memory at the first call and stays open.
+// Any failure to open or read the file, or an offset or length reaching
+// outside it, is a fatal stop (status 1).
 std::string readMessage(int n);
 
 // The resident screen texts: entry i holds message 300 + i with its trailing

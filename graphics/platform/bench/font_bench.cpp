@@ -14,12 +14,27 @@ std::unique_ptr<Pc> pcOnTheDeliveredDrive() {
     return screen;
 }
 
-// Reading and checking every delivered ".FON" file.
+// Reading and checking the headers and glyph tables of every delivered
+// ".FON" file.
 void registerDeliveredFonts(benchmark::State& state) {
     auto screen = pcOnTheDeliveredDrive();
     for (auto _ : state) benchmark::DoNotOptimize(screen->registerFonts());
 }
 BENCHMARK(registerDeliveredFonts)->Unit(benchmark::kMillisecond);
+
+// What the title screen reads of the fonts: the registration, then the
+// bitmaps of the two fonts it selects (words and letters on the VGA).
+void registerAndSelectTheTitleFonts(benchmark::State& state) {
+    auto screen = pcOnTheDeliveredDrive();
+    for (auto _ : state) {
+        if (screen->registerFonts() <= 0 || screen->selectFont("t'helv'h30w24b") < 0 ||
+            screen->selectFont("t'helv'h181w120b") < 0) {
+            state.SkipWithError("the delivered fonts are missing: build the target lomi_helv_fonts");
+            return;
+        }
+    }
+}
+BENCHMARK(registerAndSelectTheTitleFonts)->Unit(benchmark::kMillisecond);
 
 // The four letters of the title, scaled from the font of height 183.
 void drawTitleLetters(benchmark::State& state) {

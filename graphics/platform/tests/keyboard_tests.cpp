@@ -303,5 +303,59 @@ TEST(ScriptedRun, DemoWritesPngAndTextDump) {
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
+// The window's libraries come in a module the program opens only for a
+// window: a headless run loads neither the module nor SDL.
+TEST(WindowModule, AHeadlessRunLoadsNoWindowLibrary) {
+    const test_support::TestDirectory scratch;
+    const auto& dir = scratch.path();
+    std::ofstream(dir / "run.keys") << "Space Enter";
+    const std::string command = "cd '" + dir.string() + "' && LOMI_VIDEO=headless LOMI_KEYS=run.keys LD_DEBUG=files '" +
+                                LOMI_PLATFORM_DEMO + "' >/dev/null 2>loaded.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string loaded = readFile(dir / "loaded.txt");
+    EXPECT_NE(loaded.find("libc.so"), std::string::npos) << "the loader's trace names the libraries it opens";
+    EXPECT_EQ(loaded.find("SDL"), std::string::npos);
+    EXPECT_EQ(loaded.find("lomi-window"), std::string::npos);
+}
+
+// The module is looked for next to the program, then in ../lib/lomi beside
+// its folder, and nowhere else; without it a window is a bad setting
+// (status 2). Here no display is reachable, so a module found fails in SDL.
+TEST(WindowModule, IsFoundBesideTheProgramOnly) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* where;  // of the module, from the scratch folder; the program is in bin/
+        bool found;
+    };
+    const Case cases[] = {
+        {"", false}, {"bin", true}, {"lib/lomi", true}, {"work", false},  // the current directory
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const test_support::TestDirectory scratch;
+        const auto& dir = scratch.path();
+        fs::create_directories(dir / "bin");
+        fs::create_directories(dir / "work");
+        fs::copy_file(LOMI_PLATFORM_DEMO, dir / "bin" / "demo");
+        if (*c.where) {
+            fs::create_directories(dir / c.where);
+            fs::copy_file(LOMI_WINDOW_MODULE, dir / c.where / "lomi-window.so");
+        }
+        const std::string command = "cd '" + (dir / "work").string() +
+                                    "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 LOMI_VIDEO=window '" +
+                                    (dir / "bin" / "demo").string() + "' >stdout.txt 2>stderr.txt";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        const std::string said = readFile(dir / "work" / "stderr.txt");
+        EXPECT_EQ(said.rfind("lomi: cannot open the window (", 0), 0u) << said;
+        const std::string missing = "no window module lomi-window.so in " + (dir / "bin").string() + " or " +
+                                    (dir / "lib" / "lomi").string() + ")";
+        EXPECT_EQ(said.find(missing) != std::string::npos, !c.found) << said;
+        EXPECT_NE(said.find("LOMI_VIDEO=headless runs without one"), std::string::npos) << said;
+        EXPECT_EQ(readFile(dir / "work" / "stdout.txt"), "");
+    }
+}
+
 }  // namespace
 }  // namespace lomi::platform

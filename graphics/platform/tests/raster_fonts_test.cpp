@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +57,21 @@ Bytes readAll(const Bytes& file, std::vector<RasterFont>& fonts) {
     EXPECT_TRUE(fon::readFonFile(file, fonts, error)) << error;
     return file;
 }
+
+// A file in memory that counts the bytes read from it.
+struct CountingSource final : fon::ByteSource {
+    explicit CountingSource(Bytes file) : bytes(std::move(file)) {}
+    std::uint64_t size() const override { return bytes.size(); }
+    bool read(std::uint64_t offset, std::size_t length, Bytes& piece) override {
+        if (offset > bytes.size() || length > bytes.size() - offset) return false;
+        piece.assign(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+                     bytes.begin() + static_cast<std::ptrdiff_t>(offset + length));
+        bytesRead += length;
+        return true;
+    }
+    Bytes bytes;
+    std::size_t bytesRead = 0;
+};
 
 TEST(FonFile, ReadsWindowsFontFilesAsTheyDeclareThemselves) {
     // Faces, pixel heights and widths as the files' own headers and glyph
@@ -168,7 +184,48 @@ TEST(FonFile, DamagedFilesAreRefusedWithoutReadingOutsideThem) {
         EXPECT_FALSE(fon::readFonFile(file, fonts, error)) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
         EXPECT_EQ(fonts.size(), 1u) << c.what << ": the fonts given are left alone";
+        // Registering reads the headers alone and refuses the same files.
+        CountingSource source(file);
+        std::string headerError;
+        EXPECT_FALSE(fon::readFonHeaders(source, fonts, headerError)) << c.what;
+        EXPECT_EQ(headerError, error) << c.what;
+        EXPECT_EQ(fonts.size(), 1u) << c.what;
     }
+}
+
+TEST(FonFile, HeadersAloneGiveTheFontsWithoutTheirBitmaps) {
+    // Two large fonts: their bitmaps are nearly all of the file.
+    RasterFont big = makeFont("Big", 200, 0, 0x300), other = makeFont("Other", 150, 0, 0x300);
+    big.addGlyph(400, Bytes(50 * 200, 0x81));
+    other.addGlyph(400, Bytes(50 * 150, 0x42));
+    big.lastChar = other.lastChar = 'D';
+    const Bytes file = fon::writeFonFile({big, other}, "TEST");
+    std::vector<RasterFont> whole, headers;
+    readAll(file, whole);
+
+    CountingSource source(file);
+    std::string error;
+    ASSERT_TRUE(fon::readFonHeaders(source, headers, error)) << error;
+    EXPECT_LT(source.bytesRead * 10, file.size()) << "registering reads a small part of the file";
+    ASSERT_EQ(headers.size(), whole.size());
+    for (std::size_t i = 0; i < headers.size(); ++i) {
+        SCOPED_TRACE(whole[i].face);
+        EXPECT_EQ(headers[i].face, whole[i].face);
+        EXPECT_EQ(headers[i].pixelHeight, whole[i].pixelHeight);
+        ASSERT_EQ(headers[i].glyphs.size(), whole[i].glyphs.size());
+        for (std::size_t g = 0; g < headers[i].glyphs.size(); ++g)
+            EXPECT_EQ(headers[i].glyphs[g].width, whole[i].glyphs[g].width);
+        EXPECT_FALSE(headers[i].bitmapRead());
+        ASSERT_TRUE(fon::readFontBitmap(source, headers[i]));
+        EXPECT_EQ(headers[i].bitmap, whole[i].bitmap);
+    }
+
+    // A file cut after its headers were read gives no bitmap, and the font stays without one.
+    CountingSource cut(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(file.size() / 2)));
+    RasterFont last = headers.back();
+    last.bitmap.clear();
+    EXPECT_FALSE(fon::readFontBitmap(cut, last));
+    EXPECT_FALSE(last.bitmapRead());
 }
 
 TEST(FonFile, GlyphsSharingTheirBytesAreKeptOnce) {
@@ -299,6 +356,20 @@ TEST_F(Registry, DrawsScaledGlyphsFromTheTopLeftCorner) {
     EXPECT_EQ(fonts.draw(surface, 25, 20, "C", 3), 8);
 }
 
+TEST_F(Registry, TextAtTheEndsOfIntDrawsNothingAndStaysDefined) {
+    ASSERT_TRUE(fonts.select("t'helv'h20w32b"));
+    raster::Surface surface{30, 25, Bytes(30 * 25, 0)};
+    const struct {
+        int x, y;
+    } pens[] = {
+        {INT_MAX, INT_MAX}, {INT_MAX - 3, 0}, {0, INT_MAX - 3}, {INT_MIN, INT_MIN}, {INT_MIN, 5}, {5, INT_MIN + 1},
+    };
+    for (const auto& pen : pens) {
+        EXPECT_EQ(fonts.draw(surface, pen.x, pen.y, "ABC", 7), 4 + 6 + 8) << pen.x << "," << pen.y;
+        EXPECT_EQ(std::count(surface.pixels.begin(), surface.pixels.end(), 0), 30 * 25) << pen.x << "," << pen.y;
+    }
+}
+
 TEST(FontCharacters, CodePage437MapsToTheFontsCharacterSet) {
     RasterFont ansi = makeFont("A", 8), oem = makeFont("O", 8);
     oem.charSet = fon::charset::oem;
@@ -352,6 +423,29 @@ TEST_F(PcFonts, RegistersTheCurrentDirectoryAndTheDeliveredFolder) {
     EXPECT_EQ(pc->registerFonts(), 2) << "the font folder as current directory counts once";
     pc->unregisterFonts();
     EXPECT_LT(pc->selectFont("t'helv'h10b"), 0);
+}
+
+TEST_F(PcFonts, AFontFileCutAfterRegisteringCountsAsDamaged) {
+    spill(here / "a.fon", fon::writeFonFile({makeFont("Helv", 10)}, "A"));
+    spill(here / "b.fon", fon::writeFonFile({makeFont("Helv", 14)}, "B"));
+    auto pc = headless();
+    ASSERT_EQ(pc->registerFonts(), 2);
+    fs::resize_file(here / "a.fon", fs::file_size(here / "a.fon") / 2);
+    // The nearest font cannot be read now: the next one is taken, as if a.fon
+    // had been refused, and draws.
+    ASSERT_EQ(pc->selectFont("t'helv'h10w10b"), 0);
+    pc->setColour(9);
+    pc->moveTo(10, 10);
+    pc->outFontText("A");
+    EXPECT_EQ(pc->pixel(10, 10), 9);
+    EXPECT_LT(pc->selectFont("t'helv'h10"), 0) << "the exact height is a.fon's only";
+
+    fs::remove(here / "b.fon");
+    ASSERT_EQ(pc->selectFont("t'helv'h14w10b"), 0) << "a font read once stays read";
+    pc->moveTo(INT_MAX - 2, 10);
+    pc->outFontText("AB");  // the pen stops at the end of int
+    pc->outFontText("AB");
+    EXPECT_LT(pc->registerFonts(), 0) << "registering again refuses the cut file at once";
 }
 
 TEST_F(PcFonts, DrawsInTheDrawingColourAndMovesThePosition) {

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "graphics/screen_services/message_key.h"
 #include "graphics/screen_services/messages.h"
 #include "graphics/screen_services/tests/text_screen_fixture.h"
 
@@ -11,6 +13,12 @@ namespace lomi::services::testing {
 namespace {
 
 using MessageFile = ShellTest;
+
+// The fatal stops write to standard output; death tests look at standard error.
+void readWithOutputOnStandardError(int n) {
+    ::dup2(2, 1);
+    readMessage(n);
+}
 
 std::string allBytes255() {
     std::string text;
@@ -32,6 +40,36 @@ TEST_F(MessageFile, StaysOpenAfterTheFirstRead) {
     EXPECT_EQ(readMessage(1), "uno");
     std::filesystem::remove(driveRoot / "varno" / "varno.msg");
     EXPECT_EQ(readMessage(2), "due");
+}
+
+TEST_F(MessageFile, IsReadOnceAtTheFirstRequest) {
+    writeMessageFile(messageFileBytes({{1, "uno"}, {2, "due"}}));
+    startPc("");
+    EXPECT_EQ(readMessage(1), "uno");
+    // The file changed in place after the first read: the texts come from memory.
+    writeMessageFile(messageFileBytes({{1, "one"}, {2, "two"}}));
+    EXPECT_EQ(readMessage(2), "due");
+    closeMessageFile();
+    EXPECT_EQ(readMessage(2), "two") << "closing forgets what was read";
+}
+
+TEST_F(MessageFile, TextsFarIntoALargeFileAreReadFromTheFile) {
+    // Message 2's record lies beyond the part of the file kept in memory.
+    std::vector<std::uint8_t> bytes = messageFileBytes({{1, "uno"}, {2, "x"}});
+    const std::size_t far = 300 * 1024;
+    bytes.resize(far, 0);
+    for (int k = 0; k < 4; ++k) bytes[4 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(far >> 8 * k);
+    for (const char ch : std::string("\x07lontano")) bytes.push_back(static_cast<std::uint8_t>(ch));
+    for (std::size_t i = far + 1; i < bytes.size(); ++i) bytes[i] ^= messageKey;
+    writeMessageFile(bytes);
+    startPc("");
+    EXPECT_EQ(readMessage(1), "uno");
+    EXPECT_EQ(readMessage(2), "lontano");
+    bytes.resize(bytes.size() - 1);  // the far text cut short
+    closeMessageFile();
+    writeMessageFile(bytes);
+    EXPECT_EQ(readMessage(1), "uno");
+    EXPECT_EXIT(readWithOutputOnStandardError(2), ::testing::ExitedWithCode(1), "Error reading message file");
 }
 
 TEST_F(MessageFile, ResidentTextsAreTrimmedCopiesUpToTheAtSign) {
@@ -56,12 +94,6 @@ TEST_F(MessageFile, ResidentTextsAreTrimmedCopiesUpToTheAtSign) {
     EXPECT_EQ(residentText(-1), "");
     releaseResidentTexts();
     EXPECT_EQ(residentTextCount(), 0);
-}
-
-// The fatal stops write to standard output; death tests look at standard error.
-void readWithOutputOnStandardError(int n) {
-    ::dup2(2, 1);
-    readMessage(n);
 }
 
 TEST_F(MessageFile, AMessageBeyondTheTableIsAFatalReadError) {
