@@ -21,6 +21,7 @@ done
 for file in varno.msg varno.fnt p2.shp p3.shp p4.shp name.ndx fonts/helv1.fon fonts/notice.txt; do
     [ -f "$prefix/share/lomi/$file" ] || fail "no share/lomi/$file"
 done
+[ -f "$prefix/lib/lomi/lomi-window.so" ] || fail "no window module in lib/lomi"
 [ -f "$prefix/share/applications/lomi.desktop" ] || fail "no desktop entry"
 [ -f "$prefix/share/icons/hicolor/scalable/apps/lomi.svg" ] || fail "no icon"
 
@@ -58,7 +59,7 @@ if command -v cpack > /dev/null && command -v dpkg-deb > /dev/null; then
     deb=$(ls "$scratch"/package/*.deb | head -1)
     [ -f "$deb" ] || fail "cpack made no .deb"
     dpkg-deb -c "$deb" > "$scratch/contents"
-    for path in ./usr/bin/lomi ./usr/bin/lomi-section ./usr/bin/lomi-catalogue ./usr/share/lomi/varno.msg \
+    for path in ./usr/bin/lomi ./usr/lib/lomi/lomi-window.so ./usr/bin/lomi-section ./usr/bin/lomi-catalogue ./usr/share/lomi/varno.msg \
         ./usr/share/applications/lomi.desktop; do
         grep -q " $path\$" "$scratch/contents" || fail "the package holds no $path"
     done
