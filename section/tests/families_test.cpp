@@ -418,6 +418,40 @@ TEST(FamilyP4, PlasticModuliOnlyForTheSymmetricBox) {
     EXPECT_EQ(compute(9, offCentre)[P::Wply], 0);
 }
 
+// The editors compute into a record and a working set that may hold the
+// previous profile's values: whatever the computation does not write, and
+// every derived dimension, must come out as from a fresh start.
+TEST(Families, NothingLeftFromThePreviousProfile) {
+    const std::pair<Dimension, double> typed[] = {{D::B, 300}, {D::F, 20}, {D::C, 250}, {D::S, 15}, {D::H, 400},
+                                                  {D::T, 10},  {D::L, 12}, {D::W, 60},  {D::X, 20}, {D::Z, 200}};
+    for (int t = 1; t <= 9; ++t) {
+        const auto type = static_cast<ProfileType>(t);
+        const Family family = familyOf(type);
+        DimensionSet fresh = makeDimensionSet(family), reused = makeDimensionSet(family);
+        for (Dimension dimension : storageOrder(family)) reused.set(dimension, 77.7);
+        for (Dimension dimension : enteredDimensions(type))
+            for (const auto& [label, value] : typed)
+                if (label == dimension) {
+                    fresh.set(dimension, value);
+                    reused.set(dimension, value);
+                }
+        for (DimensionSet* set : {&fresh, &reused}) {
+            applyDerivedDimensions(type, *set);
+            set->set(D::Throat, 5);
+        }
+        EXPECT_EQ(reused.values, fresh.values) << "type " << t;
+
+        Computed previous;
+        previous.record.properties.values.fill(12345.0f);
+        previous.record.type = 9;
+        previous.status = computeProfile(reused, type, previous.record, previous.outline);
+        const Computed expected = compute(type, fresh);
+        ASSERT_EQ(previous.status, statusOk) << "type " << t;
+        EXPECT_EQ(previous.record.properties.values, expected.record.properties.values) << "type " << t;
+        EXPECT_EQ(previous.record.type, type);
+    }
+}
+
 // Dimensions no editor lets through: a section without area, or properties
 // beyond single precision, is a failed computation in every family, never a
 // record of zeros and infinities.
