@@ -23,7 +23,6 @@ namespace {
 
 namespace flag {
 constexpr std::uint8_t signAllowed = 0x01;
-constexpr std::uint8_t numeric = 0x02;
 constexpr std::uint8_t pointAllowed = 0x04;
 constexpr std::uint8_t exponentAllowed = 0x08;
 constexpr std::uint8_t text = 0x10;
@@ -41,11 +40,11 @@ struct FieldType {
 constexpr std::array<FieldType, 7> fieldTypes{{
     {'A', 0, flag::text},
     {'C', 1, flag::text},
-    {'B', 2, flag::signAllowed | flag::numeric},
-    {'S', 3, flag::signAllowed | flag::numeric},
-    {'L', 4, flag::signAllowed | flag::numeric},
-    {'D', 5, flag::signAllowed | flag::numeric | flag::pointAllowed},
-    {'F', 6, flag::signAllowed | flag::numeric | flag::pointAllowed},
+    {'B', 2, flag::signAllowed},
+    {'S', 3, flag::signAllowed},
+    {'L', 4, flag::signAllowed},
+    {'D', 5, flag::signAllowed | flag::pointAllowed},
+    {'F', 6, flag::signAllowed | flag::pointAllowed},
 }};
 
 static_assert(std::is_same_v<std::variant_alternative_t<0, InputVariable>, std::span<char>>);

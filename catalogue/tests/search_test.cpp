@@ -176,6 +176,35 @@ TEST_F(SearchTest, SlendernessWalksIuFromLuOverLambdaMaxAndTestsLv) {
     EXPECT_EQ(walk(criteria), (Names{"ALFA", "ANNA", "AB", "BETA", "BRAVO", "-"}));
 }
 
+// Profiles small enough to have radii of gyration below 1 (in cm, say) and
+// a bound of exactly 1; then a second search on the same engine.
+TEST_F(SearchTest, RadiiAndBoundsBelowOneAndASecondBegin) {
+    store({makeProfile("WEE", 2, {{Property::Iu, 0.8f}, {Property::iu, 0.8f}, {Property::iv, 0.5f}}),
+           makeProfile("TINY", 1, {{Property::Iu, 1}, {Property::iu, 0.5f}, {Property::iv, 0.25f}})});
+    SearchCriteria slender;
+    slender.bucklingLengthU = 40;
+    slender.upperBound(Row::Slenderness) = 60;  // iu of at least 0.667
+    choosePrimaryKey(slender);
+    EXPECT_EQ(walk(slender), (Names{"WEE", "ALFA", "ANNA", "AB", "BETA", "BRAVO", "CHARLIE", "DELTA", "ECHO", "-"}));
+
+    SearchCriteria fromOne;
+    fromOne.lowerBound(Row::Iu) = 1;
+    choosePrimaryKey(fromOne);
+    EXPECT_EQ(walk(fromOne), (Names{"TINY", "ALFA", "ANNA", "AB", "BETA", "BRAVO", "CHARLIE", "DELTA", "ECHO", "-"}));
+
+    SearchEngine search(drive);
+    search.begin(slender);
+    ASSERT_EQ(search.step(SearchDirection::Next), SearchResult::Found);
+    ASSERT_EQ(search.step(SearchDirection::Next), SearchResult::Found);
+    SearchCriteria byName;
+    byName.namePrefix = "T";
+    search.begin(byName);
+    ASSERT_EQ(search.step(SearchDirection::Next), SearchResult::Found);
+    EXPECT_EQ(section::recordName(search.record()), "TINY");
+    EXPECT_EQ(search.step(SearchDirection::Next), SearchResult::NoMore);
+    EXPECT_TRUE(search.close());
+}
+
 TEST_F(SearchTest, SteppingBackFromTheFirstMatchStaysOnIt) {
     SearchCriteria criteria;
     criteria.lowerBound(Row::Iu) = 3e6;

@@ -50,13 +50,16 @@ TEST_F(CatalogueTest, StoringIntoP3AppendsAtTheNextRecordAndCountsIt) {
 }
 
 TEST_F(CatalogueTest, IndexesSortAllThreeFilesByValueAndStoringTwiceGivesTwoEntries) {
+    // 1.0000001 and 1 differ only in their lowest bit.
     store({makeProfile("BOX", 8, {{Property::Iu, 5e8f}}), makeProfile("ANGLE", 1, {{Property::Iu, 2e6f}}),
-           makeProfile("I", 4, {{Property::Iu, 7e7f}})});
+           makeProfile("I", 4, {{Property::Iu, 7e7f}}), makeProfile("NEXT", 5, {{Property::Iu, 1.0000001f}}),
+           makeProfile("ONE", 5, {{Property::Iu, 1.0f}})});
     store({makeProfile("ANGLE", 1, {{Property::Iu, 2e6f}})});
     std::vector<std::pair<float, int>> got;
     for (const PropertyEntry& entry : propertyEntries("\\varno\\iu.ndx"))
         got.emplace_back(entry.value, entry.fileNumber);
-    EXPECT_EQ(got, (std::vector<std::pair<float, int>>{{2e6f, 0}, {2e6f, 0}, {7e7f, 1}, {5e8f, 2}}));
+    EXPECT_EQ(got, (std::vector<std::pair<float, int>>{
+                       {1.0f, 1}, {1.0000001f, 1}, {2e6f, 0}, {2e6f, 0}, {7e7f, 1}, {5e8f, 2}}));
     EXPECT_TRUE(checkCatalogueFiles(drive).empty());
 }
 
@@ -75,14 +78,19 @@ TEST_F(CatalogueTest, NaNValuesSortAfterEveryNumber) {
 
 TEST_F(CatalogueTest, NameIndexComparesAllTwentyBytesUnsigned) {
     const std::string twenty = "ABCDEFGHIJKLMNOPQRST";
+    // Names alike in their first 8 or 16 bytes are stored against their order.
     store({makeProfile("ABC", 1), makeProfile("\x80XL", 4), makeProfile("AB", 7), makeProfile("zeta", 2),
-           makeProfile(twenty, 5), makeProfile("ABCDEFGHIJKLMNOPQRS", 1)});
+           makeProfile(twenty, 5), makeProfile("ABCDEFGHIJKLMNOPQRS", 1), makeProfile("ABCDEFGH9", 1),
+           makeProfile("ABCDEFGH1", 1), makeProfile("ABCDEFGHIJKLMNOPQRSZ", 1),
+           makeProfile("ABCDEFGHIJKLMNOPQRSA", 1)});
     std::vector<std::string> names;
     for (const NameEntry& entry : nameEntries()) {
         const auto* text = reinterpret_cast<const char*>(entry.name.data());
         names.emplace_back(text, std::find(entry.name.begin(), entry.name.end(), 0) - entry.name.begin());
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"AB", "ABC", "ABCDEFGHIJKLMNOPQRS", twenty, "zeta", "\x80XL"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"AB", "ABC", "ABCDEFGH1", "ABCDEFGH9", "ABCDEFGHIJKLMNOPQRS",
+                                        "ABCDEFGHIJKLMNOPQRSA", twenty, "ABCDEFGHIJKLMNOPQRSZ", "zeta", "\x80XL"}));
     // The 20-character name fills its field without a terminator.
     const auto p3 = fileBytes("\\varno\\p3.shp");
     EXPECT_EQ(std::string(p3.begin() + 4 + 202, p3.begin() + 4 + 202 + 20), twenty);
@@ -189,12 +197,20 @@ TEST_F(CatalogueTest, CheckNamesEachFaultOfTheIndexes) {
         std::vector<std::uint8_t> bytes;  // written at `at`
         const char* fault;
     };
+    // The two name entries, B's before A's.
+    std::vector<std::uint8_t> swappedNames(2 * nameEntrySize);
+    for (std::size_t j = 0; j < 2; ++j) {
+        NameEntry entry{4, {}, static_cast<std::uint8_t>(1 - j)};
+        entry.name[0] = static_cast<std::uint8_t>('B' - j);
+        encodeNameEntry(entry, std::span(swappedNames).subspan(j * nameEntrySize).first<nameEntrySize>());
+    }
     const std::vector<Case> cases = {
         {"file number 7", "\\varno\\a.ndx", 2 + 4, {7}, "file number 7"},
         {"offset off a record boundary", "\\varno\\a.ndx", 2, {5, 0, 0, 0}, "record offset 5"},
         {"value not the record's", "\\varno\\a.ndx", 2 + 6, {0, 0, 0x40, 0x40}, "value"},
         {"values out of order", "\\varno\\a.ndx", 2 + 10 + 6, {0, 0, 0, 0}, "order"},
         {"name not the record's", "\\varno\\name.ndx", 2 + 4, {'Z'}, "name"},
+        {"names out of order", "\\varno\\name.ndx", 2, swappedNames, "out of name order"},
         {"T larger than the file", "\\varno\\iu.ndx", 0, {3, 0}, "bytes"},
         {"count other than the sum of N", "\\varno\\iv.ndx", 0, {1, 0}, "bytes"},
     };
@@ -211,8 +227,10 @@ TEST_F(CatalogueTest, CheckNamesEachFaultOfTheIndexes) {
         })) << faults[0];
     }
     std::filesystem::remove(drive.hostPath("\\varno\\sp.ndx"));
+    writeFileBytes("\\varno\\wu.ndx", {});
     const auto faults = checkCatalogueFiles(drive);
     EXPECT_NE(std::find(faults.begin(), faults.end(), "\\varno\\sp.ndx: missing"), faults.end());
+    EXPECT_NE(std::find(faults.begin(), faults.end(), "\\varno\\wu.ndx: shorter than its 2-byte count"), faults.end());
 }
 
 TEST_F(CatalogueTest, ACrashBeforeARenameLeavesEveryIndexWholeOldOrNew) {

@@ -79,9 +79,9 @@ TEST(Limits, OutstandWithItsFreeEdgeCompressed) {
     EXPECT_DOUBLE_EQ(freeEdgeCompressedK(1), 0.43);
 }
 
-// A profile given by its entered dimensions with a weld of throat 0, so
-// that the ratios c/t below are plain fractions; the expected classes were
-// worked out by hand from the rules, with the centroids of the plates.
+// A profile given by its entered dimensions and its weld throat (mostly 0,
+// so that the ratios c/t below are plain fractions); the expected classes
+// were worked out by hand from the rules, with the centroids of the plates.
 struct ProfileCase {
     const char* name;
     section::ProfileType type;
@@ -90,6 +90,7 @@ struct ProfileCase {
     int refusal;
     // The parts' classes in N, Mu and Mv, e.g. "44 11 13"; empty when refused.
     const char* classes;
+    double throat = 0;
 };
 
 void PrintTo(const ProfileCase& c, std::ostream* out) { *out << c.name; }
@@ -101,7 +102,7 @@ TEST_P(ClassesOf, Profile) {
     section::DimensionSet dimensions = section::makeDimensionSet(section::familyOf(c.type));
     for (const auto& [dimension, value] : c.dimensions) dimensions.set(dimension, value);
     section::applyDerivedDimensions(c.type, dimensions);
-    dimensions.set(D::Throat, 0);
+    dimensions.set(D::Throat, c.throat);
     section::ProfileRecord record;
     section::SectionOutline outline;
     ASSERT_EQ(section::computeProfile(dimensions, c.type, record, outline), section::statusOk);
@@ -200,6 +201,61 @@ const ProfileCase profileCases[] = {
      235,
      247,
      ""},
+    // Welds of throat 8 (leg s = 11.31) shorten every part the weld touches.
+    // Legs (110 - s) / 10 = 9.87 and (100 - s) / 10 = 8.87; without the weld
+    // 11 and 10: "32 11 12".
+    {"AngleLegsShortenedByTheWeld", 1, {{D::H, 110}, {D::T, 10}, {D::B, 110}, {D::F, 10}}, 235, 0, "21 11 11", 8},
+    // Web and flange half 8.87; without the weld TAtTenEpsilon.
+    {"TWeldedAtTenEpsilon", 2, {{D::H, 100}, {D::T, 10}, {D::B, 210}, {D::F, 10}}, 235, 0, "11 11 11", 8},
+    // Web (430 - 2s) / 10 = 40.7 and flange halves 8.87; without the weld 43
+    // and 10: "422 121 122".
+    {"IWebAndFlangesShortenedByTheWelds",
+     4,
+     {{D::B, 210}, {D::F, 10}, {D::C, 210}, {D::S, 10}, {D::H, 430}, {D::T, 10}},
+     235,
+     0,
+     "111 111 111",
+     8},
+    // Web (430 - 2s) / 10 = 40.7 and flanges (100 - s) / 10 = 8.87; without
+    // the weld 43 and 10: "422 121 422".
+    {"ChannelWebAndFlangesShortenedByTheWelds",
+     5,
+     {{D::B, 100}, {D::F, 10}, {D::H, 430}, {D::T, 10}},
+     235,
+     0,
+     "111 111 111",
+     8},
+    // Outstands ((320 - 100 - 2 (s + 10)) / 10) / 2 = 8.87; without the weld
+    // 10: "11122 11112 11122".
+    {"BoxOutstandsShortenedByTheWelds",
+     8,
+     {{D::B, 320}, {D::F, 10}, {D::C, 320}, {D::S, 10}, {D::H, 200}, {D::T, 10}, {D::Z, 100}},
+     235,
+     0,
+     "11111 11111 11111",
+     8},
+    // Web 100 is class 4 in N; the top flange holds 12000 of 15500 mm2, so
+    // no part of the web is compressed in Mu (alpha = 0): class 1.
+    {"ITopFlangeHoldsMoreThanHalfTheArea",
+     4,
+     {{D::B, 400}, {D::F, 30}, {D::C, 100}, {D::S, 10}, {D::H, 500}, {D::T, 5}},
+     235,
+     0,
+     "411 111 111"},
+    // Flanges between the webs (460 - 2 * 20) / 10 = 42: class 1 at the
+    // compression check, class 3 in Mu (B - T would give 44, class 4).
+    {"ClosedBoxFlangeWidthBetweenTheWebs",
+     7,
+     {{D::B, 460}, {D::F, 10}, {D::S, 10}, {D::H, 300}, {D::T, 20}},
+     235,
+     0,
+     "11111 13111 11111"},
+    // Legs c/t 9 and 8: class 1, the leg at 9 epsilon.
+    {"AngleClassOneAtNineEpsilon", 1, {{D::H, 90}, {D::T, 10}, {D::B, 90}, {D::F, 10}}, 235, 0, "11 11 11"},
+    // Web 100 (class 4 in N); the flange holds 5100 of 15100 mm2, between a
+    // third and a half: alpha = 245 / 1000, Yg = 670.6, psi = -1.98, limits
+    // 74.2, 82.4, 152.8: class 3 in Mu.
+    {"TSlenderWebPartlyCompressedInMu", 2, {{D::H, 1000}, {D::T, 10}, {D::B, 510}, {D::F, 10}}, 235, 0, "44 34 14"},
     {"TWithTheWebAnywhere", 3, {{D::H, 100}, {D::T, 10}, {D::B, 200}, {D::F, 10}, {D::W, 50}}, 235, 243, ""},
     {"IWithTheWebAnywhere",
      6,

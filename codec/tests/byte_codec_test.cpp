@@ -36,6 +36,26 @@ TEST(ByteCodec, WritesAndReadsLittleEndianAtExplicitOffsets) {
     EXPECT_TRUE(in.ok());
 }
 
+// Single bytes touch only their own byte, the last one included; signed
+// values come back with their sign; an empty write at the end is inside.
+TEST(ByteCodec, SingleBytesAndSignedValuesUpToTheLastByte) {
+    std::array<std::uint8_t, 8> buffer{};
+    ByteWriter out(buffer);
+    out.i32(1, -123456789);
+    out.i16(5, -2);
+    out.u8(0, 0x5A);
+    out.u8(7, 0xA5);
+    out.bytes(8, {});
+    ASSERT_TRUE(out.ok());
+    EXPECT_EQ(buffer, (std::array<std::uint8_t, 8>{0x5A, 0xEB, 0x32, 0xA4, 0xF8, 0xFE, 0xFF, 0xA5}));
+
+    ByteReader in(buffer);
+    EXPECT_EQ(in.i32(1), -123456789);
+    EXPECT_EQ(in.i16(5), -2);
+    EXPECT_EQ(in.u8(7), 0xA5);
+    EXPECT_TRUE(in.ok());
+}
+
 // Every read or write that would leave the bytes fails, including offsets so
 // large that offset + length wraps round.
 TEST(ByteCodec, ReadsAndWritesPastTheEndFailAndTouchNothing) {

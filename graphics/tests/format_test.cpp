@@ -53,9 +53,14 @@ INSTANTIATE_TEST_SUITE_P(Fields, SingleField,
                              FieldCase{"E10.3", -1.2350001e-105, "-1.24E-105"},
                              FieldCase{"E10.3", 1.9951e200, " 2.00E+200"}, FieldCase{"E10.3", 9.9951e200, " 1.00E+201"},
                              FieldCase{"E10.0", 1e150, "   1.E+150"}, FieldCase{"E6.0", 1e150, "1.E+150"},
+                             FieldCase{"E11.4", -9.9996e150, "-1.000E+151"}, FieldCase{"E8.1", 1.25e120, " 1.E+120"},
                              // Fields grow instead of being starred.
                              FieldCase{"E8.3", -1234.56, "-1.235E+03"}, FieldCase{"F4.2", 123.456, "123.46"},
-                             FieldCase{"I2", std::int16_t{-1234}, "-1234"},
+                             FieldCase{"I2", std::int16_t{-1234}, "-1234"}, FieldCase{"I0", std::int16_t{42}, "42"},
+                             // Every digit of the binary value, however many.
+                             FieldCase{"F80.0", 1e70,
+                                       "        "
+                                       "10000000000000000725314363815292351261583744096465219555182101554790400."},
                              // Fixed notation always has its decimal point.
                              FieldCase{"F6.2", 3.14159, "  3.14"}, FieldCase{"F4.0", 12.0, " 12."},
                              FieldCase{"F10.5", 1234.5678, "1234.56780"}, FieldCase{"I5", std::int16_t{-42}, "  -42"},
@@ -106,13 +111,18 @@ TEST(FormattedWrite, StopsOnABadItemKeepingEarlierFields) {
         const char* text;
     };
     const Case cases[] = {
-        {"F5.1, G4, I3", format_status::badDescriptor, "  1.0"}, {"F5.1, 12", format_status::badDescriptor, "  1.0"},
-        {"F5.1,", format_status::badDescriptor, "  1.0"},        {"F5.1, E10", format_status::badDescriptor, "  1.0"},
-        {"F5.1, F.3", format_status::badDescriptor, "  1.0"},    {"F5.1, E10.", format_status::badDescriptor, "  1.0"},
-        {"F5.1, E10.99", format_status::badDescriptor, "  1.0"}, {"F5.1, A", format_status::badDescriptor, "  1.0"},
+        {"F5.1, G4, I3", format_status::badDescriptor, "  1.0"},
+        {"F5.1, 12", format_status::badDescriptor, "  1.0"},
+        {"F5.1,", format_status::badDescriptor, "  1.0"},
+        {"F5.1, E10", format_status::badDescriptor, "  1.0"},
+        {"F5.1, F.3", format_status::badDescriptor, "  1.0"},
+        {"F5.1, E10.", format_status::badDescriptor, "  1.0"},
+        {"F5.1, E10.99", format_status::badDescriptor, "  1.0"},
+        {"F5.1, A", format_status::badDescriptor, "  1.0"},
         {"F5.1, I5", format_status::badValue, "  1.0"},          // a real for an integer
         {"F5.1, 2F5.1", format_status::badValue, "  1.0  2.0"},  // values ran out
         {"F5.1, A5", format_status::badValue, "  1.0"},
+        {"ZI3", format_status::badDescriptor, ""},  // the letter is Z, not the I after it
     };
     for (const Case& c : cases) {
         const Written w = write(c.list, {1.0, 2.0});

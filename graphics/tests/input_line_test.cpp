@@ -67,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{"F10_8_small", 10, 0.00123456789, "Enter", 0.00123457}, RealCase{"zero", 10, 0, "Enter", 0},
         RealCase{"E10_4", 10, 1.23456789e-9, "Enter", 1.2346e-9},
         RealCase{"E10_4_cursorAtEnd", 10, 1.23456789e-9, "Backspace Backspace Backspace Backspace Enter", 1.2346},
-        RealCase{"E8_1_negative", 8, -1.56e20, "Enter", -1.6e20}, RealCase{"blankWhenItCannotFit", 6, 1e-9, "Enter", 0},
+        RealCase{"E8_1_negative", 8, -1.56e20, "Enter", -1.6e20},
+        RealCase{"F8_0_widestFixed", 8, 1234567, "Enter", 1234567},
+        RealCase{"blankWhenItCannotFit", 6, 1e-9, "Enter", 0},
         RealCase{"blankStartsAtTheFieldStart", 6, 1e-9, R"("42" Enter)", 42},
         RealCase{"roundingTooLongStartsBlank", 10, 9999.999999, R"("7" Enter)", 7},
         // Accepting characters.
@@ -91,6 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{"pointAgainAfterPoint", 10, 0, R"(Esc "1." Backspace ".5" Enter)", 1.5},
         RealCase{"noExponentWithoutMantissaDigit", 10, 0, R"(Esc "1" Backspace "E5" Enter)", 5},
         RealCase{"backspaceOnEmptyField", 10, 0, R"(Esc Backspace Backspace "3" Enter)", 3},
+        RealCase{"pointRefusedAfterExponent", 10, 0, R"(Esc "1E.5" Enter)", 1e5},
+        RealCase{"signAgainAfterRemovedSign", 10, 0, R"(Esc "-" Backspace "-5" Enter)", -5},
+        RealCase{"exponentStaysWithAMantissaDigitLeft", 10, 0, R"(Esc "12" Backspace "E3" Enter)", 1e3},
+        RealCase{"noSignAfterARemovedExponent", 10, 0, R"(Esc "1E" Backspace "-5" Enter)", 15},
         // Esc on an edited line clears the field and its flags.
         RealCase{"escClearsAndRestoresPoint", 10, 0, R"(Esc "1.5" Esc ".5" Enter)", 0.5},
         // Tab and Shift-Tab with one field stay in it.
@@ -106,6 +112,24 @@ TEST(InputLine, EscOnAPrefilledLineClearsThenCancels) {
     // After typing, the first Esc clears the field, the next cancels.
     EXPECT_EQ(runLine(R"(Esc "7" Esc Esc)", "H =|10D", {&value}), inputCancelled);
     EXPECT_EQ(value, 42);
+}
+
+// Esc after typing erases only the current field and leaves the cursor at
+// its start: the line then looks as if that field had opened blank.
+TEST(InputLine, EscOnTheSecondFieldErasesItAlone) {
+    const test_support::TestDirectory scratch;
+    const auto escaped = scratch / "escaped.png", blankOpened = scratch / "blank.png";
+    double b = 1, h = 25, bAgain = 1, blankH = 1e-9;  // 1e-9 cannot be shown in 5 characters
+    ASSERT_EQ(runLine(R"(Tab Backspace "3" Esc shot )" + escaped.string() + " Enter", "B =|5D H =|5D", {&b, &h}),
+              inputConfirmed);
+    ASSERT_EQ(runLine("Tab shot " + blankOpened.string() + " Enter", "B =|5D H =|5D", {&bAgain, &blankH}),
+              inputConfirmed);
+    test_support::Picture got, expected;
+    ASSERT_TRUE(test_support::readPicture(escaped, got));
+    ASSERT_TRUE(test_support::readPicture(blankOpened, expected));
+    EXPECT_EQ(got.rgb, expected.rgb);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(h, 0);
 }
 
 TEST(InputLine, EscOnAFreshBlankLineCancelsAtOnce) {
@@ -149,6 +173,10 @@ TEST(InputLine, IntegerFields) {
     small = 12345;
     ASSERT_EQ(runLine(R"("-1.5E2" Enter)", "s|4S", {&small}), inputConfirmed);
     EXPECT_EQ(small, -152);
+    // A long field takes a sign first, and only first.
+    large = 0;
+    ASSERT_EQ(runLine(R"(Esc "-12-3" Enter)", "l|8L", {&large}), inputConfirmed);
+    EXPECT_EQ(large, -123);
     // Values past the variable's range are held at its limits.
     count = 7;
     ASSERT_EQ(runLine(R"(Esc "300" Enter)", "|3B", {&count}), inputConfirmed);

@@ -12,6 +12,7 @@
 #include "section/dimension_rules.h"
 #include "section/families.h"
 #include "tests/support/delivered_drive.h"
+#include "tests/support/reference_image.h"
 #include "tests/support/temp_dir.h"
 
 namespace lomi::output {
@@ -114,8 +115,13 @@ TEST_P(FamilyFiles, EqualTheirReference) {
         return;
     }
     const std::string expected = readFile(reference);
-    if (actual == expected) return;
-    const fs::path out = fs::path(reference).replace_extension(".out.dxf");
+    const fs::path out = test_support::actualFile(reference, ".out.dxf");
+    std::error_code ignored;
+    if (actual == expected) {
+        fs::remove(out, ignored);  // the drawing of an earlier mismatch would only mislead now
+        return;
+    }
+    fs::create_directories(out.parent_path(), ignored);
     std::ofstream(out, std::ios::binary) << actual;
     std::size_t at = 0;
     while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "output/dxf_drawing.h"
@@ -69,6 +70,21 @@ const WeldCase weldCases[] = {
                                {Dimension::Z, 200},
                                {Dimension::Throat, 8 / std::sqrt(2.0)}}),
      {8, 8}},
+    // Type 8 with C = 236: the lower flange reaches 6 past each web, less
+    // than the leg.
+    {"LowerOverhangShorterThanTheLeg",
+     dimensionsOf(Family::P4, {{Dimension::B, 300},
+                               {Dimension::F, 20},
+                               {Dimension::C, 236},
+                               {Dimension::S, 15},
+                               {Dimension::H, 400},
+                               {Dimension::T, 12},
+                               {Dimension::L, 12},
+                               {Dimension::W, 38},
+                               {Dimension::X, 6},
+                               {Dimension::Z, 200},
+                               {Dimension::Throat, 8 / std::sqrt(2.0)}}),
+     {8, 8, 0, 0}},
 };
 
 class Welds : public ::testing::TestWithParam<WeldCase> {};
@@ -196,6 +212,58 @@ TEST_P(Outlines, SpanTheSectionExtent) {
 
 INSTANTIATE_TEST_SUITE_P(DxfViews, Outlines, ::testing::ValuesIn(spanCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The segments of a layer's lines, each as x1, y1, x2, y2.
+std::vector<std::array<double, 4>> lineSegments(const std::vector<testing::Entity>& entities, std::string_view layer) {
+    std::vector<std::array<double, 4>> segments;
+    for (const testing::Entity& e : testing::select(entities, "LINE", layer))
+        segments.push_back({e.number(10), e.number(20), e.number(11), e.number(21)});
+    return segments;
+}
+
+TEST(DxfViews, BoxWithLowerFlangeDrawsItWithItsWelds) {
+    // Type 8: webs 12 thick, 200 apart, 38 in from the upper flange's ends
+    // and 48 from the lower one's; weld leg 8.
+    const DimensionSet box = dimensionsOf(Family::P4, {{Dimension::B, 300},
+                                                       {Dimension::F, 20},
+                                                       {Dimension::C, 320},
+                                                       {Dimension::S, 15},
+                                                       {Dimension::H, 400},
+                                                       {Dimension::T, 12},
+                                                       {Dimension::L, 12},
+                                                       {Dimension::W, 38},
+                                                       {Dimension::X, 48},
+                                                       {Dimension::Z, 200},
+                                                       {Dimension::Throat, 8 / std::sqrt(2.0)}});
+    const std::vector<testing::Entity> entities = writtenViews(box);
+    using Segments = std::vector<std::array<double, 4>>;
+    const auto contains = [](const Segments& all, const Segments& wanted) {
+        return std::all_of(wanted.begin(), wanted.end(),
+                           [&](const auto& s) { return std::find(all.begin(), all.end(), s) != all.end(); });
+    };
+    // The lower flange in the section (origin 0, 0) and in the lateral view
+    // (origin 2000, 0, piece length 100).
+    EXPECT_TRUE(contains(lineSegments(entities, "SECTION"),
+                         {{0, 15, 320, 15}, {320, 15, 320, 0}, {320, 0, 0, 0}, {0, 0, 0, 15}}));
+    EXPECT_TRUE(contains(lineSegments(entities, "VIEW"),
+                         {{2000, 15, 2100, 15}, {2100, 15, 2100, 0}, {2100, 0, 2000, 0}, {2000, 0, 2000, 15}}));
+
+    // Welds at the outer faces of the webs (u = 48 and 272), under the upper
+    // flange and on the lower one: joint, end along the web, end along the
+    // flange.
+    const std::vector<testing::Entity> traces = testing::select(entities, "TRACE", "SECTION");
+    const std::vector<std::array<double, 6>> expected = {{48, 415, 48, 407, 40, 415},
+                                                         {272, 415, 272, 407, 280, 415},
+                                                         {48, 15, 48, 23, 40, 15},
+                                                         {272, 15, 272, 23, 280, 15}};
+    ASSERT_EQ(traces.size(), expected.size());
+    for (std::size_t i = 0; i < traces.size(); ++i) {
+        const testing::Entity& t = traces[i];
+        const std::array<double, 6> got = {t.number(10), t.number(20), t.number(11),
+                                           t.number(21), t.number(12), t.number(22)};
+        for (std::size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], expected[i][k], 1e-5) << "weld " << i;
+    }
+}
 
 TEST(DxfViews, BoxWithoutLowerFlangeKeepsItsRowsBelow) {
     const DimensionSet box = dimensionsOf(Family::P4, {{Dimension::B, 300},

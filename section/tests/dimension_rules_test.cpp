@@ -72,7 +72,8 @@ TEST(DimensionRules, ValueChecksInTheEditorsOrder) {
         {4, D::T, 99, 0},     {4, D::T, 100.5, 25}, {2, D::T, 99, 0},     {9, D::T, 101, 25},
         {9, D::T, 99, 0},     {2, D::F, 50, 0},     {2, D::F, 50.01, 24}, {4, D::S, 25, 0},
         {4, D::S, 25.1, 26},  {9, D::S, 99, 0},  // P4 S has no further checks
-        {9, D::L, 100.5, 28}, {9, D::L, 99, 0},
+        {9, D::L, 100.5, 28}, {9, D::L, 99, 0},     {5, D::F, 50, 0},     {5, D::F, 50.01, 24},
+        {8, D::F, 50.01, 24},  // F <= B/4 in P3 and P4
     };
     DimensionSet p2 = makeDimensionSet(Family::P2), p3 = makeDimensionSet(Family::P3),
                  p4 = makeDimensionSet(Family::P4);
@@ -89,6 +90,17 @@ TEST(DimensionRules, ValueChecksInTheEditorsOrder) {
 }
 
 TEST(DimensionRules, WebAgainstTheNarrowerFlange) {
+    // A deep web (H/4 = 250) on a narrow top flange reaches "T <= B", before
+    // "T <= C", in both families.
+    for (ProfileType type : {4, 5, 6, 7, 8, 9}) {
+        DimensionSet narrowTop = makeDimensionSet(familyOf(type));
+        narrowTop.set(D::B, 70);
+        narrowTop.set(D::C, 300);
+        narrowTop.set(D::H, 1000);
+        EXPECT_EQ(checkValue(type, D::T, 80, narrowTop).message, 23) << int(type);
+        EXPECT_EQ(checkValue(type, D::T, 70, narrowTop).message, 0) << int(type);
+    }
+
     DimensionSet narrowBottom = makeDimensionSet(Family::P3);
     narrowBottom.set(D::B, 300);
     narrowBottom.set(D::C, 60);

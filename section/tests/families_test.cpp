@@ -19,10 +19,17 @@ void expectClose(double actual, double expected, const char* what, double relati
 }
 
 // --- Independent plastic moduli: integrate |distance from the equal-area
-// axis| over the plates of the outline (welds left out, so use throat 0).
+// axis| over the plates of the outline. The axis is placed by the plates
+// alone, as the rules place it, and each weld adds its area times the
+// distance of its centroid from that axis (the welds of the rows below lie
+// wholly on one side of it).
 
 struct Band {
     double from, to, width;  // extent along the bending direction, width across
+};
+
+struct Lump {
+    double at, area;  // centroid along the bending direction, area
 };
 
 double integrateAbs(double from, double to, double axis) {
@@ -30,7 +37,7 @@ double integrateAbs(double from, double to, double axis) {
     return primitive(to) - primitive(from);
 }
 
-double plasticModulus(const std::vector<Band>& bands) {
+double plasticModulus(const std::vector<Band>& bands, const std::vector<Lump>& lumps) {
     double total = 0, low = 1e300, high = -1e300;
     for (const Band& b : bands) {
         total += (b.to - b.from) * b.width;
@@ -45,6 +52,7 @@ double plasticModulus(const std::vector<Band>& bands) {
     }
     double modulus = 0;
     for (const Band& b : bands) modulus += b.width * integrateAbs(b.from, b.to, low);
+    for (const Lump& l : lumps) modulus += l.area * std::fabs(l.at - low);
     return modulus;
 }
 
@@ -61,9 +69,22 @@ std::vector<Band> bands(const SectionOutline& outline, bool horizontalAxis) {
     return out;
 }
 
+std::vector<Lump> lumps(const SectionOutline& outline, bool horizontalAxis) {
+    std::vector<Lump> out;
+    for (std::size_t i = 0; i < outline.weldCount; ++i) {
+        const FilletWeld& w = outline.welds[i];
+        const double area =
+            std::fabs((w.x[1] - w.x[0]) * (w.y[2] - w.y[0]) - (w.x[2] - w.x[0]) * (w.y[1] - w.y[0])) / 2;
+        if (area == 0) continue;  // an absent weld
+        const auto& along = horizontalAxis ? w.y : w.x;
+        out.push_back({(along[0] + along[1] + along[2]) / 3, area});
+    }
+    return out;
+}
+
 void expectPlasticModuliByIntegration(const Computed& c) {
-    expectClose(c[P::Wplx], plasticModulus(bands(c.outline, true)), "Wplx");
-    expectClose(c[P::Wply], plasticModulus(bands(c.outline, false)), "Wply");
+    expectClose(c[P::Wplx], plasticModulus(bands(c.outline, true), lumps(c.outline, true)), "Wplx");
+    expectClose(c[P::Wply], plasticModulus(bands(c.outline, false), lumps(c.outline, false)), "Wply");
 }
 
 // --- Independent shear centre of a P3 profile from thin-walled theory: the
@@ -204,6 +225,42 @@ TEST(FamilyP3, ChannelPlasticModuliInFlangesAndInWeb) {
         ASSERT_EQ(c.status, statusOk);
         expectPlasticModuliByIntegration(c);
         expectClose(c[P::Sl], 2 * ((k.B - k.T) + k.B + 2 * k.F + k.H) * 0.001, "Sl");
+    }
+}
+
+// Where the plastic axes lie for the I and the channel, and the signs of the
+// weld terms on either side of them.
+TEST(FamilyP3, PlasticModuliAgreeWithIntegration) {
+    struct Case {
+        const char* what;
+        ProfileType type;
+        DimensionSet dimensions;
+    };
+    const Case cases[] = {
+        {"I, axis in the heavy top flange", 4,
+         dimensionsOf(4, {{D::B, 400}, {D::F, 30}, {D::C, 150}, {D::S, 10}, {D::H, 300}, {D::T, 8}, {D::Throat, 0}})},
+        {"I, axis in the heavy bottom flange", 4,
+         dimensionsOf(4, {{D::B, 150}, {D::F, 10}, {D::C, 400}, {D::S, 30}, {D::H, 300}, {D::T, 8}, {D::Throat, 0}})},
+        {"welded I, axis in the web", 4,
+         dimensionsOf(4, {{D::B, 200}, {D::F, 15}, {D::C, 250}, {D::S, 15}, {D::H, 400}, {D::T, 10}, {D::Throat, 5}})},
+        {"welded I, axis in the top flange", 4,
+         dimensionsOf(4, {{D::B, 400}, {D::F, 30}, {D::C, 150}, {D::S, 10}, {D::H, 300}, {D::T, 8}, {D::Throat, 6}})},
+        {"welded I, axis in the bottom flange", 4,
+         dimensionsOf(4, {{D::B, 150}, {D::F, 10}, {D::C, 400}, {D::S, 30}, {D::H, 300}, {D::T, 8}, {D::Throat, 4}})},
+        // B F = T H + S C: the axis is the underside of the top flange, where
+        // the top welds hang below it.
+        {"welded I, axis at the underside of the top flange", 4,
+         dimensionsOf(4, {{D::B, 200}, {D::F, 20}, {D::C, 200}, {D::S, 10}, {D::H, 200}, {D::T, 10}, {D::Throat, 5}})},
+        {"welded channel, vertical axis in the flanges", 5,
+         dimensionsOf(5, {{D::B, 200}, {D::F, 10}, {D::H, 200}, {D::T, 8}, {D::Throat, 4}})},
+        {"welded channel, vertical axis in the web", 5,
+         dimensionsOf(5, {{D::B, 40}, {D::F, 6}, {D::H, 400}, {D::T, 10}, {D::Throat, 3}})},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const Computed c = compute(k.type, k.dimensions);
+        ASSERT_EQ(c.status, statusOk);
+        expectPlasticModuliByIntegration(c);
     }
 }
 
@@ -359,6 +416,40 @@ TEST(FamilyP4, PlasticModuliOnlyForTheSymmetricBox) {
     offCentre.set(D::W, eight.get(D::W) - 20);
     EXPECT_EQ(compute(9, offCentre)[P::Wplx], 0);
     EXPECT_EQ(compute(9, offCentre)[P::Wply], 0);
+}
+
+// The editors compute into a record and a working set that may hold the
+// previous profile's values: whatever the computation does not write, and
+// every derived dimension, must come out as from a fresh start.
+TEST(Families, NothingLeftFromThePreviousProfile) {
+    const std::pair<Dimension, double> typed[] = {{D::B, 300}, {D::F, 20}, {D::C, 250}, {D::S, 15}, {D::H, 400},
+                                                  {D::T, 10},  {D::L, 12}, {D::W, 60},  {D::X, 20}, {D::Z, 200}};
+    for (int t = 1; t <= 9; ++t) {
+        const auto type = static_cast<ProfileType>(t);
+        const Family family = familyOf(type);
+        DimensionSet fresh = makeDimensionSet(family), reused = makeDimensionSet(family);
+        for (Dimension dimension : storageOrder(family)) reused.set(dimension, 77.7);
+        for (Dimension dimension : enteredDimensions(type))
+            for (const auto& [label, value] : typed)
+                if (label == dimension) {
+                    fresh.set(dimension, value);
+                    reused.set(dimension, value);
+                }
+        for (DimensionSet* set : {&fresh, &reused}) {
+            applyDerivedDimensions(type, *set);
+            set->set(D::Throat, 5);
+        }
+        EXPECT_EQ(reused.values, fresh.values) << "type " << t;
+
+        Computed previous;
+        previous.record.properties.values.fill(12345.0f);
+        previous.record.type = 9;
+        previous.status = computeProfile(reused, type, previous.record, previous.outline);
+        const Computed expected = compute(type, fresh);
+        ASSERT_EQ(previous.status, statusOk) << "type " << t;
+        EXPECT_EQ(previous.record.properties.values, expected.record.properties.values) << "type " << t;
+        EXPECT_EQ(previous.record.type, type);
+    }
 }
 
 // Dimensions no editor lets through: a section without area, or properties

@@ -25,11 +25,11 @@ Picture screenPicture() {
 
 namespace {
 
-// NAME.png -> NAME<suffix>, in the same folder.
-std::filesystem::path besideReference(const std::filesystem::path& reference, std::string_view suffix) {
-    std::filesystem::path sibling = reference;
-    sibling.replace_extension(suffix);
-    return sibling;
+// Writes the picture as the actual file, making its folder first.
+bool writeActual(const std::filesystem::path& file, const Picture& picture) {
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    return platform::writePng(file, picture);
 }
 
 ::testing::AssertionResult pictureMatches(const Picture& actual, const std::filesystem::path& reference) {
@@ -40,17 +40,17 @@ std::filesystem::path besideReference(const std::filesystem::path& reference, st
         return ::testing::AssertionSuccess() << "reference rewritten";
     }
 
-    const std::filesystem::path out = besideReference(reference, ".out.png");
-    const std::filesystem::path diffFile = besideReference(reference, ".diff.png");
+    const std::filesystem::path out = actualFile(reference, ".out.png");
+    const std::filesystem::path diffFile = actualFile(reference, ".diff.png");
     const char* howToAccept = " (LOMI_UPDATE_REFERENCES=1 makes it the reference)";
     Picture expected;
     if (!readPicture(reference, expected)) {
-        const bool written = platform::writePng(out, actual);
+        const bool written = writeActual(out, actual);
         return ::testing::AssertionFailure() << "cannot read the reference " << reference << "; the screen is "
                                              << (written ? "in " + out.string() : "not written") << howToAccept;
     }
     if (expected.width != actual.width || expected.height != actual.height) {
-        const bool written = platform::writePng(out, actual);
+        const bool written = writeActual(out, actual);
         return ::testing::AssertionFailure()
                << "the screen is " << actual.width << " x " << actual.height << ", the reference " << reference << " "
                << expected.width << " x " << expected.height << "; the screen is "
@@ -74,7 +74,7 @@ std::filesystem::path besideReference(const std::filesystem::path& reference, st
         std::filesystem::remove(diffFile, ignored);
         return ::testing::AssertionSuccess();
     }
-    const bool written = platform::writePng(out, actual) && platform::writePng(diffFile, diff);
+    const bool written = writeActual(out, actual) && writeActual(diffFile, diff);
     return ::testing::AssertionFailure() << differing << " pixels differ from " << reference << "; "
                                          << (written ? "see " + out.string() + " and " + diffFile.string()
                                                      : std::string("the pictures could not be written"))
@@ -82,6 +82,14 @@ std::filesystem::path besideReference(const std::filesystem::path& reference, st
 }
 
 }  // namespace
+
+std::filesystem::path actualFile(const std::filesystem::path& reference, std::string_view suffix) {
+    std::filesystem::path file = reference;
+    file.replace_extension(suffix);
+    const std::filesystem::path inSource = file.lexically_normal().lexically_relative(LOMI_SOURCE_DIR);
+    if (inSource.empty() || *inSource.begin() == "..") return file;
+    return std::filesystem::path(LOMI_BINARY_DIR) / "test-output" / inSource;
+}
 
 std::filesystem::path referencePicture(std::string_view name) {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -120,6 +120,18 @@ TEST_F(ReferencePicture, AMatchRemovesThePicturesOfAnEarlierMismatch) {
     EXPECT_FALSE(fs::exists(scratch_ / "screen.diff.png"));
 }
 
+// What a test got instead of a reference of the source tree goes to the
+// build tree, so that a failing run leaves the sources as they were.
+TEST(ActualFiles, OfSourceReferencesGoToTheBuildTree) {
+    EXPECT_EQ(actualFile(fs::path(LOMI_SOURCE_DIR) / "output/tests/references/t.dxf", ".out.dxf"),
+              fs::path(LOMI_BINARY_DIR) / "test-output/output/tests/references/t.out.dxf");
+    EXPECT_EQ(actualFile(fs::path(LOMI_SOURCE_DIR) / "graphics/tests/references/../references/a.png", ".diff.png"),
+              fs::path(LOMI_BINARY_DIR) / "test-output/graphics/tests/references/a.diff.png");
+    // A reference elsewhere (a scratch one) keeps its actual file beside it.
+    const TestDirectory scratch;
+    EXPECT_EQ(actualFile(scratch / "screen.png", ".out.png"), scratch / "screen.out.png");
+}
+
 TEST(ReferencePictures, LieInTheReferencesFolderBesideTheTestsSource) {
     EXPECT_EQ(referencePicture("a.png"), fs::path(__FILE__).parent_path() / "references" / "a.png");
 }
