@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -85,9 +86,13 @@ void WindowBackend::shutDown() {
 
 void WindowBackend::endProgram() {
     // Closing the window ends the program at once; output files are only
-    // written between key waits, so none is left half-written.
-    shutDown();
-    std::exit(0);
+    // written between key waits, so none is left half-written. SDL is not
+    // torn down on the way: a wake-up message SDL may still have in flight
+    // to the closed window would then meet a destroyed window, and the X
+    // error it raises ends the process from inside SDL_Quit. The host
+    // releases the window, the display connection and the audio device.
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 bool WindowBackend::start(int scale, std::string& error) {
