@@ -17,6 +17,7 @@
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/messages.h"
 #include "graphics/stroke_font.h"
+#include "graphics/typed_number.h"
 
 namespace lomi::graphics {
 namespace {
@@ -228,25 +229,21 @@ void prefill(Field& field, const InputVariable& variable) {
         variable);
 }
 
-// The field text as a zero-terminated copy for the C library's number readers,
-// which skip leading blanks and stop at the first character not part of the
-// number; a decimal comma is read as the point.
-std::array<char, inputLineMaxLength + 1> numberText(const Field& field) {
+// Values beyond the range of long long saturate; nothing readable gives 0.
+long long readInteger(const Field& field) {
+    // A zero-terminated copy for the C library's reader, which skips leading
+    // blanks and stops at the first character not part of the number.
     std::array<char, inputLineMaxLength + 1> copy{};
     std::memcpy(copy.data(), field.text, static_cast<std::size_t>(field.width));
-    std::replace(copy.begin(), copy.end(), ',', '.');
-    return copy;
+    return std::strtoll(copy.data(), nullptr, 10);
 }
-
-// Values beyond the range of long long saturate; nothing readable gives 0.
-long long readInteger(const Field& field) { return std::strtoll(numberText(field).data(), nullptr, 10); }
 
 // A typed value beyond the range of the variable is no number: NaN, which
 // every caller refuses like a bad line.
 constexpr double noNumber = std::numeric_limits<double>::quiet_NaN();
 
 double readReal(const Field& field, double largest) {
-    const double value = std::strtod(numberText(field).data(), nullptr);
+    const double value = readTypedNumber({field.text, static_cast<std::size_t>(field.width)}).value;
     return std::fabs(value) <= largest ? value : noNumber;
 }
 
