@@ -156,8 +156,8 @@ private:
 
     void formatCurrent(int i) { formatProfile(search_.record(), search_.dimensions(), factor_, line(i)); }
 
-    // A part of line i in its colours; the background is the erase colour
-    // again afterwards, as the rest of the screen expects it.
+    // A part of line i in its colours; the text background is set back
+    // afterwards, as the rest of the screen expects it.
     void drawPart(int i, int column, std::size_t from, std::size_t count) {
         const services::ColourScheme& s = services::colours();
         const bool highlighted = i != 0 && i == highlighted_;

@@ -82,8 +82,9 @@ void assignGraphicsRoles(ColourScheme& s, int modeColours, bool monochrome) {
     s.criteriaEditBackground = pick(4, 4, 7);
     // The search table: light blue, cyan and white on black in sixteen
     // colours; on a monochrome monitor greys far apart and the highlight in
-    // reverse video. Four and two colours would show the sixteen's indices
-    // all white: the highlight is reverse video, the heading cyan with four
+    // reverse video. A mode of four or two colours keeps only the low bits of
+    // an index, so that cyan and white both come out white: there the
+    // highlight is reverse video, and the heading is cyan with four colours
     // and underlined with two.
     struct TableColours {
         int heading, line, highlight;
