@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
-#include <charconv>
-#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -18,6 +17,7 @@
 #include "graphics/screen_services/messages.h"
 #include "graphics/screen_services/text_screen.h"
 #include "graphics/screen_services/units.h"
+#include "graphics/typed_number.h"
 #include "section/display_units.h"
 
 namespace lomi::catalogue {
@@ -160,24 +160,39 @@ private:
         pc().setTextPosition(firstFieldRow + row, (column == 0 ? lowerColumn : upperColumn) + cell);
     }
 
-    // The field takes what was typed: the name as it stands, a number read
-    // and shown again formatted (a negative one beeps and becomes 0).
-    void readField(int row, int column) {
-        if (row == nameRow) return;  // the text is the prefix
+    // The field takes what was typed: the name as it stands, a number shown
+    // again formatted, a blank field as no bound (0). A negative number beeps
+    // and becomes 0; a text that is not wholly a number beeps and is refused
+    // (false), so that it can be corrected.
+    bool readField(int row, int column) {
+        if (row == nameRow) return true;  // the text is the prefix
         const std::span<char> text = field(row, column);
-        double value = readFieldNumber(std::string_view(text.data(), text.size()));
+        const std::string_view typed(text.data(), text.size());
+        double value = 0;
+        if (typed.find_first_not_of(' ') != std::string_view::npos) {
+            const std::optional<double> number = graphics::wholeTypedNumber(typed);
+            if (!number) {
+                beep();
+                return false;
+            }
+            value = *number;
+        }
         if (value < 0) {
             beep();
             value = 0;
         }
         shown_[row][column] = value;
         formatNumber(row, column);
+        return true;
     }
 
+    // The cursor cell runs from 0 to the width: at the width it stands after
+    // the last cell, which a typed character filled, and the field is full.
     Action editField(int row, int screenColumn) {
         const int column = fieldColumn(row, screenColumn);
         const std::span<char> text = field(row, column);
-        const int last = static_cast<int>(text.size()) - 1;
+        const int width = static_cast<int>(text.size());
+        const int last = width - 1;
         bool replacing = true;
         int cell = 0;
         pc().setCursorShape(platform::cursor::underline);
@@ -225,17 +240,19 @@ private:
                 if (replacing) {
                     std::fill(text.begin(), text.end(), ' ');
                     text[0] = typed;
-                    cell = std::min(1, last);
+                    cell = 1;
                     replacing = false;
-                } else {
+                } else if (cell < width) {
                     text[static_cast<std::size_t>(cell)] = typed;
-                    if (cell < last) ++cell;
+                    ++cell;
+                } else {
+                    beep();  // the field is full: the character is not taken
                 }
             } else {
                 leave = false;
             }
             if (!leave) continue;
-            if (!replacing) readField(row, column);
+            if (!replacing && !readField(row, column)) continue;
             pc().setCursorShape(platform::cursor::hidden);
             drawField(row, column, false);
             return action;
@@ -263,37 +280,7 @@ private:
     double entered_[nameRow][2] = {};  // the same when the editor opened
 };
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
-
-double readFieldNumber(std::string_view text) {
-    std::size_t p = 0;
-    while (p < text.size() && text[p] == ' ') ++p;
-    bool negative = false;
-    if (p < text.size() && (text[p] == '+' || text[p] == '-')) negative = text[p++] == '-';
-    std::string number;
-    while (p < text.size() && isDigit(text[p])) number += text[p++];
-    if (number.empty()) return 0;
-    if (p < text.size() && text[p] == '.') {
-        number += text[p++];
-        while (p < text.size() && isDigit(text[p])) number += text[p++];
-    }
-    if (p < text.size() && (text[p] == 'E' || text[p] == 'e' || text[p] == 'D' || text[p] == 'd')) {
-        std::size_t q = p + 1;
-        std::string exponent = "e";
-        if (q < text.size() && (text[q] == '+' || text[q] == '-')) exponent += text[q++];
-        if (q < text.size() && isDigit(text[q])) {
-            while (q < text.size() && isDigit(text[q])) exponent += text[q++];
-            number += exponent;
-        }
-    }
-    double value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc{} || end != number.data() + number.size() || !std::isfinite(value)) return 0;
-    if (value == 0) return 0;  // "-0" too
-    return negative ? -value : value;
-}
 
 void beep() { pc().tone(beepHertz, beepMilliseconds); }
 

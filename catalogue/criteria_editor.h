@@ -4,8 +4,6 @@
 // search walks first.
 #pragma once
 
-#include <string_view>
-
 #include "catalogue/search_criteria.h"
 
 namespace lomi::catalogue {
@@ -15,13 +13,10 @@ int editSearchCriteria();
 
 // Edits these criteria until Esc, then stores them and chooses the primary
 // key. The screen is drawn in the work area; the unit is the current one.
+// A number field reads its text as the input line does (a decimal point or
+// comma, an exponent); a text that is not wholly a number beeps and keeps
+// the field for correction, and a full field beeps at a further character.
 void editCriteria(SearchCriteria& criteria);
-
-// A field read as a number: after leading blanks, [sign] digits [. digits]
-// [E|D [sign] digits]; reading stops at the first character that does not
-// belong to that form. Anything else ("inf", "nan", hexadecimal, a leading
-// point, a letter) and a number too large for a double read as 0.
-double readFieldNumber(std::string_view text);
 
 // The short beep of the catalogue screens: about 150 Hz for 200 ms.
 void beep();

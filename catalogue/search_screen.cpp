@@ -40,11 +40,7 @@ constexpr std::string_view propertyHeading =
     "      YcT       Xg        Yg        Ob        Sl        Sp    ";
 // A dimension's heading ends in the sixth of its ten columns.
 constexpr std::size_t dimensionColumns = 10, dimensionHeadingEnd = 6;
-constexpr std::array<std::string_view, 3> dimensionDescriptors = {"6E10.3", "9E10.3", "11E10.3"};
 static_assert(propertyHeading.size() == nameColumns + 10 * section::propertyCount);
-
-// Palette indices of the table, whatever the mode's colour roles.
-constexpr int headingColour = 9, highlightColour = 15, lineColour = 3;
 
 // Outcome messages on status line 1.
 constexpr int cancelledMessage = 253, nothingFoundMessage = 254, chosenMessage = 255, errorMessage = 256;
@@ -56,17 +52,27 @@ constexpr int firstOffset = static_cast<int>(nameColumns), offsetStep = 10;
 
 using Line = std::span<char, lineLength>;
 
-// Appends the formatted fields at `at` of the line; a field never runs past
-// the line's end.
-std::size_t writeFields(Line line, std::size_t at, std::string_view list,
-                        std::span<const graphics::FormatValue> values) {
-    std::array<char, 32 * section::maxDimensionCount + 32 * section::propertyCount> out{};
-    const int status = graphics::formattedWrite(out, list, values);
-    assert(status == graphics::format_status::done);
-    (void)status;
-    const std::size_t length = std::min(std::strlen(out.data()), lineLength - at);
-    std::copy_n(out.data(), length, line.begin() + static_cast<std::ptrdiff_t>(at));
-    return at + length;
+// Writes the values from `at` of the line in columns of ten characters,
+// "E10.3", each with a blank in front so that a column never touches the one
+// before: a negative value, which would fill all ten, gives up its last
+// decimal ("E10.2"). A column never runs past the line's end.
+std::size_t writeColumns(Line line, std::size_t at, std::span<const double> values) {
+    constexpr std::size_t width = 10;
+    for (const double value : values) {
+        std::array<char, 64> out{};
+        std::string_view column;
+        for (std::string_view list : {"E10.3", "E10.2", "E10.1"}) {
+            const int status = graphics::formattedWrite(out, list, {value});
+            assert(status == graphics::format_status::done);
+            (void)status;
+            column = out.data();
+            if (column.size() <= width && column.front() == ' ') break;
+        }
+        const std::size_t length = std::min(column.size(), lineLength - at);
+        std::copy_n(column.begin(), length, line.begin() + static_cast<std::ptrdiff_t>(at));
+        at += length;
+    }
+    return at;
 }
 
 void formatHeading(Family family, Line line) {
@@ -86,17 +92,16 @@ void formatProfile(const section::ProfileRecord& record, const section::Dimensio
     std::fill(line.begin(), line.end(), ' ');
     for (std::size_t k = 0; k < nameColumns; ++k) line[k] = record.name[k] == '\0' ? ' ' : record.name[k];
 
-    std::array<graphics::FormatValue, section::propertyCount> properties;
+    std::array<double, section::propertyCount> properties;
     for (std::size_t i = 0; i < section::propertyCount; ++i)
         properties[i] = section::displayedProperty(record.properties, static_cast<section::Property>(i), factor);
-    const std::size_t at = writeFields(line, nameColumns, "27E10.3", properties);
+    const std::size_t at = writeColumns(line, nameColumns, properties);
 
     const std::size_t count = section::dimensionCount(dimensions.family);
     const double divisor = section::unitDivisor(factor, 1);
-    std::array<graphics::FormatValue, section::maxDimensionCount> values;
+    std::array<double, section::maxDimensionCount> values;
     for (std::size_t k = 0; k < count; ++k) values[k] = dimensions.values[k] / divisor;
-    writeFields(line, at, dimensionDescriptors[static_cast<std::size_t>(dimensions.family)],
-                std::span(values.data(), count));
+    writeColumns(line, at, std::span(values.data(), count));
 }
 
 void clearList(const graphics::Rect& list) {
@@ -151,14 +156,30 @@ public:
 private:
     Line line(int i) { return Line(block_.get() + static_cast<std::size_t>(i) * lineLength, lineLength); }
 
-    int colourOf(int i) const { return i == 0 ? headingColour : i == highlighted_ ? highlightColour : lineColour; }
-
     void formatCurrent(int i) { formatProfile(search_.record(), search_.dimensions(), factor_, line(i)); }
 
+    // A part of line i in its colours; the text background is set back
+    // afterwards, as the rest of the screen expects it.
     void drawPart(int i, int column, std::size_t from, std::size_t count) {
-        pc().setTextColour(colourOf(i));
+        const services::ColourScheme& s = services::colours();
+        const bool highlighted = i != 0 && i == highlighted_;
+        pc().setTextColour(i == 0 ? s.tableHeading : highlighted ? s.tableHighlight : s.tableLine);
+        const long previous = pc().setBackgroundColour(highlighted ? s.tableHighlightBackground : s.tableBackground);
         pc().setTextPosition(table_.firstRow + i, column);
         pc().outText(std::string_view(line(i).data() + from, count));
+        pc().setBackgroundColour(previous);
+        if (i == 0 && s.tableHeadingUnderlined) underline(column, count);
+    }
+
+    // A line along the foot of the heading's cells, from the text column on.
+    void underline(int column, std::size_t count) {
+        const graphics::GraphicsLayout& g = graphics::layout();
+        const int cellWidth = g.nx / g.textColumns, cellHeight = g.ny / g.textRows;
+        const int y = table_.firstRow * cellHeight - 1;
+        const int x = (column - 1) * cellWidth;
+        pc().setColour(services::colours().tableHeading);
+        pc().moveTo(x, y);
+        pc().lineTo(x + static_cast<int>(count) * cellWidth - 1, y);
     }
 
     void drawLine(int i) {

@@ -43,7 +43,8 @@ void drawTitle(const graphics::Rect& r) {
 }
 
 // The yield strength, or 0 when the input was abandoned, or a negative value
-// when it gave no positive number (after showing why).
+// when it gave no number or one outside the rules' range (after showing
+// message 2, as for a bad line).
 float readYieldStrength(const graphics::Rect& r) {
     const auto& scheme = services::colours();
     double fy = offeredYieldStrength;

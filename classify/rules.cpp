@@ -243,9 +243,11 @@ double freeEdgeCompressedK(double psi) {
     return k[0] + k[1] * psi + k[2] * psi * psi;
 }
 
-bool validYieldStrength(double fy) {
-    const float kept = static_cast<float>(fy);
-    return std::isfinite(fy) && std::isfinite(kept) && kept > 0;
+bool validYieldStrength(double fy) { return fy >= minYieldStrength && fy <= maxYieldStrength; }
+
+std::string_view yieldStrengthRange() {
+    static_assert(minYieldStrength == 100 && maxYieldStrength == 1000, "the text names the range");
+    return "100 <= fy <= 1000 N/mm2";
 }
 
 float epsilonFor(float fy) { return static_cast<float>(std::sqrt(235.0 / fy)); }

@@ -75,11 +75,18 @@ Class bentInternalClass(double ratio, double alpha, double psi, double epsilon);
 double freeEdgeCompressedK(double psi);
 
 // sqrt(235 / fy) rounded once to single precision, as the rules keep it; fy must be a
-// positive finite number (see validYieldStrength).
+// valid yield strength (see validYieldStrength).
 float epsilonFor(float fy);
-// Whether fy is a finite number that stays a positive finite number in the
-// single precision the rules keep it in (1e-50 and 1e40 do not).
+
+// The yield strengths the rules are meant for, N/mm^2: the structural
+// steels, high-strength ones included. Every reader of a yield strength
+// (the classification screen, the command lines) refuses the rest.
+inline constexpr double minYieldStrength = 100;
+inline constexpr double maxYieldStrength = 1000;
+// Whether minYieldStrength <= fy <= maxYieldStrength (NaN is not).
 bool validYieldStrength(double fy);
+// The range in words, for a refusal: "100 <= fy <= 1000 N/mm2".
+std::string_view yieldStrengthRange();
 
 enum class Action : std::uint8_t { N, Mu, Mv };
 inline constexpr std::array<Action, 3> actions{Action::N, Action::Mu, Action::Mv};

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace lomi::graphics {
@@ -94,6 +95,7 @@ bool roundUpLastDigit(char* mantissa, std::size_t length) {
 // field is as long either way.
 Field eField(double x, int precision) {
     Field f;
+    if (x == 0) x = 0;  // a negative zero is written as zero
     if (!std::isfinite(x)) {
         f.length = static_cast<std::size_t>(std::snprintf(f.text, sizeof f.text, "%f", x));
         return f;
@@ -126,6 +128,13 @@ Field fField(double x, int precision) {
     Field f;
     const int n = std::snprintf(f.text, sizeof f.text, "%#.*f", precision, x);
     f.length = static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof f.text) - 1));
+    // What is written as zero (a negative zero, or a negative value that
+    // rounds to zero in these decimals) is written without a sign.
+    if (f.length > 0 && f.text[0] == '-' &&
+        std::string_view(f.text + 1, f.length - 1).find_first_not_of("0.") == std::string_view::npos) {
+        std::memmove(f.text, f.text + 1, f.length - 1);
+        --f.length;
+    }
     return f;
 }
 

@@ -12,11 +12,11 @@
 #include <limits>
 #include <type_traits>
 
-#include "graphics/format.h"
 #include "graphics/layout.h"
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/messages.h"
 #include "graphics/stroke_font.h"
+#include "graphics/typed_number.h"
 
 namespace lomi::graphics {
 namespace {
@@ -173,26 +173,35 @@ void fillRightJustified(Field& field, std::string_view text) {
     field.position = field.width;
 }
 
-void prefillReal(Field& field, double value) {
+// Sets the flags as if the field's text before the cursor had been typed.
+bool accept(Field& field, char ch);
+void replayFlags(Field& field) {
+    field.flags = field.type->initialFlags;
+    for (int k = 0; k < field.position; ++k) static_cast<void>(accept(field, field.text[k]));
+}
+
+// A real is offered in its shortest form, "150" or "12.5" (the shortest text
+// that reads back as the value), when that fits the field, else in as many
+// significant digits as fit; the cursor stands after it, so that it can be
+// edited as if typed. A value that fits in no form leaves the field blank.
+template <typename Real>
+void prefillReal(Field& field, Real value) {
     if (!std::isfinite(value)) return;
-    const int e = value == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(value))));
-    const int width = field.width;
-    const int m = value >= 0 ? width : width - 1;
-    std::array<char, 32> list{};  // "E" or "F", two numbers of up to 11 characters, "."
-    if (width > 7 && (e < 3 - m || e > m - 2)) {
-        std::snprintf(list.data(), list.size(), "E%d.%d", width, m - 6);
-    } else if (e >= 0 && e + 2 <= m) {
-        std::snprintf(list.data(), list.size(), "F%d.%d", width, m - e - 2);
-    } else if (e < 0 && e >= 3 - m) {
-        std::snprintf(list.data(), list.size(), "F%d.%d", width, m - 2);
-    } else {
-        return;
-    }
-    std::array<char, 2 * inputLineMaxLength + 16> written{};
-    // The list is one well-formed descriptor: its only failure is a text too long, which stays out.
-    static_cast<void>(formattedWrite(written, list.data(), {FormatValue{value}}));
-    // Rounding can lengthen the text (9999.999995 as F10.5); such a value does not fit.
-    fillRightJustified(field, std::string_view(written.data()));
+    if (value == 0) value = 0;  // no negative zero
+    std::array<char, 64> text{};
+    const std::size_t width = static_cast<std::size_t>(field.width);
+    auto fits = [&](std::to_chars_result r) {
+        return r.ec == std::errc{} && static_cast<std::size_t>(r.ptr - text.data()) <= width;
+    };
+    std::to_chars_result written = std::to_chars(text.data(), text.data() + text.size(), value);
+    for (int digits = std::numeric_limits<Real>::max_digits10; !fits(written) && digits > 0; --digits)
+        written = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, digits);
+    if (!fits(written)) return;
+    const std::size_t length = static_cast<std::size_t>(written.ptr - text.data());
+    std::replace(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length), 'e', 'E');
+    std::memcpy(field.text, text.data(), length);
+    field.position = static_cast<int>(length);
+    replayFlags(field);
 }
 
 void prefillInteger(Field& field, long long value) {
@@ -219,7 +228,7 @@ void prefill(Field& field, const InputVariable& variable) {
                 field.text[0] = *v;
                 field.position = 1;
             } else if constexpr (std::is_same_v<V, double*> || std::is_same_v<V, float*>) {
-                prefillReal(field, static_cast<double>(*v));
+                prefillReal(field, *v);
             } else {
                 prefillInteger(field, static_cast<long long>(*v));
             }
@@ -227,25 +236,21 @@ void prefill(Field& field, const InputVariable& variable) {
         variable);
 }
 
-// The field text as a zero-terminated copy for the C library's number readers,
-// which skip leading blanks and stop at the first character not part of the
-// number; a decimal comma is read as the point.
-std::array<char, inputLineMaxLength + 1> numberText(const Field& field) {
+// Values beyond the range of long long saturate; nothing readable gives 0.
+long long readInteger(const Field& field) {
+    // A zero-terminated copy for the C library's reader, which skips leading
+    // blanks and stops at the first character not part of the number.
     std::array<char, inputLineMaxLength + 1> copy{};
     std::memcpy(copy.data(), field.text, static_cast<std::size_t>(field.width));
-    std::replace(copy.begin(), copy.end(), ',', '.');
-    return copy;
+    return std::strtoll(copy.data(), nullptr, 10);
 }
-
-// Values beyond the range of long long saturate; nothing readable gives 0.
-long long readInteger(const Field& field) { return std::strtoll(numberText(field).data(), nullptr, 10); }
 
 // A typed value beyond the range of the variable is no number: NaN, which
 // every caller refuses like a bad line.
 constexpr double noNumber = std::numeric_limits<double>::quiet_NaN();
 
 double readReal(const Field& field, double largest) {
-    const double value = std::strtod(numberText(field).data(), nullptr);
+    const double value = readTypedNumber({field.text, static_cast<std::size_t>(field.width)}).value;
     return std::fabs(value) <= largest ? value : noNumber;
 }
 

@@ -41,7 +41,9 @@ struct InputLineOptions {
 // type. In a number field a comma is a decimal separator like the point; a
 // real typed beyond the range of its variable is written as NaN (no number),
 // which the caller refuses like a bad line. A text field offers its text (up
-// to the width) with the cursor after it.
+// to the width) with the cursor after it; a real field its value in its
+// shortest form ("150", "12.5"), or in as many digits as fit, with the cursor
+// after it and the field's flags as if it had been typed.
 [[nodiscard]] int inputLine(std::string_view templateText, const InputLineOptions& options,
                             std::span<const InputVariable> variables);
 [[nodiscard]] int inputLine(std::string_view templateText, const InputLineOptions& options,

@@ -10,6 +10,7 @@
 #include "drawing/title_screen.h"
 #include "graphics/platform/pc.h"
 #include "graphics/platform/window_backend.h"
+#include "graphics/screen_services/messages.h"
 #include "graphics/screens.h"
 #include "output/dxf_command.h"
 #include "output/listing_command.h"
@@ -26,6 +27,10 @@ int main(int argc, char** argv) {
     // A graphics mode is set once to learn the display; without one the
     // program cannot work and ends silently.
     if (!graphics::probeGraphicsMode()) return 1;
+    // The message file comes first: without it the program can say nothing,
+    // and a missing drive is told by its path. Its language is then known
+    // to the title screen's messages; the text shell loads the texts anew.
+    static_cast<void>(services::loadResidentTexts());
     drawing::showTitleScreen();
 
     shell::ShellCommands commands{};

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -56,6 +55,7 @@ struct Typing {
     int unit;
     std::string keys;
     std::vector<std::pair<int, double>> expected;  // fields that are not 0 afterwards
+    std::vector<int> beeps = {};                   // the key steps typed before each beep
 };
 
 class TypingInFields : public CriteriaEditor, public ::testing::WithParamInterface<Typing> {};
@@ -67,6 +67,7 @@ TEST_P(TypingInFields, StoresTheValuesInMillimetreUnits) {
     for (const auto& [field, value] : t.expected) fieldValue(expected, field) = value;
     for (int field = 0; field <= lvField; ++field)
         EXPECT_DOUBLE_EQ(fieldValue(searchCriteria(), field), fieldValue(expected, field)) << "field " << field;
+    EXPECT_EQ(beeps(), t.beeps);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,9 +80,20 @@ INSTANTIATE_TEST_SUITE_P(
         Typing{"HeightInMetres", 3, "Down Down Down Down Down Down Down \"0.3\" Esc", {{14, 300}}},
         Typing{"WeightIsNotScaled", 1, "Down Down Down Down Down Down \"500\" Esc", {{12, 500}}},
         Typing{"BucklingLengthInMetres", 3, "Up Up Up \"3\" Esc", {{luField, 3000}}},
-        Typing{"FortranExponent", 0, "\"1.5D3\" Esc", {{0, 1500}}},
-        Typing{"LetterFirstReadsAsNothing", 0, "\"x12\" Esc", {}},
-        Typing{"NegativeBecomesNothing", 0, "\"-5\" Esc", {}},
+        // Numbers read as in the dimension editor; what is not wholly a number
+        // beeps and stays in the field until it is corrected.
+        Typing{"DecimalCommaAndExponent", 0, "\"2,5e4\" Esc", {{0, 25000}}},
+        Typing{"PointAndCapitalExponent", 0, "\"2.5E4\" Esc", {{0, 25000}}},
+        Typing{"ExponentWithoutDigitsIsRefused", 0, "\"1e\" Esc \"3\" Esc", {{0, 1000}}, {3}},
+        Typing{"LettersAreRefusedUntilCleared", 0, "\"abc\" Esc Backspace Backspace Backspace Esc", {}, {4}},
+        Typing{"FortranExponentIsRefused", 0, "\"1.5D3\" Esc Backspace Backspace \"E3\" Esc", {{0, 1500}}, {6}},
+        Typing{"RefusedFieldKeepsTheRow", 0, "\"12x\" Down Backspace Down \"7\" Esc", {{0, 12}, {2, 7}}, {4}},
+        Typing{"OverLongNumberKeepsWhatFits",
+               0,
+               "\"12345678901234567\" Esc",
+               {{0, 12345678901}},
+               {12, 13, 14, 15, 16, 17}},
+        Typing{"NegativeBecomesNothing", 0, "\"-5\" Esc", {}, {3}},
         Typing{"EnterAndDownGoToTheNextRow", 0, "\"5\" Enter \"6\" Down \"7\" Esc", {{0, 5}, {2, 6}, {4, 7}}},
         Typing{"UpFromTheFirstRowWrapsToTheName", 0, "Up Up \"7\" Esc", {{lvField, 7}}},
         Typing{"DownFromTheNameWrapsToTheFirstRow", 0, "Up Down \"7\" Esc", {{0, 7}}},
@@ -115,11 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Preset{"BackspaceDeletesThePoint", "Right Right Right Backspace Esc", 1500, 1.5e7},
                       Preset{"BackspaceOnTheFirstCellDoesNothing", "Right Left Left Backspace \"-\" Esc", 1500, 0},
                       Preset{"LeftStopsAtTheFirstCell", "Right Left Left \"4\" Esc", 1500, 41500},
-                      Preset{"TypingStopsAtTheLastCell",
+                      Preset{"TypingStopsAfterTheLastCell",
                              "Right Right Right Right Right Right Right Right Right Right Right "
                              "\"12\" Esc",
-                             1500, 150},
-                      Preset{"LetterFirstClearsTheField", "\"x\" Esc", 1500, 0}),
+                             1500, 15},
+                      Preset{"BlankFirstClearsTheField", "\" \" Esc", 1500, 0}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(CriteriaEditor, ShowsStoredValuesInTheUnitAndTheEditedFieldInItsColours) {
@@ -150,11 +162,22 @@ TEST_F(CriteriaEditor, ShowsStoredValuesInTheUnitAndTheEditedFieldInItsColours) 
 }
 
 TEST_F(CriteriaEditor, ShowsAFieldThatReadsAsNothingBlankAndBeepsForANegativeOne) {
-    edit("\"x\" Enter \"-5\" Up Esc");
-    // One key a step: x, Enter, -, 5, Up, Esc.
-    EXPECT_EQ(beeps(), std::vector<int>{5}) << "one beep, on the Up that leaves the negative field";
-    EXPECT_EQ(shownField(2, 0, 0), std::u32string(11, U' '));
-    EXPECT_EQ(shownField(5, 1, 0), std::u32string(11, U' '));
+    edit("\"x\" Backspace Enter \"-5\" Up Esc");
+    // One key a step: x, Backspace, Enter, -, 5, Up, Esc.
+    EXPECT_EQ(beeps(), std::vector<int>{6}) << "one beep, on the Up that leaves the negative field";
+    EXPECT_EQ(shownField(3, 0, 0), std::u32string(11, U' '));
+    EXPECT_EQ(shownField(6, 1, 0), std::u32string(11, U' '));
+}
+
+// A refused field stays as typed, in the edit colours, the cursor where it was.
+TEST_F(CriteriaEditor, ARefusedFieldIsKeptForCorrection) {
+    edit("\"1,5x\" Enter Backspace Enter Esc");
+    EXPECT_EQ(beeps(), std::vector<int>{5});
+    const Snapshot& refused = snapshots().at(5);
+    EXPECT_EQ(shownField(5, 0, 0), U"1,5x       ");
+    EXPECT_EQ(refused.colours(screenRow(0), screenColumn(0)).background, services::colours().criteriaEditBackground);
+    EXPECT_EQ(shownField(7, 0, 0), U" 1.5000E+00");
+    EXPECT_DOUBLE_EQ(searchCriteria().lowerBound(CriterionRow::A), 1.5);
 }
 
 TEST_F(CriteriaEditor, LeavingAtOnceKeepsEveryValueExactly) {
@@ -192,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(CriteriaEditor, NamePrefix,
                                            NameCase{"LeftUntouched", "Up Down Esc", "IPE 200", "IPE 200"},
                                            NameCase{"EditedInPlace", "Up Right Right Right \"A\" Esc", "IPE", "IPEA"},
                                            NameCase{"TwentyCharactersAtMost", "Up \"ABCDEFGHIJKLMNOPQRSTUV\" Esc", "",
-                                                    "ABCDEFGHIJKLMNOPQRSV"}),
+                                                    "ABCDEFGHIJKLMNOPQRST"}),
                          [](const auto& info) { return info.param.name; });
 
 struct KeyCase {
@@ -225,39 +248,8 @@ INSTANTIATE_TEST_SUITE_P(CriteriaEditor, PrimaryKey,
                                            KeyCase{"SlendernessFirst", 0, "\"1\" " + downs(10) + "Tab \"1\" Esc",
                                                    keySlenderness},
                                            KeyCase{"BucklingLengthDoesNotCount", 4, downs(11) + "\"3000\" Esc", 4},
-                                           KeyCase{"ClearedBoundKeepsThePreviousKey", 9, downs(6) + "\"x\" Esc", 9}),
+                                           KeyCase{"ClearedBoundKeepsThePreviousKey", 9, downs(6) + "\" \" Esc", 9}),
                          [](const auto& info) { return info.param.name; });
-
-struct NumberCase {
-    std::string name;
-    std::string text;
-    double value;
-};
-
-class FieldNumbers : public ::testing::TestWithParam<NumberCase> {};
-
-TEST_P(FieldNumbers, ReadOnlyPlainNumbers) {
-    const NumberCase& n = GetParam();
-    const double read = readFieldNumber(n.text);
-    EXPECT_DOUBLE_EQ(read, n.value);
-    EXPECT_FALSE(std::signbit(read) && read == 0) << "no negative zero";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    CriteriaEditor, FieldNumbers,
-    ::testing::Values(NumberCase{"LeadingBlanks", "  12.5     ", 12.5}, NumberCase{"Exponent", "1.5E3", 1500},
-                      NumberCase{"SmallExponentWithSign", "1.5e+3", 1500},
-                      NumberCase{"FortranDoubleExponent", "2.5D-2", 0.025}, NumberCase{"PlusSign", "+7", 7},
-                      NumberCase{"MinusSign", "-2", -2}, NumberCase{"PointWithoutDecimals", "5.", 5},
-                      NumberCase{"StopsAtALetter", "12abc", 12}, NumberCase{"CommaIsNoPoint", "1,5", 1},
-                      NumberCase{"ExponentWithoutDigits", "1.5E", 1.5},
-                      NumberCase{"ExponentSignWithoutDigits", "1.5E+ 3", 1.5}, NumberCase{"StopsAtABlank", "1 5", 1},
-                      NumberCase{"NoText", "", 0}, NumberCase{"BlanksOnly", "   ", 0}, NumberCase{"Infinity", "inf", 0},
-                      NumberCase{"MinusInfinity", "-infinity", 0}, NumberCase{"NotANumber", "nan", 0},
-                      NumberCase{"Hexadecimal", "0x1A", 0}, NumberCase{"LeadingPoint", ".5", 0},
-                      NumberCase{"SignAlone", "- 5", 0}, NumberCase{"TooLarge", "1E999", 0},
-                      NumberCase{"MinusZero", "-0", 0}, NumberCase{"TabIsNoBlank", "\t5", 0}),
-    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace lomi::catalogue::testing

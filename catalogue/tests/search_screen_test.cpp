@@ -124,9 +124,11 @@ TEST(TableLines, HeadingFollowsTheFamily) {
 TEST(TableLines, ProfileInTheUnit) {
     section::ProfileRecord record;
     section::setRecordName(record, "HEB 200");
-    record.properties[section::Property::A] = 7810;     // mm^2
-    record.properties[section::Property::Ix] = 5.7e7f;  // mm^4
-    record.properties[section::Property::Ixy] = -1.5e6f;
+    record.properties[section::Property::A] = 7810;       // mm^2
+    record.properties[section::Property::Ix] = 5.7e7f;    // mm^4
+    record.properties[section::Property::Ixy] = -1.5e6f;  // a negative value after a positive one
+    record.properties[section::Property::Wu] = -2.98e-8f;
+    record.properties[section::Property::alpha] = -0.0f;
     record.properties[section::Property::p] = 613;  // N/m, not scaled
     record.properties[section::Property::Sp] = 0.0019f;
     section::DimensionSet dimensions = section::DimensionMemory::startValues(Family::P2);
@@ -135,7 +137,11 @@ TEST(TableLines, ProfileInTheUnit) {
     EXPECT_EQ(line.substr(0, 20), "HEB 200             ");
     EXPECT_EQ(line.substr(20, 10), " 7.810E+01");
     EXPECT_EQ(line.substr(30, 10), " 5.700E+03");
-    EXPECT_EQ(line.substr(50, 10), "-1.500E+02");
+    EXPECT_EQ(line.substr(50, 10), " -1.50E+02");
+    EXPECT_EQ(line.substr(60, 10), " -2.98E-11");
+    EXPECT_EQ(line.substr(20 + 11 * 10, 10), " 0.000E+00");
+    for (std::size_t column = 20; column < 350; column += 10)
+        EXPECT_EQ(line[column], ' ') << "a blank before the column at " << column;
     EXPECT_EQ(line.substr(20 + 12 * 10, 10), " 6.130E+02");
     EXPECT_EQ(line.substr(20 + 26 * 10, 10), " 1.900E-03");
     // 100, 10, 150, 15, 40, 7 mm in cm; the throat as stored, divided by the factor.
@@ -246,6 +252,44 @@ TEST_F(SearchScreen, FitsTheEgaScreen) {
     EXPECT_EQ(s.text(21, nameColumn, 70), std::u32string(70, U' '));
     EXPECT_TRUE(beeps().empty());
 }
+
+std::string hardwareName(platform::DisplayHardware hardware) {
+    constexpr const char* names[] = {"Vga", "Ega", "Ega64", "EgaMono", "Cga", "Hercules", "Mcga", "VgaMono", "Mda"};
+    return names[static_cast<int>(hardware)];
+}
+
+class SearchTableColours : public SearchScreen, public ::testing::WithParamInterface<platform::DisplayHardware> {};
+
+// On every adapter the highlighted line looks unlike the other lines and the
+// heading, and the heading unlike the lines: by colour, or by its underline
+// (a line along the foot of its cells, under the blank name columns too).
+TEST_P(SearchTableColours, TheHighlightAndTheHeadingStandOut) {
+    store(growingProfiles(3));
+    startPc("Esc Space", GetParam());
+    ASSERT_EQ(searchCatalogue(), 0);
+    const Snapshot& s = at(0);
+    const int heading = searchLayout(graphics::layout()).table.firstRow;
+    const services::testing::CellColours headingCell = s.colours(heading, 27);  // the "A"
+    const services::testing::CellColours highlighted = s.colours(heading + 1, 3);
+    const services::testing::CellColours other = s.colours(heading + 2, 3);
+    EXPECT_NE(highlighted, other);
+    EXPECT_NE(highlighted, headingCell);
+    const int cellHeight = s.frame.height / static_cast<int>(s.rows.size());
+    const int cellWidth = s.frame.width / 80;
+    const int underlineY = heading * cellHeight - 1;
+    const int blankNameX = (nameColumn - 1) * cellWidth + cellWidth / 2;
+    const bool underlined = s.frame.pixels[static_cast<std::size_t>(underlineY * s.frame.width + blankNameX)] !=
+                            s.colours(heading, nameColumn).background;
+    EXPECT_TRUE(headingCell != other || underlined);
+    EXPECT_EQ(underlined, graphics::layout().colours == 2) << "underlined only where colours cannot tell it";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryAdapter, SearchTableColours,
+                         ::testing::Values(platform::DisplayHardware::Vga, platform::DisplayHardware::VgaMono,
+                                           platform::DisplayHardware::Ega, platform::DisplayHardware::Ega64,
+                                           platform::DisplayHardware::EgaMono, platform::DisplayHardware::Cga,
+                                           platform::DisplayHardware::Mcga, platform::DisplayHardware::Hercules),
+                         [](const auto& info) { return hardwareName(info.param); });
 
 TEST_F(SearchScreen, ShowsValuesInTheCurrentUnit) {
     const std::vector<StoredProfile> p = store(growingProfiles(1));

@@ -318,6 +318,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"FyZero", 2, tee, "Esc \"0\" Enter", 2}, RefusalCase{"FyNegative", 2, tee, "Esc \"-235\" Enter", 2},
         RefusalCase{"FyNotANumber", 2, tee, "Esc \"-\" Enter", 2},
         RefusalCase{"FyBeyondSinglePrecision", 2, tee, "Esc \"1e40\" Enter", 2},
+        RefusalCase{"FyJustBelowTheRange", 2, tee, "Esc \"99.9\" Enter", 2},
+        RefusalCase{"FyJustAboveTheRange", 2, tee, "Esc \"1000,1\" Enter", 2},
+        RefusalCase{"FyWithADigitTooMany", 2, tee, "Esc \"3550\" Enter", 2},
+        RefusalCase{"FyTiny", 2, tee, "Esc \"1e-30\" Enter", 2},
         RefusalCase{"UnequalAngle", 1, {{D::B, 150}, {D::F, 10}, {D::H, 150}, {D::T, 12}}, "Enter", 238},
         RefusalCase{
             "TWithTheWebAnywhere", 3, {{D::B, 200}, {D::F, 20}, {D::H, 300}, {D::T, 12}, {D::W, 40}}, "Enter", 243},
@@ -346,6 +350,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "Enter",
                     247}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Both ends of the range are yield strengths: the three screens follow, each
+// taking its key.
+TEST_F(Classification, TheEndsOfTheYieldRangeAreClassified) {
+    for (const char* fy : {"100", "1000"}) {
+        startPc("Esc \"" + std::string(fy) + "\" Enter Space Space Space");
+        makeCurrent(2, dimensionsOf(2, tee));
+        EXPECT_EQ(classificationCommand(), 0);
+        EXPECT_FALSE(platform::pc().keyAvailable()) << fy << ": the screens took every key";
+    }
+}
 
 // The three screens N, Mu, Mv, each after a key, for the fy typed: the N
 // screen is the one the rules give at 355 (the flange's 10 is class 2 at 235

@@ -23,11 +23,10 @@ TEST(Epsilon, OfTheUsualGrades) {
     EXPECT_NEAR(epsilonFor(460), 0.7148, 5e-5);
 }
 
-TEST(Epsilon, OnlyPositiveFiniteYieldStrengths) {
-    for (double fy : {0.0, -235.0, std::nan(""), std::numeric_limits<double>::infinity()})
+TEST(Epsilon, OnlyYieldStrengthsFrom100To1000) {
+    for (double fy : {99.9, 1000.1, 0.0, -235.0, 1e-30, 1e30, std::nan(""), std::numeric_limits<double>::infinity()})
         EXPECT_FALSE(validYieldStrength(fy)) << fy;
-    EXPECT_TRUE(validYieldStrength(1e-3));
-    EXPECT_TRUE(validYieldStrength(235));
+    for (double fy : {100.0, 235.0, 1000.0}) EXPECT_TRUE(validYieldStrength(fy)) << fy;
 }
 
 // c/t exactly at a limit takes the better class, for every limit set.

@@ -314,11 +314,12 @@ bool setOnce(std::optional<std::string_view>& option, std::string_view name, std
 }
 
 // The value as the classification rules keep it (single precision), which
-// must be a positive finite number.
+// must lie in the rules' range.
 bool setYieldStrength(Options& options, std::string_view text, std::string& error) {
     const std::optional<double> value = parseNumber(text);
     if (!value || !classify::validYieldStrength(*value))
-        return fail(error, "--fy " + quoted(text) + " is not a positive finite yield strength (message " +
+        return fail(error, "--fy " + quoted(text) + " is not a yield strength " +
+                               std::string(classify::yieldStrengthRange()) + " (message " +
                                std::to_string(messageOutOfRange) + ")");
     options.yieldStrength = static_cast<float>(*value);
     return true;

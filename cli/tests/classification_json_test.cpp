@@ -86,13 +86,17 @@ int runCommand(std::vector<std::string_view> arguments, const std::string& input
     return status;
 }
 
-TEST(CalculatorClassification, YieldStrengthMustBePositiveAndFinite) {
-    // 1e-50 and 1e40 are no single-precision yield strengths either.
-    for (const char* fy : {"0", "-235", "abc", "nan", "inf", "", "1e-50", "1e40", "235x"}) {
+TEST(CalculatorClassification, YieldStrengthMustLieFrom100To1000) {
+    for (const char* fy : {"99.9", "1000.1", "3550", "1e-30", "1e30", "0", "-235", "abc", "nan", "inf", "", "235x"}) {
         std::string out, err;
         EXPECT_EQ(runCommand({"2", "B=150", "F=15", "H=100", "T=10", "--fy", fy}, "", out, err), exitBadInput) << fy;
-        EXPECT_NE(err.find("(message 2)"), std::string::npos) << fy << " -> " << err;
+        EXPECT_NE(err.find("100 <= fy <= 1000 N/mm2 (message 2)"), std::string::npos) << fy << " -> " << err;
         EXPECT_TRUE(out.empty()) << fy;
+    }
+    for (const char* fy : {"100", "1000", "1000,0"}) {
+        std::string out, err;
+        EXPECT_EQ(runCommand({"2", "B=150", "F=15", "H=100", "T=10", "--fy", fy}, "", out, err), exitOk) << fy << err;
+        EXPECT_NE(out.find("\"classification\""), std::string::npos) << fy;
     }
     std::string out, err;
     EXPECT_EQ(runCommand({"2", "B=150", "F=15", "H=100", "T=10", "--fy"}, "", out, err), exitBadInput);

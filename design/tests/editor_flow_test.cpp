@@ -361,6 +361,20 @@ TEST_F(DesignTest, WeldLegIsTypedInTheUnitAndKeptAsThroat) {
     EXPECT_NEAR(dimensionMemory().get(Family::P2).get(Dimension::Throat), 7 / std::sqrt(2.0), 1e-12);
 }
 
+// Each prompt offers the remembered value in its shortest form with the
+// cursor after it (B 150, F 15, H 100): it is edited in place, as if typed.
+TEST_F(DesignTest, AnOfferedDimensionIsEditedInPlace) {
+    testing::startPc("Backspace Backspace \"60\" Enter Backspace \"2\" Enter \"0\" Enter " + keep(2) +
+                     "\"EDIT\" Enter \"s\" Space Space Space Esc");
+    const graphics::Rect area = testing::startEditorScreen();
+    EXPECT_EQ(editProfile(2, area), editDone);
+    const section::DimensionSet& t = dimensionMemory().get(Family::P2);
+    EXPECT_EQ(t.get(Dimension::B), 160);
+    EXPECT_EQ(t.get(Dimension::F), 12);
+    EXPECT_EQ(t.get(Dimension::H), 1000);
+    EXPECT_EQ(t.get(Dimension::T), 10);
+}
+
 TEST_F(DesignTest, LeavingTheComputedProfileStoresAndSeeds) {
     testing::startPc(replaceWith("150") + keep(2) + replaceWith("10") + keepValue +
                      "\"SEED\" Enter \"s\" Space Space Space Esc");

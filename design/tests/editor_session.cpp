@@ -34,7 +34,7 @@ std::filesystem::path DesignTest::scratchFile(const std::string& name) const {
 }
 
 std::string replaceWith(std::string_view typed) {
-    // The offered value fills the field: Esc clears it before typing.
+    // The field offers a value: Esc clears it before typing.
     return "Esc \"" + std::string(typed) + "\" Enter ";
 }
 

@@ -40,6 +40,9 @@ const DosDrive& drive();
 // from an entry stands for that entry, as it does on a DOS drive).
 bool liesInFolder(const std::filesystem::path& path, const std::filesystem::path& folder);
 
+// Where the set-up installs the program's own raster fonts, on the drive.
+inline constexpr std::string_view deliveredFontFolder = "\\varno\\fonts";
+
 // A file opened through a DOS path, in text mode (line feed written as
 // carriage return + line feed, read back as line feed) or binary mode.
 // Modes as fopen's: "r", "w", "a", "r+", "w+", "a+" with an optional "b"

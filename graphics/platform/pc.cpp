@@ -256,11 +256,6 @@ void Pc::putImage(int x, int y, const std::vector<std::uint8_t>& image, Put how)
 
 // --- Raster fonts ------------------------------------------------------------
 
-namespace {
-// Where the set-up installs the program's own fonts.
-constexpr std::string_view deliveredFontFolder = "\\varno\\fonts";
-}  // namespace
-
 int Pc::registerFonts() {
     State& s = *state_;
     s.fonts.clear();

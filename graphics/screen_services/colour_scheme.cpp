@@ -80,6 +80,25 @@ void assignGraphicsRoles(ColourScheme& s, int modeColours, bool monochrome) {
     s.criteriaFieldBackground = pick(0, 0, 0);
     s.criteriaEditText = pick(15, 15, 0);
     s.criteriaEditBackground = pick(4, 4, 7);
+    // The search table: light blue, cyan and white on black in sixteen
+    // colours; on a monochrome monitor greys far apart and the highlight in
+    // reverse video. A mode of four or two colours keeps only the low bits of
+    // an index, so that cyan and white both come out white: there the
+    // highlight is reverse video, and the heading is cyan with four colours
+    // and underlined with two.
+    struct TableColours {
+        int heading, line, highlight;
+        long highlightBackground;
+    };
+    const TableColours table = c == 0   ? (monochrome ? TableColours{15, 7, 0, 15} : TableColours{9, 3, 15, 0})
+                               : c == 1 ? TableColours{1, 3, 0, 3}
+                                        : TableColours{1, 1, 0, 1};
+    s.tableHeading = table.heading;
+    s.tableLine = table.line;
+    s.tableBackground = 0;
+    s.tableHighlight = table.highlight;
+    s.tableHighlightBackground = table.highlightBackground;
+    s.tableHeadingUnderlined = c == 2;
     s.logoShadow = pick(8, 1, 1);
     s.logoAccent = pick(5, 1, 1);
     s.logoText = pick(15, 0, 0);

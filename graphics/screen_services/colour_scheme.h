@@ -62,6 +62,16 @@ struct ColourScheme {
     long criteriaFieldBackground = 0;
     int criteriaEditText = 0;
     long criteriaEditBackground = 0;
+    // The table of the catalogue search, text on the graphics screen: the
+    // heading, the profile lines and the highlighted line, each on its
+    // background. Where no colour tells the heading from the lines it is
+    // underlined.
+    int tableHeading = 0;
+    int tableLine = 0;
+    long tableBackground = 0;
+    int tableHighlight = 0;
+    long tableHighlightBackground = 0;
+    bool tableHeadingUnderlined = false;
     int logoShadow = 0;
     int logoAccent = 0;
     int logoText = 0;

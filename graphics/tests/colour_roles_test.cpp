@@ -206,6 +206,28 @@ TEST_P(ColourRoles, ClassificationAndTitleRolesAreReadable) {
                 << adapter << ": classes " << i + 1 << " and " << j + 1;
 }
 
+// The catalogue search table is text on the graphics screen: the heading, the
+// lines and the highlighted line each readable, the highlight apart from the
+// other lines and from the heading, and the heading apart from the lines by
+// its colour or, where the mode has none to spare, by its underline.
+TEST_P(ColourRoles, SearchTableRolesAreReadableAndTheHighlightStandsOut) {
+    const std::string adapter = GetParam();
+    ASSERT_TRUE(services::setUpTextScreen());
+    if (!startGraphicsMode()) return;  // mda: the program does not run
+    const ColourScheme& s = colours();
+    const Shown heading = shownInText(s.tableHeading, s.tableBackground);
+    const Shown line = shownInText(s.tableLine, s.tableBackground);
+    const Shown highlight = shownInText(s.tableHighlight, s.tableHighlightBackground);
+    for (const auto& [name, shown] : {std::pair{"heading", heading}, {"line", line}, {"highlighted line", highlight}})
+        EXPECT_TRUE(readable(shown)) << adapter << ": " << name;
+    auto apart = [](const Shown& a, const Shown& b) {
+        return tellApart(a.text, b.text) || tellApart(a.background, b.background);
+    };
+    EXPECT_TRUE(apart(highlight, line)) << adapter << ": the highlight among the lines";
+    EXPECT_TRUE(apart(highlight, heading)) << adapter << ": the highlight and the heading";
+    EXPECT_TRUE(apart(heading, line) || s.tableHeadingUnderlined) << adapter << ": the heading and the lines";
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryAdapter, ColourRoles, ::testing::ValuesIn(adapters),
                          [](const auto& info) { return std::string(info.param); });
 

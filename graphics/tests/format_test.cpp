@@ -64,6 +64,9 @@ INSTANTIATE_TEST_SUITE_P(Fields, SingleField,
                              // Fixed notation always has its decimal point.
                              FieldCase{"F6.2", 3.14159, "  3.14"}, FieldCase{"F4.0", 12.0, " 12."},
                              FieldCase{"F10.5", 1234.5678, "1234.56780"}, FieldCase{"I5", std::int16_t{-42}, "  -42"},
+                             // What is written as zero is written without a sign, in the field's own form.
+                             FieldCase{"E11.3", -0.0, "  0.000E+00"}, FieldCase{"F5.2", -0.0, " 0.00"},
+                             FieldCase{"F6.2", -0.004, "  0.00"}, FieldCase{"F6.3", -0.004, "-0.004"},
                              // Texts are cut to the width or right-justified in it.
                              FieldCase{"A3", "abcdef", "abc"}, FieldCase{"A6", "ab", "    ab"},
                              FieldCase{"A4", nullptr, "    "}),

@@ -60,18 +60,23 @@ TEST_P(RealField, PrefillsEditsAndConverts) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RealField,
     ::testing::Values(
-        // Pre-fill forms: Enter gives back the shown text; Backspaces show where the cursor stands.
-        RealCase{"F10_5", 10, 1234.567891, "Enter", 1234.56789},
-        RealCase{"F10_5_cursorAtEnd", 10, 1234.567891, "Backspace Backspace Enter", 1234.567},
-        RealCase{"F10_7_negative", 10, -0.123456789, "Enter", -0.1234568},
-        RealCase{"F10_8_small", 10, 0.00123456789, "Enter", 0.00123457}, RealCase{"zero", 10, 0, "Enter", 0},
-        RealCase{"E10_4", 10, 1.23456789e-9, "Enter", 1.2346e-9},
-        RealCase{"E10_4_cursorAtEnd", 10, 1.23456789e-9, "Backspace Backspace Backspace Backspace Enter", 1.2346},
-        RealCase{"E8_1_negative", 8, -1.56e20, "Enter", -1.6e20},
+        // Pre-fill forms: Enter gives back the shown text; Backspaces and keys show where the cursor stands.
+        RealCase{"shortest", 12, 150, "Enter", 150}, RealCase{"shortestCursorAfterIt", 12, 150, R"("5" Enter)", 1505},
+        RealCase{"shortestBackspace", 12, 12.5, R"(Backspace "75" Enter)", 12.75},
+        RealCase{"shortestBackspaceGivesThePointBack", 12, 12.5, R"(Backspace Backspace ".3" Enter)", 12.3},
+        RealCase{"shortestTypedOver", 12, 150, R"(Esc "200" Enter)", 200},
+        RealCase{"shortestHasItsPoint", 12, 12.5, R"("." "5" Enter)", 12.55},
+        RealCase{"shortestNegative", 10, -0.5, "Enter", -0.5}, RealCase{"zero", 10, 0, R"("7" Enter)", 7},
+        RealCase{"negativeZero", 10, -0.0, R"("7" Enter)", 7},
+        RealCase{"digitsThatFit", 10, 1234.567891, "Enter", 1234.56789},
+        RealCase{"digitsThatFitCursorAtEnd", 10, 1234.567891, "Backspace Backspace Enter", 1234.567},
+        RealCase{"exponentForm", 10, 1.23456789e-9, "Enter", 1.2346e-9},
+        RealCase{"exponentFormCursorAtEnd", 10, 1.5e-9, R"(Backspace "8" Enter)", 1.5e-8},
+        RealCase{"exponentFormNegative", 8, -1.56e20, "Enter", -1.6e20},
+        RealCase{"roundingShortensTheForm", 10, 9999.999999, "Enter", 10000},
+        RealCase{"blankWhenItCannotFit", 4, 1e-9, "Enter", 0},
+        RealCase{"blankStartsAtTheFieldStart", 4, 1e-9, R"("42" Enter)", 42},
         RealCase{"F8_0_widestFixed", 8, 1234567, "Enter", 1234567},
-        RealCase{"blankWhenItCannotFit", 6, 1e-9, "Enter", 0},
-        RealCase{"blankStartsAtTheFieldStart", 6, 1e-9, R"("42" Enter)", 42},
-        RealCase{"roundingTooLongStartsBlank", 10, 9999.999999, R"("7" Enter)", 7},
         // Accepting characters.
         RealCase{"allOfMantissaAndExponent", 10, 0, R"(Esc "1.5E-3" Enter)", 1.5e-3},
         RealCase{"secondPointRefused", 10, 0, R"(Esc "1..5" Enter)", 1.5},
@@ -119,10 +124,10 @@ TEST(InputLine, EscOnAPrefilledLineClearsThenCancels) {
 TEST(InputLine, EscOnTheSecondFieldErasesItAlone) {
     const test_support::TestDirectory scratch;
     const auto escaped = scratch / "escaped.png", blankOpened = scratch / "blank.png";
-    double b = 1, h = 25, bAgain = 1, blankH = 1e-9;  // 1e-9 cannot be shown in 5 characters
-    ASSERT_EQ(runLine(R"(Tab Backspace "3" Esc shot )" + escaped.string() + " Enter", "B =|5D H =|5D", {&b, &h}),
+    double b = 1, h = 25, bAgain = 1, blankH = 1e-9;  // 1e-9 cannot be shown in 4 characters
+    ASSERT_EQ(runLine(R"(Tab Backspace "3" Esc shot )" + escaped.string() + " Enter", "B =|5D H =|4D", {&b, &h}),
               inputConfirmed);
-    ASSERT_EQ(runLine("Tab shot " + blankOpened.string() + " Enter", "B =|5D H =|5D", {&bAgain, &blankH}),
+    ASSERT_EQ(runLine("Tab shot " + blankOpened.string() + " Enter", "B =|5D H =|4D", {&bAgain, &blankH}),
               inputConfirmed);
     test_support::Picture got, expected;
     ASSERT_TRUE(test_support::readPicture(escaped, got));
@@ -134,7 +139,7 @@ TEST(InputLine, EscOnTheSecondFieldErasesItAlone) {
 
 TEST(InputLine, EscOnAFreshBlankLineCancelsAtOnce) {
     double value = 1e-9;
-    EXPECT_EQ(runLine("Esc", "H =|6D", {&value}), inputCancelled);
+    EXPECT_EQ(runLine("Esc", "H =|4D", {&value}), inputCancelled);
     EXPECT_EQ(value, 1e-9);
 }
 

@@ -1,6 +1,7 @@
 // The built program, run headless as a user would run it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -93,6 +94,20 @@ TEST_F(Program, TheEnglishMessageFileGivesEnglishScreens) {
     EXPECT_EQ(trimmed(main[16]), "Leave the program");
 }
 
+// A drive folder that holds nothing: the message file is missed before the
+// fonts, and standard error says where it was looked for and what to do.
+TEST_F(Program, AnEmptyDriveNamesTheMissingMessageFileFirst) {
+    fs::remove_all(root / "drive" / "varno");
+    ASSERT_TRUE(fs::is_empty(root / "drive"));
+    EXPECT_EQ(run("Space Up Enter"), 1);
+    EXPECT_EQ(contents("stdout.txt"), "Error opening message file. Program aborted.");
+    const std::string err = contents("stderr.txt");
+    EXPECT_NE(err.find("no message file at drive/varno/varno.msg\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("./scripts/run installs the data drive; LOMI_DRIVE names another drive folder\n"),
+              std::string::npos)
+        << err;
+}
+
 TEST_F(Program, AMissingMessageFileStopsWithStatusOne) {
     lomi::test_support::copyDeliveredFonts(root / "drive");
     EXPECT_EQ(run("Space Up Enter"), 1);
@@ -137,6 +152,30 @@ TEST_F(Program, WithoutUsableFontsTheTitleStopsWithStatusOne) {
             fs::copy_file(fs::path(LOMI_WINE_FONTS) / c.fontInCurrentDirectory, root / "COURE.FON");
         EXPECT_EQ(run("Space Up Enter"), 1) << c.what;
         EXPECT_EQ(contents("stdout.txt"), c.message) << c.what;
+    }
+}
+
+// Without any font file standard error names both folders searched, in the
+// language of the message file.
+TEST_F(Program, WithoutFontFilesStandardErrorNamesTheFoldersSearched) {
+    const struct {
+        const char* language;
+        const char* said;
+    } cases[] = {
+        {"it", "lomi: nessun file di font raster (*.FON) nel direttorio corrente "},
+        {"en", "lomi: no raster font file (*.FON) in the current directory "},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(root / "drive" / "varno");
+        deliverDrive(c.language);
+        fs::remove_all(root / "drive" / "varno" / "fonts");
+        EXPECT_EQ(run("Space Up Enter"), 1) << c.language;
+        const std::string err = contents("stderr.txt");
+        const std::size_t said = err.find(c.said);
+        ASSERT_NE(said, std::string::npos) << c.language << ": " << err;
+        EXPECT_EQ(err.find(fs::canonical(root).string() + " ", said), said + std::strlen(c.said)) << err;
+        EXPECT_NE(err.find(" drive/varno/fonts\n", said), std::string::npos) << err;
+        EXPECT_NE(err.find("LOMI_DRIVE"), std::string::npos) << err;
     }
 }
 
