@@ -68,9 +68,18 @@ void appendProfileMembers(std::string& json, const DimensionSet& dimensions, con
 
 // One profile a line from `in`, one JSON object a line to `out`; a bad line
 // is reported on `err` with its line number and the run goes on. Blank
-// lines are skipped. Returns exitBadInput if any line failed.
+// lines are skipped. Returns exitBadInput if any line failed. The lines are
+// computed on `jobs` threads; the output and the errors come in input order
+// and are the same for any number of jobs.
 [[nodiscard]] int runBatch(std::istream& in, std::ostream& out, std::ostream& err,
-                           std::optional<float> fy = std::nullopt);
+                           std::optional<float> fy = std::nullopt, unsigned jobs = 1);
+
+// The number of jobs when none is given: one a core.
+inline constexpr unsigned maxJobs = 1024;
+unsigned defaultJobs();
+
+// "--jobs N": a whole number from 1 to maxJobs.
+std::optional<unsigned> parseJobs(std::string_view text);
 
 // A profile name typed in UTF-8 as the program stores and writes it: code
 // page 437, at most nameLength characters. On failure returns false with
@@ -88,6 +97,7 @@ struct Options {
     std::optional<std::string_view> unit;         // --unit UNIT, of the listing
     std::optional<std::string_view> profileName;  // --name NAME, of the drawing or the listing
     std::optional<float> yieldStrength;           // --fy FY
+    std::optional<unsigned> jobs;                 // --jobs N, of the batch
 };
 
 // Prints the profile's JSON like a plain run and writes its DXF drawing to
