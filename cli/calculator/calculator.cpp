@@ -47,24 +47,6 @@ std::string quoted(std::string_view text) {
     return out;
 }
 
-std::optional<ProfileType> parseType(std::string_view text) {
-    int type = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), type);
-    if (result.ec != std::errc{} || result.ptr != text.data() + text.size() || !isProfileType(type))
-        return std::nullopt;
-    return static_cast<ProfileType>(type);
-}
-
-std::string expectedLabels(ProfileType type) {
-    std::string text;
-    for (Dimension d : enteredDimensions(type)) {
-        text.append(screenLabel(d));
-        text += ' ';
-    }
-    text += asksWeld(type) ? "and optionally sl= or a=" : "(no weld)";
-    return text;
-}
-
 // A profile as typed: its type and the values under their labels, before any check.
 struct TypedProfile {
     ProfileType type = 0;
@@ -87,9 +69,8 @@ bool parseLabelledValue(std::string_view word, TypedProfile& typed, std::string&
     if (label == "sl" || label == "a") {
         if (!asksWeld(typed.type)) return fail(error, "type 7 takes no weld: " + quoted(word));
         slot = label == "sl" ? &typed.leg : &typed.throat;
-    } else {
-        for (Dimension d : enteredDimensions(typed.type))
-            if (screenLabel(d) == label) slot = &typed.values[static_cast<std::size_t>(d)];
+    } else if (const std::optional<Dimension> d = enteredDimensionOf(typed.type, label)) {
+        slot = &typed.values[static_cast<std::size_t>(*d)];
     }
     if (slot == nullptr)
         return fail(error, "unknown label " + quoted(label) + " for type " + std::to_string(typed.type) +
@@ -108,7 +89,7 @@ bool parseLabelledValue(std::string_view word, TypedProfile& typed, std::string&
 // entered dimension present, numbers that are finite and not negative.
 bool parseProfile(std::span<const std::string_view> words, TypedProfile& typed, std::string& error) {
     if (words.empty()) return fail(error, "no profile type given");
-    const std::optional<ProfileType> type = parseType(words[0]);
+    const std::optional<ProfileType> type = parseProfileType(words[0]);
     if (!type) return fail(error, "profile type must be a number 1 to 9, not " + quoted(words[0]));
     typed.type = *type;
     for (std::string_view word : words.subspan(1))
@@ -121,61 +102,100 @@ bool parseProfile(std::span<const std::string_view> words, TypedProfile& typed, 
     return true;
 }
 
-bool failedCheck(std::string_view label, double value, const RuleResult& check, std::string& error) {
-    error = "check failed: " + std::string(label) + " = ";
-    appendNumber(error, value);
+bool failedCheck(std::string_view label, double value, const RuleResult& check, std::string* error) {
+    if (error == nullptr) return false;
+    *error = "check failed: " + std::string(label) + " = ";
+    appendNumber(*error, value);
     if (check.message == messageOutOfRange)
-        error += " is outside " + std::string(check.condition);
+        *error += " is outside " + std::string(check.condition);
     else if (check.message == messageNotPositive)
-        error += " does not satisfy " + std::string(label) + " " + std::string(check.condition);
+        *error += " does not satisfy " + std::string(label) + " " + std::string(check.condition);
     else
-        error += " does not satisfy " + std::string(check.condition);
-    error += " (message " + std::to_string(check.message) + ")";
+        *error += " does not satisfy " + std::string(check.condition);
+    *error += " (message " + std::to_string(check.message) + ")";
     return false;
 }
 
 // The editor's checks in the editor's order (each value against those typed
 // before it, then the geometry), then the derived dimensions and the weld.
 bool checkProfile(const TypedProfile& typed, DimensionSet& working, std::string& error) {
-    const ProfileType type = typed.type;
-    working = makeDimensionSet(familyOf(type));
+    working = makeDimensionSet(familyOf(typed.type));
+    for (Dimension d : enteredDimensions(typed.type))
+        if (!checkEnteredValue(typed.type, d, *typed.values[static_cast<std::size_t>(d)], working, &error))
+            return false;
+    return completeChecked(typed.type, typed.leg, typed.throat, working, &error);
+}
+
+}  // namespace
+
+std::optional<ProfileType> parseProfileType(std::string_view text) {
+    int type = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), type);
+    if (result.ec != std::errc{} || result.ptr != text.data() + text.size() || !isProfileType(type))
+        return std::nullopt;
+    return static_cast<ProfileType>(type);
+}
+
+std::string expectedLabels(ProfileType type) {
+    std::string text;
     for (Dimension d : enteredDimensions(type)) {
-        const double value = *typed.values[static_cast<std::size_t>(d)];
-        const RuleResult check = checkValue(type, d, value, working);
-        if (!check.passed()) return failedCheck(screenLabel(d), value, check, error);
-        working.set(d, value);
+        text.append(screenLabel(d));
+        text += ' ';
     }
+    text += asksWeld(type) ? "and optionally sl= or a=" : "(no weld)";
+    return text;
+}
+
+std::optional<Dimension> enteredDimensionOf(ProfileType type, std::string_view label) {
+    for (Dimension d : enteredDimensions(type))
+        if (screenLabel(d) == label) return d;
+    return std::nullopt;
+}
+
+bool checkEnteredValue(ProfileType type, Dimension dimension, double value, DimensionSet& working, std::string* error) {
+    const RuleResult check = checkValue(type, dimension, value, working);
+    if (!check.passed()) return failedCheck(screenLabel(dimension), value, check, error);
+    working.set(dimension, value);
+    return true;
+}
+
+bool completeChecked(ProfileType type, std::optional<double> leg, std::optional<double> throat, DimensionSet& working,
+                     std::string* error) {
     applyDerivedDimensions(type, working);
     const RuleResult geometry = checkGeometry(type, working);
-    if (!geometry.passed())
-        return fail(error, "check failed: geometry " + std::string(geometry.condition) + " (message " +
-                               std::to_string(geometry.message) + ")");
-    double throat = defaultWeldThroat(working);
-    for (const auto& [label, typedWeld] : {std::pair{"sl", typed.leg}, std::pair{"a", typed.throat}}) {
+    if (!geometry.passed()) {
+        if (error != nullptr)
+            *error = "check failed: geometry " + std::string(geometry.condition) + " (message " +
+                     std::to_string(geometry.message) + ")";
+        return false;
+    }
+    for (const auto& [label, typedWeld] : {std::pair{"sl", leg}, std::pair{"a", throat}}) {
         if (!typedWeld) continue;
         const RuleResult check = checkWeld(*typedWeld);
         if (!check.passed()) return failedCheck(label, *typedWeld, check, error);
     }
-    if (typed.leg) throat = weldThroat(*typed.leg);
-    if (typed.throat) throat = *typed.throat;
-    working.set(Dimension::Throat, throat);
+    double weld = defaultWeldThroat(working);
+    if (leg) weld = weldThroat(*leg);
+    if (throat) weld = *throat;
+    working.set(Dimension::Throat, weld);
     return true;
 }
 
-bool computeChecked(ProfileType type, const DimensionSet& dimensions, ProfileRecord& record, std::string& error) {
+bool computeChecked(ProfileType type, const DimensionSet& dimensions, ProfileRecord& record, std::string* error) {
     SectionOutline outline;
     const int status = computeProfile(dimensions, type, record, outline);
     if (status == statusOk) return true;
+    if (error == nullptr) return false;
     switch (status) {
-        case statusNoShearCentre: return fail(error, "the shear centre cannot be computed (status 3)");
+        case statusNoShearCentre: *error = "the shear centre cannot be computed (status 3)"; break;
         case statusNotFinite:
-            return fail(error, "the properties are not all finite single-precision numbers (status " +
-                                   std::to_string(status) + ")");
-        default: return fail(error, "the profile cannot be computed (status " + std::to_string(status) + ")");
+            *error =
+                "the properties are not all finite single-precision numbers (status " + std::to_string(status) + ")";
+            break;
+        default: *error = "the profile cannot be computed (status " + std::to_string(status) + ")"; break;
     }
+    return false;
 }
-
-}  // namespace
 
 std::optional<double> parseNumber(std::string_view text) {
     if (text.empty()) return std::nullopt;
@@ -237,7 +257,7 @@ void appendProfileMembers(std::string& json, const DimensionSet& dimensions, con
 int computeWords(std::span<const std::string_view> words, ComputedProfile& profile, std::string& error) {
     TypedProfile typed;
     if (!parseProfile(words, typed, error) || !checkProfile(typed, profile.dimensions, error) ||
-        !computeChecked(typed.type, profile.dimensions, profile.record, error))
+        !computeChecked(typed.type, profile.dimensions, profile.record, &error))
         return exitBadInput;
     profile.type = typed.type;
     return exitOk;
