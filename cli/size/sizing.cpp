@@ -35,10 +35,12 @@ Axis Axis::range(Dimension dimension, double lo, double step, std::uint64_t coun
     axis.lo_ = lo;
     axis.step_ = step;
     axis.count_ = count;
-    if (decimals >= 0 && decimals <= 9) {
-        axis.scale_ = std::pow(10.0, decimals);  // exact
-        axis.loUnits_ = std::llround(lo * axis.scale_);
-        axis.stepUnits_ = std::llround(step * axis.scale_);
+    const double scale = std::pow(10.0, decimals);  // exact for 0 to 9
+    const double largestUnits = (lo + static_cast<double>(count) * step) * scale;
+    if (decimals >= 0 && decimals <= 9 && largestUnits < 0x1p53) {
+        axis.scale_ = scale;
+        axis.loUnits_ = std::llround(lo * scale);
+        axis.stepUnits_ = std::llround(step * scale);
     }
     return axis;
 }
@@ -210,15 +212,19 @@ private:
     }
 
     void leaf(bool countOnly) {
+        if (countOnly) {
+            // What completeChecked decides, without the weld: the typed weld
+            // was checked when it was read and passes for every candidate.
+            DimensionSet dimensions = working_;
+            applyDerivedDimensions(problem_.type, dimensions);
+            ++(checkGeometry(problem_.type, dimensions).passed() ? outcome_.notComputed : outcome_.refused);
+            return;
+        }
         ComputedProfile candidate;
         candidate.type = problem_.type;
         candidate.dimensions = working_;
         if (!calculator::completeChecked(problem_.type, problem_.leg, problem_.throat, candidate.dimensions, nullptr)) {
             ++outcome_.refused;
-            return;
-        }
-        if (countOnly) {
-            ++outcome_.notComputed;
             return;
         }
         if (!calculator::computeChecked(problem_.type, candidate.dimensions, candidate.record, nullptr)) {
@@ -321,7 +327,9 @@ Outcome search(const Problem& problem, const Settings& settings) {
     std::condition_variable finished;
     unsigned running = jobs;
     const auto start = std::chrono::steady_clock::now();
-    {
+    if (jobs == 1 && !settings.progress) {
+        workers.front()->run(units);
+    } else {
         std::vector<std::jthread> threads;
         for (const std::unique_ptr<Worker>& worker : workers)
             threads.emplace_back([&] {

@@ -25,7 +25,8 @@ public:
     static Axis list(Dimension dimension, std::vector<double> values);
     // `count` values from lo by step. With decimals 0 to 9, lo and step are
     // whole multiples of 10^-decimals and the values are the numbers a user
-    // would type (lo + i step in decimal); otherwise lo + i * step.
+    // would type (lo + i step in decimal, as long as they have fewer than 16
+    // digits); otherwise lo + i * step.
     static Axis range(Dimension dimension, double lo, double step, std::uint64_t count, int decimals);
 
     Dimension dimension() const { return dimension_; }

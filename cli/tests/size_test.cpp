@@ -466,6 +466,33 @@ TEST(Size, StoresTheResultsInTheCatalogue) {
     EXPECT_EQ(catalogueRun({"search", "--name", "SIZED"}).out, catalogueRun({"list"}).out);
 }
 
+// A range's values are the decimals a user would type, both ends included.
+TEST(Size, RangesHoldTheTypedDecimals) {
+    struct Case {
+        const char* spec;
+        std::vector<const char*> values;
+    };
+    const Case cases[] = {
+        {"H=99.7:100.3:0.1", {"99.7", "99.8", "99.9", "100", "100.1", "100.2", "100.3"}},
+        {"H=0.3:0.9:0.3", {"0.3", "0.6", "0.9"}},
+        {"H=10:20:4", {"10", "14", "18"}},
+        {"H=250:250:5", {"250"}},
+        {"H=1e2:1.5e2:25", {"100", "125", "150"}},
+        {"H=120,100,120,110", {"100", "110", "120"}},  // sorted, once each
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spec);
+        cli::Command command;
+        std::string error;
+        const std::vector<std::string_view> arguments{"2", "B=100", c.spec};
+        ASSERT_TRUE(cli::parseCommand(arguments, command, error)) << error;
+        const Axis& axis = command.problem.axes[2];  // B F H T
+        ASSERT_EQ(axis.dimension(), Dimension::H);
+        ASSERT_EQ(axis.size(), c.values.size());
+        for (std::size_t i = 0; i < c.values.size(); ++i) EXPECT_EQ(axis[i], std::stod(c.values[i])) << i;
+    }
+}
+
 // The engine with and without pruning finds the same and counts the same
 // candidates refused.
 TEST(Size, PruningChangesNothingButTheWork) {
