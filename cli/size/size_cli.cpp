@@ -83,11 +83,12 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
 }
 
 // "V", "LO:HI:STEP" or "V1,V2,..." as the axis of `d`.
-bool parseAxis(D d, std::string_view label, std::string_view spec, std::optional<Axis>& axis, std::string& error) {
-    const std::string named = std::string(label) + "=" + std::string(spec);
-    if (spec.empty()) return fail(error, named + " gives no value");
-    if (spec.find(':') != std::string_view::npos) {
-        const std::vector<std::string_view> parts = split(spec, ':');
+bool parseAxis(D d, std::string_view label, std::string_view valuesText, std::optional<Axis>& axis,
+               std::string& error) {
+    const std::string named = std::string(label) + "=" + std::string(valuesText);
+    if (valuesText.empty()) return fail(error, named + " gives no value");
+    if (valuesText.find(':') != std::string_view::npos) {
+        const std::vector<std::string_view> parts = split(valuesText, ':');
         if (parts.size() != 3) return fail(error, named + " is not a range LO:HI:STEP");
         double lo = 0, hi = 0, step = 0;
         for (const auto& [text, value] : {std::pair{parts[0], &lo}, std::pair{parts[1], &hi}})
@@ -109,7 +110,7 @@ bool parseAxis(D d, std::string_view label, std::string_view spec, std::optional
         return true;
     }
     std::vector<double> values;
-    for (std::string_view text : split(spec, ',')) {
+    for (std::string_view text : split(valuesText, ',')) {
         if (text.empty()) return fail(error, named + " holds an empty value");
         double value = 0;
         if (!parseValue(label, text, value, error)) return false;
@@ -254,9 +255,9 @@ bool parseCommand(std::span<const std::string_view> arguments, Command& command,
     for (std::string_view word : std::span(words.profile).subspan(1)) {
         const std::size_t equals = word.find('=');
         if (equals == std::string_view::npos) return fail(error, quoted(word) + " is not LABEL=VALUES");
-        const std::string_view label = word.substr(0, equals), spec = word.substr(equals + 1);
+        const std::string_view label = word.substr(0, equals), valuesText = word.substr(equals + 1);
         if (label == "sl" || label == "a") {
-            if (!parseWeld(problem.type, label, spec, problem, error)) return false;
+            if (!parseWeld(problem.type, label, valuesText, problem, error)) return false;
             continue;
         }
         const std::optional<D> d = calculator::enteredDimensionOf(problem.type, label);
@@ -265,7 +266,7 @@ bool parseCommand(std::span<const std::string_view> arguments, Command& command,
                                    " (expected " + calculator::expectedLabels(problem.type) + ")");
         std::optional<Axis>& axis = axes[static_cast<std::size_t>(*d)];
         if (axis) return fail(error, "label " + quoted(label) + " given twice");
-        if (!parseAxis(*d, label, spec, axis, error)) return false;
+        if (!parseAxis(*d, label, valuesText, axis, error)) return false;
     }
     if (problem.leg && problem.throat) return fail(error, "give the weld as sl= or as a=, not both");
 

@@ -469,7 +469,7 @@ TEST(Size, StoresTheResultsInTheCatalogue) {
 // A range's values are the decimals a user would type, both ends included.
 TEST(Size, RangesHoldTheTypedDecimals) {
     struct Case {
-        const char* spec;
+        const char* valuesText;
         std::vector<const char*> values;
     };
     const Case cases[] = {
@@ -481,10 +481,10 @@ TEST(Size, RangesHoldTheTypedDecimals) {
         {"H=120,100,120,110", {"100", "110", "120"}},  // sorted, once each
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.valuesText);
         cli::Command command;
         std::string error;
-        const std::vector<std::string_view> arguments{"2", "B=100", c.spec};
+        const std::vector<std::string_view> arguments{"2", "B=100", c.valuesText};
         ASSERT_TRUE(cli::parseCommand(arguments, command, error)) << error;
         const Axis& axis = command.problem.axes[2];  // B F H T
         ASSERT_EQ(axis.dimension(), Dimension::H);
