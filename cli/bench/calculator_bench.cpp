@@ -1,11 +1,33 @@
 // Speed of the calculator: one line, and the batch mode end to end.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <sstream>
+#include <streambuf>
 #include <string>
 
 #include "cli/calculator/calculator.h"
 #include "section/bench/sample_profiles.h"
+
+// Every allocation of the process is counted, so that the benchmarks can say
+// how many a line takes.
+namespace {
+std::atomic<std::int64_t> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+// GCC takes the replaced pair for a mismatch when it sees both bodies.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -30,31 +52,57 @@ std::string generatedProfiles(int count) {
     return text;
 }
 
+// Output that is counted and dropped, as a pipe to a fast reader takes it.
+class CountingBuffer : public std::streambuf {
+public:
+    std::size_t count = 0;
+
+protected:
+    std::streamsize xsputn(const char*, std::streamsize n) override {
+        count += static_cast<std::size_t>(n);
+        return n;
+    }
+    int_type overflow(int_type c) override {
+        if (c != traits_type::eof()) ++count;
+        return c;
+    }
+};
+
 void BM_CalculateLine(benchmark::State& state) {
     const std::string line = "6 B=300.5 F=20 C=260 S=16 H=600 T=12 W=40 X=30 sl=8";
     std::string json, error;
+    json.reserve(4096);
+    const std::int64_t before = allocations.load();
     for (auto _ : state) {
         json.clear();
         benchmark::DoNotOptimize(lomi::section::calculator::calculateLine(line, json, error));
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+    state.counters["allocations_a_line"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CalculateLine);
 
+// The batch on 1 and on every core (range 1: the jobs, 0 for one a core).
 void BM_Batch(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
+    const unsigned jobs =
+        state.range(1) == 0 ? lomi::section::calculator::defaultJobs() : static_cast<unsigned>(state.range(1));
     const std::string input = generatedProfiles(count);
     std::size_t written = 0;
     for (auto _ : state) {
         std::istringstream in(input);
-        std::ostringstream out, err;
-        benchmark::DoNotOptimize(lomi::section::calculator::runBatch(in, out, err));
-        written = out.str().size();
+        CountingBuffer buffer;
+        std::ostream out(&buffer);
+        std::ostringstream err;
+        benchmark::DoNotOptimize(lomi::section::calculator::runBatch(in, out, err, std::nullopt, jobs));
+        written = buffer.count;
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * count);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * written));
+    state.counters["jobs"] = jobs;
 }
-BENCHMARK(BM_Batch)->Arg(10000);
+BENCHMARK(BM_Batch)->ArgNames({"profiles", "jobs"})->Args({100000, 1})->Args({100000, 0})->UseRealTime();
 
 }  // namespace
 

@@ -1,12 +1,18 @@
 #include "cli/calculator/calculator.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <istream>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <ostream>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -25,7 +31,7 @@ namespace {
 
 constexpr std::string_view usageText =
     "usage: lomi-section TYPE LABEL=VALUE ... [sl=LEG | a=THROAT]\n"
-    "       lomi-section --batch  (one profile a line on standard input)\n"
+    "       lomi-section --batch [--jobs N]  (one profile a line on standard input; N threads, default one a core)\n"
     "       lomi-section TYPE LABEL=VALUE ... --listing FILE [--unit mm|cm|dm|m|in|ft|yd] [--name NAME]\n"
     "       lomi-section TYPE LABEL=VALUE ... --dxf FILE [--name NAME]  (also its DXF drawing)\n"
     "TYPE 1-9; lengths in millimetres (0.001 to 1000000) under the labels B F C S H T L W X Z;\n"
@@ -39,24 +45,6 @@ std::string quoted(std::string_view text) {
     out.append(text);
     out += '"';
     return out;
-}
-
-std::optional<ProfileType> parseType(std::string_view text) {
-    int type = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), type);
-    if (result.ec != std::errc{} || result.ptr != text.data() + text.size() || !isProfileType(type))
-        return std::nullopt;
-    return static_cast<ProfileType>(type);
-}
-
-std::string expectedLabels(ProfileType type) {
-    std::string text;
-    for (Dimension d : enteredDimensions(type)) {
-        text.append(screenLabel(d));
-        text += ' ';
-    }
-    text += asksWeld(type) ? "and optionally sl= or a=" : "(no weld)";
-    return text;
 }
 
 // A profile as typed: its type and the values under their labels, before any check.
@@ -81,9 +69,8 @@ bool parseLabelledValue(std::string_view word, TypedProfile& typed, std::string&
     if (label == "sl" || label == "a") {
         if (!asksWeld(typed.type)) return fail(error, "type 7 takes no weld: " + quoted(word));
         slot = label == "sl" ? &typed.leg : &typed.throat;
-    } else {
-        for (Dimension d : enteredDimensions(typed.type))
-            if (screenLabel(d) == label) slot = &typed.values[static_cast<std::size_t>(d)];
+    } else if (const std::optional<Dimension> d = enteredDimensionOf(typed.type, label)) {
+        slot = &typed.values[static_cast<std::size_t>(*d)];
     }
     if (slot == nullptr)
         return fail(error, "unknown label " + quoted(label) + " for type " + std::to_string(typed.type) +
@@ -102,7 +89,7 @@ bool parseLabelledValue(std::string_view word, TypedProfile& typed, std::string&
 // entered dimension present, numbers that are finite and not negative.
 bool parseProfile(std::span<const std::string_view> words, TypedProfile& typed, std::string& error) {
     if (words.empty()) return fail(error, "no profile type given");
-    const std::optional<ProfileType> type = parseType(words[0]);
+    const std::optional<ProfileType> type = parseProfileType(words[0]);
     if (!type) return fail(error, "profile type must be a number 1 to 9, not " + quoted(words[0]));
     typed.type = *type;
     for (std::string_view word : words.subspan(1))
@@ -115,61 +102,100 @@ bool parseProfile(std::span<const std::string_view> words, TypedProfile& typed, 
     return true;
 }
 
-bool failedCheck(std::string_view label, double value, const RuleResult& check, std::string& error) {
-    error = "check failed: " + std::string(label) + " = ";
-    appendNumber(error, value);
+bool failedCheck(std::string_view label, double value, const RuleResult& check, std::string* error) {
+    if (error == nullptr) return false;
+    *error = "check failed: " + std::string(label) + " = ";
+    appendNumber(*error, value);
     if (check.message == messageOutOfRange)
-        error += " is outside " + std::string(check.condition);
+        *error += " is outside " + std::string(check.condition);
     else if (check.message == messageNotPositive)
-        error += " does not satisfy " + std::string(label) + " " + std::string(check.condition);
+        *error += " does not satisfy " + std::string(label) + " " + std::string(check.condition);
     else
-        error += " does not satisfy " + std::string(check.condition);
-    error += " (message " + std::to_string(check.message) + ")";
+        *error += " does not satisfy " + std::string(check.condition);
+    *error += " (message " + std::to_string(check.message) + ")";
     return false;
 }
 
 // The editor's checks in the editor's order (each value against those typed
 // before it, then the geometry), then the derived dimensions and the weld.
 bool checkProfile(const TypedProfile& typed, DimensionSet& working, std::string& error) {
-    const ProfileType type = typed.type;
-    working = makeDimensionSet(familyOf(type));
+    working = makeDimensionSet(familyOf(typed.type));
+    for (Dimension d : enteredDimensions(typed.type))
+        if (!checkEnteredValue(typed.type, d, *typed.values[static_cast<std::size_t>(d)], working, &error))
+            return false;
+    return completeChecked(typed.type, typed.leg, typed.throat, working, &error);
+}
+
+}  // namespace
+
+std::optional<ProfileType> parseProfileType(std::string_view text) {
+    int type = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), type);
+    if (result.ec != std::errc{} || result.ptr != text.data() + text.size() || !isProfileType(type))
+        return std::nullopt;
+    return static_cast<ProfileType>(type);
+}
+
+std::string expectedLabels(ProfileType type) {
+    std::string text;
     for (Dimension d : enteredDimensions(type)) {
-        const double value = *typed.values[static_cast<std::size_t>(d)];
-        const RuleResult check = checkValue(type, d, value, working);
-        if (!check.passed()) return failedCheck(screenLabel(d), value, check, error);
-        working.set(d, value);
+        text.append(screenLabel(d));
+        text += ' ';
     }
+    text += asksWeld(type) ? "and optionally sl= or a=" : "(no weld)";
+    return text;
+}
+
+std::optional<Dimension> enteredDimensionOf(ProfileType type, std::string_view label) {
+    for (Dimension d : enteredDimensions(type))
+        if (screenLabel(d) == label) return d;
+    return std::nullopt;
+}
+
+bool checkEnteredValue(ProfileType type, Dimension dimension, double value, DimensionSet& working, std::string* error) {
+    const RuleResult check = checkValue(type, dimension, value, working);
+    if (!check.passed()) return failedCheck(screenLabel(dimension), value, check, error);
+    working.set(dimension, value);
+    return true;
+}
+
+bool completeChecked(ProfileType type, std::optional<double> leg, std::optional<double> throat, DimensionSet& working,
+                     std::string* error) {
     applyDerivedDimensions(type, working);
     const RuleResult geometry = checkGeometry(type, working);
-    if (!geometry.passed())
-        return fail(error, "check failed: geometry " + std::string(geometry.condition) + " (message " +
-                               std::to_string(geometry.message) + ")");
-    double throat = defaultWeldThroat(working);
-    for (const auto& [label, typedWeld] : {std::pair{"sl", typed.leg}, std::pair{"a", typed.throat}}) {
+    if (!geometry.passed()) {
+        if (error != nullptr)
+            *error = "check failed: geometry " + std::string(geometry.condition) + " (message " +
+                     std::to_string(geometry.message) + ")";
+        return false;
+    }
+    for (const auto& [label, typedWeld] : {std::pair{"sl", leg}, std::pair{"a", throat}}) {
         if (!typedWeld) continue;
         const RuleResult check = checkWeld(*typedWeld);
         if (!check.passed()) return failedCheck(label, *typedWeld, check, error);
     }
-    if (typed.leg) throat = weldThroat(*typed.leg);
-    if (typed.throat) throat = *typed.throat;
-    working.set(Dimension::Throat, throat);
+    double weld = defaultWeldThroat(working);
+    if (leg) weld = weldThroat(*leg);
+    if (throat) weld = *throat;
+    working.set(Dimension::Throat, weld);
     return true;
 }
 
-bool computeChecked(ProfileType type, const DimensionSet& dimensions, ProfileRecord& record, std::string& error) {
+bool computeChecked(ProfileType type, const DimensionSet& dimensions, ProfileRecord& record, std::string* error) {
     SectionOutline outline;
     const int status = computeProfile(dimensions, type, record, outline);
     if (status == statusOk) return true;
+    if (error == nullptr) return false;
     switch (status) {
-        case statusNoShearCentre: return fail(error, "the shear centre cannot be computed (status 3)");
+        case statusNoShearCentre: *error = "the shear centre cannot be computed (status 3)"; break;
         case statusNotFinite:
-            return fail(error, "the properties are not all finite single-precision numbers (status " +
-                                   std::to_string(status) + ")");
-        default: return fail(error, "the profile cannot be computed (status " + std::to_string(status) + ")");
+            *error =
+                "the properties are not all finite single-precision numbers (status " + std::to_string(status) + ")";
+            break;
+        default: *error = "the profile cannot be computed (status " + std::to_string(status) + ")"; break;
     }
+    return false;
 }
-
-}  // namespace
 
 std::optional<double> parseNumber(std::string_view text) {
     if (text.empty()) return std::nullopt;
@@ -231,7 +257,7 @@ void appendProfileMembers(std::string& json, const DimensionSet& dimensions, con
 int computeWords(std::span<const std::string_view> words, ComputedProfile& profile, std::string& error) {
     TypedProfile typed;
     if (!parseProfile(words, typed, error) || !checkProfile(typed, profile.dimensions, error) ||
-        !computeChecked(typed.type, profile.dimensions, profile.record, error))
+        !computeChecked(typed.type, profile.dimensions, profile.record, &error))
         return exitBadInput;
     profile.type = typed.type;
     return exitOk;
@@ -279,27 +305,189 @@ int calculateLine(std::string_view line, std::string& json, std::string& error, 
     return calculate(std::span<const std::string_view>(words.data(), count), json, error, fy);
 }
 
-int runBatch(std::istream& in, std::ostream& out, std::ostream& err, std::optional<float> fy) {
-    constexpr std::size_t flushSize = 1 << 16;
-    std::string line, json, error;
-    json.reserve(flushSize + 4096);
-    int exitStatus = exitOk;
-    for (long number = 1; std::getline(in, line); ++number) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        if (calculateLine(line, json, error, fy) == exitOk) {
-            json += '\n';
+namespace {
+
+// A batch is read in chunks of whole lines, each computed into text of its
+// own, so that any number of threads can compute chunks side by side while
+// the output is written chunk by chunk in input order.
+struct BatchChunk {
+    std::string input;      // whole lines, each ending in '\n' (the last one of the input perhaps not)
+    long firstLine = 1;     // number of its first line in the input
+    std::string json;       // one object a good line
+    std::string errors;     // "line N: ..." a bad line
+    bool failed = false;    // some line was bad
+    bool computed = false;  // guarded by the batch's mutex when threads are used
+};
+
+constexpr std::size_t chunkSize = 1 << 16;  // bytes of input a chunk, whole lines
+
+bool isBlankLine(std::string_view line) {
+    for (char c : line)
+        if (c != ' ' && c != '\t' && c != '\r') return false;
+    return true;
+}
+
+void appendLineNumber(std::string& text, long number) {
+    std::array<char, 24> digits;
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), number);
+    text.append(digits.data(), result.ptr);
+}
+
+void computeChunk(BatchChunk& chunk, std::optional<float> fy) {
+    std::string error;
+    chunk.json.reserve(chunk.input.size() * 16);
+    std::string_view rest = chunk.input;
+    for (long number = chunk.firstLine; !rest.empty(); ++number) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        if (isBlankLine(line)) continue;
+        if (calculateLine(line, chunk.json, error, fy) == exitOk) {
+            chunk.json += '\n';
         } else {
-            err << "line " << number << ": " << error << '\n';
-            exitStatus = exitBadInput;
-        }
-        if (json.size() >= flushSize) {
-            out.write(json.data(), static_cast<std::streamsize>(json.size()));
-            json.clear();
+            chunk.errors += "line ";
+            appendLineNumber(chunk.errors, number);
+            chunk.errors += ": ";
+            chunk.errors += error;
+            chunk.errors += '\n';
+            chunk.failed = true;
         }
     }
-    out.write(json.data(), static_cast<std::streamsize>(json.size()));
+}
+
+// Reads the next chunk: at least chunkSize bytes (or the rest of the input),
+// cut after a line end; `carry` holds what was read past that cut.
+bool readChunk(std::istream& in, std::string& carry, BatchChunk& chunk, long& nextLine) {
+    chunk.input.swap(carry);
+    carry.clear();
+    while (true) {
+        const std::size_t newline = chunk.input.rfind('\n');
+        if (newline != std::string::npos && newline + 1 >= chunkSize) {
+            carry.assign(chunk.input, newline + 1);
+            chunk.input.resize(newline + 1);
+            break;
+        }
+        if (!in) break;
+        const std::size_t size = chunk.input.size();
+        chunk.input.resize(size + chunkSize);
+        in.read(chunk.input.data() + size, static_cast<std::streamsize>(chunkSize));
+        chunk.input.resize(size + static_cast<std::size_t>(in.gcount()));
+        if (in.gcount() == 0) break;
+    }
+    if (chunk.input.empty()) return false;
+    chunk.firstLine = nextLine;
+    nextLine += static_cast<long>(std::count(chunk.input.begin(), chunk.input.end(), '\n'));
+    chunk.json.clear();
+    chunk.errors.clear();
+    chunk.failed = false;
+    chunk.computed = false;
+    return true;
+}
+
+void writeChunk(const BatchChunk& chunk, std::ostream& out, std::ostream& err) {
+    out.write(chunk.json.data(), static_cast<std::streamsize>(chunk.json.size()));
+    if (!chunk.errors.empty()) err.write(chunk.errors.data(), static_cast<std::streamsize>(chunk.errors.size()));
+}
+
+}  // namespace
+
+unsigned defaultJobs() { return std::clamp(std::thread::hardware_concurrency(), 1u, maxJobs); }
+
+std::optional<unsigned> parseJobs(std::string_view text) {
+    unsigned jobs = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), jobs);
+    if (result.ec != std::errc{} || result.ptr != text.data() + text.size() || jobs < 1 || jobs > maxJobs)
+        return std::nullopt;
+    return jobs;
+}
+
+int runBatch(std::istream& in, std::ostream& out, std::ostream& err, std::optional<float> fy, unsigned jobs) {
+    std::string carry;
+    long nextLine = 1;
+    bool failed = false;
+    if (jobs <= 1) {
+        BatchChunk chunk;
+        while (readChunk(in, carry, chunk, nextLine)) {
+            computeChunk(chunk, fy);
+            writeChunk(chunk, out, err);
+            failed = failed || chunk.failed;
+        }
+        out.flush();
+        return failed ? exitBadInput : exitOk;
+    }
+
+    // The reading thread keeps up to two chunks a worker in flight: the
+    // workers take them in input order and the reading thread writes each
+    // one, in that order, once it is computed.
+    std::mutex mutex;
+    std::condition_variable chunkComputed, chunkQueued;
+    std::deque<std::unique_ptr<BatchChunk>> inFlight;  // oldest first
+    std::vector<std::unique_ptr<BatchChunk>> spare;
+    std::size_t nextToCompute = 0;  // index into inFlight of the first chunk nobody has taken
+    bool inputEnded = false;
+    std::vector<std::jthread> workers;
+    // However this function is left, the workers are told that no chunk
+    // follows before they are joined.
+    struct EndOfInput {
+        std::mutex& mutex;
+        std::condition_variable& queued;
+        bool& ended;
+        ~EndOfInput() {
+            const std::lock_guard lock(mutex);
+            ended = true;
+            queued.notify_all();
+        }
+    };
+    const EndOfInput endOfInput{mutex, chunkQueued, inputEnded};
+    for (unsigned i = 0; i < jobs; ++i)
+        workers.emplace_back([&] {
+            std::unique_lock lock(mutex);
+            while (true) {
+                chunkQueued.wait(lock, [&] { return nextToCompute < inFlight.size() || inputEnded; });
+                if (nextToCompute >= inFlight.size()) return;
+                BatchChunk& chunk = *inFlight[nextToCompute++];
+                lock.unlock();
+                computeChunk(chunk, fy);
+                lock.lock();
+                chunk.computed = true;
+                chunkComputed.notify_all();
+            }
+        });
+    const std::size_t maxInFlight = 2 * static_cast<std::size_t>(jobs);
+    const auto writeOldest = [&](std::unique_lock<std::mutex>& lock) {
+        chunkComputed.wait(lock, [&] { return inFlight.front()->computed; });
+        std::unique_ptr<BatchChunk> done = std::move(inFlight.front());
+        inFlight.pop_front();
+        --nextToCompute;
+        lock.unlock();
+        writeChunk(*done, out, err);
+        failed = failed || done->failed;
+        lock.lock();
+        spare.push_back(std::move(done));
+    };
+    std::unique_lock lock(mutex);
+    while (true) {
+        if (inFlight.size() == maxInFlight) writeOldest(lock);
+        std::unique_ptr<BatchChunk> chunk;
+        if (spare.empty()) {
+            chunk = std::make_unique<BatchChunk>();
+        } else {
+            chunk = std::move(spare.back());
+            spare.pop_back();
+        }
+        lock.unlock();
+        const bool read = readChunk(in, carry, *chunk, nextLine);
+        lock.lock();
+        if (!read) break;
+        inFlight.push_back(std::move(chunk));
+        chunkQueued.notify_one();
+    }
+    inputEnded = true;
+    chunkQueued.notify_all();
+    while (!inFlight.empty()) writeOldest(lock);
+    lock.unlock();
     out.flush();
-    return exitStatus;
+    return failed ? exitBadInput : exitOk;
 }
 
 namespace {
@@ -325,6 +513,16 @@ bool setYieldStrength(Options& options, std::string_view text, std::string& erro
     return true;
 }
 
+bool setJobs(Options& options, std::string_view text, std::string& error) {
+    if (options.jobs) return fail(error, "--jobs given twice");
+    const std::optional<unsigned> jobs = parseJobs(text);
+    if (!jobs)
+        return fail(error,
+                    "--jobs " + quoted(text) + " is not a number of threads from 1 to " + std::to_string(maxJobs));
+    options.jobs = *jobs;
+    return true;
+}
+
 // The options that only make sense together, and those that do not mix.
 bool checkCombinations(const Options& options, std::string& error) {
     if (options.unit && !options.listingFile) return fail(error, "--listing needs a file name");
@@ -333,6 +531,7 @@ bool checkCombinations(const Options& options, std::string& error) {
     if (options.profileName && !options.drawingFile && !options.listingFile)
         return fail(error, "--name names the drawing of --dxf or the listing of --listing");
     if (options.drawingFile && options.batch) return fail(error, "--dxf draws one profile, not a batch");
+    if (options.jobs && !options.batch) return fail(error, "--jobs goes with --batch");
     if (options.batch && !options.profileWords.empty())
         return fail(error, "--batch reads the profiles from standard input, not from the command line");
     return true;
@@ -350,6 +549,7 @@ Options parseOptions(std::span<const std::string_view> arguments, std::string& e
         {"--help", "", [](Options& o, std::string_view, std::string&) { return o.help = true; }},
         {"-h", "", [](Options& o, std::string_view, std::string&) { return o.help = true; }},
         {"--batch", "", [](Options& o, std::string_view, std::string&) { return o.batch = true; }},
+        {"--jobs", "a number of threads", setJobs},
         {"--dxf", "a value",
          [](Options& o, std::string_view v, std::string& e) { return setOnce(o.drawingFile, "--dxf", v, e); }},
         {"--listing", "a value",
@@ -420,7 +620,7 @@ int run(std::span<const std::string_view> arguments, std::istream& in, std::ostr
         out << usageText;
         return exitOk;
     }
-    if (options.batch) return runBatch(in, out, err, options.yieldStrength);
+    if (options.batch) return runBatch(in, out, err, options.yieldStrength, options.jobs.value_or(defaultJobs()));
     if (options.profileWords.empty()) {
         err << usageText;
         return exitBadInput;

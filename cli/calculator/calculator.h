@@ -40,6 +40,36 @@ int computeWords(std::span<const std::string_view> words, ComputedProfile& profi
 [[nodiscard]] int appendProfileJson(const ComputedProfile& profile, std::string& json, std::string& error,
                                     std::optional<float> fy = std::nullopt);
 
+// The pieces of the calculation that lomi-size shares, so that both
+// programs parse, check and compute a profile through the same code.
+
+// "1" to "9" as a profile type.
+std::optional<ProfileType> parseProfileType(std::string_view text);
+
+// The labels the type takes, for messages: "B F H T and optionally sl= or a=".
+std::string expectedLabels(ProfileType type);
+
+// The entered dimension of the type under the label ("B", ...), if any.
+std::optional<Dimension> enteredDimensionOf(ProfileType type, std::string_view label);
+
+// One step of the editor's checks: `value` of `dimension` against the values
+// entered before it in `working` (which starts as makeDimensionSet of the
+// family); on success the value is written to `working`. On failure the
+// reason goes to `error` unless it is null.
+[[nodiscard]] bool checkEnteredValue(ProfileType type, Dimension dimension, double value, DimensionSet& working,
+                                     std::string* error);
+
+// After every entered value passed: the derived dimensions, the geometry
+// condition, the typed weld (leg or throat) and the weld throat, the default
+// one when none is typed.
+[[nodiscard]] bool completeChecked(ProfileType type, std::optional<double> leg, std::optional<double> throat,
+                                   DimensionSet& working, std::string* error);
+
+// The profile computed from checked dimensions; false with the reason in
+// `error` (unless null) when the computation refuses it.
+[[nodiscard]] bool computeChecked(ProfileType type, const DimensionSet& dimensions, ProfileRecord& record,
+                                  std::string* error);
+
 // A number as typed on the command line: finite, a decimal comma read as
 // the point, as in the editors' number fields.
 std::optional<double> parseNumber(std::string_view text);
@@ -68,9 +98,18 @@ void appendProfileMembers(std::string& json, const DimensionSet& dimensions, con
 
 // One profile a line from `in`, one JSON object a line to `out`; a bad line
 // is reported on `err` with its line number and the run goes on. Blank
-// lines are skipped. Returns exitBadInput if any line failed.
+// lines are skipped. Returns exitBadInput if any line failed. The lines are
+// computed on `jobs` threads; the output and the errors come in input order
+// and are the same for any number of jobs.
 [[nodiscard]] int runBatch(std::istream& in, std::ostream& out, std::ostream& err,
-                           std::optional<float> fy = std::nullopt);
+                           std::optional<float> fy = std::nullopt, unsigned jobs = 1);
+
+// The number of jobs when none is given: one a core.
+inline constexpr unsigned maxJobs = 1024;
+unsigned defaultJobs();
+
+// "--jobs N": a whole number from 1 to maxJobs.
+std::optional<unsigned> parseJobs(std::string_view text);
 
 // A profile name typed in UTF-8 as the program stores and writes it: code
 // page 437, at most nameLength characters. On failure returns false with
@@ -88,6 +127,7 @@ struct Options {
     std::optional<std::string_view> unit;         // --unit UNIT, of the listing
     std::optional<std::string_view> profileName;  // --name NAME, of the drawing or the listing
     std::optional<float> yieldStrength;           // --fy FY
+    std::optional<unsigned> jobs;                 // --jobs N, of the batch
 };
 
 // Prints the profile's JSON like a plain run and writes its DXF drawing to

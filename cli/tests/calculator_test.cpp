@@ -161,6 +161,57 @@ TEST(Calculator, BatchGoesOnPastBadLines) {
     EXPECT_TRUE(err2.str().empty());
 }
 
+// Several chunks of input, with bad, blank and CRLF lines and a last line
+// without its newline: every number of jobs writes the same bytes, and the
+// errors name their lines in input order.
+TEST(Calculator, BatchIsTheSameForAnyNumberOfJobs) {
+    std::string input;
+    std::vector<long> badLines;
+    long goodLines = 1;  // the last one
+    for (long number = 1; number <= 12000; ++number) {
+        const long size = 100 + number % 97;
+        if (number % 701 == 0) {
+            input += "4 B=150 F=15 C=180 S=10 H=100 T=99\n";  // T <= H/4 fails
+            badLines.push_back(number);
+        } else if (number % 113 == 0) {
+            input += " \t\r\n";
+        } else if (number % 2 == 0) {
+            input += "4 B=" + std::to_string(size) + " F=10 C=180 S=10 H=200 T=8\r\n";
+            ++goodLines;
+        } else {
+            input += "7 B=" + std::to_string(size + 200) + " F=20 S=20 H=400 T=20\n";
+            ++goodLines;
+        }
+    }
+    input += "2 B=150 F=15 H=100 T=10";
+    ASSERT_GT(input.size(), 4u << 16);  // more than a few chunks
+
+    for (const std::optional<float> fy : {std::optional<float>(), std::optional<float>(355)}) {
+        std::string firstOut, firstErr;
+        for (unsigned jobs : {1u, 2u, 3u, 8u, 16u}) {
+            SCOPED_TRACE(jobs);
+            std::istringstream in(input);
+            std::ostringstream out, err;
+            EXPECT_EQ(calculator::runBatch(in, out, err, fy, jobs), exitBadInput);
+            if (jobs == 1) {
+                firstOut = out.str();
+                firstErr = err.str();
+                std::string expectedLines;
+                for (long bad : badLines) expectedLines += "line " + std::to_string(bad) + ": check failed: T";
+                std::string errorLines;
+                std::istringstream errors(firstErr);
+                for (std::string line; std::getline(errors, line);) errorLines += line.substr(0, line.find(" = "));
+                EXPECT_EQ(errorLines, expectedLines);
+                EXPECT_NE(firstOut.find("{\"type\":2,"), std::string::npos);  // the last line, without newline
+                EXPECT_EQ(std::count(firstOut.begin(), firstOut.end(), '\n'), goodLines);
+            } else {
+                EXPECT_TRUE(out.str() == firstOut);
+                EXPECT_EQ(err.str(), firstErr);
+            }
+        }
+    }
+}
+
 TEST(Calculator, CommandLine) {
     std::istringstream in;
     std::ostringstream out, err;
@@ -172,8 +223,9 @@ TEST(Calculator, CommandLine) {
     EXPECT_EQ(calculator::run({}, in, out2, err2), exitBadInput);
     EXPECT_NE(err2.str().find("usage"), std::string::npos);
 
-    const std::vector<std::vector<std::string_view>> refused{
-        {"--colour", "4"}, {"--batch=yes"}, {"--batch", "4", "B=150"}};
+    const std::vector<std::vector<std::string_view>> refused{{"--colour", "4"},         {"--batch=yes"},
+                                                             {"--batch", "4", "B=150"}, {"--batch", "--jobs", "0"},
+                                                             {"--batch", "--jobs=x"},   {"--jobs", "2", "4", "B=1"}};
     for (const auto& arguments : refused) {
         std::ostringstream out3, err3;
         EXPECT_EQ(calculator::run(arguments, in, out3, err3), exitBadInput) << arguments[0];

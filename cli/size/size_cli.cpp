@@ -1,0 +1,464 @@
+#include "cli/size/size_cli.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "catalogue/store.h"
+#include "graphics/platform/dos_files.h"
+#include "section/dimension_rules.h"
+
+namespace lomi::section::sizing::cli {
+
+namespace {
+
+using calculator::parseNumber;
+using D = Dimension;
+
+constexpr std::string_view usageText =
+    "usage: lomi-size TYPE [LABEL=V | LABEL=LO:HI:STEP | LABEL=V1,V2,...]... [sl=LEG | a=THROAT]\n"
+    "                 [--plates LIST] [--min PROP=V]... [--max PROP=V]... [--fy FY [--class ACTION=K]...]\n"
+    "                 [--top K] [--jobs N] [--store PREFIX]\n"
+    "TYPE 2 (T), 4 (I), 5 (channel), 7 or 8 (boxes); the labels are lomi-section's, in millimetres, a range\n"
+    "includes both ends and lists are comma-separated (a decimal point, not a comma). B, C, H and Z must be\n"
+    "given; the thicknesses F, S, T not given take --plates (default 5,6,8,10,12,15,20,25,30,35,40,45,50,60,70,80).\n"
+    "PROP is one of the 27 properties lomi-section prints (H the overall height), in its units; --class N=2\n"
+    "asks at most class 2 in compression (N, Mu, Mv; K 1-3). The K lightest (default 10) are printed as\n"
+    "lomi-section prints them, with \"rank\"; --store keeps them in the catalogue as \"PREFIX 1\" ... \"PREFIX K\".\n";
+
+constexpr std::string_view defaultPlates = "5,6,8,10,12,15,20,25,30,35,40,45,50,60,70,80";
+constexpr std::size_t maxKeep = 1000;
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+bool fail(std::string& error, std::string text) {
+    error = std::move(text);
+    return false;
+}
+
+bool isThickness(D d) { return d == D::F || d == D::S || d == D::T; }
+
+// The smallest number of decimals, 0 to 9, that writes x exactly as the
+// double it is; -1 when there is none.
+int decimalsOf(double x) {
+    double scale = 1;
+    for (int k = 0; k <= 9; ++k, scale *= 10) {
+        const double units = x * scale;
+        if (std::fabs(units) >= 9e15) return -1;
+        if (static_cast<double>(std::llround(units)) / scale == x) return k;
+    }
+    return -1;
+}
+
+// One number of a list or a range: finite and not negative.
+bool parseValue(std::string_view label, std::string_view text, double& value, std::string& error) {
+    const std::optional<double> parsed = text.find(',') == std::string_view::npos ? parseNumber(text) : std::nullopt;
+    if (!parsed)
+        return fail(error, std::string(label) + "=" + quoted(text) +
+                               ": not a number (lists take commas, "
+                               "numbers a decimal point)");
+    if (*parsed < 0)
+        return fail(error, std::string(label) + "=" + std::string(text) + " is negative (message " +
+                               std::to_string(messageNotPositive) + ")");
+    value = *parsed;
+    return true;
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    while (true) {
+        const std::size_t at = text.find(separator);
+        parts.push_back(text.substr(0, at));
+        if (at == std::string_view::npos) return parts;
+        text.remove_prefix(at + 1);
+    }
+}
+
+// "V", "LO:HI:STEP" or "V1,V2,..." as the axis of `d`.
+bool parseAxis(D d, std::string_view label, std::string_view valuesText, std::optional<Axis>& axis,
+               std::string& error) {
+    const std::string named = std::string(label) + "=" + std::string(valuesText);
+    if (valuesText.empty()) return fail(error, named + " gives no value");
+    if (valuesText.find(':') != std::string_view::npos) {
+        const std::vector<std::string_view> parts = split(valuesText, ':');
+        if (parts.size() != 3) return fail(error, named + " is not a range LO:HI:STEP");
+        double lo = 0, hi = 0, step = 0;
+        for (const auto& [text, value] : {std::pair{parts[0], &lo}, std::pair{parts[1], &hi}})
+            if (!parseValue(label, text, *value, error)) return false;
+        const std::optional<double> parsedStep =
+            parts[2].find(',') == std::string_view::npos ? parseNumber(parts[2]) : std::optional<double>();
+        if (!parsedStep) return fail(error, named + ": the step " + quoted(parts[2]) + " is not a number");
+        step = *parsedStep;
+        if (hi < lo)
+            return fail(error, named + " is reversed: " + std::string(parts[1]) + " is below " + std::string(parts[0]));
+        if (!(step > 0)) return fail(error, named + ": the step must be positive");
+        if (step < 1e-12 * hi) return fail(error, named + ": the step is too small for the range");
+        const double steps = std::floor((hi - lo) / step + 1e-9);
+        if (steps + 1 > maxCandidates)
+            return fail(error, named + " gives more than 10^10 values (the grid may hold at most 10^10 candidates)");
+        const int loDecimals = decimalsOf(lo), stepDecimals = decimalsOf(step);
+        const int decimals = loDecimals < 0 || stepDecimals < 0 ? -1 : std::max(loDecimals, stepDecimals);
+        axis = Axis::range(d, lo, step, static_cast<std::uint64_t>(steps) + 1, decimals);
+        return true;
+    }
+    std::vector<double> values;
+    for (std::string_view text : split(valuesText, ',')) {
+        if (text.empty()) return fail(error, named + " holds an empty value");
+        double value = 0;
+        if (!parseValue(label, text, value, error)) return false;
+        values.push_back(value);
+    }
+    axis = Axis::list(d, std::move(values));
+    return true;
+}
+
+bool parseWeld(ProfileType type, std::string_view label, std::string_view text, Problem& problem, std::string& error) {
+    if (!asksWeld(type)) return fail(error, "type 7 takes no weld: " + std::string(label) + "=" + std::string(text));
+    std::optional<double>& slot = label == "sl" ? problem.leg : problem.throat;
+    if (slot) return fail(error, "label " + quoted(label) + " given twice");
+    double value = 0;
+    if (text.find_first_of(":,") != std::string_view::npos)
+        return fail(error, std::string(label) + "=" + std::string(text) + ": the weld takes one value");
+    if (!parseValue(label, text, value, error)) return false;
+    const RuleResult check = checkWeld(value);
+    if (!check.passed())
+        return fail(error, std::string(label) + "=" + std::string(text) + " is outside " +
+                               std::string(check.condition) + " (message " + std::to_string(check.message) + ")");
+    slot = value;
+    return true;
+}
+
+// "P=V" of --min or --max.
+bool parseRequirement(std::string_view option, std::string_view text, Problem& problem, std::string& error) {
+    const std::size_t equals = text.find('=');
+    const std::string_view name = text.substr(0, equals);
+    std::size_t index = propertyCount;
+    for (std::size_t i = 0; i < propertyCount; ++i)
+        if (propertyName(i) == name) index = i;
+    std::string names;
+    for (std::size_t i = 0; i < propertyCount; ++i) names += (i ? " " : "") + std::string(propertyName(i));
+    if (equals == std::string_view::npos)
+        return fail(error, std::string(option) + " " + quoted(text) + " is not PROP=V");
+    if (index == propertyCount)
+        return fail(error, std::string(option) + " " + quoted(text) + ": unknown property " + quoted(name) +
+                               " (one of " + names + "; the dimensions are searched by their labels)");
+    const std::optional<double> value = parseNumber(text.substr(equals + 1));
+    if (!value || std::fabs(*value) > std::numeric_limits<float>::max())
+        return fail(error, std::string(option) + " " + quoted(text) + ": the value is not a single-precision number");
+    const bool atLeast = option == "--min";
+    problem.requirements.push_back(
+        {index, atLeast, static_cast<float>(*value),
+         std::string(name) + (atLeast ? " >= " : " <= ") + std::string(text.substr(equals + 1))});
+    return true;
+}
+
+bool parseClassLimit(std::string_view text, Problem& problem, std::string& error) {
+    const std::size_t equals = text.find('=');
+    const std::string_view name = text.substr(0, equals);
+    const std::string_view most = equals == std::string_view::npos ? "" : text.substr(equals + 1);
+    std::optional<classify::Action> action;
+    for (classify::Action a : classify::actions)
+        if (classify::caption(a) == name) action = a;
+    if (!action) return fail(error, "--class " + quoted(text) + ": ACTION=K with ACTION one of N Mu Mv");
+    if (most.size() != 1 || most[0] < '1' || most[0] > '3')
+        return fail(error, "--class " + quoted(text) + ": the class K must be 1, 2 or 3");
+    for (const ClassLimit& limit : problem.classLimits)
+        if (limit.action == *action) return fail(error, "--class " + std::string(name) + " given twice");
+    problem.classLimits.push_back({*action, static_cast<classify::Class>(most[0] - '0')});
+    return true;
+}
+
+bool parseCount(std::string_view option, std::string_view text, std::size_t most, std::size_t& count,
+                std::string& error) {
+    std::size_t value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc{} || result.ptr != text.data() + text.size() || value < 1 || value > most)
+        return fail(error,
+                    std::string(option) + " " + quoted(text) + ": a whole number from 1 to " + std::to_string(most));
+    count = value;
+    return true;
+}
+
+struct Words {
+    std::vector<std::string_view> profile;  // TYPE and the labels
+    std::optional<std::string_view> plates, fy, top, jobs, store;
+    std::vector<std::pair<std::string_view, std::string_view>> requirements;  // option, P=V
+    std::vector<std::string_view> classes;
+    bool help = false;
+};
+
+bool sortWords(std::span<const std::string_view> arguments, Words& words, std::string& error) {
+    static constexpr std::array<std::string_view, 8> valued{"--plates", "--min", "--max",  "--fy",
+                                                            "--class",  "--top", "--jobs", "--store"};
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (argument.empty() || argument[0] != '-') {
+            words.profile.push_back(argument);
+            continue;
+        }
+        if (argument == "--help" || argument == "-h") {
+            words.help = true;
+            continue;
+        }
+        const std::string_view name = argument.substr(0, argument.find('='));
+        if (std::find(valued.begin(), valued.end(), name) == valued.end())
+            return fail(error, "unknown option " + quoted(argument));
+        std::string_view value;
+        if (name.size() < argument.size()) {
+            value = argument.substr(name.size() + 1);
+        } else {
+            if (i + 1 == arguments.size()) return fail(error, std::string(name) + " needs a value");
+            value = arguments[++i];
+        }
+        if (name == "--min" || name == "--max") {
+            words.requirements.emplace_back(name, value);
+        } else if (name == "--class") {
+            words.classes.push_back(value);
+        } else {
+            std::optional<std::string_view>& slot = name == "--plates" ? words.plates
+                                                    : name == "--fy"   ? words.fy
+                                                    : name == "--top"  ? words.top
+                                                    : name == "--jobs" ? words.jobs
+                                                                       : words.store;
+            if (slot) return fail(error, std::string(name) + " given twice");
+            slot = value;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool parseCommand(std::span<const std::string_view> arguments, Command& command, std::string& error) {
+    Words words;
+    if (!sortWords(arguments, words, error)) return false;
+    command.help = words.help;
+    if (command.help) return true;
+    if (words.profile.empty()) return fail(error, "no profile type given");
+    const std::optional<ProfileType> type = calculator::parseProfileType(words.profile[0]);
+    if (!type || (*type != 2 && *type != 4 && *type != 5 && *type != 7 && *type != 8))
+        return fail(error, "type " + quoted(words.profile[0]) +
+                               " cannot be sized: lomi-size takes the types 2 (T), 4 (I), 5 (channel), 7 and 8 "
+                               "(boxes), whose plates are free and which have plastic moduli");
+    Problem& problem = command.problem;
+    problem.type = *type;
+
+    std::array<std::optional<Axis>, maxDimensionCount> axes;  // by Dimension
+    for (std::string_view word : std::span(words.profile).subspan(1)) {
+        const std::size_t equals = word.find('=');
+        if (equals == std::string_view::npos) return fail(error, quoted(word) + " is not LABEL=VALUES");
+        const std::string_view label = word.substr(0, equals), valuesText = word.substr(equals + 1);
+        if (label == "sl" || label == "a") {
+            if (!parseWeld(problem.type, label, valuesText, problem, error)) return false;
+            continue;
+        }
+        const std::optional<D> d = calculator::enteredDimensionOf(problem.type, label);
+        if (!d)
+            return fail(error, "unknown label " + quoted(label) + " for type " + std::to_string(problem.type) +
+                                   " (expected " + calculator::expectedLabels(problem.type) + ")");
+        std::optional<Axis>& axis = axes[static_cast<std::size_t>(*d)];
+        if (axis) return fail(error, "label " + quoted(label) + " given twice");
+        if (!parseAxis(*d, label, valuesText, axis, error)) return false;
+    }
+    if (problem.leg && problem.throat) return fail(error, "give the weld as sl= or as a=, not both");
+
+    for (D d : enteredDimensions(problem.type)) {
+        std::optional<Axis>& axis = axes[static_cast<std::size_t>(d)];
+        if (!axis && isThickness(d) && !parseAxis(d, "--plates", words.plates.value_or(defaultPlates), axis, error))
+            return false;
+        if (!axis)
+            return fail(error, "missing " + std::string(screenLabel(d)) + ": give it as " +
+                                   std::string(screenLabel(d)) + "=V, " + std::string(screenLabel(d)) +
+                                   "=LO:HI:STEP or " + std::string(screenLabel(d)) + "=V1,V2,...");
+        problem.axes.push_back(*axis);
+    }
+    double candidates = 1;
+    for (const Axis& axis : problem.axes) candidates *= static_cast<double>(axis.size());
+    if (candidates > maxCandidates)
+        return fail(error, "the grid holds " + std::to_string(static_cast<unsigned long long>(candidates)) +
+                               " candidates, more than 10^10");
+
+    for (const auto& [option, text] : words.requirements)
+        if (!parseRequirement(option, text, problem, error)) return false;
+    if (words.fy) {
+        const std::optional<double> fy = parseNumber(*words.fy);
+        if (!fy || !classify::validYieldStrength(*fy))
+            return fail(error, "--fy " + quoted(*words.fy) + " is not a valid yield strength (message " +
+                                   std::to_string(messageOutOfRange) + ")");
+        problem.fy = static_cast<float>(*fy);
+    }
+    for (std::string_view text : words.classes)
+        if (!parseClassLimit(text, problem, error)) return false;
+    if (!problem.classLimits.empty() && !problem.fy) return fail(error, "--class needs --fy");
+    if (words.top && !parseCount("--top", *words.top, maxKeep, problem.keep, error)) return false;
+    if (words.jobs) {
+        const std::optional<unsigned> jobs = calculator::parseJobs(*words.jobs);
+        if (!jobs)
+            return fail(error, "--jobs " + quoted(*words.jobs) + ": a whole number from 1 to " +
+                                   std::to_string(calculator::maxJobs));
+        command.jobs = *jobs;
+    } else {
+        command.jobs = calculator::defaultJobs();
+    }
+    if (words.store) {
+        std::string cp437;
+        if (words.store->empty()) return fail(error, "--store needs a name prefix");
+        const std::string last = std::string(*words.store) + " " + std::to_string(problem.keep);
+        if (!calculator::profileNameToCp437(last, cp437, error)) return fail(error, "--store: " + error);
+        command.storePrefix = std::string(*words.store);
+    }
+    return true;
+}
+
+namespace {
+
+std::string secondsText(double seconds) {
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%.2f s", seconds);
+    return text.data();
+}
+
+void writeSummary(const Problem& problem, const Outcome& outcome, double seconds, unsigned jobs, std::ostream& err) {
+    std::string line = "lomi-size: " + std::to_string(outcome.candidates) + " candidates, " +
+                       std::to_string(outcome.refused) + " refused by the checks";
+    if (problem.fy) line += ", " + std::to_string(outcome.notClassified) + " not classified";
+    line +=
+        ", " + std::to_string(outcome.computed) + " computed, " + std::to_string(outcome.met) + " met the requirements";
+    if (outcome.notComputed != 0)
+        line += ", " + std::to_string(outcome.notComputed) + " not computed (no lighter than the " +
+                std::to_string(problem.keep) + " kept)";
+    line += "; " + secondsText(seconds) + " on " + std::to_string(jobs) + (jobs == 1 ? " thread\n" : " threads\n");
+    err << line;
+}
+
+// One line a requirement: the best value a computed candidate reached.
+void writeBestReached(const Problem& problem, const Outcome& outcome, std::ostream& err) {
+    std::string text;
+    for (std::size_t r = 0; r < problem.requirements.size(); ++r) {
+        text += problem.requirements[r].text;
+        if (std::isnan(outcome.bestReached[r])) {
+            text += ": no candidate passed the checks\n";
+            continue;
+        }
+        text += ": best ";
+        calculator::appendNumber(text, outcome.bestReached[r]);
+        text += '\n';
+    }
+    for (const ClassLimit& limit : problem.classLimits) {
+        text += "class " + std::string(classify::caption(limit.action)) + " <= " + std::to_string(limit.most);
+        const classify::Class best = outcome.bestClass[static_cast<std::size_t>(limit.action)];
+        text += best == 0 ? std::string(": no candidate was classified\n") : ": best " + std::to_string(best) + "\n";
+    }
+    if (problem.requirements.empty() && problem.classLimits.empty())
+        text += "no candidate passed the checks" + std::string(problem.fy ? " and was classified\n" : "\n");
+    err << text;
+}
+
+// The bar on a terminal: drawn once the search has taken half a second.
+class ProgressBar {
+public:
+    explicit ProgressBar(std::ostream& err) : err_(err) {}
+    ~ProgressBar() {
+        if (drawn_) err_ << '\r' << std::string(width + 8, ' ') << '\r' << std::flush;
+    }
+    void show(double done, double seconds) {
+        if (seconds < 0.5) return;
+        drawn_ = true;
+        const int filled = static_cast<int>(std::clamp(done, 0.0, 1.0) * width);
+        err_ << "\r[" << std::string(filled, '#') << std::string(width - filled, '.') << "] "
+             << static_cast<int>(done * 100) << '%' << std::flush;
+    }
+
+private:
+    static constexpr int width = 40;
+    std::ostream& err_;
+    bool drawn_ = false;
+};
+
+int store(const Command& command, const Outcome& outcome, const RunSettings& settings, std::ostream& err) {
+    std::vector<catalogue::StoredProfile> profiles;
+    for (std::size_t r = 0; r < outcome.best.size(); ++r) {
+        const calculator::ComputedProfile& found = outcome.best[r];
+        catalogue::StoredProfile profile;
+        profile.record = found.record;
+        profile.record.type = found.type;
+        profile.dimensions = found.dimensions;
+        std::string cp437, error;
+        // The longest name was checked before the search.
+        (void)calculator::profileNameToCp437(*command.storePrefix + " " + std::to_string(r + 1), cp437, error);
+        setRecordName(profile.record, cp437);
+        profiles.push_back(profile);
+    }
+    const int result = catalogue::appendProfiles(platform::DosDrive(settings.driveRoot), profiles);
+    if (result == catalogue::appendStored) {
+        err << "lomi-size: stored \"" << *command.storePrefix << " 1\" to \"" << *command.storePrefix << ' '
+            << profiles.size() << "\" in the catalogue\n";
+        return exitOk;
+    }
+    if (result == catalogue::appendCatalogueFailed)
+        err << "lomi-size: nothing stored: a catalogue file is missing, damaged or not writable, or would hold more "
+               "than 65535 profiles (lomi-catalogue check tells which)\n";
+    else
+        err << "lomi-size: stored, but the index files could not be rebuilt (lomi-catalogue rebuild tries again)\n";
+    return exitStoreFailed;
+}
+
+}  // namespace
+
+int run(std::span<const std::string_view> arguments, const RunSettings& settings, std::ostream& out,
+        std::ostream& err) {
+    Command command;
+    std::string error;
+    if (!parseCommand(arguments, command, error)) {
+        err << "lomi-size: " << error << '\n' << usageText;
+        return exitBadInput;
+    }
+    if (command.help) {
+        out << usageText;
+        return exitOk;
+    }
+    if (command.storePrefix && settings.driveRoot.empty()) {
+        err << "lomi-size: --store: " << settings.driveError << '\n';
+        return exitBadInput;
+    }
+    const Problem& problem = command.problem;
+    Settings search;
+    search.jobs = command.jobs;
+    std::optional<ProgressBar> bar;
+    if (settings.progressBar) {
+        bar.emplace(err);
+        search.progress = [&bar](double done, double seconds) { bar->show(done, seconds); };
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome outcome = sizing::search(problem, search);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    bar.reset();  // the line is cleared for the summary
+
+    writeSummary(problem, outcome, seconds, command.jobs, err);
+    if (outcome.best.empty()) {
+        writeBestReached(problem, outcome, err);
+        return exitNothingMet;
+    }
+    std::string text, json;
+    for (std::size_t r = 0; r < outcome.best.size(); ++r) {
+        json.clear();
+        // Classified once already, so the JSON cannot fail.
+        (void)calculator::appendProfileJson(outcome.best[r], json, error, problem.fy);
+        text += "{\"rank\":" + std::to_string(r + 1) + ",";
+        text.append(json, 1);
+        text += '\n';
+    }
+    out << text;
+    out.flush();
+    return command.storePrefix ? store(command, outcome, settings, err) : exitOk;
+}
+
+}  // namespace lomi::section::sizing::cli

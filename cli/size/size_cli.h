@@ -1,0 +1,44 @@
+// lomi-size: the lightest welded sections of a grid of plate sizes that meet
+// an engineer's requirements, from the command line.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cli/size/sizing.h"
+
+namespace lomi::section::sizing::cli {
+
+inline constexpr int exitOk = 0;
+inline constexpr int exitNothingMet = 1;   // no candidate met the requirements; nothing printed or stored
+inline constexpr int exitBadInput = 2;     // bad arguments; nothing searched or stored
+inline constexpr int exitStoreFailed = 3;  // the results were printed, but the catalogue did not take them
+
+struct RunSettings {
+    // The drive of --store, or empty with the reason in driveError.
+    std::filesystem::path driveRoot;
+    std::string driveError;
+    bool progressBar = false;  // draw one on `err` for searches longer than half a second
+};
+
+// The command line read into a problem, with the options that are not part
+// of it. On failure returns false with a sentence naming the argument.
+struct Command {
+    Problem problem;
+    unsigned jobs = 1;
+    std::optional<std::string> storePrefix;  // UTF-8
+    bool help = false;
+};
+[[nodiscard]] bool parseCommand(std::span<const std::string_view> arguments, Command& command, std::string& error);
+
+// The whole command line (without the program name).
+[[nodiscard]] int run(std::span<const std::string_view> arguments, const RunSettings& settings, std::ostream& out,
+                      std::ostream& err);
+
+// The largest grid that is searched.
+inline constexpr double maxCandidates = 1e10;
+
+}  // namespace lomi::section::sizing::cli

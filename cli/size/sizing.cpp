@@ -1,0 +1,355 @@
+#include "cli/size/sizing.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "section/dimension_rules.h"
+
+namespace lomi::section::sizing {
+
+using calculator::ComputedProfile;
+using D = Dimension;
+
+// ---------------------------------------------------------------------------
+// Axis
+
+Axis Axis::list(Dimension dimension, std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    Axis axis;
+    axis.dimension_ = dimension;
+    axis.values_ = std::move(values);
+    return axis;
+}
+
+Axis Axis::range(Dimension dimension, double lo, double step, std::uint64_t count, int decimals) {
+    Axis axis;
+    axis.dimension_ = dimension;
+    axis.lo_ = lo;
+    axis.step_ = step;
+    axis.count_ = count;
+    const double scale = std::pow(10.0, decimals);  // exact for 0 to 9
+    const double largestUnits = (lo + static_cast<double>(count) * step) * scale;
+    if (decimals >= 0 && decimals <= 9 && largestUnits < 0x1p53) {
+        axis.scale_ = scale;
+        axis.loUnits_ = std::llround(lo * scale);
+        axis.stepUnits_ = std::llround(step * scale);
+    }
+    return axis;
+}
+
+double Axis::operator[](std::uint64_t i) const {
+    if (!values_.empty()) return values_[i];
+    // Whole units below 2^53 and an exact power of ten: the division rounds
+    // once, to the double a typed decimal reads as.
+    if (scale_ != 0) return static_cast<double>(loUnits_ + static_cast<std::int64_t>(i) * stepUnits_) / scale_;
+    return lo_ + static_cast<double>(i) * step_;
+}
+
+std::uint64_t Problem::candidates() const {
+    std::uint64_t count = 1;
+    for (const Axis& axis : axes) count *= axis.size();
+    return count;
+}
+
+// ---------------------------------------------------------------------------
+// Ranking
+
+namespace {
+
+constexpr std::array<D, 7> rankingDimensions{D::B, D::F, D::C, D::S, D::H, D::T, D::Z};
+
+float property(const ComputedProfile& profile, Property p) { return profile.record.properties[p]; }
+
+}  // namespace
+
+bool ranksBefore(const ComputedProfile& a, const ComputedProfile& b) {
+    for (Property p : {Property::p, Property::Sl, Property::H})
+        if (property(a, p) != property(b, p)) return property(a, p) < property(b, p);
+    for (D d : rankingDimensions)
+        if (a.dimensions.get(d) != b.dimensions.get(d)) return a.dimensions.get(d) < b.dimensions.get(d);
+    return false;
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The lower bound of the weight that makes pruning safe.
+//
+// The section analysis sums the areas of the outline's plates and welds and
+// stores p = single(0.077 * area). The plates are rectangles of the entered
+// and derived dimensions rounded to single precision (P2: B x F and T x H;
+// P3: B x F, T x H, C x S; P4: B x F, T x H, L x H, C x S, with C = B and
+// S = F for type 5, C = B and L = T for type 7, L = T for type 8), and a
+// weld adds an area of at least 0. So the area is at least the sum of the
+// plate areas below, which grows with every entered dimension.
+//
+// The analysis computes each side as a difference of corner coordinates of
+// at most a few times 10^6 mm, each a few roundings away from the exact
+// value: a side is off by less than 10^-8 mm, and a side that is not 0 is
+// at least 0.001 mm (the smallest length), so a plate's area is off by less
+// than 2 * 10^-5 of itself. The bound takes 10^-4 off, and rounding to
+// single precision keeps the order: the stored p is never below the bound.
+double plateArea(ProfileType type, const std::array<double, maxDimensionCount>& x) {
+    auto get = [&](D d) { return static_cast<double>(static_cast<float>(x[static_cast<std::size_t>(d)])); };
+    const double B = get(D::B), F = get(D::F), C = get(D::C), S = get(D::S), H = get(D::H), T = get(D::T);
+    switch (type) {
+        case 2: return B * F + T * H;
+        case 4: return B * F + C * S + T * H;
+        case 5: return 2 * B * F + T * H;
+        case 7: return B * F + B * S + 2 * T * H;
+        case 8: return B * F + C * S + 2 * T * H;
+        default: return 0;
+    }
+}
+
+float weightBound(ProfileType type, const std::array<double, maxDimensionCount>& x) {
+    return static_cast<float>(weightPerArea * plateArea(type, x) * (1 - 1e-4));
+}
+
+bool sizedType(ProfileType type) { return type == 2 || type == 4 || type == 5 || type == 7 || type == 8; }
+
+// What the threads share: the next unit of work, and the weight the kept
+// candidates have already beaten.
+struct Shared {
+    std::atomic<std::uint64_t> nextUnit{0};
+    std::atomic<std::uint64_t> unitsDone{0};
+    // The lowest p of the keep-th best candidate of any thread. Every thread
+    // keeps the best of what it computed, so the keep-th best of all is at
+    // least as light: a candidate heavier than this is never among them.
+    std::atomic<float> heaviestKept{std::numeric_limits<float>::infinity()};
+};
+
+// Each worker on cache lines of its own: its counters change with every
+// candidate.
+class alignas(128) Worker {
+public:
+    Worker(const Problem& problem, Shared& shared, bool prune, std::size_t unitLevels)
+        : problem_(problem), shared_(shared), prune_(prune), unitLevels_(unitLevels) {
+        const std::size_t levels = problem.axes.size();
+        below_.assign(levels + 1, 1);
+        for (std::size_t level = levels; level-- > 0;) below_[level] = below_[level + 1] * problem.axes[level].size();
+        for (const Axis& axis : problem.axes) current_[static_cast<std::size_t>(axis.dimension())] = axis[0];
+        outcome_.bestReached.assign(problem.requirements.size(), std::numeric_limits<float>::quiet_NaN());
+    }
+
+    void run(std::uint64_t units) {
+        for (std::uint64_t unit; (unit = shared_.nextUnit.fetch_add(1)) < units; shared_.unitsDone.fetch_add(1))
+            runUnit(unit);
+    }
+
+    Outcome& outcome() {
+        outcome_.best = std::move(kept_);
+        return outcome_;
+    }
+
+private:
+    // A unit fixes the values of the first unitLevels_ axes.
+    void runUnit(std::uint64_t unit) {
+        std::array<std::uint64_t, maxDimensionCount> index{};
+        for (std::size_t level = unitLevels_; level-- > 0;) {
+            index[level] = unit % problem_.axes[level].size();
+            unit /= problem_.axes[level].size();
+        }
+        working_ = makeDimensionSet(familyOf(problem_.type));
+        for (std::size_t level = 0; level < unitLevels_; ++level) {
+            const Axis& axis = problem_.axes[level];
+            current_[static_cast<std::size_t>(axis.dimension())] = axis[index[level]];
+        }
+        // The prefix checked as the editor checks it: a refused value refuses
+        // every candidate of the unit.
+        bool passed = true;
+        for (std::size_t level = 0; level < unitLevels_ && passed; ++level) {
+            const D d = problem_.axes[level].dimension();
+            passed = calculator::checkEnteredValue(problem_.type, d, current_[static_cast<std::size_t>(d)], working_,
+                                                   nullptr);
+        }
+        if (!passed)
+            outcome_.refused += below_[unitLevels_];
+        else
+            descend(unitLevels_, prune_ && cannotBeKept());
+        for (std::size_t level = 0; level < unitLevels_; ++level) {
+            const Axis& axis = problem_.axes[level];
+            current_[static_cast<std::size_t>(axis.dimension())] = axis[0];
+        }
+    }
+
+    // Whether every candidate with the values of current_ (the levels not
+    // yet fixed at their smallest) is heavier than the ones already kept.
+    bool cannotBeKept() const {
+        return weightBound(problem_.type, current_) > shared_.heaviestKept.load(std::memory_order_relaxed);
+    }
+
+    // The candidates below `level`, each checked; computed unless countOnly,
+    // in which case they are only counted.
+    void descend(std::size_t level, bool countOnly) {
+        if (level == problem_.axes.size()) {
+            leaf(countOnly);
+            return;
+        }
+        const Axis& axis = problem_.axes[level];
+        const D d = axis.dimension();
+        double& slot = current_[static_cast<std::size_t>(d)];
+        for (std::uint64_t i = 0; i < axis.size(); ++i) {
+            slot = axis[i];
+            // The axis ascends and the bound grows with it: once this value
+            // cannot be kept, no later one can, and the rest is only counted.
+            if (!countOnly && prune_ && cannotBeKept()) countOnly = true;
+            if (!calculator::checkEnteredValue(problem_.type, d, slot, working_, nullptr)) {
+                outcome_.refused += below_[level + 1];
+                continue;
+            }
+            descend(level + 1, countOnly);
+        }
+        slot = axis[0];
+    }
+
+    void leaf(bool countOnly) {
+        if (countOnly) {
+            // What completeChecked decides, without the weld: the typed weld
+            // was checked when it was read and passes for every candidate.
+            DimensionSet dimensions = working_;
+            applyDerivedDimensions(problem_.type, dimensions);
+            ++(checkGeometry(problem_.type, dimensions).passed() ? outcome_.notComputed : outcome_.refused);
+            return;
+        }
+        ComputedProfile candidate;
+        candidate.type = problem_.type;
+        candidate.dimensions = working_;
+        if (!calculator::completeChecked(problem_.type, problem_.leg, problem_.throat, candidate.dimensions, nullptr)) {
+            ++outcome_.refused;
+            return;
+        }
+        if (!calculator::computeChecked(problem_.type, candidate.dimensions, candidate.record, nullptr)) {
+            ++outcome_.refused;
+            return;
+        }
+        classify::Classification classes;
+        if (problem_.fy) {
+            classes = classify::classify(problem_.type, candidate.dimensions, candidate.record, *problem_.fy);
+            if (!classes.classified()) {
+                ++outcome_.notClassified;
+                return;
+            }
+        }
+        ++outcome_.computed;
+        bool met = true;
+        for (std::size_t r = 0; r < problem_.requirements.size(); ++r) {
+            const Requirement& requirement = problem_.requirements[r];
+            const float value = candidate.record.properties.values[requirement.property];
+            float& best = outcome_.bestReached[r];
+            if (std::isnan(best) || (requirement.atLeast ? value > best : value < best)) best = value;
+            met = met && (requirement.atLeast ? value >= requirement.bound : value <= requirement.bound);
+        }
+        for (const ClassLimit& limit : problem_.classLimits) {
+            const classify::Class section = classes.of(limit.action).section();
+            classify::Class& best = outcome_.bestClass[static_cast<std::size_t>(limit.action)];
+            if (best == 0 || section < best) best = section;
+            met = met && section <= limit.most;
+        }
+        if (!met) return;
+        ++outcome_.met;
+        keep(candidate);
+    }
+
+    // kept_ is a heap with the worst kept candidate on top.
+    void keep(const ComputedProfile& candidate) {
+        if (kept_.size() == problem_.keep) {
+            if (!ranksBefore(candidate, kept_.front())) return;
+            std::pop_heap(kept_.begin(), kept_.end(), ranksBefore);
+            kept_.back() = candidate;
+        } else {
+            kept_.push_back(candidate);
+        }
+        std::push_heap(kept_.begin(), kept_.end(), ranksBefore);
+        if (kept_.size() < problem_.keep) return;
+        const float heaviest = property(kept_.front(), Property::p);
+        float shared = shared_.heaviestKept.load(std::memory_order_relaxed);
+        while (heaviest < shared && !shared_.heaviestKept.compare_exchange_weak(shared, heaviest)) {}
+    }
+
+    const Problem& problem_;
+    Shared& shared_;
+    const bool prune_;
+    const std::size_t unitLevels_;
+    std::vector<std::uint64_t> below_;                 // candidates below each level
+    std::array<double, maxDimensionCount> current_{};  // by Dimension: fixed values, the rest at their smallest
+    DimensionSet working_;                             // the values entered so far, as the editor holds them
+    std::vector<ComputedProfile> kept_;
+    Outcome outcome_;
+};
+
+void merge(Outcome& into, Outcome& from, const Problem& problem) {
+    into.refused += from.refused;
+    into.notClassified += from.notClassified;
+    into.computed += from.computed;
+    into.met += from.met;
+    into.notComputed += from.notComputed;
+    into.best.insert(into.best.end(), from.best.begin(), from.best.end());
+    for (std::size_t r = 0; r < problem.requirements.size(); ++r) {
+        const float value = from.bestReached[r];
+        float& best = into.bestReached[r];
+        if (!std::isnan(value) && (std::isnan(best) || (problem.requirements[r].atLeast ? value > best : value < best)))
+            best = value;
+    }
+    for (std::size_t a = 0; a < into.bestClass.size(); ++a)
+        if (from.bestClass[a] != 0 && (into.bestClass[a] == 0 || from.bestClass[a] < into.bestClass[a]))
+            into.bestClass[a] = from.bestClass[a];
+}
+
+}  // namespace
+
+Outcome search(const Problem& problem, const Settings& settings) {
+    Outcome outcome;
+    outcome.candidates = problem.candidates();
+    outcome.bestReached.assign(problem.requirements.size(), std::numeric_limits<float>::quiet_NaN());
+    if (!sizedType(problem.type) || problem.axes.empty() || outcome.candidates == 0) return outcome;
+
+    // Units of work: enough leading axes that every thread finds work and
+    // the lighter part of the grid (the smaller leading values) comes first.
+    const unsigned jobs = std::max(1u, settings.jobs);
+    std::size_t unitLevels = 0;
+    std::uint64_t units = 1;
+    while (unitLevels < problem.axes.size() && units < 64ull * jobs) units *= problem.axes[unitLevels++].size();
+
+    Shared shared;
+    std::vector<std::unique_ptr<Worker>> workers;
+    for (unsigned j = 0; j < jobs; ++j)
+        workers.push_back(std::make_unique<Worker>(problem, shared, settings.prune, unitLevels));
+    std::mutex mutex;
+    std::condition_variable finished;
+    unsigned running = jobs;
+    const auto start = std::chrono::steady_clock::now();
+    if (jobs == 1 && !settings.progress) {
+        workers.front()->run(units);
+    } else {
+        std::vector<std::jthread> threads;
+        for (const std::unique_ptr<Worker>& worker : workers)
+            threads.emplace_back([&] {
+                worker->run(units);
+                const std::lock_guard lock(mutex);
+                --running;
+                finished.notify_all();
+            });
+        if (settings.progress) {
+            std::unique_lock lock(mutex);
+            while (!finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return running == 0; })) {
+                const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                settings.progress(static_cast<double>(shared.unitsDone.load()) / static_cast<double>(units), seconds);
+            }
+        }
+    }
+    for (const std::unique_ptr<Worker>& worker : workers) merge(outcome, worker->outcome(), problem);
+    std::sort(outcome.best.begin(), outcome.best.end(), ranksBefore);
+    if (outcome.best.size() > problem.keep) outcome.best.resize(problem.keep);
+    return outcome;
+}
+
+}  // namespace lomi::section::sizing

@@ -1,0 +1,104 @@
+// The sizing search of lomi-size: every candidate of a grid of plate sizes
+// is checked, computed and classified as lomi-section does it, and the
+// lightest that meet the requirements are kept.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "classify/rules.h"
+#include "cli/calculator/calculator.h"
+#include "section/profile.h"
+
+namespace lomi::section::sizing {
+
+// The values one entered dimension takes in the grid, ascending and
+// distinct: a list, or the range lo, lo + step, ... computed without
+// accumulating rounding.
+class Axis {
+public:
+    // Sorted, duplicates dropped; not empty.
+    static Axis list(Dimension dimension, std::vector<double> values);
+    // `count` values from lo by step. With decimals 0 to 9, lo and step are
+    // whole multiples of 10^-decimals and the values are the numbers a user
+    // would type (lo + i step in decimal, as long as they have fewer than 16
+    // digits); otherwise lo + i * step.
+    static Axis range(Dimension dimension, double lo, double step, std::uint64_t count, int decimals);
+
+    Dimension dimension() const { return dimension_; }
+    std::uint64_t size() const { return values_.empty() ? count_ : values_.size(); }
+    double operator[](std::uint64_t i) const;
+
+private:
+    Dimension dimension_ = Dimension::B;
+    std::vector<double> values_;  // a list
+    double lo_ = 0, step_ = 0, scale_ = 0;
+    std::int64_t loUnits_ = 0, stepUnits_ = 0;
+    std::uint64_t count_ = 0;
+};
+
+// "--min P=V" or "--max P=V": the single-precision value of property P
+// against V rounded to single precision, as lomi-section prints both.
+struct Requirement {
+    std::size_t property = 0;  // index into the 27 properties
+    bool atLeast = true;       // --min; --max otherwise
+    float bound = 0;
+    std::string text;  // "Wplx >= 5e6", for messages
+};
+
+// "--class ACTION=K": the section class of the action at most K.
+struct ClassLimit {
+    classify::Action action = classify::Action::N;
+    classify::Class most = 3;
+};
+
+struct Problem {
+    ProfileType type = 0;
+    std::vector<Axis> axes;  // the entered dimensions of the type, in the editor's order
+    std::optional<double> leg, throat;
+    std::vector<Requirement> requirements;
+    std::optional<float> fy;
+    std::vector<ClassLimit> classLimits;
+    std::size_t keep = 10;
+
+    std::uint64_t candidates() const;
+};
+
+struct Outcome {
+    std::vector<calculator::ComputedProfile> best;  // ranked, at most `keep`
+    std::uint64_t candidates = 0;
+    std::uint64_t refused = 0;        // by the checks, or not computable
+    std::uint64_t notClassified = 0;  // the rules refused to classify them (with --fy)
+    std::uint64_t computed = 0;       // computed (and classified) in full
+    std::uint64_t met = 0;            // of the computed, met every requirement
+    std::uint64_t notComputed = 0;    // passed the checks but could not be lighter than the ones kept
+    // Best value reached among the computed, a requirement each (NaN when
+    // nothing was computed), and the best class of each action (0: none).
+    std::vector<float> bestReached;
+    std::array<classify::Class, 3> bestClass{};
+};
+
+struct Settings {
+    unsigned jobs = 1;
+    bool prune = true;  // false: compute every candidate that passes the checks
+    // Called from the calling thread about ten times a second with the
+    // share of the grid done and the seconds since the start.
+    std::function<void(double done, double seconds)> progress;
+};
+
+// Whether a ranks before b: the lighter (p), then the smaller painted
+// surface Sl, the smaller overall height H, then the dimensions B F C S H T Z.
+bool ranksBefore(const calculator::ComputedProfile& a, const calculator::ComputedProfile& b);
+
+// The search over the whole grid; the result is the same for any number of
+// jobs and with or without pruning.
+Outcome search(const Problem& problem, const Settings& settings);
+
+// What p is made of: 0.077 kg/m for every mm^2 of the section's area.
+inline constexpr double weightPerArea = 0.077;
+
+}  // namespace lomi::section::sizing
