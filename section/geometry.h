@@ -61,6 +61,8 @@ struct ProfileGeometry {
     double height(Level level) const;
     // Depth of a level below the top: F + H + S, F + H, F, 0.
     double depth(Level level) const;
+    // The overall height, summed S + F + H as the record's H is.
+    double overallHeight() const { return bottomFlange + topFlange + webHeight; }
     // The plate of this role; the family must have one.
     const ProfilePlate& plate(PlateRole role) const;
     bool hasPlate(PlateRole role) const;
