@@ -1,5 +1,6 @@
-// Section drawings of the three families: one common routine over the plates,
-// welds and dimension lines that each family describes as plain data.
+// Section drawings of the three families: one common routine over the
+// profile's geometry (its plates and the welds that fit) and the dimension
+// lines that each family describes as plain data.
 #include "drawing/section_drawing.h"
 
 #include <algorithm>
