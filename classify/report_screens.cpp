@@ -11,6 +11,7 @@
 #include "graphics/screen_services/messages.h"
 #include "graphics/screens.h"
 #include "graphics/stroke_font.h"
+#include "section/geometry.h"
 
 namespace lomi::classify {
 
@@ -18,6 +19,8 @@ using drawing::SectionPlacement;
 using graphics::layout;
 using graphics::nearestInt;
 using section::Dimension;
+using section::DimensionLetters;
+using section::PlateRole;
 
 namespace {
 
@@ -25,15 +28,6 @@ constexpr int messageSectionClass = 236;
 constexpr int digitSize = 50;  // characters per screen width
 constexpr int letterHeight = 30;
 constexpr int letterWidth = 24;
-
-struct Dims {
-    double H, T, L, B, F, C, S, W, X, Z;
-};
-
-Dims readDims(const section::DimensionSet& d) {
-    return {d.get(Dimension::H), d.get(Dimension::T), d.get(Dimension::L), d.get(Dimension::B), d.get(Dimension::F),
-            d.get(Dimension::C), d.get(Dimension::S), d.get(Dimension::W), d.get(Dimension::X), d.get(Dimension::Z)};
-}
 
 int colourOf(Class c) {
     const services::ClassColours& colours = services::colours().classColours;
@@ -50,6 +44,11 @@ struct Part {
     double left, right, top, bottom;
     bool roundedLeft = false;  // left edge from the offset in whole millimetres
 };
+
+Part partOf(const section::ProfileGeometry& g, PlateRole role, bool roundedLeft = false) {
+    const section::ProfilePlate& p = g.plate(role);
+    return {p.left, p.right, g.depth(p.top), g.depth(p.bottom), roundedLeft};
+}
 
 int leftEdge(const SectionPlacement& at, const Part& p) { return p.roundedLeft ? at.roundedX(p.left) : at.X(p.left); }
 
@@ -107,8 +106,8 @@ void finish(const ReportScreen& s, int captionWidth, Class sectionClass) {
     static_cast<void>(platform::pc().readKey());
 }
 
-bool begin(const ReportScreen& s, const section::DimensionSet& dimensions, SectionPlacement& at) {
-    if (!drawing::placeSection(dimensions, s.rectangle, at)) return false;
+bool begin(const ReportScreen& s, const section::ProfileGeometry& geometry, SectionPlacement& at) {
+    if (!drawing::placeSection(geometry, s.rectangle, at)) return false;
     graphics::fillPanel(services::colours().panel, s.rectangle);
     return true;
 }
@@ -119,16 +118,17 @@ void showP2Report(const ReportScreen& s, const section::DimensionSet& stored, Cl
     if ((s.type != 1 && s.type != 2) || stored.family != section::Family::P2) return;
     section::DimensionSet dimensions = stored;
     dimensions.set(Dimension::W, s.type == 1 ? 0 : (stored.get(Dimension::B) - stored.get(Dimension::T)) / 2);
-    const Dims d = readDims(dimensions);
+    const DimensionLetters d = section::lettersOf(dimensions);
+    const section::ProfileGeometry geometry = section::profileGeometry(dimensions);
     SectionPlacement at;
-    if (!begin(s, dimensions, at)) return;
+    if (!begin(s, geometry, at)) return;
 
-    const Part flangePart{0, d.B, 0, d.F};
-    const Part webPart{d.W, d.W + d.T, d.F, d.F + d.H};
+    const Part flangePart = partOf(geometry, PlateRole::TopFlange);
+    const Part webPart = partOf(geometry, PlateRole::Web);
     fill(at, flangePart, flange);
     fill(at, webPart, web);
     outline(at, {flangePart, webPart});
-    drawing::drawSectionWelds(dimensions, at);
+    drawing::drawSectionWelds(geometry, at);
 
     const Offsets o = offsetsOf(s.rectangle);
     drawDigits({{at.X(d.B), at.y0 - o.above, flange},
@@ -144,19 +144,20 @@ void showP3Report(const ReportScreen& s, const section::DimensionSet& stored, Cl
     const double B = stored.get(Dimension::B), C = stored.get(Dimension::C), T = stored.get(Dimension::T);
     dimensions.set(Dimension::W, s.type == 4 ? (B - T) / 2 : 0);
     dimensions.set(Dimension::X, s.type == 4 ? (C - T) / 2 : 0);
-    const Dims d = readDims(dimensions);
+    const DimensionLetters d = section::lettersOf(dimensions);
+    const section::ProfileGeometry geometry = section::profileGeometry(dimensions);
     SectionPlacement at;
-    if (!begin(s, dimensions, at)) return;
+    if (!begin(s, geometry, at)) return;
 
-    const double total = d.F + d.H + d.S;
-    const Part top{d.X - d.W, d.X - d.W + d.B, 0, d.F, true};
-    const Part bottom{0, d.C, d.F + d.H, total};
-    const Part webPart{d.X, d.X + d.T, d.F, d.F + d.H};
+    const double total = geometry.depth(section::Level::Base);
+    const Part top = partOf(geometry, PlateRole::TopFlange, true);
+    const Part bottom = partOf(geometry, PlateRole::BottomFlange);
+    const Part webPart = partOf(geometry, PlateRole::Web);
     fill(at, top, topFlange);
     fill(at, bottom, bottomFlange);
     fill(at, webPart, web);
     outline(at, {top, bottom, webPart});
-    drawing::drawSectionWelds(dimensions, at);
+    drawing::drawSectionWelds(geometry, at);
 
     const Offsets o = offsetsOf(s.rectangle);
     drawDigits({{at.X(d.X - d.W + d.B), at.y0 - o.above, topFlange},
@@ -169,33 +170,33 @@ void showP3Report(const ReportScreen& s, const section::DimensionSet& stored, Cl
 void showP4Report(const ReportScreen& s, const section::DimensionSet& dimensions, Class web, Class topFlange,
                   Class bottomFlange, Class bottomOutstand, Class topOutstand) {
     if ((s.type != 7 && s.type != 8) || dimensions.family != section::Family::P4) return;
-    const Dims d = readDims(dimensions);
-    if (d.S == 0) return;
+    const DimensionLetters d = section::lettersOf(dimensions);
+    const section::ProfileGeometry geometry = section::profileGeometry(dimensions);
+    if (!geometry.plate(PlateRole::BottomFlange).exists) return;
     SectionPlacement at;
-    if (!begin(s, dimensions, at)) return;
+    if (!begin(s, geometry, at)) return;
 
-    const double total = d.F + d.H + d.S;
-    const double rightWeb = d.X + d.T + d.Z;  // left face of the right web
-    const double outside = rightWeb + d.L;    // its right face
-    const Part top{d.X - d.W, d.X - d.W + d.B, 0, d.F};
-    const Part bottom{0, d.C, d.F + d.H, total};
-    const Part leftWebPart{d.X, d.X + d.T, d.F, d.F + d.H};
-    const Part rightWebPart{rightWeb, outside, d.F, d.F + d.H};
+    const double total = geometry.depth(section::Level::Base);
+    const Part top = partOf(geometry, PlateRole::TopFlange);
+    const Part bottom = partOf(geometry, PlateRole::BottomFlange);
+    const Part leftWebPart = partOf(geometry, PlateRole::Web);
+    const Part rightWebPart = partOf(geometry, PlateRole::SecondWeb);
     fill(at, top, topFlange);
     fill(at, bottom, bottomFlange);
     fill(at, leftWebPart, web);
     fill(at, rightWebPart, web);
     const bool outstands = s.type == 8;
     if (outstands) {
-        fill(at, {d.X - d.W, d.X, 0, d.F, true}, topOutstand);
-        fill(at, {outside, d.X - d.W + d.B, 0, d.F}, topOutstand);
-        fill(at, {0, d.X, d.F + d.H, total}, bottomOutstand);
-        fill(at, {outside, d.C, d.F + d.H, total}, bottomOutstand);
+        // The flanges' parts beyond the outer faces of the webs.
+        fill(at, {top.left, leftWebPart.left, top.top, top.bottom, true}, topOutstand);
+        fill(at, {rightWebPart.right, top.right, top.top, top.bottom}, topOutstand);
+        fill(at, {bottom.left, leftWebPart.left, bottom.top, bottom.bottom}, bottomOutstand);
+        fill(at, {rightWebPart.right, bottom.right, bottom.top, bottom.bottom}, bottomOutstand);
     }
     Part roundedTop = top;
     roundedTop.roundedLeft = true;
     outline(at, {roundedTop, bottom, leftWebPart, rightWebPart});
-    drawing::drawSectionWelds(dimensions, at);
+    drawing::drawSectionWelds(geometry, at);
 
     const Offsets o = offsetsOf(s.rectangle);
     const int webY = mid(at.D(d.F), at.D(d.F + d.H));

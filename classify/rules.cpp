@@ -18,25 +18,14 @@ constexpr double unbounded = std::numeric_limits<double>::infinity();
 
 // The dimensions the rules read, each as the single-precision value the
 // rules keep, and the weld leg s = sqrt(2) a.
-struct Dims {
-    double H, T, L, B, F, C, S, W, X, Z, s;
+struct Dims : section::DimensionLetters {
+    double s = 0;
 };
 
-double single(double value) { return static_cast<float>(value); }
-
 Dims readDims(const section::DimensionSet& d) {
-    auto get = [&](Dimension dimension) { return single(d.get(dimension)); };
-    return {get(Dimension::H),
-            get(Dimension::T),
-            get(Dimension::L),
-            get(Dimension::B),
-            get(Dimension::F),
-            get(Dimension::C),
-            get(Dimension::S),
-            get(Dimension::W),
-            get(Dimension::X),
-            get(Dimension::Z),
-            std::numbers::sqrt2 * get(Dimension::Throat)};
+    Dims dims{section::singleLettersOf(d)};
+    dims.s = std::numbers::sqrt2 * dims.throat;
+    return dims;
 }
 
 // Class 1 and 2 limits of an outstand in bending, l / alpha or

@@ -1,5 +1,6 @@
-// Section drawings of the three families: one common routine over the plates,
-// welds and dimension lines that each family describes as plain data.
+// Section drawings of the three families: one common routine over the
+// profile's geometry (its plates and the welds that fit) and the dimension
+// lines that each family describes as plain data.
 #include "drawing/section_drawing.h"
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
-#include <numbers>
 #include <span>
 
 #include "drawing/primitives.h"
@@ -16,13 +16,17 @@
 #include "graphics/screens.h"
 #include "graphics/stroke_font.h"
 #include "section/families.h"
+#include "section/geometry.h"
 
 namespace lomi::drawing {
 
 using graphics::layout;
 using graphics::nearestInt;
 using section::Dimension;
+using section::DimensionLetters;
 using section::Family;
+using section::Level;
+using section::PlateRole;
 
 namespace {
 
@@ -43,103 +47,52 @@ struct WeldCorners {
     std::array<double, 3> depth{};
 };
 
+// The geometry as the drawing paints it: in depths below the top, the
+// flanges before the webs, only the plates and welds that exist.
 struct SectionShape {
     double totalHeight = 0;
     double scaleWidth = 0;
     double centringWidth = 0;
-    std::array<PlateBox, 4> plates{};
+    std::array<PlateBox, section::maxPlates> plates{};
     int plateCount = 0;
-    std::array<WeldCorners, 4> welds{};  // only the welds whose conditions hold
+    std::array<WeldCorners, section::maxWelds> welds{};
     int weldCount = 0;
 };
 
-struct Dims {
-    double H, T, L, B, F, C, S, W, X, Z, leg;
-};
+constexpr std::array<PlateRole, 4> paintingOrder{PlateRole::TopFlange, PlateRole::BottomFlange, PlateRole::Web,
+                                                 PlateRole::SecondWeb};
 
-Dims readDims(const section::DimensionSet& d) {
-    return {d.get(Dimension::H),
-            d.get(Dimension::T),
-            d.get(Dimension::L),
-            d.get(Dimension::B),
-            d.get(Dimension::F),
-            d.get(Dimension::C),
-            d.get(Dimension::S),
-            d.get(Dimension::W),
-            d.get(Dimension::X),
-            d.get(Dimension::Z),
-            std::numbers::sqrt2 * d.get(Dimension::Throat)};
-}
-
-void addPlate(SectionShape& shape, double left, double right, double top, double bottom, bool roundedLeftEdge = false) {
-    shape.plates[shape.plateCount++] = {left, right, top, bottom, roundedLeftEdge};
-}
-
-// A weld in the corner (x, depth), its legs running horizontally to xLeg and
-// vertically to depthLeg.
-void addWeld(SectionShape& shape, bool holds, double xLeg, double x, double depth, double depthLeg) {
-    if (!holds) return;
-    shape.welds[shape.weldCount++] = {{xLeg, x, x}, {depth, depth, depthLeg}};
-}
-
-SectionShape shapeP2(const Dims& d) {
+SectionShape shapeOf(const section::ProfileGeometry& g) {
     SectionShape shape;
-    shape.totalHeight = d.F + d.H;
-    shape.scaleWidth = d.B;
-    shape.centringWidth = d.B;
-    addPlate(shape, 0, d.B, 0, d.F);
-    addPlate(shape, d.W, d.W + d.T, d.F, d.F + d.H);
-    const double s = d.leg;
-    addWeld(shape, s <= d.W, d.W - s, d.W, d.F, d.F + s);
-    addWeld(shape, d.B - d.W - d.T >= s, d.W + d.T + s, d.W + d.T, d.F, d.F + s);
-    return shape;
-}
-
-SectionShape shapeP3(const Dims& d) {
-    SectionShape shape;
-    shape.totalHeight = d.F + d.H + d.S;
-    shape.scaleWidth = std::max(d.C, d.X - d.W + d.B);
-    shape.centringWidth = d.X - d.W + d.B;
-    addPlate(shape, d.X - d.W, d.X - d.W + d.B, 0, d.F, true);
-    addPlate(shape, 0, d.C, d.F + d.H, d.F + d.H + d.S);
-    addPlate(shape, d.X, d.X + d.T, d.F, d.F + d.H);
-    const double s = d.leg;
-    const double bottom = d.F + d.H;
-    addWeld(shape, s <= d.W, d.X - s, d.X, d.F, d.F + s);
-    addWeld(shape, d.B - d.T - s >= d.W, d.X + d.T + s, d.X + d.T, d.F, d.F + s);
-    addWeld(shape, s <= d.X, d.X - s, d.X, bottom, bottom - s);
-    addWeld(shape, d.C - d.T - s >= d.X, d.X + d.T + s, d.X + d.T, bottom, bottom - s);
-    return shape;
-}
-
-SectionShape shapeP4(const Dims& d) {
-    SectionShape shape;
-    shape.totalHeight = d.F + d.H + d.S;
-    shape.scaleWidth = std::max(d.C, d.X - d.W + d.B);
-    shape.centringWidth = shape.scaleWidth;
-    addPlate(shape, d.X - d.W, d.X - d.W + d.B, 0, d.F, true);
-    if (d.S != 0) addPlate(shape, 0, d.C, d.F + d.H, d.F + d.H + d.S);
-    addPlate(shape, d.X, d.X + d.T, d.F, d.F + d.H);
-    addPlate(shape, d.X + d.T + d.Z, d.X + d.T + d.Z + d.L, d.F, d.F + d.H);
-    const double s = d.leg;
-    const double bottom = d.F + d.H;
-    const double outer = d.X + d.T + d.L + d.Z;  // right face of the right web
-    addWeld(shape, d.W >= s, d.X - s, d.X, d.F, d.F + s);
-    addWeld(shape, d.B - (d.T + d.L) - d.Z - d.W >= s, outer + s, outer, d.F, d.F + s);
-    addWeld(shape, s <= d.X, d.X - s, d.X, bottom, bottom - s);
-    addWeld(shape, d.C - (d.T + d.L) - d.Z - d.X >= s, outer + s, outer, bottom, bottom - s);
-    return shape;
-}
-
-SectionShape shapeOf(const section::DimensionSet& dimensions) {
-    const Dims d = readDims(dimensions);
-    switch (dimensions.family) {
-        case Family::P2: return shapeP2(d);
-        case Family::P3: return shapeP3(d);
-        case Family::P4: return shapeP4(d);
+    shape.totalHeight = g.depth(Level::Base);
+    const double topFlangeEnd = g.plate(PlateRole::TopFlange).right;
+    if (g.family == Family::P2) {
+        shape.scaleWidth = shape.centringWidth = topFlangeEnd;
+    } else {
+        // P3 is centred on its top flange alone, P4 on the wider flange.
+        shape.scaleWidth = std::max(g.plate(PlateRole::BottomFlange).right, topFlangeEnd);
+        shape.centringWidth = g.family == Family::P3 ? topFlangeEnd : shape.scaleWidth;
     }
-    return {};
+    for (PlateRole role : paintingOrder) {
+        if (!g.hasPlate(role)) continue;
+        const section::ProfilePlate& p = g.plate(role);
+        if (!p.exists) continue;
+        const bool rounded = role == PlateRole::TopFlange && g.family != Family::P2;
+        shape.plates[shape.plateCount++] = {p.left, p.right, g.depth(p.top), g.depth(p.bottom), rounded};
+    }
+    const double s = g.leg;
+    for (std::size_t i = 0; i < g.weldCount; ++i) {
+        const section::ProfileWeld& w = g.welds[i];
+        if (!w.exists) continue;
+        const double depth = g.depth(w.joint);
+        const double flangeEnd = w.alongFlange < 0 ? w.face - s : w.face + s;
+        const double webEnd = w.joint == Level::WebTop ? depth + s : depth - s;
+        shape.welds[shape.weldCount++] = {{flangeEnd, w.face, w.face}, {depth, depth, webEnd}};
+    }
+    return shape;
 }
+
+SectionShape shapeOf(const section::DimensionSet& dimensions) { return shapeOf(section::profileGeometry(dimensions)); }
 
 // Area-weighted mean of the plate centres and weld centroids, in section
 // coordinates (y upward from the bottom).
@@ -376,7 +329,7 @@ LineGeometry vertical(double x, double y1, double y2, double labelX, double labe
     return {x, y1, x, y2, labelX, labelY};
 }
 
-LineGeometry geometryP2(int row, const Dims& d, const Terms& t) {
+LineGeometry geometryP2(int row, const DimensionLetters& d, const Terms& t) {
     const SectionPlacement& m = t.map;
     const int yT = m.D(d.F + d.H / 3);
     switch (row) {
@@ -396,31 +349,31 @@ LineGeometry geometryP2(int row, const Dims& d, const Terms& t) {
 
 // Rows 1 (top flange width), 6 (web thickness) and the offsets W, X are the
 // same in P3 and P4.
-LineGeometry topWidth(const Dims& d, const Terms& t) {
+LineGeometry topWidth(const DimensionLetters& d, const Terms& t) {
     const SectionPlacement& m = t.map;
     return horizontal(m.X(d.X - d.W), m.X(d.X - d.W + d.B), t.topLine(), m.X(d.B / 2 - d.W + d.X), t.topLabel());
 }
-LineGeometry bottomWidth(const Dims& d, const Terms& t) {
+LineGeometry bottomWidth(const DimensionLetters& d, const Terms& t) {
     const SectionPlacement& m = t.map;
     return horizontal(m.x0, m.X(d.C), t.bottomLine(), m.X(d.C / 2), t.bottomLabel());
 }
-LineGeometry webThickness(const Dims& d, const Terms& t) {
+LineGeometry webThickness(const DimensionLetters& d, const Terms& t) {
     const SectionPlacement& m = t.map;
     const int yT = m.D(d.F + d.H / 3);
     return horizontal(m.X(d.X), m.X(d.X) + coordinate(d.T * m.kx), yT, m.X(1.5 * d.T + d.X), yT);
 }
-LineGeometry topOffset(const Dims& d, const Terms& t) {
+LineGeometry topOffset(const DimensionLetters& d, const Terms& t) {
     const SectionPlacement& m = t.map;
     const int yT = m.D(d.F + d.H / 3);
     return horizontal(m.X(d.X - d.W), m.X(d.X), yT, static_cast<int>((m.X(d.X - d.W) + m.X(d.X)) * 0.5), yT - 2);
 }
-LineGeometry bottomOffset(const Dims& d, const Terms& t) {
+LineGeometry bottomOffset(const DimensionLetters& d, const Terms& t) {
     const SectionPlacement& m = t.map;
     const int yX = m.D(d.F + 2 * d.H / 3);
     return horizontal(m.x0, m.X(d.X), yX, m.x0 + coordinate(0.5 * d.X * m.kx - 5), yX - 1);
 }
 
-LineGeometry geometryP3(int row, const Dims& d, const Terms& t) {
+LineGeometry geometryP3(int row, const DimensionLetters& d, const Terms& t) {
     const SectionPlacement& m = t.map;
     switch (row) {
         case 1: return topWidth(d, t);
@@ -444,7 +397,7 @@ LineGeometry geometryP3(int row, const Dims& d, const Terms& t) {
     }
 }
 
-LineGeometry geometryP4(int row, const Dims& d, const Terms& t) {
+LineGeometry geometryP4(int row, const DimensionLetters& d, const Terms& t) {
     const SectionPlacement& m = t.map;
     // The three vertical dimensions share one column right of everything.
     const int xR = std::max(m.x0 + coordinate(d.C * m.kx + 5), m.x0 + coordinate((d.X - d.W + d.B) * m.kx + 5));
@@ -475,7 +428,7 @@ LineGeometry geometryP4(int row, const Dims& d, const Terms& t) {
     }
 }
 
-LineGeometry geometryOf(Family family, int row, const Dims& d, const Terms& t) {
+LineGeometry geometryOf(Family family, int row, const DimensionLetters& d, const Terms& t) {
     switch (family) {
         case Family::P2: return geometryP2(row, d, t);
         case Family::P3: return geometryP3(row, d, t);
@@ -487,7 +440,7 @@ LineGeometry geometryOf(Family family, int row, const Dims& d, const Terms& t) {
 DimensionLines linesOf(const SectionShape& shape, const SectionPlacement& map, const section::DimensionSet& dimensions,
                        const graphics::Rect& viewport, int textSize, section::ProfileType type) {
     DimensionLines result;
-    const Dims d = readDims(dimensions);
+    const DimensionLetters d = section::lettersOf(dimensions);
     const Terms terms{map,
                       static_cast<double>(viewport.x2 - viewport.x1),
                       static_cast<double>(viewport.y2 - viewport.y1),
@@ -564,16 +517,21 @@ void drawSection(const section::DimensionSet& dimensions, const SectionDrawingOp
                        options.textSize);
 }
 
-bool placeSection(const section::DimensionSet& dimensions, const graphics::Rect& viewport,
+bool placeSection(const section::ProfileGeometry& geometry, const graphics::Rect& viewport,
                   SectionPlacement& placement) {
-    const SectionShape shape = shapeOf(dimensions);
+    const SectionShape shape = shapeOf(geometry);
     if (!placeable(shape)) return false;
     placement = placeShape(shape, viewport);
     return true;
 }
 
-void drawSectionWelds(const section::DimensionSet& dimensions, const SectionPlacement& placement) {
-    drawWelds(shapeOf(dimensions), placement);
+bool placeSection(const section::DimensionSet& dimensions, const graphics::Rect& viewport,
+                  SectionPlacement& placement) {
+    return placeSection(section::profileGeometry(dimensions), viewport, placement);
+}
+
+void drawSectionWelds(const section::ProfileGeometry& geometry, const SectionPlacement& placement) {
+    drawWelds(shapeOf(geometry), placement);
 }
 
 }  // namespace lomi::drawing

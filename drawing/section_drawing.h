@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "graphics/layout.h"
+#include "section/geometry.h"
 #include "section/profile.h"
 
 namespace lomi::drawing {
@@ -72,10 +73,12 @@ inline constexpr double fillFraction = 0.65;
 inline constexpr double marginFraction = 1.0 - fillFraction;
 
 // False when the section has no height or width to scale it by.
+bool placeSection(const section::ProfileGeometry& geometry, const graphics::Rect& viewport,
+                  SectionPlacement& placement);
 bool placeSection(const section::DimensionSet& dimensions, const graphics::Rect& viewport, SectionPlacement& placement);
 
-// The welds drawSection draws for these dimensions (those whose conditions
-// hold), filled in the section-fill colour and outlined in the erase colour.
-void drawSectionWelds(const section::DimensionSet& dimensions, const SectionPlacement& placement);
+// The welds of the geometry that exist, as drawSection draws them: filled in
+// the section-fill colour and outlined in the erase colour.
+void drawSectionWelds(const section::ProfileGeometry& geometry, const SectionPlacement& placement);
 
 }  // namespace lomi::drawing

@@ -5,12 +5,11 @@
 #include <utility>
 
 #include "output/dxf_views.h"
+#include "section/geometry.h"
 
 namespace lomi::output {
 
 namespace {
-
-using section::Dimension;
 
 constexpr double frameWidth = 1300, frameHeight = 975;
 constexpr std::int16_t borderColour = 5;
@@ -64,23 +63,19 @@ DrawingInput drawingInput(const section::DimensionSet& dimensions, const section
     return input;
 }
 
-SectionExtent sectionExtent(const section::DimensionSet& d) {
-    const double B = d.get(Dimension::B), F = d.get(Dimension::F), H = d.get(Dimension::H);
-    const double C = d.get(Dimension::C), S = d.get(Dimension::S), W = d.get(Dimension::W), X = d.get(Dimension::X);
-    switch (d.family) {
-        case section::Family::P2: return {B, F + H};
-        // From whichever flange reaches further left to whichever reaches
-        // further right.
-        case section::Family::P3: {
-            const double left = std::min(0.0, X - W);
-            return {std::max(C, B - W + X) - left, S + F + H, left};
-        }
-        case section::Family::P4: {
-            const double left = std::min(0.0, X - W);
-            return {std::max(C, X - W + B) - left, S + F + H, left};
-        }
+// From whichever flange reaches further left to whichever reaches further
+// right.
+SectionExtent sectionExtent(const section::DimensionSet& dimensions) {
+    using section::PlateRole;
+    const section::ProfileGeometry g = section::profileGeometry(dimensions);
+    const section::ProfilePlate& top = g.plate(PlateRole::TopFlange);
+    double left = top.left, right = top.right;
+    if (g.hasPlate(PlateRole::BottomFlange)) {
+        const section::ProfilePlate& bottom = g.plate(PlateRole::BottomFlange);
+        left = std::min(bottom.left, top.left);
+        right = std::max(bottom.right, top.right);
     }
-    return {};
+    return {right - left, g.overallHeight(), left};
 }
 
 double pieceLength(double sectionHeight) { return 0.01 * sectionHeight > 4.0 ? 1000 : 100; }

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "section/display_units.h"
+#include "section/geometry.h"
 
 namespace lomi::output {
 
 namespace {
 
-using section::Dimension;
+using section::DimensionLetters;
+using section::PlateRole;
+using section::ProfileGeometry;
+using section::ProfilePlate;
+using section::ProfileWeld;
 using enum DxfView;
 
 constexpr std::string_view continuous = "CONTINUOUS";
@@ -17,140 +21,157 @@ constexpr std::string_view hidden = "HIDDEN";
 constexpr std::int16_t outlineColour = 5;
 constexpr std::int16_t dimensionColour = 4;
 
-constexpr double down = -1, up = 1, left = -1, right = 1;
+// ---------------------------------------------------------------------------
+// Outlines, from the profile's geometry
 
-// Rows given with a condition: the rows whose condition fails are left out.
-template <typename Item>
-void add(std::vector<Item>& items, std::initializer_list<Item> rows, bool when = true) {
-    if (when) items.insert(items.end(), rows);
+// Every plate that exists, then every weld on a flange that exists: a weld
+// that does not fit is still written, with leg 0.
+void addSectionOutline(FamilyViews& v, const ProfileGeometry& g) {
+    for (std::size_t i = 0; i < g.plateCount; ++i) {
+        const ProfilePlate& p = g.plates[i];
+        if (p.exists)
+            v.rectangles.push_back({Section, p.left, g.height(p.top), p.right, g.height(p.bottom), continuous});
+    }
+    for (std::size_t i = 0; i < g.weldCount; ++i) {
+        const ProfileWeld& w = g.welds[i];
+        if (!g.plates[w.flange].exists) continue;
+        v.welds.push_back({w.face, g.height(w.joint), static_cast<double>(w.alongWeb()),
+                           static_cast<double>(w.alongFlange), w.exists ? g.leg : 0.0});
+    }
 }
 
-FamilyViews p2Views(const section::DimensionSet& d, double p, double h, double ell) {
-    const double H = d.get(Dimension::H), T = d.get(Dimension::T), B = d.get(Dimension::B), F = d.get(Dimension::F),
-                 W = d.get(Dimension::W);
-    const double g = section::weldLeg(d.get(Dimension::Throat));
+// The piece from the side: one band for each layer of plates (the webs of a
+// box side by side make one), of length p.
+void addLateralOutline(FamilyViews& v, const ProfileGeometry& g, double p) {
+    for (std::size_t i = 0; i < g.plateCount; ++i) {
+        const ProfilePlate& plate = g.plates[i];
+        if (plate.exists && plate.role != PlateRole::SecondWeb)
+            v.rectangles.push_back({Lateral, 0, g.height(plate.top), p, g.height(plate.bottom), continuous});
+    }
+}
+
+// The piece from above: the top flange, the parts of the bottom flange beside
+// it (hidden where the top flange covers them), the webs hidden under it.
+void addPlanOutline(FamilyViews& v, const ProfileGeometry& g, double p) {
+    const ProfilePlate& top = g.plate(PlateRole::TopFlange);
+    v.rectangles.push_back({Plan, top.left, 0, top.right, p, continuous});
+    if (g.hasPlate(PlateRole::BottomFlange) && g.plate(PlateRole::BottomFlange).exists) {
+        const ProfilePlate& bottom = g.plate(PlateRole::BottomFlange);
+        const std::string_view leftPart = top.left <= bottom.left ? hidden : continuous;
+        const std::string_view rightPart = top.right >= bottom.right ? hidden : continuous;
+        if (g.family == section::Family::P4) {
+            // The box's two parts run to the far end of the top flange.
+            v.rectangles.push_back({Plan, bottom.left, 0, top.right, p, leftPart});
+            v.rectangles.push_back({Plan, bottom.right, 0, top.left, p, rightPart});
+        } else {
+            v.rectangles.push_back({Plan, bottom.left, 0, top.left, p, leftPart});
+            v.rectangles.push_back({Plan, bottom.right, 0, top.right, p, rightPart});
+        }
+    }
+    for (PlateRole web : {PlateRole::Web, PlateRole::SecondWeb}) {
+        if (!g.hasPlate(web)) continue;
+        const ProfilePlate& plate = g.plate(web);
+        v.rectangles.push_back({Plan, plate.left, 0, plate.right, p, hidden});
+    }
+}
+
+FamilyViews outlineViews(const ProfileGeometry& g, double p) {
     FamilyViews v;
-    add(v.rectangles, {
-                          {Section, 0, H + F, B, H, continuous},
-                          {Section, W, H, W + T, 0, continuous},
-                          {Lateral, 0, H + F, p, H, continuous},
-                          {Lateral, 0, H, p, 0, continuous},
-                          {Plan, 0, 0, B, p, continuous},
-                          {Plan, W, 0, W + T, p, hidden},
-                      });
-    add(v.welds, {
-                     {W, H, down, left, g <= W ? g : 0},
-                     {W + T, H, down, right, B - g - W >= T ? g : 0},
-                 });
-    add(v.dimensions, {
-                          {Section, 0, H + F + 2 * h, B, H + F + 2 * h, B},
-                          {Section, -2 * h, 0, -2 * h, H, H},
-                          {Section, -2 * h, H, -2 * h, H + F, F},
-                          {Section, 0, -2 * h, W, -2 * h, W},
-                          {Section, W, -2 * h, W + T, -2 * h, T},
-                          {Section, W + T, -2 * h, B, -2 * h, B - W - T},
-                          {Lateral, 0, -2 * h, ell, -2 * h, ell},
-                          {Lateral, ell + 2 * h, 0, ell + 2 * h, H, H},
-                          {Lateral, ell + 2 * h, H, ell + 2 * h, H + F, F},
-                          {Plan, 0, -4 * h, B, -4 * h, B},
-                          {Plan, 0, -2 * h, W, -2 * h, W},
-                          {Plan, W, -2 * h, W + T, -2 * h, T},
-                          {Plan, W + T, -2 * h, B, -2 * h, B - W - T},
-                      });
+    addSectionOutline(v, g);
+    addLateralOutline(v, g, p);
+    addPlanOutline(v, g, p);
     return v;
 }
 
-// Families P3 and P4 share the flanges and the lateral view; P4 has a
-// second web of thickness L at the clear distance Z, and its lower flange
-// only when S is not 0.
-FamilyViews flangedViews(const section::DimensionSet& d, double p, double h, double ell) {
-    const bool box = d.family == section::Family::P4;
-    const double H = d.get(Dimension::H), T = d.get(Dimension::T), B = d.get(Dimension::B), F = d.get(Dimension::F),
-                 C = d.get(Dimension::C), S = d.get(Dimension::S), W = d.get(Dimension::W), X = d.get(Dimension::X),
-                 L = d.get(Dimension::L), Z = d.get(Dimension::Z);
-    const double g = section::weldLeg(d.get(Dimension::Throat));
-    const double a = X - W;  // left end of the upper flange
+// ---------------------------------------------------------------------------
+// Dimensions, from the dimension letters
+
+// Segments of a chain along a row (fixed v) or a column (fixed u): each runs
+// from its first to its second coordinate.
+struct Segment {
+    double from, to, value;
+};
+using Chain = std::vector<Segment>;
+
+void row(FamilyViews& v, DxfView view, double at, const Chain& chain) {
+    for (const Segment& s : chain) v.dimensions.push_back({view, s.from, at, s.to, at, s.value});
+}
+
+void column(FamilyViews& v, DxfView view, double at, const Chain& chain) {
+    for (const Segment& s : chain) v.dimensions.push_back({view, at, s.from, at, s.to, s.value});
+}
+
+FamilyViews p2Views(const ProfileGeometry& g, const DimensionLetters& d, double p, double h, double ell) {
+    const double H = d.H, T = d.T, B = d.B, F = d.F, W = d.W;
+    FamilyViews v = outlineViews(g, p);
+    row(v, Section, H + F + 2 * h, {{0, B, B}});
+    column(v, Section, -2 * h, {{0, H, H}, {H, H + F, F}});
+    row(v, Section, -2 * h, {{0, W, W}, {W, W + T, T}, {W + T, B, B - W - T}});
+    row(v, Lateral, -2 * h, {{0, ell, ell}});
+    column(v, Lateral, ell + 2 * h, {{0, H, H}, {H, H + F, F}});
+    row(v, Plan, -4 * h, {{0, B, B}});
+    row(v, Plan, -2 * h, {{0, W, W}, {W, W + T, T}, {W + T, B, B - W - T}});
+    return v;
+}
+
+// Families P3 and P4 share the flanges; P4 has a second web of thickness L
+// at the clear distance Z, and the dimensions of its lower flange are written
+// whether or not S is 0.
+
+// A chain from `start` to the left web (`first`), across the web or webs and
+// on from the outer face of the last one to `end` (`last`).
+Chain acrossWebs(const DimensionLetters& d, bool box, double start, double first, double end, double last) {
+    const double X = d.X, T = d.T, Z = d.Z, L = d.L;
+    if (!box) return {{start, X, first}, {X, X + T, T}, {X + T, end, last}};
     const double r = X + T + Z + L;
-    const double m = std::min(-2 * h, a - 2 * h);
-    const double top = S + H + F;
-    const bool lower = !box || S != 0;
-    const std::string_view leftPart = X <= W ? hidden : continuous;
-    const std::string_view rightPart = a + B >= C ? hidden : continuous;
-    const auto fits = [g](bool condition) { return condition ? g : 0.0; };
+    return {{start, X, first}, {X, X + T, T}, {X + T, X + T + Z, Z}, {X + T + Z, r, L}, {r, end, last}};
+}
 
-    FamilyViews v;
-    add(v.rectangles, {{Section, a, top, a + B, S + H, continuous}, {Section, X, S + H, X + T, S, continuous}});
-    add(v.rectangles, {{Section, X + T + Z, S + H, r, S, continuous}}, box);
-    add(v.rectangles, {{Section, 0, S, C, 0, continuous}}, lower);
-    add(v.rectangles, {{Lateral, 0, top, p, S + H, continuous}, {Lateral, 0, S + H, p, S, continuous}});
-    add(v.rectangles, {{Lateral, 0, S, p, 0, continuous}}, lower);
-    add(v.rectangles, {{Plan, a, 0, a + B, p, continuous}});
-    if (box) {
-        add(v.rectangles, {{Plan, 0, 0, a + B, p, leftPart}, {Plan, C, 0, a, p, rightPart}}, lower);
-        add(v.rectangles, {{Plan, X, 0, X + T, p, hidden}, {Plan, X + T + Z, 0, r, p, hidden}});
-    } else {
-        add(v.rectangles, {
-                              {Plan, 0, 0, a, p, leftPart},
-                              {Plan, C, 0, a + B, p, rightPart},
-                              {Plan, X, 0, X + T, p, hidden},
-                          });
-    }
+// The three plate heights in a column: S, H, F.
+Chain heights(const DimensionLetters& d) {
+    const double S = d.S, H = d.H, F = d.F;
+    return {{0, S, S}, {S, S + H, H}, {S + H, S + H + F, F}};
+}
 
-    if (box) {
-        add(v.welds, {{X, S + H, down, left, fits(g <= W)}, {r, S + H, down, right, fits(B - W - L - T - Z >= g)}});
-        add(v.welds, {{X, S, up, left, fits(g <= X)}, {r, S, up, right, fits(C - L - T - Z - X >= g)}}, lower);
-    } else {
-        add(v.welds, {
-                         {X, S + H, down, left, fits(g <= W)},
-                         {X + T, S + H, down, right, fits(B - g - W >= T)},
-                         {X, S, up, left, fits(g <= X)},
-                         {X + T, S, up, right, fits(C - g - X >= T)},
-                     });
-    }
+// The flanges' and webs' widths above and below the section, the heights at
+// its left (clear of both flanges in P4).
+void addFlangedSectionDimensions(FamilyViews& v, const DimensionLetters& d, bool box, double h) {
+    const double B = d.B, C = d.C, L = d.L, T = d.T, W = d.W, X = d.X, Z = d.Z;
+    const double a = X - W;  // left end of the upper flange
+    const double top = d.S + d.H + d.F;
+    row(v, Section, top + 4 * h, {{a, a + B, B}});
+    row(v, Section, top + 2 * h, acrossWebs(d, box, a, W, a + B, box ? B - W - L - T - Z : B - W - T));
+    column(v, Section, box ? std::min(-2 * h, a - 2 * h) : -2 * h, heights(d));
+    row(v, Section, -2 * h, acrossWebs(d, box, 0, X, C, box ? C - L - T - Z - X : C - X - T));
+    row(v, Section, -4 * h, {{0, C, C}});
+}
 
-    // Chains along a row (fixed v) or a column (fixed u): each segment runs
-    // from its first to its second coordinate.
-    struct Segment {
-        double from, to, value;
-    };
-    const auto row = [&v](DxfView view, double at, std::initializer_list<Segment> segments) {
-        for (const Segment& s : segments) v.dimensions.push_back({view, s.from, at, s.to, at, s.value});
-    };
-    const auto column = [&v](DxfView view, double at, std::initializer_list<Segment> segments) {
-        for (const Segment& s : segments) v.dimensions.push_back({view, at, s.from, at, s.to, s.value});
-    };
+void addFlangedLateralDimensions(FamilyViews& v, const DimensionLetters& d, double h, double ell) {
+    row(v, Lateral, -2 * h, {{0, ell, ell}});
+    column(v, Lateral, ell + 2 * h, heights(d));
+}
 
-    const double above = top + 2 * h, farAbove = top + 4 * h;
-    if (box) {
-        row(Section, farAbove, {{a, a + B, B}});
-        row(Section, above,
-            {{a, X, W}, {X, X + T, T}, {X + T, X + T + Z, Z}, {X + T + Z, r, L}, {r, a + B, B - W - L - T - Z}});
-        column(Section, m, {{0, S, S}, {S, S + H, H}, {S + H, top, F}});
-        row(Section, -2 * h,
-            {{0, X, X}, {X, X + T, T}, {X + T, X + T + Z, Z}, {X + T + Z, r, L}, {r, C, C - L - T - Z - X}});
-    } else {
-        row(Section, farAbove, {{a, a + B, B}});
-        row(Section, above, {{a, X, W}, {X, X + T, T}, {X + T, a + B, B - W - T}});
-        column(Section, -2 * h, {{0, S, S}, {S, S + H, H}, {S + H, top, F}});
-        row(Section, -2 * h, {{0, X, X}, {X, X + T, T}, {X + T, C, C - X - T}});
-    }
-    row(Section, -4 * h, {{0, C, C}});
+// Below and above the piece the widths as in the section view (the box's row
+// above spans its second web in one segment), the piece length at the left.
+void addFlangedPlanDimensions(FamilyViews& v, const DimensionLetters& d, bool box, double h, double ell) {
+    const double B = d.B, C = d.C, L = d.L, T = d.T, W = d.W, X = d.X, Z = d.Z;
+    const double a = X - W;
+    row(v, Plan, -4 * h, {{0, C, C}});
+    row(v, Plan, -2 * h, acrossWebs(d, box, 0, X, C, box ? C - L - T - Z - X : C - X - T));
+    row(v, Plan, ell + 4 * h, {{a, a + B, B}});
+    if (box)
+        row(v, Plan, ell + 2 * h, {{a, X, W}, {X, X + T, T}, {X + T, X + T + Z, Z}, {X + T + Z, a + B, B - W - T - Z}});
+    else
+        row(v, Plan, ell + 2 * h, acrossWebs(d, box, a, W, a + B, B - W - T));
+    column(v, Plan, std::min(-2 * h, a - 2 * h), {{0, ell, ell}});
+}
 
-    row(Lateral, -2 * h, {{0, ell, ell}});
-    column(Lateral, ell + 2 * h, {{0, S, S}, {S, S + H, H}, {S + H, top, F}});
-
-    row(Plan, -4 * h, {{0, C, C}});
-    if (box) {
-        row(Plan, -2 * h,
-            {{0, X, X}, {X, X + T, T}, {X + T, X + T + Z, Z}, {X + T + Z, r, L}, {r, C, C - L - T - Z - X}});
-        row(Plan, ell + 4 * h, {{a, a + B, B}});
-        row(Plan, ell + 2 * h, {{a, X, W}, {X, X + T, T}, {X + T, X + T + Z, Z}, {X + T + Z, a + B, B - W - T - Z}});
-    } else {
-        row(Plan, -2 * h, {{0, X, X}, {X, X + T, T}, {X + T, C, C - X - T}});
-        row(Plan, ell + 4 * h, {{a, a + B, B}});
-        row(Plan, ell + 2 * h, {{a, X, W}, {X, X + T, T}, {X + T, a + B, B - W - T}});
-    }
-    column(Plan, m, {{0, ell, ell}});
+FamilyViews flangedViews(const ProfileGeometry& g, const DimensionLetters& d, double p, double h, double ell) {
+    const bool box = g.family == section::Family::P4;
+    FamilyViews v = outlineViews(g, p);
+    addFlangedSectionDimensions(v, d, box, h);
+    addFlangedLateralDimensions(v, d, h, ell);
+    addFlangedPlanDimensions(v, d, box, h, ell);
     return v;
 }
 
@@ -184,8 +205,10 @@ void writeViewDimensions(DxfWriter& writer, const FamilyViews& views, DxfView vi
 }  // namespace
 
 FamilyViews familyViews(const section::DimensionSet& dimensions, double p, double h, double ell) {
-    return dimensions.family == section::Family::P2 ? p2Views(dimensions, p, h, ell)
-                                                    : flangedViews(dimensions, p, h, ell);
+    const ProfileGeometry geometry = section::profileGeometry(dimensions);
+    const DimensionLetters letters = section::lettersOf(dimensions);
+    return dimensions.family == section::Family::P2 ? p2Views(geometry, letters, p, h, ell)
+                                                    : flangedViews(geometry, letters, p, h, ell);
 }
 
 void writeViewOutline(DxfWriter& writer, const FamilyViews& views, DxfView view, const ViewPlacement& placement) {

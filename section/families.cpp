@@ -1,8 +1,10 @@
 #include "section/families.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "section/family_common.h"
+#include "section/geometry.h"
 
 namespace lomi::section {
 
@@ -42,6 +44,21 @@ PlasticCase plasticCase(const DimensionSet& d, ProfileType type) {
 }
 
 }  // namespace detail
+
+void buildP2Outline(const DimensionSet& dimensions, SectionOutline& outline) {
+    assert(dimensions.family == Family::P2);
+    buildOutline(profileGeometry(dimensions, GeometryPrecision::Single), outline);
+}
+
+void buildP3Outline(const DimensionSet& dimensions, SectionOutline& outline) {
+    assert(dimensions.family == Family::P3);
+    buildOutline(profileGeometry(dimensions, GeometryPrecision::Single), outline);
+}
+
+void buildP4Outline(const DimensionSet& dimensions, SectionOutline& outline) {
+    assert(dimensions.family == Family::P4);
+    buildOutline(profileGeometry(dimensions, GeometryPrecision::Single), outline);
+}
 
 bool hasPlasticModuli(const DimensionSet& dimensions, ProfileType type) {
     return plasticCase(dimensions, type) != PlasticCase::None;

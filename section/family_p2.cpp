@@ -9,22 +9,6 @@ namespace lomi::section {
 using namespace detail;
 using D = Dimension;
 
-void buildP2Outline(const DimensionSet& d, SectionOutline& outline) {
-    const double H = single(d.get(D::H)), T = single(d.get(D::T));
-    const double B = single(d.get(D::B)), F = single(d.get(D::F));
-    const double W = single(d.get(D::W));
-    const double s = weldLeg(d.get(D::Throat));
-
-    outline = SectionOutline{};
-    outline.plateCount = 2;
-    outline.weldCount = 2;
-    outline.plates[0] = makePlate(0, H, B, H + F);
-    outline.plates[1] = makePlate(W, 0, W + T, H);
-    if (W >= s && H > s && T <= B - W) outline.welds[0] = makeWeld(W - s, H, W, H, W, H - s);
-    if (s <= B - W - T && H > s && T <= B - W) outline.welds[1] = makeWeld(W + T, H, W + T + s, H, W + T, H - s);
-    outline.complete = 1;
-}
-
 namespace {
 
 // Symmetric T; the neutral axis is placed by the plates alone.

@@ -9,29 +9,6 @@ namespace lomi::section {
 using namespace detail;
 using D = Dimension;
 
-void buildP3Outline(const DimensionSet& d, SectionOutline& outline) {
-    const double H = single(d.get(D::H)), T = single(d.get(D::T));
-    const double B = single(d.get(D::B)), F = single(d.get(D::F));
-    const double C = single(d.get(D::C)), S = single(d.get(D::S));
-    const double W = single(d.get(D::W)), X = single(d.get(D::X));
-    const double s = weldLeg(d.get(D::Throat));
-    const double top = S + H;  // underside of the top flange
-
-    outline = SectionOutline{};
-    outline.plateCount = 3;
-    outline.weldCount = 4;
-    outline.plates[0] = makePlate(X - W, top, X - W + B, top + F);
-    outline.plates[1] = makePlate(X, S, X + T, top);
-    outline.plates[2] = makePlate(0, 0, C, S);
-    const bool webRoom = H > 2 * s;
-    if (W >= s && webRoom && B - W >= T) outline.welds[0] = makeWeld(X - s, top, X, top, X, top - s);
-    if (B - W - T >= s && webRoom && B - W >= T)
-        outline.welds[1] = makeWeld(X + T, top, X + T + s, top, X + T, top - s);
-    if (X >= s && webRoom && T <= C - X) outline.welds[2] = makeWeld(X - s, S, X, S, X, S + s);
-    if (s <= C - X - T && webRoom && T <= C - X) outline.welds[3] = makeWeld(X + T, S, X + T + s, S, X + T, S + s);
-    outline.complete = 1;
-}
-
 namespace {
 
 // Symmetric I: the plastic neutral axis for Wplx lies in the top flange, the

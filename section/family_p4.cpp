@@ -9,33 +9,6 @@ namespace lomi::section {
 using namespace detail;
 using D = Dimension;
 
-void buildP4Outline(const DimensionSet& d, SectionOutline& outline) {
-    const double H = single(d.get(D::H)), T = single(d.get(D::T)), L = single(d.get(D::L));
-    const double B = single(d.get(D::B)), F = single(d.get(D::F));
-    const double C = single(d.get(D::C)), S = single(d.get(D::S));
-    const double W = single(d.get(D::W)), X = single(d.get(D::X)), Z = single(d.get(D::Z));
-    const double s = weldLeg(d.get(D::Throat));
-    const double top = S + H;           // underside of the top flange
-    const double rightWeb = X + T + Z;  // left face of the right web
-
-    outline = SectionOutline{};
-    outline.plateCount = 4;
-    outline.weldCount = 4;
-    outline.plates[0] = makePlate(X - W, top, X - W + B, top + F);
-    outline.plates[1] = makePlate(X, S, X + T, top);
-    outline.plates[2] = makePlate(rightWeb, S, rightWeb + L, top);
-    outline.plates[3] = makePlate(0, 0, C, S);
-    const bool webRoom = H > 2 * s;
-    const double outer = rightWeb + L;  // outer face of the right web
-    if (W >= s && webRoom && T <= B - W) outline.welds[0] = makeWeld(X - s, top, X, top, X, top - s);
-    if (s <= B - Z - W - L - T && webRoom && T <= B - W - L)
-        outline.welds[1] = makeWeld(outer, top, outer + s, top, outer, top - s);
-    if (X >= s && webRoom && T <= C - X) outline.welds[2] = makeWeld(X - s, S, X, S, X, S + s);
-    if (s <= C - X - Z - L - T && webRoom && T <= C - X - L)
-        outline.welds[3] = makeWeld(outer, S, outer + s, S, outer, S + s);
-    outline.complete = 1;
-}
-
 namespace {
 
 // Symmetric box; the neutral axis for Wplx lies in the top flange, the webs

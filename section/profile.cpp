@@ -46,6 +46,18 @@ static_assert(propertiesOffset + 4 * propertyCount == recordSize);
 
 double atLeastZero(double value) { return value < 0.0 ? 0.0 : value; }
 
+double valueOf(const DimensionSet& d, Dimension dimension) {
+    const int position = storagePositions[familyIndex(d.family)][static_cast<std::size_t>(dimension)];
+    return position < 0 ? 0.0 : d.values[static_cast<std::size_t>(position)];
+}
+
+// The letters from `value(dimension)`.
+template <typename Value>
+DimensionLetters lettersFrom(Value value) {
+    return {value(D::H), value(D::T), value(D::L), value(D::B), value(D::F),     value(D::C),
+            value(D::S), value(D::W), value(D::X), value(D::Z), value(D::Throat)};
+}
+
 }  // namespace
 
 std::string_view familyName(Family family) {
@@ -85,10 +97,7 @@ std::string_view screenLabel(Dimension dimension) { return screenLabels[static_c
 
 std::string_view catalogueColumn(Dimension dimension) { return catalogueColumns[static_cast<std::size_t>(dimension)]; }
 
-double DimensionSet::get(Dimension dimension) const {
-    const int position = storagePosition(family, dimension);
-    return position < 0 ? 0.0 : values[static_cast<std::size_t>(position)];
-}
+double DimensionSet::get(Dimension dimension) const { return valueOf(*this, dimension); }
 
 void DimensionSet::set(Dimension dimension, double value) {
     const int position = storagePosition(family, dimension);
@@ -100,6 +109,14 @@ DimensionSet makeDimensionSet(Family family) {
     DimensionSet set;
     set.family = family;
     return set;
+}
+
+DimensionLetters lettersOf(const DimensionSet& d) {
+    return lettersFrom([&](Dimension dimension) { return valueOf(d, dimension); });
+}
+
+DimensionLetters singleLettersOf(const DimensionSet& d) {
+    return lettersFrom([&](Dimension dimension) -> double { return static_cast<float>(valueOf(d, dimension)); });
 }
 
 double smallestPlateThickness(const DimensionSet& d) {

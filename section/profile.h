@@ -78,6 +78,17 @@ struct DimensionSet {
 
 DimensionSet makeDimensionSet(Family family);
 
+// The dimensions under their letters, for formulas that read several of them;
+// a dimension the family does not have reads 0, `throat` is the weld throat a.
+struct DimensionLetters {
+    double H = 0, T = 0, L = 0, B = 0, F = 0, C = 0, S = 0, W = 0, X = 0, Z = 0, throat = 0;
+};
+
+DimensionLetters lettersOf(const DimensionSet& dimensions);
+
+// The same letters, each rounded to single precision (carried in double).
+DimensionLetters singleLettersOf(const DimensionSet& dimensions);
+
 // Thinnest plate of the profile: min(T, F) for P2, min(T, F, S) for P3,
 // min(F, T, S, L) for P4.
 double smallestPlateThickness(const DimensionSet& dimensions);
