@@ -14,6 +14,7 @@
 #include "graphics/layout.h"
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
+#include "graphics/screens.h"
 #include "output/dxf_views.h"
 #include "section/analysis.h"
 #include "section/families.h"
