@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "classify/resistance.h"
 #include "classify/rules.h"
 #include "cli/calculator/classification_json.h"
 #include "cli/calculator/listing_file.h"
@@ -30,6 +31,7 @@ constexpr std::string_view usageText =
     "       lomi-section TYPE LABEL=VALUE ... --dxf FILE [--name NAME]  (also its DXF drawing)\n"
     "TYPE 1-9; lengths in millimetres (0.001 to 1000000) under the labels B F C S H T L W X Z;\n"
     "       --fy FY with any form but --listing adds the classes for the yield strength FY\n"
+    "       --resistance [--gamma-m0 G] with --fy adds the design resistances (G 1.0 by default)\n"
     "without sl= or a= the default weld is used.\n";
 
 constexpr std::size_t maxWords = 16;
@@ -237,7 +239,7 @@ int computeWords(std::span<const std::string_view> words, ComputedProfile& profi
     return exitOk;
 }
 
-int appendProfileJson(const ComputedProfile& profile, std::string& json, std::string& error, std::optional<float> fy) {
+int appendProfileJson(const ComputedProfile& profile, std::string& json, std::string& error, Strength strength) {
     const std::size_t start = json.size();
     json += "{\"type\":";
     json += static_cast<char>('0' + profile.type);
@@ -245,7 +247,10 @@ int appendProfileJson(const ComputedProfile& profile, std::string& json, std::st
     json.append(familyName(profile.dimensions.family));
     json += "\",";
     appendProfileMembers(json, profile.dimensions, profile.record);
-    if (fy && appendClassification(*fy, profile.type, profile.dimensions, profile.record, json, error) != exitOk) {
+    if (strength.fy &&
+        (appendClassification(*strength.fy, profile.type, profile.dimensions, profile.record, json, error) != exitOk ||
+         (strength.resistanceGammaM0 && appendResistance(*strength.fy, *strength.resistanceGammaM0, profile.type,
+                                                         profile.dimensions, profile.record, json, error) != exitOk))) {
         json.resize(start);
         return exitBadInput;
     }
@@ -253,13 +258,13 @@ int appendProfileJson(const ComputedProfile& profile, std::string& json, std::st
     return exitOk;
 }
 
-int calculate(std::span<const std::string_view> words, std::string& json, std::string& error, std::optional<float> fy) {
+int calculate(std::span<const std::string_view> words, std::string& json, std::string& error, Strength strength) {
     ComputedProfile profile;
     if (computeWords(words, profile, error) != exitOk) return exitBadInput;
-    return appendProfileJson(profile, json, error, fy);
+    return appendProfileJson(profile, json, error, strength);
 }
 
-int calculateLine(std::string_view line, std::string& json, std::string& error, std::optional<float> fy) {
+int calculateLine(std::string_view line, std::string& json, std::string& error, Strength strength) {
     std::array<std::string_view, maxWords> words;
     std::size_t count = 0;
     std::size_t position = 0;
@@ -276,17 +281,17 @@ int calculateLine(std::string_view line, std::string& json, std::string& error, 
         words[count++] = line.substr(position, end - position);
         position = end;
     }
-    return calculate(std::span<const std::string_view>(words.data(), count), json, error, fy);
+    return calculate(std::span<const std::string_view>(words.data(), count), json, error, strength);
 }
 
-int runBatch(std::istream& in, std::ostream& out, std::ostream& err, std::optional<float> fy) {
+int runBatch(std::istream& in, std::ostream& out, std::ostream& err, Strength strength) {
     constexpr std::size_t flushSize = 1 << 16;
     std::string line, json, error;
     json.reserve(flushSize + 4096);
     int exitStatus = exitOk;
     for (long number = 1; std::getline(in, line); ++number) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        if (calculateLine(line, json, error, fy) == exitOk) {
+        if (calculateLine(line, json, error, strength) == exitOk) {
             json += '\n';
         } else {
             err << "line " << number << ": " << error << '\n';
@@ -324,8 +329,19 @@ bool setYieldStrength(Options& options, std::string_view text, std::string& erro
     return true;
 }
 
+// A partial factor: a positive finite number.
+bool setGammaM0(Options& options, std::string_view text, std::string& error) {
+    if (options.gammaM0) return fail(error, "--gamma-m0 given twice");
+    const std::optional<double> value = parseNumber(text);
+    if (!value || !(*value > 0)) return fail(error, "--gamma-m0 " + quoted(text) + " is not a positive partial factor");
+    options.gammaM0 = *value;
+    return true;
+}
+
 // The options that only make sense together, and those that do not mix.
 bool checkCombinations(const Options& options, std::string& error) {
+    if (options.resistance && !options.yieldStrength) return fail(error, "--resistance needs --fy");
+    if (options.gammaM0 && !options.resistance) return fail(error, "--gamma-m0 is the partial factor of --resistance");
     if (options.unit && !options.listingFile) return fail(error, "--listing needs a file name");
     if (options.listingFile && (options.drawingFile || options.yieldStrength || options.batch || options.help))
         return fail(error, "--listing takes only --unit and --name");
@@ -365,6 +381,8 @@ Options parseOptions(std::span<const std::string_view> arguments, std::string& e
              return true;
          }},
         {"--fy", "a yield strength in N/mm2", setYieldStrength},
+        {"--resistance", "", [](Options& o, std::string_view, std::string&) { return o.resistance = true; }},
+        {"--gamma-m0", "a partial factor", setGammaM0},
     };
 
     Options options;
@@ -408,6 +426,12 @@ Options parseOptions(std::span<const std::string_view> arguments, std::string& e
 
 }  // namespace
 
+Strength strengthOf(const Options& options) {
+    Strength strength(options.yieldStrength);
+    if (options.resistance) strength.resistanceGammaM0 = options.gammaM0.value_or(classify::defaultGammaM0);
+    return strength;
+}
+
 int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out, std::ostream& err) {
     std::string error;
     const Options options = parseOptions(arguments, error);
@@ -419,7 +443,7 @@ int run(std::span<const std::string_view> arguments, std::istream& in, std::ostr
         out << usageText;
         return exitOk;
     }
-    if (options.batch) return runBatch(in, out, err, options.yieldStrength);
+    if (options.batch) return runBatch(in, out, err, strengthOf(options));
     if (options.profileWords.empty()) {
         err << usageText;
         return exitBadInput;
@@ -427,7 +451,7 @@ int run(std::span<const std::string_view> arguments, std::istream& in, std::ostr
     if (options.listingFile) return runListing(options, err);
     if (options.drawingFile) return runDrawing(options, out, err);
     std::string json;
-    if (calculate(options.profileWords, json, error, options.yieldStrength) != exitOk) {
+    if (calculate(options.profileWords, json, error, strengthOf(options)) != exitOk) {
         err << "lomi-section: " << error << '\n';
         return exitBadInput;
     }
