@@ -28,6 +28,78 @@ Dims readDims(const section::DimensionSet& d) {
     return dims;
 }
 
+// The widths of the parts, in the plates of the section outline (P2: flange
+// 0, web 1; P3: top flange 0, web 1, bottom flange 2; P4: top flange 0, left
+// web 1, right web 2, bottom flange 3).
+struct WidthList {
+    PartWidths list;
+    // An internal width from `from` upwards along its axis.
+    void internal(std::uint8_t part, std::uint8_t plate, bool alongY, double from, double c, double t) {
+        list.widths[list.count++] = {part, plate, false, alongY, from, from + c, from, c, t};
+    }
+    // An outstand from its free edge `tip`, its supported edge c away in the
+    // direction `inwards` (+1 or -1).
+    void outstand(std::uint8_t part, std::uint8_t plate, bool alongY, double tip, double inwards, double c, double t) {
+        list.widths[list.count++] = {part, plate, true, alongY, tip + inwards * c, tip, tip + inwards * c, c, t};
+    }
+};
+
+PartWidths angleWidths(const Dims& d) {
+    WidthList w;
+    w.outstand(0, 1, true, 0, +1, d.H - d.s, d.T);
+    w.outstand(1, 0, false, d.B, -1, d.B - d.T - d.s, d.F);
+    return w.list;
+}
+
+PartWidths tWidths(const Dims& d) {
+    WidthList w;
+    w.outstand(0, 1, true, 0, +1, d.H - d.s, d.T);
+    const double half = (d.B - d.T - 2 * d.s) / 2;
+    w.outstand(1, 0, false, 0, +1, half, d.F);
+    w.outstand(1, 0, false, d.B, -1, half, d.F);
+    return w.list;
+}
+
+PartWidths centredIWidths(const Dims& d) {
+    WidthList w;
+    w.internal(0, 1, true, d.S + d.s, d.H - 2 * d.s, d.T);
+    const double topHalf = (d.B - d.T - 2 * d.s) / 2;
+    w.outstand(1, 0, false, d.X - d.W, +1, topHalf, d.F);
+    w.outstand(1, 0, false, d.X - d.W + d.B, -1, topHalf, d.F);
+    const double bottomHalf = (d.C - d.T - 2 * d.s) / 2;
+    w.outstand(2, 2, false, 0, +1, bottomHalf, d.S);
+    w.outstand(2, 2, false, d.C, -1, bottomHalf, d.S);
+    return w.list;
+}
+
+PartWidths channelWidths(const Dims& d) {
+    WidthList w;
+    w.internal(0, 1, true, d.S + d.s, d.H - 2 * d.s, d.T);
+    // A flange's c runs from the tip to the weld leg's distance from the web's
+    // outer face; the web and its weld keep their material.
+    w.outstand(1, 0, false, d.B, -1, d.B - d.s, d.F);
+    w.outstand(2, 2, false, d.C, -1, d.C - d.s, d.S);
+    w.list.widths[1].clearFrom = w.list.widths[2].clearFrom = d.X + d.T + d.s;
+    return w.list;
+}
+
+PartWidths boxWidths(const Dims& d, bool outstands) {
+    WidthList w;
+    w.internal(0, 1, true, d.S, d.H, d.T);
+    w.internal(0, 2, true, d.S, d.H, d.T);
+    w.internal(1, 0, false, d.X + d.T, outstands ? d.Z : d.B - 2 * d.T, d.F);
+    w.internal(2, 3, false, d.X + d.T, outstands ? d.Z : d.C - 2 * d.T, d.S);
+    if (outstands) {
+        const double bottom = (d.C - d.Z - 2 * (d.s + d.T)) / 2;
+        w.outstand(3, 3, false, 0, +1, bottom, d.S);
+        w.outstand(3, 3, false, d.C, -1, bottom, d.S);
+        const double top = (d.B - d.Z - 2 * (d.s + d.T)) / 2;
+        w.outstand(4, 0, false, d.X - d.W, +1, top, d.F);
+        w.outstand(4, 0, false, d.X - d.W + d.B, -1, top, d.F);
+    }
+    return w.list;
+}
+
 // Class 1 and 2 limits of an outstand in bending, l / alpha or
 // l / alpha^1.5; both unbounded when no part of it is compressed.
 limits::LimitSet bentOutstand(double alpha, bool tipInTension, double k) {
@@ -54,8 +126,9 @@ Classification equalAngle(const Dims& d, double eps) {
         b.result.refusal = messageUnequalAngle;
         return b.result;
     }
-    const double web = (d.H - d.s) / d.T;
-    const double flange = (d.B - d.T - d.s) / d.F;
+    const PartWidths widths = angleWidths(d);
+    const double web = widths.ratio(0);
+    const double flange = widths.ratio(1);
     b.set(Action::N, {classByLimits(web, limits::outstand, eps), classByLimits(flange, limits::outstand, eps)});
 
     // Bending about u: the compressed depth is taken from the plate area
@@ -71,8 +144,9 @@ Classification equalAngle(const Dims& d, double eps) {
 
 Classification symmetricT(const Dims& d, double eps, double yG) {
     Builder b;
-    const double web = (d.H - d.s) / d.T;
-    const double flange = (d.B - d.T - 2 * d.s) / (2 * d.F);
+    const PartWidths widths = tWidths(d);
+    const double web = widths.ratio(0);
+    const double flange = widths.ratio(1);
     const Class flangeN = classByLimits(flange, limits::outstand, eps);
     b.set(Action::N, {classByLimits(web, limits::outstand, eps), flangeN});
 
@@ -88,9 +162,10 @@ Classification symmetricT(const Dims& d, double eps, double yG) {
 
 Classification centredI(const Dims& d, double eps, double yG) {
     Builder b;
-    const double web = (d.H - 2 * d.s) / d.T;
-    const double top = (d.B - d.T - 2 * d.s) / (2 * d.F);
-    const double bottom = (d.C - d.T - 2 * d.s) / (2 * d.S);
+    const PartWidths widths = centredIWidths(d);
+    const double web = widths.ratio(0);
+    const double top = widths.ratio(1);
+    const double bottom = widths.ratio(2);
     const Class topN = classByLimits(top, limits::outstand, eps);
     const Class bottomN = classByLimits(bottom, limits::outstand, eps);
     b.set(Action::N, {internalCompressionCheck(web, eps), topN, bottomN});
@@ -110,9 +185,10 @@ Classification centredI(const Dims& d, double eps, double yG) {
 
 Classification channel(const Dims& d, double eps, double xG) {
     Builder b;
-    const double web = (d.H - 2 * d.s) / d.T;
-    const double top = (d.B - d.s) / d.F;
-    const double bottom = (d.C - d.s) / d.S;
+    const PartWidths widths = channelWidths(d);
+    const double web = widths.ratio(0);
+    const double top = widths.ratio(1);
+    const double bottom = widths.ratio(2);
     const Class webN = internalCompressionCheck(web, eps);
     const Class topN = classByLimits(top, limits::outstand, eps);
     b.set(Action::N, {webN, topN, classByLimits(bottom, limits::outstand, eps)});
@@ -156,9 +232,10 @@ Classification closedBox(const Dims& d, double eps, double yG) {
         return b.result;
     }
     // The welds of a closed box lie outside the flanges' free widths.
-    const double web = d.H / d.T;
-    const double top = (d.B - 2 * d.T) / d.F;
-    const double bottom = (d.C - 2 * d.T) / d.S;
+    const PartWidths widths = boxWidths(d, false);
+    const double web = widths.ratio(0);
+    const double top = widths.ratio(1);
+    const double bottom = widths.ratio(2);
     b.set(Action::N, {internalCompressionCheck(web, eps), internalCompressionCheck(top, eps),
                       internalCompressionCheck(bottom, eps), 1, 1});
     b.set(Action::Mu, {bentInternalClass(web, boxAlpha(d), boxPsi(d, yG), eps),
@@ -175,11 +252,12 @@ Classification boxWithOutstands(const Dims& d, double eps, double yG) {
         b.result.refusal = messageNoBottomFlange;
         return b.result;
     }
-    const double web = d.H / d.T;
-    const double top = d.Z / d.F;
-    const double bottom = d.Z / d.S;
-    const double topOutstand = ((d.B - d.Z - 2 * (d.s + d.T)) / d.F) * 0.5;
-    const double bottomOutstand = ((d.C - d.Z - 2 * (d.s + d.T)) / d.S) * 0.5;
+    const PartWidths widths = boxWidths(d, true);
+    const double web = widths.ratio(0);
+    const double top = widths.ratio(1);
+    const double bottom = widths.ratio(2);
+    const double bottomOutstand = widths.ratio(3);
+    const double topOutstand = widths.ratio(4);
     const Class topOutstandClass = classByLimits(topOutstand, limits::outstand, eps);
     const Class bottomOutstandClass = classByLimits(bottomOutstand, limits::outstand, eps);
     b.set(Action::N, {internalCompressionCheck(web, eps), internalCompressionCheck(top, eps),
@@ -274,6 +352,26 @@ std::span<const std::string_view> partNames(Family family) {
         case Family::P4: return namesP4;
     }
     return {};
+}
+
+double PartWidths::ratio(std::size_t part) const {
+    for (const PartWidth& width : all())
+        if (width.part == part) return width.ratio();
+    assert(!"no width of this part");
+    return 0;
+}
+
+PartWidths partWidths(section::ProfileType type, const section::DimensionSet& dimensions) {
+    const Dims d = readDims(dimensions);
+    switch (type) {
+        case 1: return angleWidths(d);
+        case 2: return tWidths(d);
+        case 4: return centredIWidths(d);
+        case 5: return channelWidths(d);
+        case 7: return d.S == 0 ? PartWidths{} : boxWidths(d, false);
+        case 8: return d.S == 0 ? PartWidths{} : boxWidths(d, true);
+        default: return {};
+    }
 }
 
 Classification classify(section::ProfileType type, const section::DimensionSet& dimensions,

@@ -129,6 +129,39 @@ std::string_view refusalReason(int message);
 // The names of the family's parts in the order of ActionClasses.
 std::span<const std::string_view> partNames(section::Family family);
 
+// Where the width c of a part lies, as the rules measure it. A part may have
+// several widths (the two halves of a flange, the two webs of a box); each
+// lies on one plate of the section outline, along x (flanges) or along y
+// (webs), from `from` to `to` in the outline's coordinates. For an outstand
+// `from` is the supported edge and `to` the free one. Material of the part
+// lies between `clearFrom` and `to` (a channel flange's c reaches into the
+// web; elsewhere clearFrom = from). The rules' ratio of the part is c / t.
+struct PartWidth {
+    std::uint8_t part = 0;   // in the family's order (partNames)
+    std::uint8_t plate = 0;  // in the section outline
+    bool outstand = false;
+    bool alongY = false;
+    double from = 0, to = 0, clearFrom = 0;
+    double c = 0, t = 0;
+
+    double ratio() const { return c / t; }
+};
+
+inline constexpr std::size_t maxPartWidths = 8;
+
+struct PartWidths {
+    std::array<PartWidth, maxPartWidths> widths{};
+    std::size_t count = 0;
+
+    // The rules' ratio c / t of a part (the first of its widths).
+    double ratio(std::size_t part) const;
+    std::span<const PartWidth> all() const { return {widths.data(), count}; }
+};
+
+// The widths of the parts of a classified type (1, 2, 4, 5, 7, 8; boxes with
+// a bottom flange); none for the others.
+PartWidths partWidths(section::ProfileType type, const section::DimensionSet& dimensions);
+
 // Classifies a profile of `type` with the dimensions of its family and the
 // centroid of its record, for the yield strength fy (N/mm^2, valid).
 Classification classify(section::ProfileType type, const section::DimensionSet& dimensions,

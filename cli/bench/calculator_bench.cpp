@@ -95,7 +95,7 @@ void BM_Batch(benchmark::State& state) {
         CountingBuffer buffer;
         std::ostream out(&buffer);
         std::ostringstream err;
-        benchmark::DoNotOptimize(lomi::section::calculator::runBatch(in, out, err, std::nullopt, jobs));
+        benchmark::DoNotOptimize(lomi::section::calculator::runBatch(in, out, err, {}, jobs));
         written = buffer.count;
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * count);

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "classify/resistance.h"
 #include "classify/rules.h"
 #include "cli/calculator/classification_json.h"
 #include "cli/calculator/listing_file.h"
@@ -36,6 +37,7 @@ constexpr std::string_view usageText =
     "       lomi-section TYPE LABEL=VALUE ... --dxf FILE [--name NAME]  (also its DXF drawing)\n"
     "TYPE 1-9; lengths in millimetres (0.001 to 1000000) under the labels B F C S H T L W X Z;\n"
     "       --fy FY with any form but --listing adds the classes for the yield strength FY\n"
+    "       --resistance [--gamma-m0 G] with --fy adds the design resistances (G 1.0 by default)\n"
     "without sl= or a= the default weld is used.\n";
 
 constexpr std::size_t maxWords = 16;
@@ -263,7 +265,7 @@ int computeWords(std::span<const std::string_view> words, ComputedProfile& profi
     return exitOk;
 }
 
-int appendProfileJson(const ComputedProfile& profile, std::string& json, std::string& error, std::optional<float> fy) {
+int appendProfileJson(const ComputedProfile& profile, std::string& json, std::string& error, Strength strength) {
     const std::size_t start = json.size();
     json += "{\"type\":";
     json += static_cast<char>('0' + profile.type);
@@ -271,7 +273,10 @@ int appendProfileJson(const ComputedProfile& profile, std::string& json, std::st
     json.append(familyName(profile.dimensions.family));
     json += "\",";
     appendProfileMembers(json, profile.dimensions, profile.record);
-    if (fy && appendClassification(*fy, profile.type, profile.dimensions, profile.record, json, error) != exitOk) {
+    if (strength.fy &&
+        (appendClassification(*strength.fy, profile.type, profile.dimensions, profile.record, json, error) != exitOk ||
+         (strength.resistanceGammaM0 && appendResistance(*strength.fy, *strength.resistanceGammaM0, profile.type,
+                                                         profile.dimensions, profile.record, json, error) != exitOk))) {
         json.resize(start);
         return exitBadInput;
     }
@@ -279,13 +284,13 @@ int appendProfileJson(const ComputedProfile& profile, std::string& json, std::st
     return exitOk;
 }
 
-int calculate(std::span<const std::string_view> words, std::string& json, std::string& error, std::optional<float> fy) {
+int calculate(std::span<const std::string_view> words, std::string& json, std::string& error, Strength strength) {
     ComputedProfile profile;
     if (computeWords(words, profile, error) != exitOk) return exitBadInput;
-    return appendProfileJson(profile, json, error, fy);
+    return appendProfileJson(profile, json, error, strength);
 }
 
-int calculateLine(std::string_view line, std::string& json, std::string& error, std::optional<float> fy) {
+int calculateLine(std::string_view line, std::string& json, std::string& error, Strength strength) {
     std::array<std::string_view, maxWords> words;
     std::size_t count = 0;
     std::size_t position = 0;
@@ -302,7 +307,7 @@ int calculateLine(std::string_view line, std::string& json, std::string& error, 
         words[count++] = line.substr(position, end - position);
         position = end;
     }
-    return calculate(std::span<const std::string_view>(words.data(), count), json, error, fy);
+    return calculate(std::span<const std::string_view>(words.data(), count), json, error, strength);
 }
 
 namespace {
@@ -333,7 +338,7 @@ void appendLineNumber(std::string& text, long number) {
     text.append(digits.data(), result.ptr);
 }
 
-void computeChunk(BatchChunk& chunk, std::optional<float> fy) {
+void computeChunk(BatchChunk& chunk, Strength strength) {
     std::string error;
     chunk.json.reserve(chunk.input.size() * 16);
     std::string_view rest = chunk.input;
@@ -342,7 +347,7 @@ void computeChunk(BatchChunk& chunk, std::optional<float> fy) {
         const std::string_view line = rest.substr(0, end);
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
         if (isBlankLine(line)) continue;
-        if (calculateLine(line, chunk.json, error, fy) == exitOk) {
+        if (calculateLine(line, chunk.json, error, strength) == exitOk) {
             chunk.json += '\n';
         } else {
             chunk.errors += "line ";
@@ -401,14 +406,14 @@ std::optional<unsigned> parseJobs(std::string_view text) {
     return jobs;
 }
 
-int runBatch(std::istream& in, std::ostream& out, std::ostream& err, std::optional<float> fy, unsigned jobs) {
+int runBatch(std::istream& in, std::ostream& out, std::ostream& err, Strength strength, unsigned jobs) {
     std::string carry;
     long nextLine = 1;
     bool failed = false;
     if (jobs <= 1) {
         BatchChunk chunk;
         while (readChunk(in, carry, chunk, nextLine)) {
-            computeChunk(chunk, fy);
+            computeChunk(chunk, strength);
             writeChunk(chunk, out, err);
             failed = failed || chunk.failed;
         }
@@ -447,7 +452,7 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err, std::option
                 if (nextToCompute >= inFlight.size()) return;
                 BatchChunk& chunk = *inFlight[nextToCompute++];
                 lock.unlock();
-                computeChunk(chunk, fy);
+                computeChunk(chunk, strength);
                 lock.lock();
                 chunk.computed = true;
                 chunkComputed.notify_all();
@@ -523,8 +528,19 @@ bool setJobs(Options& options, std::string_view text, std::string& error) {
     return true;
 }
 
+// A partial factor: a positive finite number.
+bool setGammaM0(Options& options, std::string_view text, std::string& error) {
+    if (options.gammaM0) return fail(error, "--gamma-m0 given twice");
+    const std::optional<double> value = parseNumber(text);
+    if (!value || !(*value > 0)) return fail(error, "--gamma-m0 " + quoted(text) + " is not a positive partial factor");
+    options.gammaM0 = *value;
+    return true;
+}
+
 // The options that only make sense together, and those that do not mix.
 bool checkCombinations(const Options& options, std::string& error) {
+    if (options.resistance && !options.yieldStrength) return fail(error, "--resistance needs --fy");
+    if (options.gammaM0 && !options.resistance) return fail(error, "--gamma-m0 is the partial factor of --resistance");
     if (options.unit && !options.listingFile) return fail(error, "--listing needs a file name");
     if (options.listingFile && (options.drawingFile || options.yieldStrength || options.batch || options.help))
         return fail(error, "--listing takes only --unit and --name");
@@ -566,6 +582,8 @@ Options parseOptions(std::span<const std::string_view> arguments, std::string& e
              return true;
          }},
         {"--fy", "a yield strength in N/mm2", setYieldStrength},
+        {"--resistance", "", [](Options& o, std::string_view, std::string&) { return o.resistance = true; }},
+        {"--gamma-m0", "a partial factor", setGammaM0},
     };
 
     Options options;
@@ -609,6 +627,12 @@ Options parseOptions(std::span<const std::string_view> arguments, std::string& e
 
 }  // namespace
 
+Strength strengthOf(const Options& options) {
+    Strength strength(options.yieldStrength);
+    if (options.resistance) strength.resistanceGammaM0 = options.gammaM0.value_or(classify::defaultGammaM0);
+    return strength;
+}
+
 int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out, std::ostream& err) {
     std::string error;
     const Options options = parseOptions(arguments, error);
@@ -620,7 +644,7 @@ int run(std::span<const std::string_view> arguments, std::istream& in, std::ostr
         out << usageText;
         return exitOk;
     }
-    if (options.batch) return runBatch(in, out, err, options.yieldStrength, options.jobs.value_or(defaultJobs()));
+    if (options.batch) return runBatch(in, out, err, strengthOf(options), options.jobs.value_or(defaultJobs()));
     if (options.profileWords.empty()) {
         err << usageText;
         return exitBadInput;
@@ -628,7 +652,7 @@ int run(std::span<const std::string_view> arguments, std::istream& in, std::ostr
     if (options.listingFile) return runListing(options, err);
     if (options.drawingFile) return runDrawing(options, out, err);
     std::string json;
-    if (calculate(options.profileWords, json, error, options.yieldStrength) != exitOk) {
+    if (calculate(options.profileWords, json, error, strengthOf(options)) != exitOk) {
         err << "lomi-section: " << error << '\n';
         return exitBadInput;
     }

@@ -19,12 +19,24 @@ namespace lomi::section::calculator {
 inline constexpr int exitOk = 0;
 inline constexpr int exitBadInput = 2;
 
+// What a profile's JSON object carries beyond its properties: the classes
+// for the yield strength fy (--fy) and, with them, the design resistances for
+// the partial factor gamma_M0 (--resistance [--gamma-m0 G]).
+struct Strength {
+    std::optional<float> fy;
+    std::optional<double> resistanceGammaM0;
+
+    Strength() = default;
+    Strength(std::optional<float> yield) : fy(yield) {}
+    Strength(float yield) : fy(yield) {}
+};
+
 // Computes the profile the words describe and appends its JSON object (no
 // newline) to `json`, classified for the yield strength fy when one is
 // given. On failure returns exitBadInput with the reason in `error` and
 // leaves `json` as it was.
 [[nodiscard]] int calculate(std::span<const std::string_view> words, std::string& json, std::string& error,
-                            std::optional<float> fy = std::nullopt);
+                            Strength strength = {});
 
 // The profile the words describe, parsed, checked and computed.
 struct ComputedProfile {
@@ -38,7 +50,7 @@ int computeWords(std::span<const std::string_view> words, ComputedProfile& profi
 // fy when one is given. On failure returns exitBadInput with the reason in
 // `error` and leaves `json` as it was.
 [[nodiscard]] int appendProfileJson(const ComputedProfile& profile, std::string& json, std::string& error,
-                                    std::optional<float> fy = std::nullopt);
+                                    Strength strength = {});
 
 // The pieces of the calculation that lomi-size shares, so that both
 // programs parse, check and compute a profile through the same code.
@@ -93,16 +105,15 @@ void appendNumber(std::string& out, Number value) {
 void appendProfileMembers(std::string& json, const DimensionSet& dimensions, const ProfileRecord& record);
 
 // The same for one line of blank-separated words.
-[[nodiscard]] int calculateLine(std::string_view line, std::string& json, std::string& error,
-                                std::optional<float> fy = std::nullopt);
+[[nodiscard]] int calculateLine(std::string_view line, std::string& json, std::string& error, Strength strength = {});
 
 // One profile a line from `in`, one JSON object a line to `out`; a bad line
 // is reported on `err` with its line number and the run goes on. Blank
 // lines are skipped. Returns exitBadInput if any line failed. The lines are
 // computed on `jobs` threads; the output and the errors come in input order
 // and are the same for any number of jobs.
-[[nodiscard]] int runBatch(std::istream& in, std::ostream& out, std::ostream& err,
-                           std::optional<float> fy = std::nullopt, unsigned jobs = 1);
+[[nodiscard]] int runBatch(std::istream& in, std::ostream& out, std::ostream& err, Strength strength = {},
+                           unsigned jobs = 1);
 
 // The number of jobs when none is given: one a core.
 inline constexpr unsigned maxJobs = 1024;
@@ -128,7 +139,12 @@ struct Options {
     std::optional<std::string_view> profileName;  // --name NAME, of the drawing or the listing
     std::optional<float> yieldStrength;           // --fy FY
     std::optional<unsigned> jobs;                 // --jobs N, of the batch
+    bool resistance = false;                      // --resistance
+    std::optional<double> gammaM0;                // --gamma-m0 G
 };
+
+// The classes and resistances the options ask for.
+Strength strengthOf(const Options& options);
 
 // Prints the profile's JSON like a plain run and writes its DXF drawing to
 // the --dxf file (drawing.cpp). A file that cannot be opened or written ends

@@ -1,5 +1,6 @@
 #include "cli/calculator/classification_json.h"
 
+#include "classify/resistance.h"
 #include "classify/rules.h"
 #include "cli/calculator/calculator.h"
 
@@ -32,6 +33,87 @@ int appendClassification(float fy, ProfileType type, const DimensionSet& dimensi
         }
         json += "\"section\":";
         json += static_cast<char>('0' + classes.section());
+        json += '}';
+    }
+    json += '}';
+    return exitOk;
+}
+
+namespace {
+
+// ,"name": value in single precision, as the properties are written.
+void appendMember(std::string& json, std::string_view name, double value) {
+    json += ",\"";
+    json.append(name);
+    json += "\":";
+    appendNumber(json, static_cast<float>(value));
+}
+
+void appendClassAndBasis(std::string& json, classify::Class sectionClass, classify::Basis basis) {
+    json += "{\"class\":";
+    json += static_cast<char>('0' + sectionClass);
+    json += ",\"basis\":\"";
+    json.append(classify::basisName(basis));
+    json += '"';
+}
+
+void appendNotComputed(std::string& json) {
+    json += "{\"computed\":false,\"reason\":\"";
+    json.append(classify::angleNotComputed);
+    json += "\"}";
+}
+
+void appendBending(std::string& json, std::string_view name, const classify::BendingResistance& m) {
+    json += ",\"";
+    json.append(name);
+    json += "\":";
+    if (!m.computed) return appendNotComputed(json);
+    appendClassAndBasis(json, m.sectionClass, m.basis);
+    appendMember(json, "W", m.W);
+    appendMember(json, "McRd", m.McRd);
+    if (m.sectionClass == 4) appendMember(json, "Weff", m.Weff);
+    json += '}';
+}
+
+}  // namespace
+
+int appendResistance(float fy, double gammaM0, ProfileType type, const DimensionSet& dimensions,
+                     const ProfileRecord& record, std::string& json, std::string& error) {
+    const classify::Resistance r = classify::resistance(type, dimensions, record, fy, gammaM0);
+    if (!r.computed()) {
+        error = "cannot classify: " + std::string(classify::refusalReason(r.refusal)) + " (message " +
+                std::to_string(r.refusal) + ")";
+        return exitBadInput;
+    }
+    json += ",\"resistance\":{\"fy\":";
+    appendNumber(json, fy);
+    appendMember(json, "gamma_M0", gammaM0);
+    appendMember(json, "epsilon", r.epsilon);
+
+    json += ",\"N\":";
+    appendClassAndBasis(json, r.N.sectionClass, r.N.basis);
+    appendMember(json, "A", r.N.A);
+    appendMember(json, "Aeff", r.N.Aeff);
+    appendMember(json, "eN_x", r.N.eNx);
+    appendMember(json, "eN_y", r.N.eNy);
+    appendMember(json, "NcRd", r.N.NcRd);
+    json += '}';
+
+    appendBending(json, "Mu", r.Mu);
+    appendBending(json, "Mv", r.Mv);
+
+    json += ",\"V\":";
+    if (!r.V.computed) {
+        appendNotComputed(json);
+    } else {
+        json += "{\"Av\":";
+        appendNumber(json, static_cast<float>(r.V.Av));
+        appendMember(json, "eta", r.V.eta);
+        appendMember(json, "VplRd", r.V.VplRd);
+        appendMember(json, "hw_tw", r.V.hwTw);
+        appendMember(json, "hw_tw_limit", r.V.hwTwLimit);
+        json += ",\"shear_buckling_check\":";
+        json += r.V.shearBucklingCheck ? "true" : "false";
         json += '}';
     }
     json += '}';

@@ -1,6 +1,6 @@
 // The calculator's "--fy FY" option: the computed profile classified for the
 // yield strength FY with the classification rules, as a "classification"
-// member of its JSON object.
+// member of its JSON object, and with "--resistance" its design resistances.
 #pragma once
 
 #include <string>
@@ -15,5 +15,11 @@ namespace lomi::section::calculator {
 // message number in `error`, and nothing is appended.
 [[nodiscard]] int appendClassification(float fy, ProfileType type, const DimensionSet& dimensions,
                                        const ProfileRecord& record, std::string& json, std::string& error);
+
+// The "--resistance" option: appends ,"resistance":{...}, the design
+// resistances for fy and the partial factor gammaM0 (mm-based units: N, N mm,
+// mm^2, mm^3, mm), refused as appendClassification refuses.
+[[nodiscard]] int appendResistance(float fy, double gammaM0, ProfileType type, const DimensionSet& dimensions,
+                                   const ProfileRecord& record, std::string& json, std::string& error);
 
 }  // namespace lomi::section::calculator

@@ -30,7 +30,7 @@ int runDrawing(const Options& options, std::ostream& out, std::ostream& err) {
     // profile the rules refuse leaves no drawing behind.
     std::string json;
     if (computeWords(options.profileWords, profile, error) != exitOk ||
-        appendProfileJson(profile, json, error, options.yieldStrength) != exitOk) {
+        appendProfileJson(profile, json, error, strengthOf(options)) != exitOk) {
         err << "lomi-section: " << error << '\n';
         return exitBadInput;
     }
