@@ -32,7 +32,11 @@ constexpr std::string_view usageText =
     "given; the thicknesses F, S, T not given take --plates (default 5,6,8,10,12,15,20,25,30,35,40,45,50,60,70,80).\n"
     "PROP is one of the 27 properties lomi-section prints (H the overall height), in its units; --class N=2\n"
     "asks at most class 2 in compression (N, Mu, Mv; K 1-3). The K lightest (default 10) are printed as\n"
-    "lomi-section prints them, with \"rank\"; --store keeps them in the catalogue as \"PREFIX 1\" ... \"PREFIX K\".\n";
+    "lomi-section prints them, with \"rank\"; --store keeps them in the catalogue as \"PREFIX 1\" ... \"PREFIX K\".\n"
+    "Strength, with --fy: [--ned N] [--med-u M] [--med-v M] [--ved V] [--gamma-m0 G] ask NcRd >= N, McRd,u >= M,\n"
+    "McRd,v >= M and VplRd >= V (N and N mm, not negative), each on its own, with gamma_M0 = G (default 1.0,\n"
+    "positive); the lines then carry \"resistance\" as lomi-section --resistance prints it, and with --ved\n"
+    "the sections whose shear buckling is to be checked are skipped.\n";
 
 constexpr std::string_view defaultPlates = "5,6,8,10,12,15,20,25,30,35,40,45,50,60,70,80";
 constexpr std::size_t maxKeep = 1000;
@@ -176,6 +180,51 @@ bool parseClassLimit(std::string_view text, Problem& problem, std::string& error
     return true;
 }
 
+// The strength options: the resistance each bounds, and what it takes.
+struct StrengthOption {
+    std::string_view option;
+    StrengthKind kind;
+    std::string_view resistance, unit;
+};
+constexpr std::array<StrengthOption, 4> strengthOptions{{{"--ned", StrengthKind::N, "NcRd", "a force in N"},
+                                                         {"--med-u", StrengthKind::Mu, "McRd,u", "a moment in N mm"},
+                                                         {"--med-v", StrengthKind::Mv, "McRd,v", "a moment in N mm"},
+                                                         {"--ved", StrengthKind::V, "VplRd", "a force in N"}}};
+
+bool isStrengthOption(std::string_view name) {
+    return name == "--gamma-m0" || std::any_of(strengthOptions.begin(), strengthOptions.end(),
+                                               [&](const StrengthOption& o) { return o.option == name; });
+}
+
+// --ned N, --med-u M, --med-v M, --ved V and their --gamma-m0 G, after --fy.
+bool parseStrength(std::span<const std::pair<std::string_view, std::string_view>> options, Problem& problem,
+                   std::string& error) {
+    std::optional<double> gammaM0;
+    for (const auto& [option, text] : options) {
+        const std::optional<double> value = parseNumber(text);
+        if (option == "--gamma-m0") {
+            if (gammaM0) return fail(error, "--gamma-m0 given twice");
+            if (!value || !(*value > 0))
+                return fail(error, "--gamma-m0 " + quoted(text) + " is not a positive partial factor");
+            gammaM0 = *value;
+            continue;
+        }
+        const StrengthOption& o = *std::find_if(strengthOptions.begin(), strengthOptions.end(),
+                                                [&](const StrengthOption& s) { return s.option == option; });
+        if (problem.asks(o.kind)) return fail(error, std::string(option) + " given twice");
+        if (!value || *value < 0 || *value > std::numeric_limits<float>::max())
+            return fail(error, std::string(option) + " " + quoted(text) + ": " + std::string(o.unit) +
+                                   ", not negative, in single precision");
+        if (!problem.fy) return fail(error, std::string(option) + " needs --fy");
+        problem.strength.push_back(
+            {o.kind, static_cast<float>(*value), std::string(o.resistance) + " >= " + std::string(text)});
+    }
+    if (gammaM0 && problem.strength.empty())
+        return fail(error, "--gamma-m0 is the partial factor of --ned, --med-u, --med-v and --ved");
+    if (gammaM0) problem.gammaM0 = *gammaM0;
+    return true;
+}
+
 bool parseCount(std::string_view option, std::string_view text, std::size_t most, std::size_t& count,
                 std::string& error) {
     std::size_t value = 0;
@@ -192,12 +241,16 @@ struct Words {
     std::optional<std::string_view> plates, fy, top, jobs, store;
     std::vector<std::pair<std::string_view, std::string_view>> requirements;  // option, P=V
     std::vector<std::string_view> classes;
+    std::vector<std::pair<std::string_view, std::string_view>> strength;  // --ned ... --gamma-m0, V
     bool help = false;
 };
 
 bool sortWords(std::span<const std::string_view> arguments, Words& words, std::string& error) {
     static constexpr std::array<std::string_view, 8> valued{"--plates", "--min", "--max",  "--fy",
                                                             "--class",  "--top", "--jobs", "--store"};
+    const auto isValued = [](std::string_view name) {
+        return std::find(valued.begin(), valued.end(), name) != valued.end() || isStrengthOption(name);
+    };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (argument.empty() || argument[0] != '-') {
@@ -209,8 +262,7 @@ bool sortWords(std::span<const std::string_view> arguments, Words& words, std::s
             continue;
         }
         const std::string_view name = argument.substr(0, argument.find('='));
-        if (std::find(valued.begin(), valued.end(), name) == valued.end())
-            return fail(error, "unknown option " + quoted(argument));
+        if (!isValued(name)) return fail(error, "unknown option " + quoted(argument));
         std::string_view value;
         if (name.size() < argument.size()) {
             value = argument.substr(name.size() + 1);
@@ -222,6 +274,8 @@ bool sortWords(std::span<const std::string_view> arguments, Words& words, std::s
             words.requirements.emplace_back(name, value);
         } else if (name == "--class") {
             words.classes.push_back(value);
+        } else if (isStrengthOption(name)) {
+            words.strength.emplace_back(name, value);
         } else {
             std::optional<std::string_view>& slot = name == "--plates" ? words.plates
                                                     : name == "--fy"   ? words.fy
@@ -298,6 +352,7 @@ bool parseCommand(std::span<const std::string_view> arguments, Command& command,
     for (std::string_view text : words.classes)
         if (!parseClassLimit(text, problem, error)) return false;
     if (!problem.classLimits.empty() && !problem.fy) return fail(error, "--class needs --fy");
+    if (!parseStrength(words.strength, problem, error)) return false;
     if (words.top && !parseCount("--top", *words.top, maxKeep, problem.keep, error)) return false;
     if (words.jobs) {
         const std::optional<unsigned> jobs = calculator::parseJobs(*words.jobs);
@@ -330,11 +385,14 @@ void writeSummary(const Problem& problem, const Outcome& outcome, double seconds
     std::string line = "lomi-size: " + std::to_string(outcome.candidates) + " candidates, " +
                        std::to_string(outcome.refused) + " refused by the checks";
     if (problem.fy) line += ", " + std::to_string(outcome.notClassified) + " not classified";
+    if (problem.asks(StrengthKind::V))
+        line += ", " + std::to_string(outcome.shearBuckling) + " skipped (shear buckling to be checked)";
     line +=
         ", " + std::to_string(outcome.computed) + " computed, " + std::to_string(outcome.met) + " met the requirements";
     if (outcome.notComputed != 0)
         line += ", " + std::to_string(outcome.notComputed) + " not computed (no lighter than the " +
                 std::to_string(problem.keep) + " kept)";
+    if (outcome.tooWeak != 0) line += ", " + std::to_string(outcome.tooWeak) + " too weak by their A or Wpl alone";
     line += "; " + secondsText(seconds) + " on " + std::to_string(jobs) + (jobs == 1 ? " thread\n" : " threads\n");
     err << line;
 }
@@ -357,7 +415,18 @@ void writeBestReached(const Problem& problem, const Outcome& outcome, std::ostre
         const classify::Class best = outcome.bestClass[static_cast<std::size_t>(limit.action)];
         text += best == 0 ? std::string(": no candidate was classified\n") : ": best " + std::to_string(best) + "\n";
     }
-    if (problem.requirements.empty() && problem.classLimits.empty())
+    for (std::size_t r = 0; r < problem.strength.size(); ++r) {
+        text += problem.strength[r].text;
+        if (std::isnan(outcome.bestStrength[r])) {
+            text += outcome.shearBuckling == 0 ? ": no candidate was classified\n"
+                                               : ": every candidate classified has shear buckling to be checked\n";
+            continue;
+        }
+        text += ": best ";
+        calculator::appendNumber(text, outcome.bestStrength[r]);
+        text += '\n';
+    }
+    if (problem.requirements.empty() && problem.classLimits.empty() && problem.strength.empty())
         text += "no candidate passed the checks" + std::string(problem.fy ? " and was classified\n" : "\n");
     err << text;
 }
@@ -447,11 +516,13 @@ int run(std::span<const std::string_view> arguments, const RunSettings& settings
         writeBestReached(problem, outcome, err);
         return exitNothingMet;
     }
+    calculator::Strength strength(problem.fy);
+    if (!problem.strength.empty()) strength.resistanceGammaM0 = problem.gammaM0;
     std::string text, json;
     for (std::size_t r = 0; r < outcome.best.size(); ++r) {
         json.clear();
         // Classified once already, so the JSON cannot fail.
-        (void)calculator::appendProfileJson(outcome.best[r], json, error, problem.fy);
+        (void)calculator::appendProfileJson(outcome.best[r], json, error, strength);
         text += "{\"rank\":" + std::to_string(r + 1) + ",";
         text.append(json, 1);
         text += '\n';

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "classify/resistance.h"
 #include "section/dimension_rules.h"
 
 namespace lomi::section::sizing {
@@ -51,6 +52,10 @@ double Axis::operator[](std::uint64_t i) const {
     // once, to the double a typed decimal reads as.
     if (scale_ != 0) return static_cast<double>(loUnits_ + static_cast<std::int64_t>(i) * stepUnits_) / scale_;
     return lo_ + static_cast<double>(i) * step_;
+}
+
+bool Problem::asks(StrengthKind kind) const {
+    return std::any_of(strength.begin(), strength.end(), [&](const StrengthRequirement& s) { return s.kind == kind; });
 }
 
 std::uint64_t Problem::candidates() const {
@@ -114,6 +119,49 @@ float weightBound(ProfileType type, const std::array<double, maxDimensionCount>&
     return static_cast<float>(weightPerArea * plateArea(type, x) * (1 - 1e-4));
 }
 
+// ---------------------------------------------------------------------------
+// The upper bounds of the resistances that make pruning on strength safe.
+//
+// The classes change with every plate size, and the resistances with them,
+// so they do not grow steadily along an axis: a candidate is ruled out on its
+// own, from the computed record, before it is classified. No class beats
+// these bounds. NcRd = Aeff fy/gamma_M0 with Aeff = A below class 4 and,
+// in class 4, the gross section less strips: Aeff <= A, but Aeff is summed
+// from the outline in double precision while A is the stored single-
+// precision area (off by less than 10^-7 of itself), so the bound allows
+// 10^-6 of A. McRd = W fy/gamma_M0 with W = Wpl (classes 1 and 2), Wel
+// (class 3) or min(Weff, Wel) (class 4): never above max(Wpl, Wel), which is
+// Wpl (the plastic modulus is at least the elastic one; the max only keeps a
+// rounding of the two from mattering). The moment bound takes the very
+// product the resistance takes, so it holds to the bit, and rounding to
+// single precision, in which the requirement is compared, keeps the order.
+// VplRd comes from the dimensions alone and is not bounded.
+bool belowStrengthBound(const Problem& problem, const ProfileRecord& record) {
+    const SectionProperties& p = record.properties;
+    const double fyOverGamma = *problem.fy / problem.gammaM0;
+    for (const StrengthRequirement& s : problem.strength) {
+        double bound = std::numeric_limits<double>::infinity();
+        switch (s.kind) {
+            case StrengthKind::N: bound = p[Property::A] * fyOverGamma * (1 + 1e-6); break;
+            case StrengthKind::Mu: bound = std::max(p[Property::Wplx], p[Property::Wu]) * fyOverGamma; break;
+            case StrengthKind::Mv: bound = std::max(p[Property::Wply], p[Property::Wv]) * fyOverGamma; break;
+            case StrengthKind::V: break;
+        }
+        if (static_cast<float>(bound) < s.action) return true;
+    }
+    return false;
+}
+
+double resistanceOf(const classify::Resistance& r, StrengthKind kind) {
+    switch (kind) {
+        case StrengthKind::N: return r.N.NcRd;
+        case StrengthKind::Mu: return r.Mu.McRd;
+        case StrengthKind::Mv: return r.Mv.McRd;
+        case StrengthKind::V: return r.V.VplRd;
+    }
+    return 0;
+}
+
 bool sizedType(ProfileType type) { return type == 2 || type == 4 || type == 5 || type == 7 || type == 8; }
 
 // What the threads share: the next unit of work, and the weight the kept
@@ -138,6 +186,7 @@ public:
         for (std::size_t level = levels; level-- > 0;) below_[level] = below_[level + 1] * problem.axes[level].size();
         for (const Axis& axis : problem.axes) current_[static_cast<std::size_t>(axis.dimension())] = axis[0];
         outcome_.bestReached.assign(problem.requirements.size(), std::numeric_limits<float>::quiet_NaN());
+        outcome_.bestStrength.assign(problem.strength.size(), std::numeric_limits<float>::quiet_NaN());
     }
 
     void run(std::uint64_t units) {
@@ -231,11 +280,24 @@ private:
             ++outcome_.refused;
             return;
         }
+        if (prune_ && !problem_.strength.empty() && belowStrengthBound(problem_, candidate.record)) {
+            ++outcome_.tooWeak;
+            return;
+        }
         classify::Classification classes;
         if (problem_.fy) {
             classes = classify::classify(problem_.type, candidate.dimensions, candidate.record, *problem_.fy);
             if (!classes.classified()) {
                 ++outcome_.notClassified;
+                return;
+            }
+        }
+        classify::Resistance resistance;
+        if (!problem_.strength.empty()) {
+            resistance = classify::resistance(classes, problem_.type, candidate.dimensions, candidate.record,
+                                              *problem_.fy, problem_.gammaM0);
+            if (problem_.asks(StrengthKind::V) && resistance.V.shearBucklingCheck) {
+                ++outcome_.shearBuckling;
                 return;
             }
         }
@@ -253,6 +315,13 @@ private:
             classify::Class& best = outcome_.bestClass[static_cast<std::size_t>(limit.action)];
             if (best == 0 || section < best) best = section;
             met = met && section <= limit.most;
+        }
+        for (std::size_t r = 0; r < problem_.strength.size(); ++r) {
+            const StrengthRequirement& requirement = problem_.strength[r];
+            const float value = static_cast<float>(resistanceOf(resistance, requirement.kind));
+            float& best = outcome_.bestStrength[r];
+            if (std::isnan(best) || value > best) best = value;
+            met = met && value >= requirement.action;
         }
         if (!met) return;
         ++outcome_.met;
@@ -292,6 +361,8 @@ void merge(Outcome& into, Outcome& from, const Problem& problem) {
     into.computed += from.computed;
     into.met += from.met;
     into.notComputed += from.notComputed;
+    into.tooWeak += from.tooWeak;
+    into.shearBuckling += from.shearBuckling;
     into.best.insert(into.best.end(), from.best.begin(), from.best.end());
     for (std::size_t r = 0; r < problem.requirements.size(); ++r) {
         const float value = from.bestReached[r];
@@ -302,6 +373,11 @@ void merge(Outcome& into, Outcome& from, const Problem& problem) {
     for (std::size_t a = 0; a < into.bestClass.size(); ++a)
         if (from.bestClass[a] != 0 && (into.bestClass[a] == 0 || from.bestClass[a] < into.bestClass[a]))
             into.bestClass[a] = from.bestClass[a];
+    for (std::size_t r = 0; r < problem.strength.size(); ++r) {
+        const float value = from.bestStrength[r];
+        float& best = into.bestStrength[r];
+        if (!std::isnan(value) && (std::isnan(best) || value > best)) best = value;
+    }
 }
 
 }  // namespace
@@ -310,6 +386,7 @@ Outcome search(const Problem& problem, const Settings& settings) {
     Outcome outcome;
     outcome.candidates = problem.candidates();
     outcome.bestReached.assign(problem.requirements.size(), std::numeric_limits<float>::quiet_NaN());
+    outcome.bestStrength.assign(problem.strength.size(), std::numeric_limits<float>::quiet_NaN());
     if (!sizedType(problem.type) || problem.axes.empty() || outcome.candidates == 0) return outcome;
 
     // Units of work: enough leading axes that every thread finds work and
@@ -348,6 +425,16 @@ Outcome search(const Problem& problem, const Settings& settings) {
     }
     for (const std::unique_ptr<Worker>& worker : workers) merge(outcome, worker->outcome(), problem);
     std::sort(outcome.best.begin(), outcome.best.end(), ranksBefore);
+    // A candidate ruled out by a strength bound was not classified, so its
+    // values are missing from the best reached, which are reported when
+    // nothing met the requirements. Then nothing was kept and the weight
+    // bound pruned nothing: the search without pruning gives every figure
+    // of an exhaustive search.
+    if (outcome.best.empty() && outcome.tooWeak != 0) {
+        Settings exhaustive = settings;
+        exhaustive.prune = false;
+        return search(problem, exhaustive);
+    }
     if (outcome.best.size() > problem.keep) outcome.best.resize(problem.keep);
     return outcome;
 }

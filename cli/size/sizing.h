@@ -56,6 +56,16 @@ struct ClassLimit {
     classify::Class most = 3;
 };
 
+// "--ned", "--med-u", "--med-v" or "--ved": a design action, N or N mm, that
+// the resistance of its kind must reach on its own (no interaction), both
+// in single precision as lomi-section prints the resistance.
+enum class StrengthKind : std::uint8_t { N, Mu, Mv, V };
+struct StrengthRequirement {
+    StrengthKind kind = StrengthKind::N;
+    float action = 0;  // NEd, MEd,u, MEd,v or VEd
+    std::string text;  // "NcRd >= 2e6", for messages
+};
+
 struct Problem {
     ProfileType type = 0;
     std::vector<Axis> axes;  // the entered dimensions of the type, in the editor's order
@@ -63,7 +73,11 @@ struct Problem {
     std::vector<Requirement> requirements;
     std::optional<float> fy;
     std::vector<ClassLimit> classLimits;
+    std::vector<StrengthRequirement> strength;  // need fy
+    double gammaM0 = 1;                         // of the strength requirements
     std::size_t keep = 10;
+
+    bool asks(StrengthKind kind) const;
 
     std::uint64_t candidates() const;
 };
@@ -76,10 +90,13 @@ struct Outcome {
     std::uint64_t computed = 0;       // computed (and classified) in full
     std::uint64_t met = 0;            // of the computed, met every requirement
     std::uint64_t notComputed = 0;    // passed the checks but could not be lighter than the ones kept
+    std::uint64_t tooWeak = 0;        // computed, but their A or Wpl alone cannot reach a strength requirement
+    std::uint64_t shearBuckling = 0;  // classified, but with --ved their shear buckling is to be checked
     // Best value reached among the computed, a requirement each (NaN when
     // nothing was computed), and the best class of each action (0: none).
     std::vector<float> bestReached;
     std::array<classify::Class, 3> bestClass{};
+    std::vector<float> bestStrength;  // the largest resistance, a strength requirement each (NaN: none)
 };
 
 struct Settings {
@@ -95,7 +112,8 @@ struct Settings {
 bool ranksBefore(const calculator::ComputedProfile& a, const calculator::ComputedProfile& b);
 
 // The search over the whole grid; the result is the same for any number of
-// jobs and with or without pruning.
+// jobs and with or without pruning, and so are the best values reached when
+// nothing meets the requirements.
 Outcome search(const Problem& problem, const Settings& settings);
 
 // What p is made of: 0.077 kg/m for every mm^2 of the section's area.

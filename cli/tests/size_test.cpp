@@ -14,6 +14,7 @@
 
 #include "catalogue/store.h"
 #include "catalogue/tests/empty_catalogue.h"
+#include "classify/resistance.h"
 #include "classify/rules.h"
 #include "cli/calculator/calculator.h"
 #include "cli/catalogue/catalogue_cli.h"
@@ -79,8 +80,28 @@ struct Requirement {
     double bound;
 };
 
+// --ned, --med-u, --med-v or --ved and its value.
+struct StrengthAsk {
+    std::string option;
+    double action;
+};
+
+// The strength requirements of a search: the asks and gamma_M0.
+struct StrengthAsks {
+    std::vector<StrengthAsk> asks;
+    double gammaM0 = 1;
+};
+
+double resistanceFor(const classify::Resistance& r, const std::string& option) {
+    if (option == "--ned") return r.N.NcRd;
+    if (option == "--med-u") return r.Mu.McRd;
+    if (option == "--med-v") return r.Mv.McRd;
+    EXPECT_EQ(option, "--ved");
+    return r.V.VplRd;
+}
+
 struct BruteForce {
-    long candidates = 0, refused = 0, notClassified = 0, met = 0;
+    long candidates = 0, refused = 0, notClassified = 0, skipped = 0, met = 0;
     std::vector<std::string> ranked;  // lomi-section's JSON of the met candidates, best first
     std::map<std::string, float> bestReached;
 };
@@ -95,7 +116,7 @@ float propertyOf(const ComputedProfile& profile, const std::string& name) {
 // Every candidate through the calculator's words, the ranking as the
 // command's description states it.
 BruteForce bruteForce(const Grid& grid, const std::vector<Requirement>& requirements, std::optional<float> fy,
-                      const std::vector<std::pair<classify::Action, int>>& classes) {
+                      const std::vector<std::pair<classify::Action, int>>& classes, const StrengthAsks& strength = {}) {
     BruteForce result;
     struct Met {
         ComputedProfile profile;
@@ -124,10 +145,24 @@ BruteForce bruteForce(const Grid& grid, const std::vector<Requirement>& requirem
                 classification = classify::classify(profile.type, profile.dimensions, profile.record, *fy);
                 classified = classification.classified();
             }
+            // lomi-section --fy FY --resistance --gamma-m0 G; with --ved a
+            // section whose shear buckling is to be checked is left out.
+            calculator::Strength printed(fy);
+            classify::Resistance resistance;
+            if (!strength.asks.empty()) {
+                printed.resistanceGammaM0 = strength.gammaM0;
+                resistance =
+                    classify::resistance(profile.type, profile.dimensions, profile.record, *fy, strength.gammaM0);
+            }
+            const bool skipped = classified && resistance.V.shearBucklingCheck &&
+                                 std::any_of(strength.asks.begin(), strength.asks.end(),
+                                             [](const StrengthAsk& a) { return a.option == "--ved"; });
             if (!classified) {
                 ++result.notClassified;
+            } else if (skipped) {
+                ++result.skipped;
             } else {
-                EXPECT_EQ(calculator::calculate(views, json, error, fy), calculator::exitOk) << error;
+                EXPECT_EQ(calculator::calculate(views, json, error, printed), calculator::exitOk) << error;
                 bool meets = true;
                 for (const Requirement& r : requirements) {
                     const float value = propertyOf(profile, r.property);
@@ -139,6 +174,12 @@ BruteForce bruteForce(const Grid& grid, const std::vector<Requirement>& requirem
                         result.bestReached[key] = value;
                 }
                 for (const auto& [action, most] : classes) meets = meets && classification.of(action).section() <= most;
+                for (const StrengthAsk& ask : strength.asks) {
+                    const float value = static_cast<float>(resistanceFor(resistance, ask.option));
+                    meets = meets && value >= static_cast<float>(ask.action);
+                    if (!result.bestReached.count(ask.option) || value > result.bestReached[ask.option])
+                        result.bestReached[ask.option] = value;
+                }
                 if (meets) met.push_back({profile, json});
             }
         }
@@ -175,6 +216,7 @@ struct SizingCase {
     std::optional<float> fy;
     std::vector<std::pair<classify::Action, int>> classes;
     std::size_t top;
+    StrengthAsks strength{};
 };
 
 const std::vector<double> fewPlates{6, 8, 10, 12, 15, 20};
@@ -274,6 +316,40 @@ const SizingCase sizingCases[] = {
      std::nullopt,
      {},
      10},
+    // The resistances change with the classes, which change with every
+    // plate: the lightest met are of every class, and the strength bounds
+    // rule out many (the test below sees it).
+    {"I by McRd,u",
+     {4,
+      {{"B", {100, 150, 200}},
+       {"F", {5, 8, 10, 15}},
+       {"C", steps(100, 200, 50)},
+       {"S", {5, 8, 10, 15}},
+       {"H", steps(200, 600, 100)},
+       {"T", {5, 8, 10, 15}}},
+      {}},
+     {"4", "B=100,150,200", "C=100:200:50", "H=200:600:100", "--plates", "5,8,10,15", "--fy", "355", "--med-u", "2e8",
+      "--gamma-m0", "1.1", "--top", "8"},
+     {},
+     355,
+     {},
+     8,
+     {{{"--med-u", 2e8}}, 1.1}},
+    {"box by NcRd and VplRd, without the sections whose shear buckling is to be checked",
+     {7,
+      {{"B", steps(100, 300, 50)},
+       {"F", {5, 6, 8, 10, 12}},
+       {"S", {6, 10}},
+       {"H", steps(200, 800, 200)},
+       {"T", {5, 6, 8, 10, 12}}},
+      {}},
+     {"7", "B=100:300:50", "H=200:800:200", "S=6,10", "--plates", "5,6,8,10,12", "--fy", "460", "--ned", "1.5e6",
+      "--ved", "2e6", "--gamma-m0", "1.05", "--top", "6"},
+     {},
+     460,
+     {},
+     6,
+     {{{"--ned", 1.5e6}, {"--ved", 2e6}}, 1.05}},
     // The flanges swapped make the same weight, surface and height: the
     // dimensions decide.
     {"ties",
@@ -288,7 +364,7 @@ const SizingCase sizingCases[] = {
 TEST(Size, FindsWhatABruteForceOfLomiSectionFinds) {
     for (const SizingCase& c : sizingCases) {
         SCOPED_TRACE(c.name);
-        const BruteForce expected = bruteForce(c.grid, c.requirements, c.fy, c.classes);
+        const BruteForce expected = bruteForce(c.grid, c.requirements, c.fy, c.classes, c.strength);
         ASSERT_GT(expected.met, 0);
         std::vector<std::string> arguments = c.arguments;
         arguments.insert(arguments.end(), {"--jobs", "1"});
@@ -309,7 +385,19 @@ TEST(Size, FindsWhatABruteForceOfLomiSectionFinds) {
         const long notComputed = std::max(0L, summaryCount(one.err, "not computed"));
         const long notClassified = c.fy ? summaryCount(one.err, "not classified") : 0;
         EXPECT_LE(notClassified, expected.notClassified);
-        EXPECT_EQ(computed + notComputed + expected.refused + notClassified, expected.candidates) << one.err;
+        // Those a strength bound rules out are neither classified nor
+        // looked at for shear buckling.
+        const long tooWeak = std::max(0L, summaryCount(one.err, "too weak by their A or Wpl alone"));
+        const long skipped = std::max(0L, summaryCount(one.err, "skipped (shear buckling to be checked)"));
+        EXPECT_LE(skipped, expected.skipped);
+        EXPECT_EQ(computed + notComputed + expected.refused + notClassified + tooWeak + skipped, expected.candidates)
+            << one.err;
+        if (!c.strength.asks.empty()) {
+            EXPECT_GT(tooWeak, 0) << "the strength bounds pruned nothing: " << one.err;
+        }
+        if (expected.skipped != 0) {
+            EXPECT_GT(skipped, 0) << one.err;
+        }
 
         // Any number of threads, the same bytes.
         for (const char* jobs : {"3", "16"}) {
@@ -353,6 +441,27 @@ TEST(Size, NothingMetSaysTheBestReached) {
             << outcome.err;
     }
     EXPECT_NE(outcome.err.find("class N <= 1: best "), std::string::npos) << outcome.err;
+
+    // The strength requirements the same way, with every figure of an
+    // exhaustive search though the bounds would rule out all.
+    const Grid box{
+        7,
+        {{"B", steps(100, 300, 50)}, {"F", fewPlates}, {"S", {6, 10}}, {"H", steps(100, 400, 100)}, {"T", fewPlates}},
+        {}};
+    const BruteForce strongest =
+        bruteForce(box, {}, 460, {}, {{{"--ned", 1e8}, {"--med-v", 1e9}, {"--ved", 1e5}}, 1.2});
+    const Outcome weak = runSize({"7", "B=100:300:50", "H=100:400:100", "S=6,10", "--plates", "6,8,10,12,15,20", "--fy",
+                                  "460", "--ned", "1e8", "--med-v", "1e9", "--ved", "1e5", "--gamma-m0", "1.2"});
+    EXPECT_EQ(weak.status, cli::exitNothingMet);
+    EXPECT_EQ(weak.out, "");
+    for (const auto& [key, text] : std::vector<std::pair<std::string, std::string>>{
+             {"--ned", "NcRd >= 1e8: best "}, {"--med-v", "McRd,v >= 1e9: best "}, {"--ved", "VplRd >= 1e5: best "}})
+        EXPECT_NE(weak.err.find(text + valueText(strongest.bestReached.at(key)) + "\n"), std::string::npos)
+            << valueText(strongest.bestReached.at(key)) << "\n"
+            << weak.err;
+    ASSERT_GT(strongest.skipped, 0);
+    EXPECT_EQ(summaryCount(weak.err, "skipped (shear buckling to be checked)"), strongest.skipped) << weak.err;
+    EXPECT_EQ(weak.err.find("too weak"), std::string::npos) << weak.err;
 
     const Outcome refusedAll = runSize({"2", "B=100", "F=40", "H=100", "T=10"});  // F <= B/4 fails
     EXPECT_EQ(refusedAll.status, cli::exitNothingMet);
@@ -400,6 +509,14 @@ TEST(Size, BadArgumentsAreRefusedBeforeTheSearch) {
         {{"2", "B=100", "H=100", "--fy", "355", "--class", "Mu=4"}, "must be 1, 2 or 3"},
         {{"2", "B=100", "H=100", "--fy", "355", "--class", "Mx=1"}, "one of N Mu Mv"},
         {{"2", "B=100", "H=100", "--fy", "355", "--class", "N=1", "--class", "N=2"}, "--class N given twice"},
+        {{"2", "B=100", "H=100", "--ned", "1e5"}, "--ned needs --fy"},
+        {{"2", "B=100", "H=100", "--fy", "355", "--med-u", "-5"}, "--med-u \"-5\": a moment in N mm, not negative"},
+        {{"2", "B=100", "H=100", "--fy", "355", "--ved", "x"}, "--ved \"x\": a force in N"},
+        {{"2", "B=100", "H=100", "--fy", "355", "--med-v", "1e50"}, "in single precision"},
+        {{"2", "B=100", "H=100", "--fy", "355", "--ned", "1", "--ned=2"}, "--ned given twice"},
+        {{"2", "B=100", "H=100", "--fy", "355", "--ned", "1", "--gamma-m0", "0"}, "not a positive partial factor"},
+        {{"2", "B=100", "H=100", "--fy", "355", "--ved", "1", "--gamma-m0=-1.1"}, "not a positive partial factor"},
+        {{"2", "B=100", "H=100", "--fy", "355", "--gamma-m0", "1.1"}, "partial factor of --ned"},
         {{"2", "B=100", "H=100", "--top", "0"}, "from 1 to 1000"},
         {{"2", "B=100", "H=100", "--top", "1001"}, "from 1 to 1000"},
         {{"2", "B=100", "H=100", "--jobs", "0"}, "--jobs"},
