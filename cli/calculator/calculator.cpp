@@ -35,6 +35,7 @@ constexpr std::string_view usageText =
     "       lomi-section --batch [--jobs N]  (one profile a line on standard input; N threads, default one a core)\n"
     "       lomi-section TYPE LABEL=VALUE ... --listing FILE [--unit mm|cm|dm|m|in|ft|yd] [--name NAME]\n"
     "       lomi-section TYPE LABEL=VALUE ... --dxf FILE [--name NAME]  (also its DXF drawing)\n"
+    "       lomi-section TYPE LABEL=VALUE ... --svg FILE [--dxf FILE] [--name NAME]  (also its section as SVG)\n"
     "TYPE 1-9; lengths in millimetres (0.001 to 1000000) under the labels B F C S H T L W X Z;\n"
     "       --fy FY with any form but --listing adds the classes for the yield strength FY\n"
     "       --resistance [--gamma-m0 G] with --fy adds the design resistances (G 1.0 by default)\n"
@@ -544,9 +545,11 @@ bool checkCombinations(const Options& options, std::string& error) {
     if (options.unit && !options.listingFile) return fail(error, "--listing needs a file name");
     if (options.listingFile && (options.drawingFile || options.yieldStrength || options.batch || options.help))
         return fail(error, "--listing takes only --unit and --name");
-    if (options.profileName && !options.drawingFile && !options.listingFile)
-        return fail(error, "--name names the drawing of --dxf or the listing of --listing");
+    if (options.profileName && !options.drawingFile && !options.svgFile && !options.listingFile)
+        return fail(error, "--name names the drawing of --dxf or --svg or the listing of --listing");
     if (options.drawingFile && options.batch) return fail(error, "--dxf draws one profile, not a batch");
+    if (options.svgFile && (options.batch || options.listingFile))
+        return fail(error, "--svg draws one profile, not a batch or a listing");
     if (options.jobs && !options.batch) return fail(error, "--jobs goes with --batch");
     if (options.batch && !options.profileWords.empty())
         return fail(error, "--batch reads the profiles from standard input, not from the command line");
@@ -568,6 +571,8 @@ Options parseOptions(std::span<const std::string_view> arguments, std::string& e
         {"--jobs", "a number of threads", setJobs},
         {"--dxf", "a value",
          [](Options& o, std::string_view v, std::string& e) { return setOnce(o.drawingFile, "--dxf", v, e); }},
+        {"--svg", "a value",
+         [](Options& o, std::string_view v, std::string& e) { return setOnce(o.svgFile, "--svg", v, e); }},
         {"--listing", "a value",
          [](Options& o, std::string_view v, std::string& e) { return setOnce(o.listingFile, "--listing", v, e); }},
         {"--unit", "a value",
@@ -650,7 +655,7 @@ int run(std::span<const std::string_view> arguments, std::istream& in, std::ostr
         return exitBadInput;
     }
     if (options.listingFile) return runListing(options, err);
-    if (options.drawingFile) return runDrawing(options, out, err);
+    if (options.drawingFile || options.svgFile) return runDrawing(options, out, err);
     std::string json;
     if (calculate(options.profileWords, json, error, strengthOf(options)) != exitOk) {
         err << "lomi-section: " << error << '\n';

@@ -134,6 +134,7 @@ struct Options {
     bool batch = false;
     std::vector<std::string_view> profileWords;
     std::optional<std::string_view> drawingFile;  // --dxf FILE
+    std::optional<std::string_view> svgFile;      // --svg FILE
     std::optional<std::string_view> listingFile;  // --listing FILE
     std::optional<std::string_view> unit;         // --unit UNIT, of the listing
     std::optional<std::string_view> profileName;  // --name NAME, of the drawing or the listing
@@ -147,10 +148,16 @@ struct Options {
 Strength strengthOf(const Options& options);
 
 // Prints the profile's JSON like a plain run and writes its DXF drawing to
-// the --dxf file (drawing.cpp). A file that cannot be opened or written ends
-// with status 3 and the reason on standard error, the file as it was; a file
-// in the data folder of the drive with status 2, nothing written.
+// the --dxf file and its section as SVG to the --svg file (drawing.cpp). A
+// file that cannot be opened or written ends with status 3 and the reason on
+// standard error, the file as it was; a file in the data folder of the drive
+// with status 2, nothing written.
 int runDrawing(const Options& options, std::ostream& out, std::ostream& err);
+
+// Writes the section of the computed profile as SVG to the host file
+// (svg_file.cpp), under the name as typed (UTF-8). A file that cannot be
+// written gives status 3 with the reason on `err`, the file as it was.
+int writeSvgFile(const ComputedProfile& profile, std::string_view name, std::string_view fileName, std::ostream& err);
 
 // The whole command line (without the program name).
 [[nodiscard]] int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out,

@@ -1,6 +1,7 @@
-// The calculator's DXF drawing: the same composition as the program's DXF
-// command, for the profile of the command line, with the title-block texts
-// of the delivered message file and the PC's date and time (LOMI_CLOCK).
+// The calculator's drawings: the DXF drawing, the same composition as the
+// program's DXF command, for the profile of the command line, with the
+// title-block texts of the delivered message file and the PC's date and time
+// (LOMI_CLOCK); and the section as SVG (svg_file.cpp).
 #include <ostream>
 
 #include "cli/calculator/calculator.h"
@@ -14,6 +15,32 @@ namespace lomi::section::calculator {
 namespace {
 
 constexpr int exitNotWritten = 3;
+
+// The DXF drawing with the name in code page 437; the file has the DOS line
+// ends.
+int writeDxfFile(platform::Pc& pc, const ComputedProfile& profile, const std::string& name,
+                 const platform::DosDrive& hostFiles, std::string_view fileName, std::ostream& err) {
+    // Opened once the messages are read, so that a missing message file
+    // leaves no empty drawing behind.
+    const output::DrawingInput input =
+        output::drawingInput(profile.dimensions, profile.record, name, [&pc] { return pc.dateTime(); });
+    platform::DosFile file;
+    if (file.openReplacing(hostFiles, fileName, "wt")) {
+        err << "lomi-section: cannot open \"" << fileName << "\" for writing\n";
+        return exitNotWritten;
+    }
+    output::DosFileDxfStream stream(file);
+    switch (output::composeDrawing(stream, input)) {
+        case output::drawingWritten: return exitOk;
+        case output::drawingScaleNotPositive:
+            err << "lomi-section: the profile has no positive drawing scale\n";
+            return exitNotWritten;
+        default:
+            file.discard();
+            err << "lomi-section: error writing the drawing \"" << fileName << "\"; the file is as it was\n";
+            return exitNotWritten;
+    }
+}
 
 }  // namespace
 
@@ -37,35 +64,26 @@ int runDrawing(const Options& options, std::ostream& out, std::ostream& err) {
     json += '\n';
     // The messages and the clock are the PC's, made without a window.
     platform::Pc& pc = platform::headlessPc();
-    const output::DrawingInput input =
-        output::drawingInput(profile.dimensions, profile.record, name, [&pc] { return pc.dateTime(); });
 
-    // Opened once the messages are read, so that a missing message file
-    // leaves no empty drawing behind. The file name is the host's, absolute
-    // or relative to the current directory; the file has the DOS line ends.
-    // It replaces an old one only once complete, and never a file of the
-    // program's own data folder.
+    // The file names are the host's, absolute or relative to the current
+    // directory. A file replaces an old one only once complete, and never a
+    // file of the program's own data folder: neither file is written when
+    // either names one.
     const platform::DosDrive hostFiles("/");
-    const std::string_view fileName = *options.drawingFile;
-    if (pc.drive().hostFileInDataFolder(hostFiles.hostPath(fileName))) {
-        err << "lomi-section: \"" << fileName << "\" lies in the data folder varno/ of the drive; nothing written\n";
-        return exitBadInput;
+    for (const std::optional<std::string_view>& fileName : {options.drawingFile, options.svgFile}) {
+        if (fileName && pc.drive().hostFileInDataFolder(hostFiles.hostPath(*fileName))) {
+            err << "lomi-section: \"" << *fileName
+                << "\" lies in the data folder varno/ of the drive; nothing written\n";
+            return exitBadInput;
+        }
     }
-    platform::DosFile file;
-    if (file.openReplacing(hostFiles, fileName, "wt")) {
-        err << "lomi-section: cannot open \"" << fileName << "\" for writing\n";
-        return exitNotWritten;
+    if (options.drawingFile) {
+        const int status = writeDxfFile(pc, profile, name, hostFiles, *options.drawingFile, err);
+        if (status != exitOk) return status;
     }
-    output::DosFileDxfStream stream(file);
-    switch (output::composeDrawing(stream, input)) {
-        case output::drawingWritten: break;
-        case output::drawingScaleNotPositive:
-            err << "lomi-section: the profile has no positive drawing scale\n";
-            return exitNotWritten;
-        default:
-            file.discard();
-            err << "lomi-section: error writing the drawing \"" << fileName << "\"; the file is as it was\n";
-            return exitNotWritten;
+    if (options.svgFile) {
+        const int status = writeSvgFile(profile, options.profileName.value_or(""), *options.svgFile, err);
+        if (status != exitOk) return status;
     }
 
     out << json;

@@ -176,7 +176,7 @@ std::map<fs::path, std::string> contents(const fs::path& folder) {
 }
 
 // Both outputs of the calculator, each option with the file name after it.
-const char* const outputOptions[] = {"--listing", "--dxf"};
+const char* const outputOptions[] = {"--listing", "--dxf", "--svg"};
 
 struct DataFolderName {
     std::string what;
@@ -233,7 +233,7 @@ TEST_F(ListingRun, CalculatorOnAFailingFileSystemLeavesTheOldFile) {
         const int status = runIn(folder(), "trap '' XFSZ; ulimit -f 4; LOMI_DRIVE=" + shellQuoted(folder().string()) +
                                                " " + calculator() + " 2 B=200 F=20 H=300 T=12 " + option +
                                                " old.out > /dev/null 2> /dev/null");
-        EXPECT_EQ(status, std::string_view(option) == "--dxf" ? 3 : 1) << option;
+        EXPECT_EQ(status, std::string_view(option) == "--listing" ? 1 : 3) << option;
         EXPECT_EQ(contents(folder()), before) << option;
     }
 }

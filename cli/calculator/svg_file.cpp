@@ -1,0 +1,34 @@
+// The calculator's picture of the section: the SVG document of the output
+// writer, written whole or not at all.
+#include <ostream>
+
+#include "cli/calculator/calculator.h"
+#include "graphics/platform/dos_files.h"
+#include "output/svg_section.h"
+
+namespace lomi::section::calculator {
+
+int writeSvgFile(const ComputedProfile& profile, std::string_view name, std::string_view fileName, std::ostream& err) {
+    constexpr int exitNotWritten = 3;
+    const std::optional<std::string> svg =
+        output::svgSection({profile.type, profile.dimensions, profile.record.properties, name});
+    if (!svg) {
+        err << "lomi-section: the section has no extent to draw\n";
+        return exitNotWritten;
+    }
+    // The lines end in LF alone, as XML has them on every system.
+    const platform::DosDrive hostFiles("/");
+    platform::DosFile file;
+    if (file.openReplacing(hostFiles, fileName, "wb")) {
+        err << "lomi-section: cannot open \"" << fileName << "\" for writing\n";
+        return exitNotWritten;
+    }
+    if (file.write(svg->data(), svg->size()) != svg->size() || !file.close()) {
+        file.discard();
+        err << "lomi-section: error writing the picture \"" << fileName << "\"; the file is as it was\n";
+        return exitNotWritten;
+    }
+    return exitOk;
+}
+
+}  // namespace lomi::section::calculator
