@@ -221,7 +221,7 @@ TEST(Calculator, CommandLine) {
     EXPECT_TRUE(out.str().empty());
     std::ostringstream out2, err2;
     EXPECT_EQ(calculator::run({}, in, out2, err2), exitBadInput);
-    EXPECT_NE(err2.str().find("usage"), std::string::npos);
+    EXPECT_NE(err2.str().find("Usage:"), std::string::npos);
 
     const std::vector<std::vector<std::string_view>> refused{{"--colour", "4"},         {"--batch=yes"},
                                                              {"--batch", "4", "B=150"}, {"--batch", "--jobs", "0"},
@@ -234,7 +234,7 @@ TEST(Calculator, CommandLine) {
     }
     std::ostringstream out4, err4;
     EXPECT_EQ(calculator::run(std::vector<std::string_view>{"--help"}, in, out4, err4), exitOk);
-    EXPECT_NE(out4.str().find("usage"), std::string::npos);
+    EXPECT_NE(out4.str().find("Usage:"), std::string::npos);
 }
 
 // The drawing options are refused before anything is written; the drawing
