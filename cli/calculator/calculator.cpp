@@ -53,10 +53,13 @@ constexpr std::string_view helpText =
     "      --batch          read one profile a line from standard input, print one line each\n"
     "      --jobs N         compute the batch on N threads (1 to 1024)\n"
     "      --fy FY          classify for the yield strength FY in N/mm2 (100 to 1000)\n"
+    "      --resistance     with --fy, add the design resistances of the cross-section\n"
+    "      --gamma-m0 G     the partial factor gamma_M0 of the resistances (default 1.0)\n"
     "      --csv            print a CSV table (header and one row a profile) instead of JSON\n"
     "      --listing FILE   write the listing file of the profile instead\n"
     "      --unit UNIT      length unit of the listing: mm (default), cm, dm, m, in, ft or yd\n"
     "      --dxf FILE       also write the DXF drawing of the profile\n"
+    "      --svg FILE       also write the section as an SVG picture for reports\n"
     "      --name NAME      name on the drawing or the listing (20 characters of code page 437)\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
@@ -70,7 +73,7 @@ constexpr std::string_view helpText =
     "  0  the profile (every line of the batch) was computed\n"
     "  1  the listing file could not be written\n"
     "  2  a bad option, profile or line, a failed check, or an output file in varno/\n"
-    "  3  the DXF file could not be written\n"
+    "  3  the DXF or SVG file could not be written\n"
     "\n"
     "See lomi-section(1).\n";
 
