@@ -20,6 +20,8 @@
 #include "classify/rules.h"
 #include "cli/calculator/classification_json.h"
 #include "cli/calculator/listing_file.h"
+#include "cli/calculator/profile_csv.h"
+#include "cli/common/help.h"
 #include "graphics/platform/cp437.h"
 #include "section/dimension_rules.h"
 #include "section/display_units.h"
@@ -30,8 +32,11 @@ namespace lomi::section::calculator {
 
 namespace {
 
+constexpr std::string_view program = "lomi-section";
+
+// Printed on a refused command line, and at the top of --help.
 constexpr std::string_view usageText =
-    "usage: lomi-section TYPE LABEL=VALUE ... [sl=LEG | a=THROAT]\n"
+    "Usage: lomi-section TYPE LABEL=VALUE ... [sl=LEG | a=THROAT]\n"
     "       lomi-section --batch [--jobs N]  (one profile a line on standard input; N threads, default one a core)\n"
     "       lomi-section TYPE LABEL=VALUE ... --listing FILE [--unit mm|cm|dm|m|in|ft|yd] [--name NAME]\n"
     "       lomi-section TYPE LABEL=VALUE ... --dxf FILE [--name NAME]  (also its DXF drawing)\n"
@@ -40,6 +45,40 @@ constexpr std::string_view usageText =
     "       --fy FY with any form but --listing adds the classes for the yield strength FY\n"
     "       --resistance [--gamma-m0 G] with --fy adds the design resistances (G 1.0 by default)\n"
     "without sl= or a= the default weld is used.\n";
+
+// The rest of --help: an option a line.
+constexpr std::string_view helpText =
+    "\n"
+    "Computes a welded steel profile with the checks of the program's dimension editors and prints\n"
+    "its dimensions and its 27 section properties as one line of JSON.\n"
+    "\n"
+    "Options:\n"
+    "      --batch          read one profile a line from standard input, print one line each\n"
+    "      --jobs N         compute the batch on N threads (1 to 1024)\n"
+    "      --fy FY          classify for the yield strength FY in N/mm2 (100 to 1000)\n"
+    "      --resistance     with --fy, add the design resistances of the cross-section\n"
+    "      --gamma-m0 G     the partial factor gamma_M0 of the resistances (default 1.0)\n"
+    "      --csv            print a CSV table (header and one row a profile) instead of JSON\n"
+    "      --listing FILE   write the listing file of the profile instead\n"
+    "      --unit UNIT      length unit of the listing: mm (default), cm, dm, m, in, ft or yd\n"
+    "      --dxf FILE       also write the DXF drawing of the profile\n"
+    "      --svg FILE       also write the section as an SVG picture for reports\n"
+    "      --name NAME      name on the drawing or the listing (20 characters of code page 437)\n"
+    "  -h, --help           show this help and exit\n"
+    "  -V, --version        show the version and exit\n"
+    "\n"
+    "Environment:\n"
+    "  LOMI_DRIVE   folder standing for the DOS drive, whose varno/ holds the message file of\n"
+    "               --listing and --dxf; default $XDG_DATA_HOME/lomi or ~/.local/share/lomi\n"
+    "  LOMI_CLOCK   YYYY-MM-DDTHH:MM:SS, the date and time written on the drawing\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the profile (every line of the batch) was computed\n"
+    "  1  the listing file could not be written\n"
+    "  2  a bad option, profile or line, a failed check, or an output file in varno/\n"
+    "  3  the DXF or SVG file could not be written\n"
+    "\n"
+    "See lomi-section(1).\n";
 
 constexpr std::size_t maxWords = 16;
 
@@ -291,7 +330,20 @@ int calculate(std::span<const std::string_view> words, std::string& json, std::s
     return appendProfileJson(profile, json, error, strength);
 }
 
-int calculateLine(std::string_view line, std::string& json, std::string& error, Strength strength) {
+namespace {
+
+int calculateInFormat(std::span<const std::string_view> words, std::string& text, std::string& error, Strength strength,
+                      OutputFormat format) {
+    if (format == OutputFormat::Json) return calculate(words, text, error, strength);
+    ComputedProfile profile;
+    if (computeWords(words, profile, error) != exitOk) return exitBadInput;
+    return appendProfileCsv(profile, text, error, strength.fy);
+}
+
+}  // namespace
+
+int calculateLine(std::string_view line, std::string& json, std::string& error, Strength strength,
+                  OutputFormat format) {
     std::array<std::string_view, maxWords> words;
     std::size_t count = 0;
     std::size_t position = 0;
@@ -308,7 +360,7 @@ int calculateLine(std::string_view line, std::string& json, std::string& error, 
         words[count++] = line.substr(position, end - position);
         position = end;
     }
-    return calculate(std::span<const std::string_view>(words.data(), count), json, error, strength);
+    return calculateInFormat(std::span<const std::string_view>(words.data(), count), json, error, strength, format);
 }
 
 namespace {
@@ -319,7 +371,7 @@ namespace {
 struct BatchChunk {
     std::string input;      // whole lines, each ending in '\n' (the last one of the input perhaps not)
     long firstLine = 1;     // number of its first line in the input
-    std::string json;       // one object a good line
+    std::string json;       // one object (or CSV row) a good line
     std::string errors;     // "line N: ..." a bad line
     bool failed = false;    // some line was bad
     bool computed = false;  // guarded by the batch's mutex when threads are used
@@ -339,7 +391,7 @@ void appendLineNumber(std::string& text, long number) {
     text.append(digits.data(), result.ptr);
 }
 
-void computeChunk(BatchChunk& chunk, Strength strength) {
+void computeChunk(BatchChunk& chunk, Strength strength, OutputFormat format) {
     std::string error;
     chunk.json.reserve(chunk.input.size() * 16);
     std::string_view rest = chunk.input;
@@ -348,8 +400,8 @@ void computeChunk(BatchChunk& chunk, Strength strength) {
         const std::string_view line = rest.substr(0, end);
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
         if (isBlankLine(line)) continue;
-        if (calculateLine(line, chunk.json, error, strength) == exitOk) {
-            chunk.json += '\n';
+        if (calculateLine(line, chunk.json, error, strength, format) == exitOk) {
+            if (format == OutputFormat::Json) chunk.json += '\n';  // a CSV row ends in its own CRLF
         } else {
             chunk.errors += "line ";
             appendLineNumber(chunk.errors, number);
@@ -407,14 +459,20 @@ std::optional<unsigned> parseJobs(std::string_view text) {
     return jobs;
 }
 
-int runBatch(std::istream& in, std::ostream& out, std::ostream& err, Strength strength, unsigned jobs) {
+int runBatch(std::istream& in, std::ostream& out, std::ostream& err, Strength strength, unsigned jobs,
+             OutputFormat format) {
+    if (format == OutputFormat::Csv) {
+        std::string header;
+        appendCsvHeader(header, "", strength.fy.has_value());
+        out << header;
+    }
     std::string carry;
     long nextLine = 1;
     bool failed = false;
     if (jobs <= 1) {
         BatchChunk chunk;
         while (readChunk(in, carry, chunk, nextLine)) {
-            computeChunk(chunk, strength);
+            computeChunk(chunk, strength, format);
             writeChunk(chunk, out, err);
             failed = failed || chunk.failed;
         }
@@ -453,7 +511,7 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err, Strength st
                 if (nextToCompute >= inFlight.size()) return;
                 BatchChunk& chunk = *inFlight[nextToCompute++];
                 lock.unlock();
-                computeChunk(chunk, strength);
+                computeChunk(chunk, strength, format);
                 lock.lock();
                 chunk.computed = true;
                 chunkComputed.notify_all();
@@ -543,8 +601,13 @@ bool checkCombinations(const Options& options, std::string& error) {
     if (options.resistance && !options.yieldStrength) return fail(error, "--resistance needs --fy");
     if (options.gammaM0 && !options.resistance) return fail(error, "--gamma-m0 is the partial factor of --resistance");
     if (options.unit && !options.listingFile) return fail(error, "--listing needs a file name");
-    if (options.listingFile && (options.drawingFile || options.yieldStrength || options.batch || options.help))
+    if (options.listingFile &&
+        (options.drawingFile || options.yieldStrength || options.batch || options.help || options.csv))
         return fail(error, "--listing takes only --unit and --name");
+    if (options.csv && (options.drawingFile || options.svgFile))
+        return fail(error, "--csv prints a batch or one profile, not with --dxf or --svg");
+    if (options.csv && options.resistance)
+        return fail(error, "--csv has no columns for the resistances: --resistance prints JSON");
     if (options.profileName && !options.drawingFile && !options.svgFile && !options.listingFile)
         return fail(error, "--name names the drawing of --dxf or --svg or the listing of --listing");
     if (options.drawingFile && options.batch) return fail(error, "--dxf draws one profile, not a batch");
@@ -567,7 +630,10 @@ Options parseOptions(std::span<const std::string_view> arguments, std::string& e
     static constexpr OptionRow table[] = {
         {"--help", "", [](Options& o, std::string_view, std::string&) { return o.help = true; }},
         {"-h", "", [](Options& o, std::string_view, std::string&) { return o.help = true; }},
+        {"--version", "", [](Options& o, std::string_view, std::string&) { return o.version = true; }},
+        {"-V", "", [](Options& o, std::string_view, std::string&) { return o.version = true; }},
         {"--batch", "", [](Options& o, std::string_view, std::string&) { return o.batch = true; }},
+        {"--csv", "", [](Options& o, std::string_view, std::string&) { return o.csv = true; }},
         {"--jobs", "a number of threads", setJobs},
         {"--dxf", "a value",
          [](Options& o, std::string_view v, std::string& e) { return setOnce(o.drawingFile, "--dxf", v, e); }},
@@ -643,26 +709,34 @@ int run(std::span<const std::string_view> arguments, std::istream& in, std::ostr
     const Options options = parseOptions(arguments, error);
     if (!options.valid) {
         err << "lomi-section: " << error << '\n' << usageText;
+        lomi::cli::writeTryHelp(err, program);
         return exitBadInput;
     }
     if (options.help) {
-        out << usageText;
+        out << usageText << helpText;
         return exitOk;
     }
-    if (options.batch) return runBatch(in, out, err, strengthOf(options), options.jobs.value_or(defaultJobs()));
+    if (options.version) {
+        lomi::cli::writeVersion(out, program);
+        return exitOk;
+    }
+    const OutputFormat format = options.csv ? OutputFormat::Csv : OutputFormat::Json;
+    if (options.batch) return runBatch(in, out, err, strengthOf(options), options.jobs.value_or(defaultJobs()), format);
     if (options.profileWords.empty()) {
         err << usageText;
+        lomi::cli::writeTryHelp(err, program);
         return exitBadInput;
     }
     if (options.listingFile) return runListing(options, err);
     if (options.drawingFile || options.svgFile) return runDrawing(options, out, err);
-    std::string json;
-    if (calculate(options.profileWords, json, error, strengthOf(options)) != exitOk) {
+    std::string text;
+    if (format == OutputFormat::Csv) appendCsvHeader(text, "", options.yieldStrength.has_value());
+    if (calculateInFormat(options.profileWords, text, error, strengthOf(options), format) != exitOk) {
         err << "lomi-section: " << error << '\n';
         return exitBadInput;
     }
-    json += '\n';
-    out << json;
+    if (format == OutputFormat::Json) text += '\n';
+    out << text;
     out.flush();
     return exitOk;
 }

@@ -104,16 +104,23 @@ void appendNumber(std::string& out, Number value) {
 // same value, null for what is not finite.
 void appendProfileMembers(std::string& json, const DimensionSet& dimensions, const ProfileRecord& record);
 
-// The same for one line of blank-separated words.
-[[nodiscard]] int calculateLine(std::string_view line, std::string& json, std::string& error, Strength strength = {});
+// What a computed profile is printed as: a JSON object a line, or a row of
+// a CSV table (profile_csv.h).
+enum class OutputFormat { Json, Csv };
 
-// One profile a line from `in`, one JSON object a line to `out`; a bad line
-// is reported on `err` with its line number and the run goes on. Blank
-// lines are skipped. Returns exitBadInput if any line failed. The lines are
-// computed on `jobs` threads; the output and the errors come in input order
-// and are the same for any number of jobs.
+// The same for one line of blank-separated words: its JSON object (no
+// newline), or its CSV row.
+[[nodiscard]] int calculateLine(std::string_view line, std::string& json, std::string& error, Strength strength = {},
+                                OutputFormat format = OutputFormat::Json);
+
+// One profile a line from `in`, one JSON object a line (or, as CSV, the
+// header and one row a line) to `out`; a bad line is reported on `err` with
+// its line number, gives no output and the run goes on. Blank lines are
+// skipped. Returns exitBadInput if any line failed. The lines are computed
+// on `jobs` threads; the output and the errors come in input order and are
+// the same for any number of jobs.
 [[nodiscard]] int runBatch(std::istream& in, std::ostream& out, std::ostream& err, Strength strength = {},
-                           unsigned jobs = 1);
+                           unsigned jobs = 1, OutputFormat format = OutputFormat::Json);
 
 // The number of jobs when none is given: one a core.
 inline constexpr unsigned maxJobs = 1024;
@@ -131,7 +138,9 @@ std::optional<unsigned> parseJobs(std::string_view text);
 struct Options {
     bool valid = true;  // false: an unknown option or a bad value, said in the error
     bool help = false;
+    bool version = false;
     bool batch = false;
+    bool csv = false;  // --csv, of a batch or a plain run
     std::vector<std::string_view> profileWords;
     std::optional<std::string_view> drawingFile;  // --dxf FILE
     std::optional<std::string_view> svgFile;      // --svg FILE

@@ -1,5 +1,6 @@
 #include "cli/catalogue/catalogue_cli.h"
 
+#include <algorithm>
 #include <array>
 #include <istream>
 #include <optional>
@@ -14,6 +15,8 @@
 #include "catalogue/search_engine.h"
 #include "catalogue/store.h"
 #include "cli/calculator/calculator.h"
+#include "cli/calculator/profile_csv.h"
+#include "cli/common/help.h"
 #include "graphics/platform/cp437.h"
 #include "graphics/platform/dos_files.h"
 #include "section/profile.h"
@@ -25,17 +28,54 @@ namespace {
 using section::Dimension;
 using section::Family;
 
+constexpr std::string_view program = "lomi-catalogue";
+
+// Printed on a refused command line, and at the top of --help.
 constexpr std::string_view usageText =
-    "usage: lomi-catalogue add NAME TYPE LABEL=VALUE ... [sl=LEG | a=THROAT]\n"
+    "Usage: lomi-catalogue add NAME TYPE LABEL=VALUE ... [sl=LEG | a=THROAT]\n"
     "       lomi-catalogue add --batch      (one \"NAME TYPE LABEL=VALUE ...\" a line on standard input)\n"
-    "       lomi-catalogue list\n"
-    "       lomi-catalogue search [--name PREFIX] [--min P=V]... [--max P=V]... [--lu V] [--lv V]\n"
+    "       lomi-catalogue list [--csv]\n"
+    "       lomi-catalogue search [--name PREFIX] [--min P=V]... [--max P=V]... [--lu V] [--lv V] [--csv]\n"
     "       lomi-catalogue rebuild\n"
     "       lomi-catalogue check\n"
     "Profiles are computed and checked as lomi-section does (millimetres). NAME is UTF-8, at most\n"
     "20 characters of code page 437; in a batch line a name with blanks is written in double quotes.\n"
     "P is one of A Iu Iv It Wu Wv p H Sl Sp lambda; values in millimetre-based units, 0 for no bound.\n"
     "The catalogue lies in varno/ under LOMI_DRIVE (default $XDG_DATA_HOME/lomi or ~/.local/share/lomi).\n";
+
+// The rest of --help: an option a line.
+constexpr std::string_view helpText =
+    "\n"
+    "Stores, lists, searches and checks the catalogue of profiles the program stores and searches;\n"
+    "list and search print one JSON object a profile.\n"
+    "\n"
+    "Options:\n"
+    "      --batch          (add) read one profile a line from standard input; all or none are stored\n"
+    "      --name PREFIX    (search) names that begin with PREFIX\n"
+    "      --min P=V        (search) property P at least V\n"
+    "      --max P=V        (search) property P at most V\n"
+    "      --lu V           (search) buckling length about the u axis, for lambda\n"
+    "      --lv V           (search) buckling length about the v axis, for lambda\n"
+    "      --csv            (list, search) print a CSV table (header and one row a profile) instead\n"
+    "  -h, --help           show this help and exit\n"
+    "  -V, --version        show the version and exit\n"
+    "\n"
+    "Environment:\n"
+    "  LOMI_DRIVE   folder standing for the DOS drive, which holds the catalogue in varno/;\n"
+    "               default $XDG_DATA_HOME/lomi or ~/.local/share/lomi, made on the first run\n"
+    "\n"
+    "Exit status:\n"
+    "  0  done (check: no fault found)\n"
+    "  1  a catalogue or index file is missing, damaged or not writable (check: faults found)\n"
+    "  2  bad arguments or lines, or LOMI_DRIVE is no folder; nothing stored\n"
+    "\n"
+    "See lomi-catalogue(1).\n";
+
+int refuseCommandLine(std::ostream& err) {
+    err << usageText;
+    lomi::cli::writeTryHelp(err, program);
+    return exitBadInput;
+}
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -76,6 +116,45 @@ void appendProfile(std::string& out, std::size_t fileNumber, std::size_t k, cons
     section::calculator::appendProfileMembers(out, dimensions, record);
     out += "}\n";
 }
+
+// A stored profile as a CSV row, under its name.
+void appendCsvRow(std::string& out, const section::ProfileRecord& record, const section::DimensionSet& dimensions) {
+    const section::calculator::ComputedProfile profile{record.type, dimensions, record};
+    std::string error;
+    // Never refused: only a classification can refuse a row.
+    (void)section::calculator::appendProfileCsv(profile, out, error, std::nullopt,
+                                                platform::cp437ToUtf8(section::recordName(record)));
+}
+
+// Where list and search print their profiles: one JSON object a line, or
+// the rows of a CSV table under its header.
+class ProfileWriter {
+public:
+    ProfileWriter(std::ostream& out, bool csv) : out_(out), csv_(csv) {
+        if (csv_) section::calculator::appendCsvHeader(text_, "name", false);
+    }
+    void add(std::size_t fileNumber, std::size_t k, const section::ProfileRecord& record,
+             const section::DimensionSet& dimensions) {
+        if (csv_)
+            appendCsvRow(text_, record, dimensions);
+        else
+            appendProfile(text_, fileNumber, k, record, dimensions);
+        if (text_.size() > (1 << 16)) {
+            out_ << text_;
+            text_.clear();
+        }
+    }
+    void finish() {
+        out_ << text_;
+        text_.clear();
+        out_.flush();
+    }
+
+private:
+    std::ostream& out_;
+    bool csv_;
+    std::string text_;
+};
 
 // NAME and the calculator's words to a stored profile.
 bool makeProfile(std::string_view name, std::span<const std::string_view> words, StoredProfile& profile,
@@ -164,10 +243,7 @@ int addCommand(std::span<const std::string_view> arguments, const platform::DosD
         }
         if (profiles.empty()) return exitOk;
     } else {
-        if (arguments.size() < 2) {
-            err << usageText;
-            return exitBadInput;
-        }
+        if (arguments.size() < 2) return refuseCommandLine(err);
         StoredProfile profile;
         if (!makeProfile(arguments[0], arguments.subspan(1), profile, error)) {
             err << "lomi-catalogue: " << error << '\n';
@@ -178,7 +254,14 @@ int addCommand(std::span<const std::string_view> arguments, const platform::DosD
     return reportStore(appendProfiles(drive, profiles), err);
 }
 
-int listCommand(const platform::DosDrive& drive, std::ostream& out, std::ostream& err) {
+int listCommand(std::span<const std::string_view> arguments, const platform::DosDrive& drive, std::ostream& out,
+                std::ostream& err) {
+    const bool csv = arguments.size() == 1 && arguments[0] == "--csv";
+    if (!arguments.empty() && !csv) {
+        err << "lomi-catalogue: list takes no arguments but --csv\n";
+        lomi::cli::writeTryHelp(err, program);
+        return exitBadInput;
+    }
     Catalogues catalogues;
     const std::vector<CatalogueFileFault> faults = readCatalogues(drive, catalogues);
     if (!faults.empty()) {
@@ -187,7 +270,7 @@ int listCommand(const platform::DosDrive& drive, std::ostream& out, std::ostream
             << (first.read != ReadStatus::Ok ? "missing or unreadable" : describe(first.fault)) << '\n';
         return exitFailed;
     }
-    std::string text;
+    ProfileWriter writer(out, csv);
     for (std::size_t f = 0; f < catalogueFileCount; ++f) {
         const CatalogueContents& contents = catalogues.contents[f];
         for (std::size_t k = 0; k < contents.count(); ++k) {
@@ -195,15 +278,10 @@ int listCommand(const platform::DosDrive& drive, std::ostream& out, std::ostream
             (void)section::decodeRecord(contents.recordBytes(k), record);  // the types were checked
             const auto block = std::span(contents.bytes)
                                    .subspan(contents.offsetOf(k) + section::recordSize, contents.header.dimensionBlock);
-            appendProfile(text, f, k, record, *decodeDimensionBlock(contents.family, block));
-            if (text.size() > (1 << 16)) {
-                out << text;
-                text.clear();
-            }
+            writer.add(f, k, record, *decodeDimensionBlock(contents.family, block));
         }
     }
-    out << text;
-    out.flush();
+    writer.finish();
     return exitOk;
 }
 
@@ -232,13 +310,22 @@ int searchCommand(std::span<const std::string_view> arguments, const platform::D
                   std::ostream& err) {
     SearchCriteria criteria;
     std::string error;
-    for (std::size_t i = 0; i < arguments.size(); i += 2) {
+    bool csv = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view option = arguments[i];
-        if (i + 1 >= arguments.size()) {
-            err << "lomi-catalogue: " << option << " needs a value\n" << usageText;
-            return exitBadInput;
+        if (option == "--csv") {
+            csv = true;
+            continue;
         }
-        const std::string_view value = arguments[i + 1];
+        if (option != "--name" && option != "--min" && option != "--max" && option != "--lu" && option != "--lv") {
+            err << "lomi-catalogue: unknown option " << quoted(option) << '\n';
+            return refuseCommandLine(err);
+        }
+        if (i + 1 >= arguments.size()) {
+            err << "lomi-catalogue: " << option << " needs a value\n";
+            return refuseCommandLine(err);
+        }
+        const std::string_view value = arguments[++i];
         bool ok = true;
         if (option == "--name") {
             std::string_view prefix = value;
@@ -251,9 +338,6 @@ int searchCommand(std::span<const std::string_view> arguments, const platform::D
             ok = length && *length >= 0;
             if (!ok) error = std::string(option) + " " + quoted(value) + ": the length must be a number, 0 or more";
             (option == "--lu" ? criteria.bucklingLengthU : criteria.bucklingLengthV) = length.value_or(0);
-        } else {
-            err << "lomi-catalogue: unknown option " << quoted(option) << '\n' << usageText;
-            return exitBadInput;
         }
         if (!ok) {
             err << "lomi-catalogue: " << error << '\n';
@@ -264,17 +348,11 @@ int searchCommand(std::span<const std::string_view> arguments, const platform::D
 
     SearchEngine search(drive);
     search.begin(criteria);
-    std::string text;
+    ProfileWriter writer(out, csv);
     SearchResult result;
-    while ((result = search.step(SearchDirection::Next)) == SearchResult::Found) {
-        appendProfile(text, search.fileNumber(), search.recordNumber(), search.record(), search.dimensions());
-        if (text.size() > (1 << 16)) {
-            out << text;
-            text.clear();
-        }
-    }
-    out << text;
-    out.flush();
+    while ((result = search.step(SearchDirection::Next)) == SearchResult::Found)
+        writer.add(search.fileNumber(), search.recordNumber(), search.record(), search.dimensions());
+    writer.finish();
     const bool closed = search.close();
     if (result == SearchResult::Error || !closed) {
         err << "lomi-catalogue: the catalogue cannot be read: a file is missing, unreadable or damaged "
@@ -288,24 +366,26 @@ int searchCommand(std::span<const std::string_view> arguments, const platform::D
 
 int run(std::span<const std::string_view> arguments, const std::filesystem::path& driveRoot, std::istream& in,
         std::ostream& out, std::ostream& err) {
-    if (arguments.empty()) {
-        err << usageText;
-        return exitBadInput;
-    }
+    if (arguments.empty()) return refuseCommandLine(err);
     const std::string_view command = arguments[0];
     const auto rest = arguments.subspan(1);
     const platform::DosDrive drive(driveRoot);
-    if (command == "--help" || command == "-h") {
-        out << usageText;
+    if (lomi::cli::asksHelp(command)) {
+        out << usageText << helpText;
+        return exitOk;
+    }
+    if (lomi::cli::asksVersion(command)) {
+        lomi::cli::writeVersion(out, program);
         return exitOk;
     }
     if (command == "add") return addCommand(rest, drive, in, err);
     if (command == "search") return searchCommand(rest, drive, out, err);
+    if (command == "list") return listCommand(rest, drive, out, err);
     if (!rest.empty()) {
         err << "lomi-catalogue: " << command << " takes no arguments\n";
+        lomi::cli::writeTryHelp(err, program);
         return exitBadInput;
     }
-    if (command == "list") return listCommand(drive, out, err);
     if (command == "rebuild") {
         if (rebuildIndexes(drive) == rebuildOk) return exitOk;
         err << "lomi-catalogue: the index files could not be rebuilt: a catalogue file is missing or damaged, "
@@ -318,8 +398,14 @@ int run(std::span<const std::string_view> arguments, const std::filesystem::path
         out.flush();
         return faults.empty() ? exitOk : exitFailed;
     }
-    err << "lomi-catalogue: unknown command " << quoted(command) << '\n' << usageText;
-    return exitBadInput;
+    err << "lomi-catalogue: unknown command " << quoted(command) << '\n';
+    return refuseCommandLine(err);
+}
+
+bool needsDrive(std::span<const std::string_view> arguments) {
+    static constexpr std::string_view commands[] = {"add", "list", "search", "rebuild", "check"};
+    return !arguments.empty() &&
+           std::find(std::begin(commands), std::end(commands), arguments[0]) != std::end(commands);
 }
 
 }  // namespace lomi::catalogue::cli

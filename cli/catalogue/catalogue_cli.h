@@ -19,4 +19,9 @@ inline constexpr int exitBadInput = 2;  // bad arguments or lines; nothing store
 int run(std::span<const std::string_view> arguments, const std::filesystem::path& driveRoot, std::istream& in,
         std::ostream& out, std::ostream& err);
 
+// Whether the command line names a command that works on the drive: --help,
+// --version and an unknown command are answered without one (and make none
+// on a first run).
+bool needsDrive(std::span<const std::string_view> arguments);
+
 }  // namespace lomi::catalogue::cli

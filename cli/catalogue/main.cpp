@@ -8,13 +8,13 @@
 #include "graphics/platform/pc.h"
 
 int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     std::filesystem::path root;
     std::string error;
-    if (!lomi::platform::driveRootFromSettings(root, error)) {
+    if (lomi::catalogue::cli::needsDrive(arguments) && !lomi::platform::driveRootFromSettings(root, error)) {
         std::cerr << "lomi-catalogue: " << error << '\n';
         return lomi::catalogue::cli::exitBadInput;
     }
-    std::vector<std::string_view> arguments(argv + 1, argv + argc);
     std::ios::sync_with_stdio(false);
     return lomi::catalogue::cli::run(arguments, root, std::cin, std::cout, std::cerr);
 }

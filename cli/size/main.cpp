@@ -1,19 +1,26 @@
 // lomi-size: the lightest welded sections of a grid that meet the requirements.
 #include <unistd.h>
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/common/help.h"
 #include "cli/size/size_cli.h"
 #include "graphics/platform/pc.h"
 
 int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     lomi::section::sizing::cli::RunSettings settings;
-    if (!lomi::platform::driveRootFromSettings(settings.driveRoot, settings.driveError)) settings.driveRoot.clear();
+    // --help and --version answer without a drive (and make none on a first run).
+    const bool answersOnly = std::any_of(arguments.begin(), arguments.end(), [](std::string_view argument) {
+        return lomi::cli::asksHelp(argument) || lomi::cli::asksVersion(argument);
+    });
+    if (!answersOnly && !lomi::platform::driveRootFromSettings(settings.driveRoot, settings.driveError))
+        settings.driveRoot.clear();
     settings.progressBar = isatty(STDERR_FILENO) != 0;
-    std::vector<std::string_view> arguments(argv + 1, argv + argc);
     std::ios::sync_with_stdio(false);
     return lomi::section::sizing::cli::run(arguments, settings, std::cout, std::cerr);
 }

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "catalogue/store.h"
+#include "cli/calculator/profile_csv.h"
+#include "cli/common/help.h"
 #include "graphics/platform/dos_files.h"
 #include "section/dimension_rules.h"
 
@@ -23,10 +25,13 @@ namespace {
 using calculator::parseNumber;
 using D = Dimension;
 
+constexpr std::string_view program = "lomi-size";
+
+// Printed on a refused command line, and at the top of --help.
 constexpr std::string_view usageText =
-    "usage: lomi-size TYPE [LABEL=V | LABEL=LO:HI:STEP | LABEL=V1,V2,...]... [sl=LEG | a=THROAT]\n"
+    "Usage: lomi-size TYPE [LABEL=V | LABEL=LO:HI:STEP | LABEL=V1,V2,...]... [sl=LEG | a=THROAT]\n"
     "                 [--plates LIST] [--min PROP=V]... [--max PROP=V]... [--fy FY [--class ACTION=K]...]\n"
-    "                 [--top K] [--jobs N] [--store PREFIX]\n"
+    "                 [--top K] [--jobs N] [--store PREFIX] [--csv]\n"
     "TYPE 2 (T), 4 (I), 5 (channel), 7 or 8 (boxes); the labels are lomi-section's, in millimetres, a range\n"
     "includes both ends and lists are comma-separated (a decimal point, not a comma). B, C, H and Z must be\n"
     "given; the thicknesses F, S, T not given take --plates (default 5,6,8,10,12,15,20,25,30,35,40,45,50,60,70,80).\n"
@@ -37,6 +42,42 @@ constexpr std::string_view usageText =
     "McRd,v >= M and VplRd >= V (N and N mm, not negative), each on its own, with gamma_M0 = G (default 1.0,\n"
     "positive); the lines then carry \"resistance\" as lomi-section --resistance prints it, and with --ved\n"
     "the sections whose shear buckling is to be checked are skipped.\n";
+
+// The rest of --help: an option a line.
+constexpr std::string_view helpText =
+    "\n"
+    "Searches a grid of plate sizes for the lightest welded sections that pass lomi-section's checks\n"
+    "and meet the requirements; the search, a summary and the progress go to standard error.\n"
+    "\n"
+    "Options:\n"
+    "      --plates LIST     the thicknesses F, S, T that are not given (comma-separated)\n"
+    "      --min PROP=V      property PROP at least V\n"
+    "      --max PROP=V      property PROP at most V\n"
+    "      --fy FY           classify every candidate for the yield strength FY in N/mm2 (100 to 1000)\n"
+    "      --class ACTION=K  the section class of N, Mu or Mv at most K (1 to 3), with --fy\n"
+    "      --ned N           with --fy, the design resistance NcRd at least N (in N)\n"
+    "      --med-u M         with --fy, the design resistance McRd,u at least M (in N mm)\n"
+    "      --med-v M         with --fy, the design resistance McRd,v at least M (in N mm)\n"
+    "      --ved V           with --fy, VplRd at least V (in N), and no shear buckling to check\n"
+    "      --gamma-m0 G      the partial factor gamma_M0 of the resistances (default 1.0)\n"
+    "      --top K           print the K lightest (1 to 1000, default 10)\n"
+    "      --jobs N          search on N threads (1 to 1024, default one a core)\n"
+    "      --store PREFIX    store the results in the catalogue as \"PREFIX 1\" ... \"PREFIX K\"\n"
+    "      --csv             print a CSV table (header and one row a result) instead of JSON\n"
+    "  -h, --help            show this help and exit\n"
+    "  -V, --version         show the version and exit\n"
+    "\n"
+    "Environment:\n"
+    "  LOMI_DRIVE   folder standing for the DOS drive, whose varno/ holds the catalogue of --store;\n"
+    "               default $XDG_DATA_HOME/lomi or ~/.local/share/lomi\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the results were printed (and stored)\n"
+    "  1  no candidate met the requirements; nothing printed or stored\n"
+    "  2  bad arguments; nothing searched or stored\n"
+    "  3  the results were printed, but the catalogue did not take them\n"
+    "\n"
+    "See lomi-size(1).\n";
 
 constexpr std::string_view defaultPlates = "5,6,8,10,12,15,20,25,30,35,40,45,50,60,70,80";
 constexpr std::size_t maxKeep = 1000;
@@ -242,7 +283,7 @@ struct Words {
     std::vector<std::pair<std::string_view, std::string_view>> requirements;  // option, P=V
     std::vector<std::string_view> classes;
     std::vector<std::pair<std::string_view, std::string_view>> strength;  // --ned ... --gamma-m0, V
-    bool help = false;
+    bool help = false, version = false, csv = false;
 };
 
 bool sortWords(std::span<const std::string_view> arguments, Words& words, std::string& error) {
@@ -257,8 +298,11 @@ bool sortWords(std::span<const std::string_view> arguments, Words& words, std::s
             words.profile.push_back(argument);
             continue;
         }
-        if (argument == "--help" || argument == "-h") {
-            words.help = true;
+        if (bool* flag = lomi::cli::asksHelp(argument)      ? &words.help
+                         : lomi::cli::asksVersion(argument) ? &words.version
+                         : argument == "--csv"              ? &words.csv
+                                                            : nullptr) {
+            *flag = true;
             continue;
         }
         const std::string_view name = argument.substr(0, argument.find('='));
@@ -295,7 +339,9 @@ bool parseCommand(std::span<const std::string_view> arguments, Command& command,
     Words words;
     if (!sortWords(arguments, words, error)) return false;
     command.help = words.help;
-    if (command.help) return true;
+    command.version = words.version;
+    command.csv = words.csv;
+    if (command.help || command.version) return true;
     if (words.profile.empty()) return fail(error, "no profile type given");
     const std::optional<ProfileType> type = calculator::parseProfileType(words.profile[0]);
     if (!type || (*type != 2 && *type != 4 && *type != 5 && *type != 7 && *type != 8))
@@ -488,10 +534,15 @@ int run(std::span<const std::string_view> arguments, const RunSettings& settings
     std::string error;
     if (!parseCommand(arguments, command, error)) {
         err << "lomi-size: " << error << '\n' << usageText;
+        lomi::cli::writeTryHelp(err, program);
         return exitBadInput;
     }
     if (command.help) {
-        out << usageText;
+        out << usageText << helpText;
+        return exitOk;
+    }
+    if (command.version) {
+        lomi::cli::writeVersion(out, program);
         return exitOk;
     }
     if (command.storePrefix && settings.driveRoot.empty()) {
@@ -519,11 +570,17 @@ int run(std::span<const std::string_view> arguments, const RunSettings& settings
     calculator::Strength strength(problem.fy);
     if (!problem.strength.empty()) strength.resistanceGammaM0 = problem.gammaM0;
     std::string text, json;
+    if (command.csv) calculator::appendCsvHeader(text, "rank", problem.fy.has_value());
     for (std::size_t r = 0; r < outcome.best.size(); ++r) {
+        const std::string rank = std::to_string(r + 1);
+        // Classified once already, so neither the row nor the JSON can fail.
+        if (command.csv) {
+            (void)calculator::appendProfileCsv(outcome.best[r], text, error, problem.fy, rank);
+            continue;
+        }
         json.clear();
-        // Classified once already, so the JSON cannot fail.
         (void)calculator::appendProfileJson(outcome.best[r], json, error, strength);
-        text += "{\"rank\":" + std::to_string(r + 1) + ",";
+        text += "{\"rank\":" + rank + ",";
         text.append(json, 1);
         text += '\n';
     }

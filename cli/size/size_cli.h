@@ -31,6 +31,8 @@ struct Command {
     unsigned jobs = 1;
     std::optional<std::string> storePrefix;  // UTF-8
     bool help = false;
+    bool version = false;
+    bool csv = false;  // print the results as a CSV table
 };
 [[nodiscard]] bool parseCommand(std::span<const std::string_view> arguments, Command& command, std::string& error);
 

@@ -186,14 +186,36 @@ TEST(Calculator, BatchIsTheSameForAnyNumberOfJobs) {
     input += "2 B=150 F=15 H=100 T=10";
     ASSERT_GT(input.size(), 4u << 16);  // more than a few chunks
 
-    for (const std::optional<float> fy : {std::optional<float>(), std::optional<float>(355)}) {
+    using calculator::OutputFormat;
+    for (const auto& [fy, format] : {std::pair{std::optional<float>(), OutputFormat::Json},
+                                     std::pair{std::optional<float>(355), OutputFormat::Json},
+                                     std::pair{std::optional<float>(), OutputFormat::Csv},
+                                     std::pair{std::optional<float>(355), OutputFormat::Csv}}) {
+        SCOPED_TRACE(format == OutputFormat::Csv ? "CSV" : "JSON");
         std::string firstOut, firstErr;
         for (unsigned jobs : {1u, 2u, 3u, 8u, 16u}) {
             SCOPED_TRACE(jobs);
             std::istringstream in(input);
             std::ostringstream out, err;
-            EXPECT_EQ(calculator::runBatch(in, out, err, fy, jobs), exitBadInput);
-            if (jobs == 1) {
+            EXPECT_EQ(calculator::runBatch(in, out, err, fy, jobs, format), exitBadInput);
+            if (jobs == 1 && format == OutputFormat::Csv) {
+                // The header, then a row a good line, each ending in CRLF;
+                // the errors as with JSON.
+                firstOut = out.str();
+                firstErr = err.str();
+                EXPECT_EQ(firstOut.rfind("type,B,", 0), 0u);
+                EXPECT_EQ(firstOut.find("\r\n") + 2, firstOut.find("7,301,20,301,20,400,20,"));  // line 1 first
+                EXPECT_EQ(firstOut.find(",N,Mu,Mv\r\n") != std::string::npos, fy.has_value());
+                std::size_t rows = 0;
+                for (std::size_t at = 0; (at = firstOut.find('\n', at)) != std::string::npos; ++at, ++rows)
+                    EXPECT_EQ(firstOut[at - 1], '\r') << at;
+                EXPECT_EQ(rows, static_cast<std::size_t>(goodLines) + 1);
+                EXPECT_EQ(firstOut.substr(firstOut.size() - 2), "\r\n");
+                EXPECT_EQ(firstOut.find("T=99"), std::string::npos);
+                EXPECT_NE(firstOut.find("\r\n2,150,15,"), std::string::npos);  // the last line, without newline
+                EXPECT_EQ(std::count(firstErr.begin(), firstErr.end(), '\n'),
+                          static_cast<std::ptrdiff_t>(badLines.size()));
+            } else if (jobs == 1) {
                 firstOut = out.str();
                 firstErr = err.str();
                 std::string expectedLines;
@@ -221,7 +243,7 @@ TEST(Calculator, CommandLine) {
     EXPECT_TRUE(out.str().empty());
     std::ostringstream out2, err2;
     EXPECT_EQ(calculator::run({}, in, out2, err2), exitBadInput);
-    EXPECT_NE(err2.str().find("usage"), std::string::npos);
+    EXPECT_NE(err2.str().find("Usage:"), std::string::npos);
 
     const std::vector<std::vector<std::string_view>> refused{{"--colour", "4"},         {"--batch=yes"},
                                                              {"--batch", "4", "B=150"}, {"--batch", "--jobs", "0"},
@@ -234,7 +256,7 @@ TEST(Calculator, CommandLine) {
     }
     std::ostringstream out4, err4;
     EXPECT_EQ(calculator::run(std::vector<std::string_view>{"--help"}, in, out4, err4), exitOk);
-    EXPECT_NE(out4.str().find("usage"), std::string::npos);
+    EXPECT_NE(out4.str().find("Usage:"), std::string::npos);
 }
 
 // The drawing options are refused before anything is written; the drawing

@@ -98,6 +98,7 @@ TEST(CalculatorResistance, BatchAndRefusals) {
         {{"3", "B=150", "F=15", "H=100", "T=10", "W=70", "--fy", "235", "--resistance"},
          "cannot classify: a T with the web at any position is not classified (message 243)"},
         {{"7", "B=900", "F=60", "S=0", "H=1500", "T=50", "--fy", "235", "--resistance"}, "(message 247)"},
+        {{"2", "B=200", "F=20", "H=200", "T=8", "--fy", "235", "--resistance", "--csv"}, "--csv has no columns"},
     };
     for (const auto& [arguments, says] : refused) {
         EXPECT_EQ(runCommand(arguments, "", out, err), exitBadInput) << says;

@@ -22,6 +22,9 @@ for file in varno.msg varno.fnt p2.shp p3.shp p4.shp name.ndx fonts/helv1.fon fo
     [ -f "$prefix/share/lomi/$file" ] || fail "no share/lomi/$file"
 done
 [ -f "$prefix/lib/lomi/lomi-window.so" ] || fail "no window module in lib/lomi"
+for page in lomi lomi-section lomi-catalogue lomi-size; do
+    [ -f "$prefix/share/man/man1/$page.1" ] || fail "no man page $page.1"
+done
 [ -f "$prefix/share/applications/lomi.desktop" ] || fail "no desktop entry"
 [ -f "$prefix/share/icons/hicolor/scalable/apps/lomi.svg" ] || fail "no icon"
 

@@ -1,0 +1,95 @@
+#include "cli/calculator/profile_csv.h"
+
+#include <array>
+
+#include "classify/rules.h"
+
+namespace lomi::section::calculator {
+
+namespace {
+
+using D = Dimension;
+
+// The dimension columns, the throat last under its JSON name "a".
+constexpr std::array<D, 11> dimensionColumns{D::B, D::F, D::C, D::S, D::H, D::T, D::L, D::W, D::X, D::Z, D::Throat};
+
+constexpr std::string_view lineEnd = "\r\n";
+
+std::string_view columnName(D d) { return d == D::Throat ? std::string_view("a") : screenLabel(d); }
+
+}  // namespace
+
+void appendCsvField(std::string& csv, std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        csv.append(text);
+        return;
+    }
+    csv += '"';
+    for (char c : text) {
+        if (c == '"') csv += '"';
+        csv += c;
+    }
+    csv += '"';
+}
+
+void appendCsvHeader(std::string& csv, std::string_view leading, bool classified) {
+    if (!leading.empty()) {
+        appendCsvField(csv, leading);
+        csv += ',';
+    }
+    csv += "type";
+    for (D d : dimensionColumns) {
+        csv += ',';
+        csv.append(columnName(d));
+    }
+    for (std::size_t i = 0; i < propertyCount; ++i) {
+        csv += ',';
+        csv.append(propertyName(i));
+    }
+    if (classified)
+        for (classify::Action action : classify::actions) {
+            csv += ',';
+            csv.append(classify::caption(action));
+        }
+    csv.append(lineEnd);
+}
+
+int appendProfileCsv(const ComputedProfile& profile, std::string& csv, std::string& error, std::optional<float> fy,
+                     std::optional<std::string_view> leading) {
+    classify::Classification classes;
+    if (fy) {
+        classes = classify::classify(profile.type, profile.dimensions, profile.record, *fy);
+        if (!classes.classified()) {
+            error = "cannot classify: " + std::string(classify::refusalReason(classes.refusal)) + " (message " +
+                    std::to_string(classes.refusal) + ")";
+            return exitBadInput;
+        }
+    }
+    // A number that is not finite (none passes the computation's checks)
+    // would be an empty cell, as JSON's null.
+    const auto appendCell = [&csv](auto value) {
+        csv += ',';
+        if (std::isfinite(value)) appendNumber(csv, value);
+    };
+    if (leading) {
+        appendCsvField(csv, *leading);
+        csv += ',';
+    }
+    csv += static_cast<char>('0' + profile.type);
+    for (D d : dimensionColumns) {
+        if (profile.dimensions.has(d))
+            appendCell(profile.dimensions.get(d));
+        else
+            csv += ',';
+    }
+    for (float value : profile.record.properties.values) appendCell(value);
+    if (fy)
+        for (classify::Action action : classify::actions) {
+            csv += ',';
+            csv += static_cast<char>('0' + classes.of(action).section());
+        }
+    csv.append(lineEnd);
+    return exitOk;
+}
+
+}  // namespace lomi::section::calculator
