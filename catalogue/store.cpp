@@ -387,17 +387,12 @@ StoreOutcome storeProfiles(const DosDrive& drive, std::span<const StoredProfile>
         addedCount[f] = added[f].size();
         const bool writing = !added[f].empty();
         DosFile& file = open[f];
-        if (!file.open(drive, catalogueFilePath(f), writing ? "r+b" : "rb")) {
-            if (writing) return refused;
-            continue;  // the rebuild will report it
-        }
+        // A file that is not written to is read by the rebuild at the end.
+        if (!file.open(drive, catalogueFilePath(f), writing ? "r+b" : "rb")) return refused;
         std::array<std::uint8_t, catalogueHeaderSize> bytes{};
         const bool read = file.read(bytes.data(), bytes.size()) == bytes.size();
         const std::optional<CatalogueHeader> header = decodeCatalogueHeader(bytes);
-        if (!read || !header) {
-            if (writing) return refused;
-            continue;
-        }
+        if (!read || !header) return refused;
         before[f].header = *header;
         total += header->count;
         if (!writing) {

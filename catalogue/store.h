@@ -66,10 +66,11 @@ struct StoreOutcome {
 
 // Appends the profiles, each to its family's catalogue file, and rebuilds
 // the indexes once, all or nothing. Nothing is written when a file cannot
-// take them all: a catalogue file that is missing or damaged (E not its
-// family's, shorter than its N records), a profile whose type is not 1 to 9
-// or whose dimensions are not of its family, or a count N or total T that
-// would pass 65 535.
+// take them all: a catalogue file that is missing or unreadable, one written
+// to that is damaged (E not its family's, shorter than its N records), a
+// profile whose type is not 1 to 9 or whose dimensions are not of its
+// family, or a count N or total T that would pass 65 535. Any other failure,
+// the rebuild's too, is taken back.
 [[nodiscard]] StoreOutcome storeProfiles(const platform::DosDrive& drive, std::span<const StoredProfile> profiles,
                                          const FileFaults& faults = {});
 // The result of storeProfiles.

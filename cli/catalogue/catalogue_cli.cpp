@@ -317,8 +317,9 @@ int searchCommand(std::span<const std::string_view> arguments, const platform::D
     if (indexes == IndexState::Rebuilt)
         err << "lomi-catalogue: the index files did not match the catalogue files and have been rebuilt\n";
     if (indexes == IndexState::RebuildFailed) {
-        err << "lomi-catalogue: the index files do not match the catalogue files and cannot be rebuilt: a file is "
-               "missing, damaged or not writable (lomi-catalogue check tells which)\n";
+        err << "lomi-catalogue: the catalogue cannot be searched: its files cannot be read, or its index files do "
+               "not match them and cannot be rebuilt (lomi-catalogue check tells which file is missing, damaged or "
+               "not writable)\n";
         return exitFailed;
     }
     SearchEngine search(drive);

@@ -226,7 +226,7 @@ TEST_F(CatalogueCli, ASearchOnStaleIndexesRebuildsThemFirstAndSaysSo) {
     const Outcome failed = call({"search"});
     EXPECT_EQ(failed.status, exitFailed);
     EXPECT_EQ(failed.out, "");
-    EXPECT_NE(failed.err.find("cannot be rebuilt"), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find("cannot be searched"), std::string::npos) << failed.err;
     const Outcome check = call({"check"});
     EXPECT_EQ(check.status, exitFailed);
     EXPECT_NE(check.out.find("\\varno\\h.$$$: a temporary index file left over"), std::string::npos) << check.out;
