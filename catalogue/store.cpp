@@ -67,8 +67,8 @@ private:
 
 // Removes the temporary index files, whoever left them; a file that cannot
 // be removed stays for check to report.
-void removeTemporaries(const DosDrive& drive, std::size_t from = 0) {
-    for (std::size_t i = from; i < indexFileCount; ++i) {
+void removeTemporaries(const DosDrive& drive) {
+    for (std::size_t i = 0; i < indexFileCount; ++i) {
         std::error_code error;
         std::filesystem::remove(drive.hostPath(temporaryIndexPath(indexFilePath(i))), error);
     }
@@ -198,8 +198,9 @@ std::vector<std::uint8_t> nameIndexBytes(const Gathered& g, const Catalogues& pr
     return bytes;
 }
 
-// Builds index `index` and writes it whole to its temporary file, on the disk.
-bool writeTemporary(const Files& files, const Gathered& g, const Catalogues& profiles, std::size_t index) {
+// Builds index `index`, writes it whole to its temporary file, puts it on
+// the disk and renames it over the index file.
+bool replaceIndex(const Files& files, const Gathered& g, const Catalogues& profiles, std::size_t index) {
     try {
         const std::vector<std::uint8_t> bytes =
             index < propertyIndexCount ? propertyIndexBytes(g, index) : nameIndexBytes(g, profiles);
@@ -207,7 +208,7 @@ bool writeTemporary(const Files& files, const Gathered& g, const Catalogues& pro
         DosFile file;
         if (!files.open(file, temporary, "wb")) return false;
         const bool onDisk = files.write(file, temporary, bytes) && files.flush(file, temporary);
-        return files.close(file, temporary) && onDisk;
+        return files.close(file, temporary) && onDisk && files.rename(temporary, indexFilePath(index));
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -233,12 +234,11 @@ void inParallel(std::size_t count, const Task& task) {
 
 struct Rebuild {
     bool ok = false;
-    std::size_t replaced = 0;  // index files renamed into place, in rebuild order
+    bool replacedAny = false;  // some index files hold the new state
 };
 
-// The thirteen indexes are built and written to their temporary files side
-// by side; only when all of them are on the disk are they renamed, one
-// after the other.
+// The thirteen indexes are built, written and renamed into place side by
+// side; a failure leaves each index file whole, old or new.
 Rebuild rebuild(const Files& files) {
     removeTemporaries(files.drive());
     Catalogues profiles;
@@ -249,19 +249,11 @@ Rebuild rebuild(const Files& files) {
     } catch (const std::bad_alloc&) {
         return {};
     }
-    std::array<bool, indexFileCount> written{};
-    inParallel(indexFileCount, [&](std::size_t i) { written[i] = writeTemporary(files, *gathered, profiles, i); });
-    if (std::find(written.begin(), written.end(), false) != written.end()) {
-        removeTemporaries(files.drive());
-        return {};
-    }
-    for (std::size_t i = 0; i < indexFileCount; ++i) {
-        if (!files.rename(temporaryIndexPath(indexFilePath(i)), indexFilePath(i))) {
-            removeTemporaries(files.drive(), i);
-            return {false, i};
-        }
-    }
-    return {true, indexFileCount};
+    std::array<bool, indexFileCount> replaced{};
+    inParallel(indexFileCount, [&](std::size_t i) { replaced[i] = replaceIndex(files, *gathered, profiles, i); });
+    const bool ok = std::find(replaced.begin(), replaced.end(), false) == replaced.end();
+    if (!ok) removeTemporaries(files.drive());
+    return {ok, std::find(replaced.begin(), replaced.end(), true) != replaced.end()};
 }
 
 // A catalogue file as it was before a store.
@@ -300,7 +292,7 @@ std::optional<std::size_t> countNow(const DosDrive& drive, std::size_t f) {
 // file could not be put back, so that they show what it holds).
 StoreOutcome takeBack(const Files& files, std::array<DosFile, catalogueFileCount>& open,
                       const std::array<Before, catalogueFileCount>& before,
-                      const std::array<std::size_t, catalogueFileCount>& added, std::size_t indexesReplaced) {
+                      const std::array<std::size_t, catalogueFileCount>& added, bool indexesReplaced) {
     StoreOutcome outcome;
     bool anyKept = false, allKept = true;
     for (std::size_t f = 0; f < catalogueFileCount; ++f) {
@@ -324,7 +316,7 @@ StoreOutcome takeBack(const Files& files, std::array<DosFile, catalogueFileCount
         anyKept = anyKept || outcome.kept[f] > 0;
         allKept = allKept && outcome.kept[f] == added[f];
     }
-    if (indexesReplaced > 0 || anyKept) outcome.indexesStale = !rebuild(files).ok;
+    if (indexesReplaced || anyKept) outcome.indexesStale = !rebuild(files).ok;
     if (!anyKept)
         outcome.result = appendCatalogueFailed;
     else
@@ -423,7 +415,7 @@ StoreOutcome storeProfiles(const DosDrive& drive, std::span<const StoredProfile>
         before[f].touched = true;
         if (!open[f].seek(static_cast<std::int64_t>(recordOffset(before[f].header.count, block))) ||
             !files.write(open[f], path, bytes) || !files.flush(open[f], path))
-            return takeBack(files, open, before, addedCount, 0);
+            return takeBack(files, open, before, addedCount, false);
     }
     for (std::size_t f = 0; f < catalogueFileCount; ++f) {
         if (added[f].empty()) continue;
@@ -433,11 +425,11 @@ StoreOutcome storeProfiles(const DosDrive& drive, std::span<const StoredProfile>
         const auto count = encodeCatalogueHeader(header);
         if (!open[f].seek(0) || !files.write(open[f], path, std::span(count).first(2)) || !files.flush(open[f], path) ||
             !files.close(open[f], path))
-            return takeBack(files, open, before, addedCount, 0);
+            return takeBack(files, open, before, addedCount, false);
     }
 
     const Rebuild rebuilt = rebuild(files);
-    if (!rebuilt.ok) return takeBack(files, open, before, addedCount, rebuilt.replaced);
+    if (!rebuilt.ok) return takeBack(files, open, before, addedCount, rebuilt.replacedAny);
     return {};
 }
 

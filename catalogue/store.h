@@ -3,12 +3,12 @@
 //
 // A store is whole or nothing. The records of every catalogue file are
 // written and flushed to disk before any count that makes them part of a
-// file. The thirteen indexes are each written whole to a temporary file
-// beside them and flushed, and only when all thirteen are written are they
-// renamed into place, so a crash or a full disk leaves each file either old
-// or new. When a write, flush, close or rename fails, every catalogue file
-// is put back to its length and count before the store, the indexes already
-// renamed are rebuilt from it, and the temporary files are removed.
+// file. The thirteen indexes are built side by side, each written whole to
+// a temporary file beside it, flushed and renamed into place, so a crash or
+// a full disk leaves each file either old or new. When a write, flush,
+// close or rename fails, every catalogue file is put back to its length and
+// count before the store, the indexes already renamed are rebuilt from it,
+// and the temporary files are removed.
 #pragma once
 
 #include <array>
@@ -79,10 +79,10 @@ struct StoreOutcome {
 [[nodiscard]] int appendProfile(const platform::DosDrive& drive, const StoredProfile& profile);
 
 // Reads the three catalogue files and rewrites the thirteen index files.
-// Fails without replacing anything when a catalogue file is missing or
-// damaged, when they hold more than 65 535 profiles together, or when an
-// index file cannot be written; only a failed rename leaves the indexes
-// before it new. Removes every temporary index file, also one left over.
+// Fails without writing anything when a catalogue file is missing or
+// damaged or when they hold more than 65 535 profiles together; when an
+// index file cannot be written, the others are replaced all the same.
+// Removes every temporary index file, also one left over.
 [[nodiscard]] int rebuildIndexes(const platform::DosDrive& drive, const FileFaults& faults = {});
 
 // Whether the index files are in step with the catalogue files: each one's

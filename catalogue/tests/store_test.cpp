@@ -374,26 +374,25 @@ TEST_F(FailingStore, AFailureThatCannotBeTakenBackSaysWhatIsStored) {
     }
 }
 
-TEST_F(FailingStore, ARebuildThatFailsReplacesNothingUnlessARenameFails) {
-    const Files before = files();
-    // A rebuild of a changed catalogue: the count of p2 taken back by one.
-    auto p2 = before.at("\\varno\\p2.shp");
-    p2[0] = 0;
-    writeFileBytes("\\varno\\p2.shp", p2);
-    Faults closing({{{FileStep::Close, "\\varno\\name.$$$"}, -1}});
-    EXPECT_EQ(rebuildIndexes(drive, closing.seam()), rebuildFailed);
-    Files now = files();
-    now["\\varno\\p2.shp"] = before.at("\\varno\\p2.shp");
-    EXPECT_TRUE(now == before);  // every index as it was, no temporary file left
-    for (std::size_t i = 0; i < indexFileCount; ++i)
-        EXPECT_EQ(countOf(fileBytes(indexFilePath(i))), 3) << indexFilePath(i);
-
-    Faults renaming({{{FileStep::Rename, "\\varno\\liu.ndx"}, -1}});
-    EXPECT_EQ(rebuildIndexes(drive, renaming.seam()), rebuildFailed);
-    for (std::size_t i = 0; i < indexFileCount; ++i)
-        EXPECT_EQ(countOf(fileBytes(indexFilePath(i))), i < 3 ? 2 : 3) << indexFilePath(i);  // a, iu, iv renamed
-    EXPECT_EQ(rebuildIndexes(drive), rebuildOk);
-    EXPECT_TRUE(checkCatalogueFiles(drive).empty());
+TEST_F(FailingStore, ARebuildThatFailsLeavesEachIndexWholeOldOrNew) {
+    const Files before = files();  // T = 3
+    for (const std::string temporary : {"\\varno\\name.$$$", "\\varno\\liu.$$$"}) {
+        SCOPED_TRACE(temporary);
+        // A changed catalogue: p2's one profile taken back.
+        auto p2 = before.at("\\varno\\p2.shp");
+        p2[0] = 0;
+        writeFileBytes("\\varno\\p2.shp", p2);
+        Faults faults({{{FileStep::Close, temporary}, -1}});
+        EXPECT_EQ(rebuildIndexes(drive, faults.seam()), rebuildFailed);
+        for (std::size_t i = 0; i < indexFileCount; ++i) {
+            const bool failed = temporaryIndexPath(indexFilePath(i)) == temporary;
+            EXPECT_EQ(countOf(fileBytes(indexFilePath(i))), failed ? 3 : 2) << indexFilePath(i);
+        }
+        EXPECT_FALSE(std::filesystem::exists(drive.hostPath(temporary)));
+        EXPECT_EQ(rebuildIndexes(drive), rebuildOk);
+        EXPECT_TRUE(checkCatalogueFiles(drive).empty());
+        writeFiles(before);
+    }
 }
 
 TEST_F(CatalogueTest, LeftOverTemporaryIndexFilesAreFaultsUntilTheNextStoreOrRebuild) {
