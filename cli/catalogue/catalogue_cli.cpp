@@ -159,9 +159,12 @@ int reportStore(const StoreOutcome& outcome, std::span<const StoredProfile> prof
         return exitFailed;
     }
     std::size_t kept = 0;
-    for (std::size_t f = 0; f < catalogueFileCount; ++f)
-        kept += outcome.unknown[f] ? profiles.size() + 1 : outcome.kept[f];
-    if (kept == profiles.size()) {
+    bool known = true;
+    for (std::size_t f = 0; f < catalogueFileCount; ++f) {
+        kept += outcome.kept[f];
+        known = known && !outcome.unknown[f];
+    }
+    if (known && kept == profiles.size()) {
         err << "lomi-catalogue: stored, but the index files could not be rebuilt: " << repairHint << '\n';
         return exitFailed;
     }
