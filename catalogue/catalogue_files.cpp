@@ -116,6 +116,17 @@ std::string_view describe(CatalogueFault fault) {
 
 std::span<const PropertyIndex, propertyIndexCount> propertyIndexes() { return propertyIndexTable; }
 
+std::string_view indexFilePath(std::size_t index) {
+    assert(index < indexFileCount);
+    return index < propertyIndexCount ? propertyIndexTable[index].path : nameIndexPath;
+}
+
+std::string temporaryIndexPath(std::string_view indexPath) {
+    std::string temporary(indexPath.substr(0, indexPath.rfind('.')));
+    temporary += ".$$$";
+    return temporary;
+}
+
 std::size_t propertyIndexNumber(Property property) {
     for (std::size_t i = 0; i < propertyIndexCount; ++i)
         if (propertyIndexTable[i].property == property) return i;

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -123,6 +124,13 @@ struct PropertyIndex {
 // wv, p, h, sl, sp.
 std::span<const PropertyIndex, propertyIndexCount> propertyIndexes();
 inline constexpr std::string_view nameIndexPath = "\\varno\\name.ndx";
+
+// The thirteen index files by number in rebuild order: 0-11 the property
+// indexes, 12 the name index.
+std::string_view indexFilePath(std::size_t index);
+
+// The temporary file an index is written to before it is renamed into place.
+std::string temporaryIndexPath(std::string_view indexPath);
 
 // The number in rebuild order of the index sorting by a property, or
 // propertyIndexCount when none does.

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <span>
+#include <system_error>
 
 #include "catalogue/catalogue_files.h"
 #include "codec/byte_codec.h"
@@ -141,6 +143,15 @@ std::vector<std::string> checkCatalogueFiles(const DosDrive& drive) {
         std::string what(describe(file.fault));
         if (file.fault == CatalogueFault::BadType) what += " (record " + std::to_string(file.record) + ")";
         faults.push_back(fault(path, what));
+    }
+    // A store or rebuild that was cut short leaves its temporary files.
+    for (std::size_t i = 0; i < indexFileCount; ++i) {
+        const std::string temporary = temporaryIndexPath(indexFilePath(i));
+        std::error_code error;
+        if (std::filesystem::symlink_status(drive.hostPath(temporary), error).type() !=
+            std::filesystem::file_type::not_found)
+            faults.push_back(
+                fault(temporary, "a temporary index file left over (the next store or rebuild removes it)"));
     }
     if (!faultyFiles.empty()) return faults;
     if (catalogues.total > maxProfiles)

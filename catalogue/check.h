@@ -35,7 +35,8 @@ struct CatalogueFileFault {
 std::vector<CatalogueFileFault> readCatalogues(const platform::DosDrive& drive, Catalogues& catalogues);
 
 // One line per fault, each beginning with the DOS path of the file; empty
-// when the files are consistent. A file that cannot be checked because
+// when the files are consistent. A temporary index file left over by a
+// store or rebuild that was cut short is a fault too. A file that cannot be checked because
 // another one is faulty is not reported again.
 std::vector<std::string> checkCatalogueFiles(const platform::DosDrive& drive);
 

@@ -134,27 +134,23 @@ SearchResult SearchEngine::step(SearchDirection direction) {
     return SearchResult::Error;
 }
 
-bool SearchEngine::openWalkedIndex(SearchResult& failure) {
+bool SearchEngine::openWalkedIndex() {
     platform::DosFile& file = indexes_[walked_];
     if (!file.isOpen() &&
-        !file.open(drive_, walked_ == nameIndexNumber ? nameIndexPath : propertyIndexes()[walked_].path, "rb")) {
-        failure = SearchResult::Error;
+        !file.open(drive_, walked_ == nameIndexNumber ? nameIndexPath : propertyIndexes()[walked_].path, "rb"))
         return false;
-    }
     const std::int64_t length = file.length();
+    if (length < 0) return false;
+    // A count that cannot be read counts no entries: that is right only
+    // for an empty catalogue, which the first step checks.
+    count_ = 0;
     std::array<std::uint8_t, indexHeaderSize> header{};
     if (length < static_cast<std::int64_t>(indexHeaderSize) || !file.seek(0) ||
-        file.read(header.data(), header.size()) != header.size()) {
-        failure = length < 0 ? SearchResult::Error : SearchResult::NoMore;
-        return false;
-    }
+        file.read(header.data(), header.size()) != header.size())
+        return true;
     count_ = codec::ByteReader(header).u16(0);
     // A count the file cannot hold is a damaged index, not an empty one.
-    if (static_cast<std::int64_t>(indexHeaderSize) + count_ * static_cast<std::int64_t>(entrySize()) > length) {
-        failure = SearchResult::Error;
-        return false;
-    }
-    return true;
+    return static_cast<std::int64_t>(indexHeaderSize) + count_ * static_cast<std::int64_t>(entrySize()) <= length;
 }
 
 std::optional<SearchEngine::Entry> SearchEngine::readEntry(std::int64_t j) {
@@ -205,8 +201,17 @@ SearchResult SearchEngine::firstStep() {
         lower_ = walk.lower;
         upper_ = walk.upper;
     }
-    SearchResult failure = SearchResult::Error;
-    if (!openWalkedIndex(failure)) return failure;
+    if (!openWalkedIndex()) return SearchResult::Error;
+    // An index out of step with the catalogue files would miss stored
+    // profiles without a word: the caller rebuilds it first
+    // (rebuildIfStale), and a search on it fails.
+    std::int64_t stored = 0;
+    for (std::uint8_t f = 0; f < catalogueFileCount; ++f) {
+        const Catalogue* catalogue = openCatalogue(f);
+        if (!catalogue) return SearchResult::Error;
+        stored += static_cast<std::int64_t>(catalogue->count);
+    }
+    if (stored != count_) return SearchResult::Error;
     std::int64_t first = 0;
     if ((nameMode() || lower_ != 0) && !lowerBound(first)) return SearchResult::Error;
     return scan(first, 1);

@@ -5,6 +5,7 @@
 // closed, so that a browsing screen can scroll through the matches.
 //
 // Driving it:
+//     rebuildIfStale(platform::drive());  // store.h: indexes in step first
 //     SearchEngine search(platform::drive());
 //     search.begin(criteria);
 //     SearchResult r = search.step(SearchDirection::Next);  // the first match
@@ -13,7 +14,9 @@
 //     search.close();  // also done by begin() and the destructor
 // NoMore leaves the search on the last match, so a step the other way goes
 // on from the profile shown last. Error means a file is missing, unreadable
-// or damaged (a step before begin() is one too): report it and close.
+// or damaged, or the walked index is out of step with the catalogue files
+// (its count is not theirs: rebuildIfStale before a search mends that); a
+// step before begin() is one too: report it and close.
 #pragma once
 
 #include <array>
@@ -80,7 +83,7 @@ private:
 
     SearchResult firstStep();
     SearchResult scan(std::int64_t from, int direction);
-    bool openWalkedIndex(SearchResult& failure);
+    bool openWalkedIndex();
     // Empty when the entry cannot be read.
     std::optional<Entry> readEntry(std::int64_t j);
     bool inRange(const Entry& entry) const;

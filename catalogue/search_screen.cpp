@@ -12,6 +12,8 @@
 
 #include "catalogue/criteria_editor.h"
 #include "catalogue/search_criteria.h"
+#include "catalogue/store.h"
+#include "catalogue/store_command.h"
 #include "design/current_profile.h"
 #include "drawing/section_drawing.h"
 #include "graphics/format.h"
@@ -45,6 +47,7 @@ static_assert(propertyHeading.size() == nameColumns + 10 * section::propertyCoun
 // Outcome messages on status line 1.
 constexpr int cancelledMessage = 253, nothingFoundMessage = 254, chosenMessage = 255, errorMessage = 256;
 constexpr int noMemoryMessage = 15;
+constexpr int indexesRebuiltMessage = 257;  // an attention message, before the screen
 
 constexpr std::string_view noGraphics = "Errore nella inizializzazione della scheda grafica.\n";
 
@@ -373,6 +376,12 @@ BrowseResult browse(SearchEngine& search, const SearchLayout& layout) {
 }
 
 int searchCatalogue() {
+    // Indexes out of step with the catalogue files would hide profiles: they
+    // are rebuilt first, with a word, and a search that cannot have them
+    // fails.
+    const IndexState indexes = rebuildIfStale(platform::drive());
+    if (indexes == IndexState::Rebuilt) showAttentionMessage(indexesRebuiltMessage);
+
     pc().restoreStartMode();
     if (!graphics::startGraphicsMode()) services::fatalStop(services::FatalScreen::WriteThenRestore, noGraphics, 1);
     graphics::GraphicsLayout& g = graphics::layout();
@@ -383,7 +392,7 @@ int searchCatalogue() {
 
     SearchEngine search(platform::drive());
     search.begin(searchCriteria());
-    const BrowseResult result = browse(search, layout);
+    const BrowseResult result = indexes == IndexState::RebuildFailed ? BrowseResult::Error : browse(search, layout);
 
     clearList(layout.list);
     graphics::showStatusMessage(outcomeMessage(result), services::colours().prompt, 1, 1);

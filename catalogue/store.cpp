@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -21,20 +24,54 @@ namespace {
 using platform::DosDrive;
 using platform::DosFile;
 
-// Writes the bytes to the temporary file beside `path`, puts them on the
-// disk and renames the temporary file over `path`.
-bool replaceFile(const DosDrive& drive, std::string_view path, std::span<const std::uint8_t> bytes,
-                 std::size_t indexNumber, const BeforeRename& beforeRename) {
-    const std::string temporary = temporaryIndexPath(path);
-    DosFile file;
-    if (!file.open(drive, temporary, "wb")) return false;
-    const bool written = file.write(bytes.data(), bytes.size()) == bytes.size();
-    const bool onDisk = written && file.flushToDisk();
-    if (!file.close() || !onDisk) return false;
-    if (beforeRename && !beforeRename(indexNumber)) return false;
-    std::error_code error;
-    std::filesystem::rename(drive.hostPath(temporary), drive.hostPath(path), error);
-    return !error;
+// The file operations that can fail, each asked of the fault seam first.
+class Files {
+public:
+    Files(const DosDrive& drive, const FileFaults& faults) : drive_(drive), faults_(faults) {}
+
+    const DosDrive& drive() const { return drive_; }
+
+    bool open(DosFile& file, std::string_view path, std::string_view mode) const {
+        return allowed(FileStep::Open, path) && file.open(drive_, path, mode);
+    }
+    bool write(DosFile& file, std::string_view path, std::span<const std::uint8_t> bytes) const {
+        return allowed(FileStep::Write, path) && file.write(bytes.data(), bytes.size()) == bytes.size();
+    }
+    bool flush(DosFile& file, std::string_view path) const {
+        return allowed(FileStep::Flush, path) && file.flushToDisk();
+    }
+    // The file is closed whatever the answer.
+    bool close(DosFile& file, std::string_view path) const {
+        const bool closed = file.close();
+        return allowed(FileStep::Close, path) && closed;
+    }
+    bool rename(std::string_view from, std::string_view to) const {
+        if (!allowed(FileStep::Rename, to)) return false;
+        std::error_code error;
+        std::filesystem::rename(drive_.hostPath(from), drive_.hostPath(to), error);
+        return !error;
+    }
+    bool truncate(std::string_view path, std::uint64_t length) const {
+        if (!allowed(FileStep::Truncate, path)) return false;
+        std::error_code error;
+        std::filesystem::resize_file(drive_.hostPath(path), length, error);
+        return !error;
+    }
+
+private:
+    bool allowed(FileStep step, std::string_view path) const { return !faults_ || faults_({step, path}); }
+
+    const DosDrive& drive_;
+    const FileFaults& faults_;
+};
+
+// Removes the temporary index files, whoever left them; a file that cannot
+// be removed stays for check to report.
+void removeTemporaries(const DosDrive& drive) {
+    for (std::size_t i = 0; i < indexFileCount; ++i) {
+        std::error_code error;
+        std::filesystem::remove(drive.hostPath(temporaryIndexPath(indexFilePath(i))), error);
+    }
 }
 
 // Property values as unsigned keys in index order: negative numbers below
@@ -88,125 +125,286 @@ NameKey nameKey(std::span<const std::uint8_t> name, std::uint32_t profile) {
     return {bigEndian(0, 8), bigEndian(8, 8), static_cast<std::uint32_t>(bigEndian(16, 4)), profile};
 }
 
-}  // namespace
+// What the thirteen indexes copy from the records, gathered in one pass in
+// file order p2, p3, p4: where each record lies, its name and the twelve
+// values.
+struct Gathered {
+    std::size_t total = 0;
+    std::vector<std::uint32_t> offsets;
+    std::vector<std::uint8_t> fileNumbers;
+    std::vector<NameKey> names;
+    std::vector<std::uint32_t> values;  // the values' bits, index by index
+};
 
-std::string temporaryIndexPath(std::string_view indexPath) {
-    std::string temporary(indexPath.substr(0, indexPath.rfind('.')));
-    temporary += ".$$$";
-    return temporary;
-}
-
-int rebuildIndexes(const DosDrive& drive, const BeforeRename& beforeRename) {
-    Catalogues profiles;
-    if (!readCatalogues(drive, profiles).empty() || profiles.total > maxProfiles) return rebuildFailed;
-    const std::size_t total = profiles.total;
-
-    // One pass over the records, in file order p2, p3, p4, gathers what the
-    // thirteen indexes copy: where each record lies, its name and the
-    // twelve values.
-    std::vector<std::uint32_t> offsets(total);
-    std::vector<std::uint8_t> fileNumbers(total);
-    std::vector<NameKey> names(total);
-    std::vector<std::uint32_t> values(propertyIndexCount * total);  // the values' bits, index by index
+Gathered gather(const Catalogues& profiles) {
+    Gathered g;
+    const std::size_t total = g.total = profiles.total;
+    g.offsets.resize(total);
+    g.fileNumbers.resize(total);
+    g.names.resize(total);
+    g.values.resize(propertyIndexCount * total);
     const auto indexes = propertyIndexes();
     std::size_t p = 0;
     for (std::size_t f = 0; f < catalogueFileCount; ++f) {
         const CatalogueContents& contents = profiles.contents[f];
         for (std::size_t k = 0; k < contents.count(); ++k, ++p) {
             codec::ByteReader record(contents.recordBytes(k));
-            offsets[p] = contents.offsetOf(k);
-            fileNumbers[p] = static_cast<std::uint8_t>(f);
-            names[p] = nameKey(record.bytes(0, section::nameLength), static_cast<std::uint32_t>(p));
+            g.offsets[p] = contents.offsetOf(k);
+            g.fileNumbers[p] = static_cast<std::uint8_t>(f);
+            g.names[p] = nameKey(record.bytes(0, section::nameLength), static_cast<std::uint32_t>(p));
             for (std::size_t i = 0; i < propertyIndexCount; ++i)
-                values[i * total + p] = record.u32(propertyValueOffset(indexes[i].property));
+                g.values[i * total + p] = record.u32(propertyValueOffset(indexes[i].property));
         }
     }
+    return g;
+}
 
+std::vector<std::uint8_t> propertyIndexBytes(const Gathered& g, std::size_t index) {
+    const std::size_t total = g.total;
     std::vector<std::uint8_t> bytes(indexHeaderSize + total * propertyEntrySize);
     const auto header = encodeIndexHeader(static_cast<std::uint16_t>(total));
     std::copy(header.begin(), header.end(), bytes.begin());
     std::vector<std::uint32_t> keys(total), order(total), scratchKeys(total), scratchOrder(total);
-    for (std::size_t i = 0; i < propertyIndexCount; ++i) {
-        const std::uint32_t* bits = values.data() + i * total;
-        for (std::size_t j = 0; j < total; ++j) {
-            keys[j] = sortKey(std::bit_cast<float>(bits[j]));
-            order[j] = static_cast<std::uint32_t>(j);
-        }
-        radixSort(keys, order, scratchKeys, scratchOrder);
-        for (std::size_t j = 0; j < total; ++j) {
-            const std::uint32_t q = order[j];
-            // The record's value bit for bit: a NaN keeps its payload.
-            encodePropertyEntry(
-                {offsets[q], fileNumbers[q], std::bit_cast<float>(bits[q])},
-                std::span(bytes).subspan(indexHeaderSize + j * propertyEntrySize).first<propertyEntrySize>());
-        }
-        if (!replaceFile(drive, indexes[i].path, bytes, i, beforeRename)) return rebuildFailed;
+    const std::uint32_t* bits = g.values.data() + index * total;
+    for (std::size_t j = 0; j < total; ++j) {
+        keys[j] = sortKey(std::bit_cast<float>(bits[j]));
+        order[j] = static_cast<std::uint32_t>(j);
     }
+    radixSort(keys, order, scratchKeys, scratchOrder);
+    for (std::size_t j = 0; j < total; ++j) {
+        const std::uint32_t q = order[j];
+        // The record's value bit for bit: a NaN keeps its payload.
+        encodePropertyEntry(
+            {g.offsets[q], g.fileNumbers[q], std::bit_cast<float>(bits[q])},
+            std::span(bytes).subspan(indexHeaderSize + j * propertyEntrySize).first<propertyEntrySize>());
+    }
+    return bytes;
+}
 
+std::vector<std::uint8_t> nameIndexBytes(const Gathered& g, const Catalogues& profiles) {
+    const std::size_t total = g.total;
+    std::vector<NameKey> names = g.names;
     std::sort(names.begin(), names.end());
-    bytes.assign(indexHeaderSize + total * nameEntrySize, 0);
+    std::vector<std::uint8_t> bytes(indexHeaderSize + total * nameEntrySize);
+    const auto header = encodeIndexHeader(static_cast<std::uint16_t>(total));
     std::copy(header.begin(), header.end(), bytes.begin());
     for (std::size_t j = 0; j < total; ++j) {
         const std::uint32_t q = names[j].profile;
-        NameEntry entry{offsets[q], {}, fileNumbers[q]};
-        const auto name = profiles.contents[fileNumbers[q]].bytes.subspan(offsets[q], section::nameLength);
+        NameEntry entry{g.offsets[q], {}, g.fileNumbers[q]};
+        const auto name = profiles.contents[g.fileNumbers[q]].bytes.subspan(g.offsets[q], section::nameLength);
         std::copy(name.begin(), name.end(), entry.name.begin());
         encodeNameEntry(entry, std::span(bytes).subspan(indexHeaderSize + j * nameEntrySize).first<nameEntrySize>());
     }
-    if (!replaceFile(drive, nameIndexPath, bytes, propertyIndexCount, beforeRename)) return rebuildFailed;
-    return rebuildOk;
+    return bytes;
 }
 
-int appendProfiles(const DosDrive& drive, std::span<const StoredProfile> profiles, const BeforeRename& beforeRename) {
+// Builds index `index`, writes it whole to its temporary file, puts it on
+// the disk and renames it over the index file.
+bool replaceIndex(const Files& files, const Gathered& g, const Catalogues& profiles, std::size_t index) {
+    try {
+        const std::vector<std::uint8_t> bytes =
+            index < propertyIndexCount ? propertyIndexBytes(g, index) : nameIndexBytes(g, profiles);
+        const std::string temporary = temporaryIndexPath(indexFilePath(index));
+        DosFile file;
+        if (!files.open(file, temporary, "wb")) return false;
+        const bool onDisk = files.write(file, temporary, bytes) && files.flush(file, temporary);
+        return files.close(file, temporary) && onDisk && files.rename(temporary, indexFilePath(index));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+// Runs task(0) ... task(count - 1) on up to `count` threads; the calling
+// thread takes part, and does them all when no thread can be started.
+template <typename Task>
+void inParallel(std::size_t count, const Task& task) {
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < count;) task(i);
+    };
+    const std::size_t helpers = std::min<std::size_t>(count, std::max(1u, std::thread::hardware_concurrency())) - 1;
+    std::vector<std::thread> threads;
+    try {
+        for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    } catch (const std::exception&) {  // std::system_error, std::bad_alloc: fewer helpers
+    }
+    work();
+    for (std::thread& thread : threads) thread.join();
+}
+
+struct Rebuild {
+    bool ok = false;
+    bool replacedAny = false;  // some index files hold the new state
+};
+
+// The thirteen indexes are built, written and renamed into place side by
+// side; a failure leaves each index file whole, old or new.
+Rebuild rebuild(const Files& files) {
+    removeTemporaries(files.drive());
+    Catalogues profiles;
+    if (!readCatalogues(files.drive(), profiles).empty() || profiles.total > maxProfiles) return {};
+    std::optional<Gathered> gathered;
+    try {
+        gathered = gather(profiles);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    std::array<bool, indexFileCount> replaced{};
+    inParallel(indexFileCount, [&](std::size_t i) { replaced[i] = replaceIndex(files, *gathered, profiles, i); });
+    const bool ok = std::find(replaced.begin(), replaced.end(), false) == replaced.end();
+    if (!ok) removeTemporaries(files.drive());
+    return {ok, std::find(replaced.begin(), replaced.end(), true) != replaced.end()};
+}
+
+// A catalogue file as it was before a store.
+struct Before {
+    CatalogueHeader header;
+    std::uint64_t length = 0;
+    bool touched = false;  // the store has written to it
+};
+
+// Puts a catalogue file back to its count, then to its length (bytes past
+// the last counted record are harmless meanwhile).
+bool restore(const Files& files, std::size_t f, const Before& before) {
+    const std::string_view path = catalogueFilePath(f);
+    DosFile file;
+    if (!files.open(file, path, "r+b")) return false;
+    const auto header = encodeCatalogueHeader(before.header);
+    const bool restored = file.seek(0) && files.write(file, path, std::span(header).first(2)) &&
+                          files.flush(file, path) && files.truncate(path, before.length) && files.flush(file, path);
+    return files.close(file, path) && restored;
+}
+
+// The count N a catalogue file holds now, read back.
+std::optional<std::size_t> countNow(const DosDrive& drive, std::size_t f) {
+    DosFile file;
+    std::array<std::uint8_t, catalogueHeaderSize> bytes{};
+    if (!file.open(drive, catalogueFilePath(f), "rb") || file.read(bytes.data(), bytes.size()) != bytes.size())
+        return std::nullopt;
+    (void)file.close();  // read only
+    const std::optional<CatalogueHeader> header = decodeCatalogueHeader(bytes);
+    if (!header) return std::nullopt;
+    return header->count;
+}
+
+// Takes a failed store back: every catalogue file written to is put back
+// as it was, and the indexes are rebuilt when any were replaced (or when a
+// file could not be put back, so that they show what it holds).
+StoreOutcome takeBack(const Files& files, std::array<DosFile, catalogueFileCount>& open,
+                      const std::array<Before, catalogueFileCount>& before,
+                      const std::array<std::size_t, catalogueFileCount>& added, bool indexesReplaced) {
+    StoreOutcome outcome;
+    bool anyKept = false, allKept = true;
+    for (std::size_t f = 0; f < catalogueFileCount; ++f) {
+        (void)open[f].close();  // the store has failed either way; the file is put back below
+        if (!before[f].touched) {
+            if (added[f] > 0) allKept = false;
+            continue;
+        }
+        if (restore(files, f, before[f])) {
+            allKept = false;
+            continue;
+        }
+        const std::optional<std::size_t> count = countNow(files.drive(), f);
+        if (!count || *count < before[f].header.count || *count > before[f].header.count + added[f]) {
+            outcome.unknown[f] = true;
+            anyKept = true;
+            allKept = false;
+            continue;
+        }
+        outcome.kept[f] = *count - before[f].header.count;
+        anyKept = anyKept || outcome.kept[f] > 0;
+        allKept = allKept && outcome.kept[f] == added[f];
+    }
+    if (indexesReplaced || anyKept) outcome.indexesStale = !rebuild(files).ok;
+    if (!anyKept)
+        outcome.result = appendCatalogueFailed;
+    else
+        outcome.result = allKept && !outcome.indexesStale ? appendStored : appendIndexesFailed;
+    return outcome;
+}
+
+}  // namespace
+
+int rebuildIndexes(const DosDrive& drive, const FileFaults& faults) {
+    return rebuild(Files(drive, faults)).ok ? rebuildOk : rebuildFailed;
+}
+
+IndexState rebuildIfStale(const DosDrive& drive, const FileFaults& faults) {
+    std::size_t total = 0;
+    bool current = true;
+    for (std::size_t f = 0; f < catalogueFileCount && current; ++f) {
+        const std::optional<std::size_t> count = countNow(drive, f);
+        if (count)
+            total += *count;
+        else
+            current = false;
+    }
+    for (std::size_t i = 0; i < indexFileCount && current; ++i) {
+        DosFile file;
+        std::array<std::uint8_t, indexHeaderSize> bytes{};
+        if (!file.open(drive, indexFilePath(i), "rb") || file.read(bytes.data(), bytes.size()) != bytes.size()) {
+            current = false;
+            break;
+        }
+        const std::size_t count = codec::ByteReader(bytes).u16(0);
+        const std::size_t entry = i < propertyIndexCount ? propertyEntrySize : nameEntrySize;
+        current = count == total && file.length() == static_cast<std::int64_t>(indexHeaderSize + count * entry);
+        (void)file.close();  // read only
+    }
+    if (current) return IndexState::Current;
+    return rebuildIndexes(drive, faults) == rebuildOk ? IndexState::Rebuilt : IndexState::RebuildFailed;
+}
+
+StoreOutcome storeProfiles(const DosDrive& drive, std::span<const StoredProfile> profiles, const FileFaults& faults) {
+    const Files files(drive, faults);
+    removeTemporaries(drive);
+    StoreOutcome refused;
+    refused.result = appendCatalogueFailed;
     std::array<std::vector<const StoredProfile*>, catalogueFileCount> added;
     for (const StoredProfile& profile : profiles) {
-        if (!section::isProfileType(profile.record.type)) return appendCatalogueFailed;
+        if (!section::isProfileType(profile.record.type)) return refused;
         const section::Family family = section::familyOf(profile.record.type);
-        if (profile.dimensions.family != family) return appendCatalogueFailed;
+        if (profile.dimensions.family != family) return refused;
         added[fileNumberOf(family)].push_back(&profile);
     }
 
     // Every file is checked before any is written, so that a refusal leaves
     // all of them as they were.
-    std::array<DosFile, catalogueFileCount> files;
-    std::array<CatalogueHeader, catalogueFileCount> headers{};
+    std::array<DosFile, catalogueFileCount> open;
+    std::array<Before, catalogueFileCount> before{};
+    std::array<std::size_t, catalogueFileCount> addedCount{};
     std::size_t total = 0;
     for (std::size_t f = 0; f < catalogueFileCount; ++f) {
+        addedCount[f] = added[f].size();
         const bool writing = !added[f].empty();
-        DosFile& file = files[f];
-        if (!file.open(drive, catalogueFilePath(f), writing ? "r+b" : "rb")) {
-            if (writing) return appendCatalogueFailed;
-            continue;  // the rebuild will report it
-        }
+        DosFile& file = open[f];
+        // A file that is not written to is read by the rebuild at the end.
+        if (!file.open(drive, catalogueFilePath(f), writing ? "r+b" : "rb")) return refused;
         std::array<std::uint8_t, catalogueHeaderSize> bytes{};
         const bool read = file.read(bytes.data(), bytes.size()) == bytes.size();
         const std::optional<CatalogueHeader> header = decodeCatalogueHeader(bytes);
-        if (!read || !header) {
-            if (writing) return appendCatalogueFailed;
+        if (!read || !header) return refused;
+        before[f].header = *header;
+        total += header->count;
+        if (!writing) {
+            (void)file.close();  // read only
             continue;
         }
-        headers[f] = *header;
-        total += header->count;
-        if (!writing) continue;
-        if (header->dimensionBlock != dimensionBlockSize(familyOfFile(f))) return appendCatalogueFailed;
-        if (file.length() < static_cast<std::int64_t>(recordOffset(header->count, header->dimensionBlock)))
-            return appendCatalogueFailed;
-        if (header->count + added[f].size() > maxProfiles) return appendCatalogueFailed;
+        const std::int64_t length = file.length();
+        if (header->dimensionBlock != dimensionBlockSize(familyOfFile(f))) return refused;
+        if (length < static_cast<std::int64_t>(recordOffset(header->count, header->dimensionBlock))) return refused;
+        if (header->count + added[f].size() > maxProfiles) return refused;
+        before[f].length = static_cast<std::uint64_t>(length);
     }
-    if (total + profiles.size() > maxProfiles) return appendCatalogueFailed;
+    if (total + profiles.size() > maxProfiles) return refused;
 
-    // When a later file of a batch fails, the files already stored keep
-    // their profiles and the indexes are rebuilt to show them.
-    bool anyStored = false;
-    auto failed = [&] {
-        for (DosFile& file : files) (void)file.close();  // nothing more was written to them
-        if (anyStored) (void)rebuildIndexes(drive);      // the store has failed either way
-        return appendCatalogueFailed;
-    };
+    // The records of every file reach the disk before any count that makes
+    // them part of a file.
     for (std::size_t f = 0; f < catalogueFileCount; ++f) {
         if (added[f].empty()) continue;
-        DosFile& file = files[f];
-        const std::size_t block = headers[f].dimensionBlock;
+        const std::string_view path = catalogueFilePath(f);
+        const std::size_t block = before[f].header.dimensionBlock;
         const std::size_t size = catalogueRecordSize(block);
         std::vector<std::uint8_t> bytes(added[f].size() * size);
         for (std::size_t k = 0; k < added[f].size(); ++k) {
@@ -214,19 +412,29 @@ int appendProfiles(const DosDrive& drive, std::span<const StoredProfile> profile
             section::encodeRecord(added[f][k]->record, record.first<section::recordSize>());
             encodeDimensionBlock(added[f][k]->dimensions, record.subspan(section::recordSize));
         }
-        // The records reach the disk before the count that makes them part
-        // of the file.
-        if (!file.seek(static_cast<std::int64_t>(recordOffset(headers[f].count, block))) ||
-            file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flushToDisk())
-            return failed();
-        CatalogueHeader header = headers[f];
+        before[f].touched = true;
+        if (!open[f].seek(static_cast<std::int64_t>(recordOffset(before[f].header.count, block))) ||
+            !files.write(open[f], path, bytes) || !files.flush(open[f], path))
+            return takeBack(files, open, before, addedCount, false);
+    }
+    for (std::size_t f = 0; f < catalogueFileCount; ++f) {
+        if (added[f].empty()) continue;
+        const std::string_view path = catalogueFilePath(f);
+        CatalogueHeader header = before[f].header;
         header.count = static_cast<std::uint16_t>(header.count + added[f].size());
         const auto count = encodeCatalogueHeader(header);
-        if (!file.seek(0) || file.write(count.data(), 2) != 2 || !file.flushToDisk() || !file.close()) return failed();
-        anyStored = true;
+        if (!open[f].seek(0) || !files.write(open[f], path, std::span(count).first(2)) || !files.flush(open[f], path) ||
+            !files.close(open[f], path))
+            return takeBack(files, open, before, addedCount, false);
     }
-    for (DosFile& file : files) (void)file.close();  // the files only read
-    return rebuildIndexes(drive, beforeRename) == rebuildOk ? appendStored : appendIndexesFailed;
+
+    const Rebuild rebuilt = rebuild(files);
+    if (!rebuilt.ok) return takeBack(files, open, before, addedCount, rebuilt.replacedAny);
+    return {};
+}
+
+int appendProfiles(const DosDrive& drive, std::span<const StoredProfile> profiles, const FileFaults& faults) {
+    return storeProfiles(drive, profiles, faults).result;
 }
 
 int appendProfile(const DosDrive& drive, const StoredProfile& profile) {

@@ -15,8 +15,8 @@ constexpr int messageNotStored = 250;
 constexpr int messageIndexesNotRebuilt = 251;
 constexpr int messageNothingToStore = 252;
 
-// Writes the message in the attention colour on background 0, centred on
-// the bottom row of the current text window, and waits for a key.
+}  // namespace
+
 void showAttentionMessage(int message) {
     auto& screen = platform::pc();
     services::setColours(services::colours().attentionText, 0);
@@ -25,8 +25,6 @@ void showAttentionMessage(int message) {
     services::writeCentred(bottomRow, services::readMessage(message));
     (void)screen.readKey();  // any key goes on
 }
-
-}  // namespace
 
 int storeCurrentProfile() {
     const section::ProfileStore& store = design::profileStore();
@@ -38,6 +36,8 @@ int storeCurrentProfile() {
     if (!section::isProfileType(type)) return 0;
     StoredProfile profile{store.record(), design::dimensionMemory().get(section::familyOf(type))};
     profile.record.type = type;
+    // A store that fails is taken back whole; 251 only when that failed too
+    // and the profile stayed in its catalogue file.
     const int result = appendProfile(platform::pc().drive(), profile);
     if (result == appendCatalogueFailed) showAttentionMessage(messageNotStored);
     if (result == appendIndexesFailed) showAttentionMessage(messageIndexesNotRebuilt);

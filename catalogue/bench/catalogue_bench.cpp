@@ -118,7 +118,8 @@ void Rebuild(benchmark::State& state) {
 
 // What no rebuild can save: reading the three catalogue files whole and
 // writing the thirteen index files' bytes to temporary files, flushed to
-// disk and renamed into place.
+// disk and renamed into place, one after the other (the rebuild does its
+// thirteen side by side, so it may come in under this).
 void IoFloor(benchmark::State& state) {
     const Catalogue& c = catalogueOf(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {

@@ -357,9 +357,24 @@ TEST_F(SearchScreen, AnEmptyCatalogueHasNoMatch) {
 }
 
 TEST_F(SearchScreen, MissingFilesAreAnError) {
-    fs::remove(driveRoot / "varno" / "iu.ndx");
+    fs::remove(driveRoot / "varno" / "p3.shp");
     search("");
     expectOutcome(256);
+}
+
+TEST_F(SearchScreen, StaleIndexesAreRebuiltWithAWordBeforeTheSearch) {
+    std::vector<StoredProfile> p = store(growingProfiles(2));
+    const fs::path iu = driveRoot / "varno" / "iu.ndx", saved = driveRoot / "iu.old";
+    fs::copy_file(iu, saved);
+    p.push_back(store({computedProfile("NEW", 4, 3.0)}).front());    // the largest Iu
+    fs::copy_file(saved, iu, fs::copy_options::overwrite_existing);  // as a crash before its rename leaves it
+
+    search("Enter Esc");  // a key for the message, Esc leaves the table
+    const std::u32string text = fromCp437(services::readMessage(257));
+    EXPECT_NE(at(0).rows.back().find(text), std::u32string::npos) << "the attention message";
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(row(at(1), i), shown(profileLine(p[i - 1].record, p[i - 1].dimensions, 1))) << "line " << i;
+    expectOutcome(253);
 }
 
 TEST_F(SearchScreen, ADamagedCatalogueFileDuringTheBrowseEndsItWithError) {

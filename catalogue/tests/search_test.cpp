@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "catalogue/search_criteria.h"
 #include "catalogue/search_engine.h"
+#include "catalogue/store.h"
 #include "catalogue/tests/catalogue_fixture.h"
 
 namespace lomi::catalogue {
@@ -224,7 +226,7 @@ TEST_F(SearchTest, SteppingBackFromTheFirstMatchStaysOnIt) {
     EXPECT_EQ(search.dimensions().values[8], 9.0);
 }
 
-TEST_F(SearchTest, DamagedFilesGiveErrorOrNoMoreNeverACrash) {
+TEST_F(SearchTest, DamagedFilesGiveAnErrorNeverACrashOrAShortList) {
     struct Case {
         const char* what;
         const char* file;
@@ -241,7 +243,8 @@ TEST_F(SearchTest, DamagedFilesGiveErrorOrNoMoreNeverACrash) {
         {"type of another family", "\\varno\\p3.shp", 4 + 20, {1}, SearchResult::Error},
         {"type 0", "\\varno\\p3.shp", 4 + 20, {0}, SearchResult::Error},
         {"T larger than the file", "\\varno\\iu.ndx", 0, {9, 0}, SearchResult::Error},
-        {"index without its count", "\\varno\\iu.ndx", 0, {1}, SearchResult::NoMore, true},
+        {"index without its count", "\\varno\\iu.ndx", 0, {1}, SearchResult::Error, true},
+        {"count lower than the catalogue's", "\\varno\\iu.ndx", 0, {7, 0}, SearchResult::Error},
         {"index missing", "\\varno\\iu.ndx", 0, {}, SearchResult::Error},
         {"catalogue missing", "\\varno\\p3.shp", 0, {}, SearchResult::Error},
     };
@@ -264,6 +267,50 @@ TEST_F(SearchTest, DamagedFilesGiveErrorOrNoMoreNeverACrash) {
         EXPECT_TRUE(search.close());
         writeFileBytes(c.file, saved);
     }
+}
+
+// The index files as a crash between a store's catalogue write and its
+// renames leaves them, or otherwise out of step with the catalogue files.
+TEST_F(SearchTest, StaleIndexesAreRebuiltBeforeASearchSoThatItFindsEveryProfile) {
+    std::vector<std::vector<std::uint8_t>> old;
+    for (const PropertyIndex& index : propertyIndexes()) old.push_back(fileBytes(index.path));
+    old.push_back(fileBytes(nameIndexPath));
+    store({makeProfile("NEW", 4, {{Property::Iu, 9e6f}})});
+    const auto oldIndexes = [&] {
+        for (std::size_t i = 0; i < propertyIndexCount; ++i) writeFileBytes(propertyIndexes()[i].path, old[i]);
+        writeFileBytes(nameIndexPath, old.back());
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+    };
+    const std::vector<Case> cases = {
+        {"the indexes of before the store", oldIndexes},
+        {"the name index of before the store", [&] { writeFileBytes(nameIndexPath, old.back()); }},
+        {"the name index emptied", [&] { writeFileBytes(nameIndexPath, {}); }},
+        {"the name index missing", [&] { std::filesystem::remove(drive.hostPath(nameIndexPath)); }},
+    };
+    SearchCriteria byName;
+    byName.namePrefix = "NEW";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.damage();
+        // Searched as it is, the index fails the search rather than miss NEW.
+        SearchEngine search(drive);
+        search.begin(byName);
+        EXPECT_EQ(search.step(SearchDirection::Next), SearchResult::Error);
+        EXPECT_TRUE(search.close());
+
+        EXPECT_EQ(rebuildIfStale(drive), IndexState::Rebuilt);
+        EXPECT_EQ(rebuildIfStale(drive), IndexState::Current);
+        EXPECT_EQ(walk(SearchCriteria{}).size(), 9u + 1);
+        EXPECT_EQ(walk(byName), (Names{"NEW", "-"}));
+    }
+
+    // When the rebuild fails, so does the search.
+    oldIndexes();
+    std::filesystem::create_directories(drive.hostPath("\\varno\\h.$$$\\inside"));
+    EXPECT_EQ(rebuildIfStale(drive), IndexState::RebuildFailed);
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST_F(StoreCommand, SaysWhenThereIsNoProfileToStore) {
 }
 
 TEST_F(StoreCommand, StoresTheCurrentProfileSilentlyOrSaysItCouldNot) {
-    startPc("Enter");
+    startPc("Enter Enter");
     ASSERT_TRUE(services::setUpTextScreen());
     services::setWindow(services::workArea);
     ASSERT_TRUE(design::profileStore().replace());
@@ -67,10 +67,19 @@ TEST_F(StoreCommand, StoresTheCurrentProfileSilentlyOrSaysItCouldNot) {
     EXPECT_TRUE(snapshots().empty());  // no wait, nothing shown
     EXPECT_EQ(storedCount(1), 1u);
 
-    std::filesystem::remove(drive.hostPath("\\varno\\p3.shp"));
+    // An index that cannot be written takes the store back whole.
+    const auto blocked = drive.hostPath(temporaryIndexPath("\\varno\\name.ndx"));
+    std::filesystem::create_directories(blocked / "inside");
     EXPECT_EQ(storeCurrentProfile(), appendCatalogueFailed);
     ASSERT_EQ(snapshots().size(), 1u);
     expectAttention(snapshots()[0], 250);
+    EXPECT_EQ(storedCount(1), 1u);
+    std::filesystem::remove_all(blocked);
+
+    std::filesystem::remove(drive.hostPath("\\varno\\p3.shp"));
+    EXPECT_EQ(storeCurrentProfile(), appendCatalogueFailed);
+    ASSERT_EQ(snapshots().size(), 2u);
+    expectAttention(snapshots()[1], 250);
 }
 
 }  // namespace

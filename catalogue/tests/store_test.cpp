@@ -5,7 +5,11 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "catalogue/catalogue_files.h"
 #include "catalogue/check.h"
@@ -143,10 +147,18 @@ TEST_F(CatalogueTest, CountsPastTheirSixteenBitsAreRefusedAndChangeNothing) {
         EXPECT_EQ(fileBytes(catalogueFilePath(fileNumberOf(section::familyOf(c.storedType)))), before);
         fakeCount(drive, c.fakedFile, 0);
     }
-    // One below the limit still stores.
+    // One below the limit is not refused: the record is written, and the
+    // store is taken back only because the rebuild finds the faked records blank.
     fakeCount(drive, 0, 65534);
-    EXPECT_EQ(appendProfile(drive, makeProfile("LAST", 4)), appendIndexesFailed);  // the faked records are blank
-    EXPECT_EQ(countOf(fileBytes("\\varno\\p3.shp")), 1);
+    bool written = false;
+    EXPECT_EQ(appendProfiles(drive, std::vector{makeProfile("LAST", 4)},
+                             [&](const FileOperation& operation) {
+                                 written = written || operation.path == "\\varno\\p3.shp";
+                                 return true;
+                             }),
+              appendCatalogueFailed);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(fileBytes("\\varno\\p3.shp"), (std::vector<std::uint8_t>{0, 0, 72, 0}));
 }
 
 TEST_F(CatalogueTest, DamagedCatalogueFilesAreNotAppendedTo) {
@@ -233,42 +245,199 @@ TEST_F(CatalogueTest, CheckNamesEachFaultOfTheIndexes) {
     EXPECT_NE(std::find(faults.begin(), faults.end(), "\\varno\\wu.ndx: shorter than its 2-byte count"), faults.end());
 }
 
-TEST_F(CatalogueTest, ACrashBeforeARenameLeavesEveryIndexWholeOldOrNew) {
-    store({makeProfile("A", 1, {{Property::A, 1}}), makeProfile("B", 4, {{Property::A, 2}})});
-    std::vector<std::vector<std::uint8_t>> old;
-    for (const PropertyIndex& index : propertyIndexes()) old.push_back(fileBytes(index.path));
-    old.push_back(fileBytes(nameIndexPath));
+// The sixteen files of the catalogue by DOS path.
+using Files = std::map<std::string, std::vector<std::uint8_t>>;
 
-    const std::size_t crashAt = 5;
-    const StoredProfile box = makeProfile("C", 8, {{Property::A, 3}});
-    EXPECT_EQ(appendProfiles(drive, std::span(&box, 1), [&](std::size_t index) { return index != crashAt; }),
-              appendIndexesFailed);
-    for (std::size_t i = 0; i < indexFileCount; ++i) {
-        const auto path = i < propertyIndexCount ? propertyIndexes()[i].path : nameIndexPath;
-        const auto bytes = fileBytes(path);
-        if (i < crashAt) {
-            EXPECT_EQ(countOf(bytes), 3) << path;
-            EXPECT_EQ(bytes.size(), 2u + 3 * 10) << path;
-        } else {
-            EXPECT_EQ(bytes, old[i]) << path;
-        }
+class FailingStore : public CatalogueTest {
+protected:
+    FailingStore() {
+        store({makeProfile("A", 1, {{Property::A, 1}}), makeProfile("B", 4, {{Property::A, 2}}),
+               makeProfile("C", 8, {{Property::A, 3}})});
     }
-    // Only the stale counts are faults; a rebuild mends them.
-    for (const std::string& fault : checkCatalogueFiles(drive))
-        EXPECT_NE(fault.find("T = 2"), std::string::npos) << fault;
-    ASSERT_EQ(rebuildIndexes(drive), rebuildOk);
-    EXPECT_TRUE(checkCatalogueFiles(drive).empty());
+    Files files() const {
+        Files all;
+        for (std::size_t f = 0; f < catalogueFileCount; ++f)
+            all[std::string(catalogueFilePath(f))] = fileBytes(catalogueFilePath(f));
+        for (std::size_t i = 0; i < indexFileCount; ++i)
+            all[std::string(indexFilePath(i))] = fileBytes(indexFilePath(i));
+        return all;
+    }
+    void writeFiles(const Files& all) const {
+        for (const auto& [path, bytes] : all) writeFileBytes(path, bytes);
+    }
 
-    // A rebuild of an unchanged catalogue that crashes leaves consistent files.
-    EXPECT_EQ(rebuildIndexes(drive, [](std::size_t index) { return index != 12; }), rebuildFailed);
-    EXPECT_TRUE(checkCatalogueFiles(drive).empty());
+    // A batch of all three families, two of them in p2.
+    const std::vector<StoredProfile> batch = {
+        makeProfile("D", 2, {{Property::A, 4}}), makeProfile("E", 5, {{Property::A, 5}}),
+        makeProfile("F", 9, {{Property::A, 6}}), makeProfile("G", 3, {{Property::A, 7}})};
+};
+
+struct Operation {
+    FileStep step;
+    std::string path;
+    auto operator<=>(const Operation&) const = default;
+};
+
+// Fails the operations given, each at its given occurrence (0 the first
+// time it is asked for), and records every operation asked for.
+class Faults {
+public:
+    explicit Faults(std::vector<std::pair<Operation, int>> failing = {}) : failing_(std::move(failing)) {}
+    FileFaults seam() {
+        return [this](const FileOperation& asked) {
+            const std::lock_guard lock(mutex_);
+            const Operation operation{asked.step, std::string(asked.path)};
+            asked_.push_back(operation);
+            const int occurrence = seen_[operation]++;
+            for (const auto& [failing, at] : failing_)
+                if (failing == operation && (at < 0 || at == occurrence)) return false;
+            return true;
+        };
+    }
+    // Each operation with its occurrence.
+    std::vector<std::pair<Operation, int>> asked() const {
+        std::map<Operation, int> seen;
+        std::vector<std::pair<Operation, int>> result;
+        for (const Operation& operation : asked_) result.emplace_back(operation, seen[operation]++);
+        return result;
+    }
+
+private:
+    std::vector<std::pair<Operation, int>> failing_;  // occurrence -1: every time
+    std::mutex mutex_;
+    std::vector<Operation> asked_;
+    std::map<Operation, int> seen_;
+};
+
+const char* stepName(FileStep step) {
+    switch (step) {
+        case FileStep::Open: return "open";
+        case FileStep::Write: return "write";
+        case FileStep::Flush: return "flush";
+        case FileStep::Close: return "close";
+        case FileStep::Rename: return "rename";
+        case FileStep::Truncate: return "truncate";
+    }
+    return "?";
 }
 
-TEST_F(CatalogueTest, AnIndexThatCannotBeWrittenFailsTheStoreAfterTheRecordIsIn) {
-    std::filesystem::create_directory(drive.hostPath(temporaryIndexPath("\\varno\\wu.ndx")));
-    EXPECT_EQ(appendProfile(drive, makeProfile("A", 1)), appendIndexesFailed);
-    EXPECT_EQ(countOf(fileBytes("\\varno\\p2.shp")), 1);
+TEST_F(FailingStore, ABatchFailingAtAnyOfItsFileOperationsStoresNothing) {
+    const Files before = files();
+    Faults recorder;
+    ASSERT_EQ(appendProfiles(drive, batch, recorder.seam()), appendStored);
+    const auto operations = recorder.asked();
+    ASSERT_EQ(operations.size(), 3u * 5 + indexFileCount * 5);  // records, counts; each index written and renamed
+    writeFiles(before);
+
+    for (const auto& [operation, occurrence] : operations) {
+        SCOPED_TRACE(std::string(stepName(operation.step)) + " " + operation.path + " #" + std::to_string(occurrence));
+        Faults faults({{operation, occurrence}});
+        const StoreOutcome outcome = storeProfiles(drive, batch, faults.seam());
+        EXPECT_EQ(outcome.result, appendCatalogueFailed);
+        EXPECT_FALSE(outcome.indexesStale);
+        EXPECT_TRUE(files() == before);
+        const auto faultsFound = checkCatalogueFiles(drive);  // temporary files left would be faults
+        EXPECT_TRUE(faultsFound.empty()) << faultsFound.front();
+        writeFiles(before);
+    }
+}
+
+TEST_F(FailingStore, AFailureThatCannotBeTakenBackSaysWhatIsStored) {
+    const Files before = files();
+    struct Case {
+        const char* what;
+        std::vector<std::pair<Operation, int>> failing;
+        int result;
+        std::array<std::size_t, catalogueFileCount> kept;
+        bool indexesStale;
+    };
+    const std::vector<Case> cases = {
+        {"p3's count fails, and so does putting p2's back",
+         {{{FileStep::Write, "\\varno\\p3.shp"}, 1}, {{FileStep::Write, "\\varno\\p2.shp"}, 2}},
+         appendIndexesFailed,
+         {2, 0, 0},
+         false},
+        {"p4's count fails, and p2's and p3's cannot be truncated: their counts are put back",
+         {{{FileStep::Write, "\\varno\\p4.shp"}, 1},
+          {{FileStep::Truncate, "\\varno\\p2.shp"}, -1},
+          {{FileStep::Truncate, "\\varno\\p3.shp"}, -1}},
+         appendCatalogueFailed,
+         {0, 0, 0},
+         false},
+        {"iu.ndx cannot be renamed, and a.ndx not be written again",
+         {{{FileStep::Rename, "\\varno\\iu.ndx"}, 0}, {{FileStep::Open, "\\varno\\a.$$$"}, 1}},
+         appendCatalogueFailed,
+         {0, 0, 0},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Faults faults(c.failing);
+        const StoreOutcome outcome = storeProfiles(drive, batch, faults.seam());
+        EXPECT_EQ(outcome.result, c.result);
+        EXPECT_EQ(outcome.kept, c.kept);
+        EXPECT_EQ(outcome.indexesStale, c.indexesStale);
+        for (std::size_t f = 0; f < catalogueFileCount; ++f)
+            EXPECT_EQ(countOf(fileBytes(catalogueFilePath(f))),
+                      countOf(before.at(std::string(catalogueFilePath(f)))) + c.kept[f]);
+        if (c.indexesStale) {
+            // a.ndx, renamed before iu.ndx failed and not written again, holds the batch.
+            for (std::size_t i = 0; i < indexFileCount; ++i)
+                EXPECT_EQ(countOf(fileBytes(indexFilePath(i))), i == 0 ? 7 : 3) << indexFilePath(i);
+            EXPECT_FALSE(checkCatalogueFiles(drive).empty());
+            EXPECT_EQ(rebuildIndexes(drive), rebuildOk);
+        }
+        EXPECT_TRUE(checkCatalogueFiles(drive).empty());
+        writeFiles(before);
+    }
+}
+
+TEST_F(FailingStore, ARebuildThatFailsLeavesEachIndexWholeOldOrNew) {
+    const Files before = files();  // T = 3
+    for (const std::string temporary : {"\\varno\\name.$$$", "\\varno\\liu.$$$"}) {
+        SCOPED_TRACE(temporary);
+        // A changed catalogue: p2's one profile taken back.
+        auto p2 = before.at("\\varno\\p2.shp");
+        p2[0] = 0;
+        writeFileBytes("\\varno\\p2.shp", p2);
+        Faults faults({{{FileStep::Close, temporary}, -1}});
+        EXPECT_EQ(rebuildIndexes(drive, faults.seam()), rebuildFailed);
+        for (std::size_t i = 0; i < indexFileCount; ++i) {
+            const bool failed = temporaryIndexPath(indexFilePath(i)) == temporary;
+            EXPECT_EQ(countOf(fileBytes(indexFilePath(i))), failed ? 3 : 2) << indexFilePath(i);
+        }
+        EXPECT_FALSE(std::filesystem::exists(drive.hostPath(temporary)));
+        EXPECT_EQ(rebuildIndexes(drive), rebuildOk);
+        EXPECT_TRUE(checkCatalogueFiles(drive).empty());
+        writeFiles(before);
+    }
+}
+
+TEST_F(CatalogueTest, LeftOverTemporaryIndexFilesAreFaultsUntilTheNextStoreOrRebuild) {
+    for (auto next :
+         {+[](const platform::DosDrive& d) { return rebuildIndexes(d) == rebuildOk; },
+          +[](const platform::DosDrive& d) { return appendProfile(d, makeProfile("X", 1)) == appendStored; }}) {
+        writeFileBytes("\\varno\\a.$$$", {0, 0});
+        writeFileBytes("\\varno\\name.$$$", {});
+        const auto faults = checkCatalogueFiles(drive);
+        ASSERT_EQ(faults.size(), 2u);
+        EXPECT_TRUE(faults[0].starts_with("\\varno\\a.$$$: a temporary index file left over")) << faults[0];
+        EXPECT_TRUE(faults[1].starts_with("\\varno\\name.$$$: ")) << faults[1];
+        EXPECT_TRUE(next(drive));
+        EXPECT_TRUE(checkCatalogueFiles(drive).empty());
+    }
+}
+
+TEST_F(CatalogueTest, AnIndexThatCannotBeWrittenTakesTheStoreBack) {
+    // A temporary path that is a directory, and one that cannot be removed.
+    const auto blocked = drive.hostPath(temporaryIndexPath("\\varno\\wu.ndx"));
+    std::filesystem::create_directories(blocked / "inside");
+    EXPECT_EQ(appendProfile(drive, makeProfile("A", 1)), appendCatalogueFailed);
+    EXPECT_EQ(fileBytes("\\varno\\p2.shp"), (std::vector<std::uint8_t>{0, 0, 48, 0}));
     EXPECT_EQ(fileBytes("\\varno\\wu.ndx"), (std::vector<std::uint8_t>{0, 0}));
+    const auto faults = checkCatalogueFiles(drive);
+    EXPECT_EQ(faults.size(), 1u);  // the directory; no temporary file of the store is left
+    std::filesystem::remove_all(blocked);
 }
 
 }  // namespace

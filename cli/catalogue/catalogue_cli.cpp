@@ -208,21 +208,74 @@ bool profileFromLine(std::string_view line, StoredProfile& profile, std::string&
     return makeProfile(name, words, profile, error);
 }
 
-int reportStore(int result, std::ostream& err) {
-    if (result == appendStored) return exitOk;
-    if (result == appendCatalogueFailed) {
-        err << "lomi-catalogue: nothing stored: a catalogue file is missing, damaged or not writable, or would "
-               "hold more than 65535 profiles (lomi-catalogue check tells which)\n";
-    } else {
-        err << "lomi-catalogue: stored, but the index files could not be rebuilt (lomi-catalogue rebuild "
-               "tries again)\n";
+constexpr std::string_view repairHint = "lomi-catalogue rebuild repairs the indexes";
+
+// "lines 1, 4-6, 9" of the numbers, ascending.
+std::string lineList(const std::vector<long>& numbers) {
+    std::string text = numbers.size() == 1 ? "line " : "lines ";
+    for (std::size_t i = 0; i < numbers.size();) {
+        std::size_t last = i;
+        while (last + 1 < numbers.size() && numbers[last + 1] == numbers[last] + 1) ++last;
+        if (i > 0) text += ", ";
+        text += std::to_string(numbers[i]);
+        if (last > i) text += "-" + std::to_string(numbers[last]);
+        i = last + 1;
     }
+    return text;
+}
+
+// Reports a store that failed; `lines` are the input lines of the profiles
+// of a batch (empty for a single profile).
+int reportStore(const StoreOutcome& outcome, std::span<const StoredProfile> profiles, const std::vector<long>& lines,
+                std::ostream& err) {
+    if (outcome.result == appendStored) return exitOk;
+    if (outcome.result == appendCatalogueFailed) {
+        err << "lomi-catalogue: nothing stored: a catalogue file is missing, damaged or not writable, an index file "
+               "cannot be written, or the catalogue would hold more than 65535 profiles (lomi-catalogue check "
+               "tells which)\n";
+        if (outcome.indexesStale)
+            err << "lomi-catalogue: the index files no longer match the catalogue files: " << repairHint << '\n';
+        return exitFailed;
+    }
+    std::size_t kept = 0;
+    bool known = true;
+    for (std::size_t f = 0; f < catalogueFileCount; ++f) {
+        kept += outcome.kept[f];
+        known = known && !outcome.unknown[f];
+    }
+    if (known && kept == profiles.size()) {
+        err << "lomi-catalogue: stored, but the index files could not be rebuilt: " << repairHint << '\n';
+        return exitFailed;
+    }
+    // The failure could not be taken back whole: what each file still holds.
+    err << "lomi-catalogue: the store failed and could not be taken back whole:\n";
+    for (std::size_t f = 0; f < catalogueFileCount; ++f) {
+        const std::string path(catalogueFilePath(f));
+        if (outcome.unknown[f]) {
+            err << "lomi-catalogue: " << path << " cannot be read back (lomi-catalogue check tells what it holds)\n";
+            continue;
+        }
+        if (outcome.kept[f] == 0) continue;
+        std::vector<long> held;
+        std::size_t left = outcome.kept[f];
+        for (std::size_t i = 0; i < profiles.size() && left > 0; ++i) {
+            if (section::familyOf(profiles[i].record.type) != familyOfFile(f)) continue;
+            held.push_back(lines.empty() ? 0 : lines[i]);
+            --left;
+        }
+        err << "lomi-catalogue: " << path << " holds "
+            << (lines.empty() ? std::string("the profile") : "the profiles of " + lineList(held)) << '\n';
+    }
+    err << "lomi-catalogue: the rest is not stored";
+    if (outcome.indexesStale) err << "; the index files do not show what is: " << repairHint;
+    err << '\n';
     return exitFailed;
 }
 
 int addCommand(std::span<const std::string_view> arguments, const platform::DosDrive& drive, std::istream& in,
                std::ostream& err) {
     std::vector<StoredProfile> profiles;
+    std::vector<long> lines;
     std::string error;
     if (arguments.size() == 1 && arguments[0] == "--batch") {
         std::string line;
@@ -232,6 +285,7 @@ int addCommand(std::span<const std::string_view> arguments, const platform::DosD
             StoredProfile profile;
             if (profileFromLine(line, profile, error)) {
                 profiles.push_back(profile);
+                lines.push_back(number);
             } else {
                 err << "lomi-catalogue: line " << number << ": " << error << '\n';
                 failed = true;
@@ -251,7 +305,7 @@ int addCommand(std::span<const std::string_view> arguments, const platform::DosD
         }
         profiles.push_back(profile);
     }
-    return reportStore(appendProfiles(drive, profiles), err);
+    return reportStore(storeProfiles(drive, profiles), profiles, lines, err);
 }
 
 int listCommand(std::span<const std::string_view> arguments, const platform::DosDrive& drive, std::ostream& out,
@@ -346,6 +400,15 @@ int searchCommand(std::span<const std::string_view> arguments, const platform::D
     }
     choosePrimaryKey(criteria);
 
+    const IndexState indexes = rebuildIfStale(drive);
+    if (indexes == IndexState::Rebuilt)
+        err << "lomi-catalogue: the index files did not match the catalogue files and have been rebuilt\n";
+    if (indexes == IndexState::RebuildFailed) {
+        err << "lomi-catalogue: the catalogue cannot be searched: its files cannot be read, or its index files do "
+               "not match them and cannot be rebuilt (lomi-catalogue check tells which file is missing, damaged or "
+               "not writable)\n";
+        return exitFailed;
+    }
     SearchEngine search(drive);
     search.begin(criteria);
     ProfileWriter writer(out, csv);

@@ -1,6 +1,8 @@
 // lomi-catalogue on a scratch drive, through its whole command line.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -158,10 +160,76 @@ TEST_F(CatalogueCli, MissingOrDamagedFilesAreClearErrors) {
     EXPECT_EQ(call({"list"}).status, exitFailed);
     EXPECT_EQ(call({"search"}).status, exitFailed);
     EXPECT_EQ(call({"rebuild"}).status, exitFailed);
-    // A store into another family goes in; only the rebuild fails.
+    // A store into another family is taken back when the rebuild fails.
+    const std::string p3 = fileText("\\varno\\p3.shp");
     const Outcome other = call({"add", "I", "5", "B=200", "F=15", "H=200", "T=10"});
     EXPECT_EQ(other.status, exitFailed);
-    EXPECT_NE(other.err.find("stored, but"), std::string::npos) << other.err;
+    EXPECT_NE(other.err.find("nothing stored"), std::string::npos) << other.err;
+    EXPECT_EQ(fileText("\\varno\\p3.shp"), p3);
+}
+
+// Every file of the catalogue, by DOS path.
+std::vector<std::string> cataloguePaths() {
+    std::vector<std::string> paths;
+    for (std::size_t f = 0; f < catalogueFileCount; ++f) paths.emplace_back(catalogueFilePath(f));
+    for (const PropertyIndex& index : propertyIndexes()) paths.emplace_back(index.path);
+    paths.emplace_back(nameIndexPath);
+    return paths;
+}
+
+TEST_F(CatalogueCli, ABatchThatRunsOutOfRoomStoresNothingAndSaysSo) {
+    ASSERT_EQ(call({"add", "FIRST", "1", "B=100", "F=10", "H=100", "T=10"}).status, exitOk);
+    std::vector<std::string> before;
+    for (const std::string& path : cataloguePaths()) before.push_back(fileText(path));
+    // p2 takes its 20 profiles, p4 its 30 do not fit under a file size
+    // limit of 4 KiB (ulimit counts 512-byte blocks).
+    std::ofstream(scratch_ / "batch.txt") << [] {
+        std::string lines;
+        for (int k = 0; k < 20; ++k) lines += "L" + std::to_string(k) + " 1 B=100 F=10 H=100 T=10\n";
+        for (int k = 0; k < 30; ++k) lines += "BOX" + std::to_string(k) + " 7 B=300 F=20 S=20 H=400 T=20\n";
+        return lines;
+    }();
+    const std::string command = "trap '' XFSZ; ulimit -f 8; cd '" + scratch_.path().string() + "' && LOMI_DRIVE=. " +
+                                LOMI_CATALOGUE_PROGRAM + " add --batch < batch.txt 2> err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), exitFailed);
+    std::ifstream err(scratch_ / "err.txt");
+    const std::string message{std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>()};
+    EXPECT_TRUE(message.starts_with("lomi-catalogue: nothing stored:")) << message;
+    for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(fileText(cataloguePaths()[i]), before[i]) << i;
+    EXPECT_EQ(call({"check"}).status, exitOk);
+}
+
+TEST_F(CatalogueCli, ASearchOnStaleIndexesRebuildsThemFirstAndSaysSo) {
+    ASSERT_EQ(call({"add", "OLD", "1", "B=100", "F=10", "H=100", "T=10"}).status, exitOk);
+    std::vector<std::string> old;
+    for (const std::string& path : cataloguePaths()) old.push_back(fileText(path));
+    ASSERT_EQ(call({"add", "NEW", "5", "B=200", "F=15", "H=200", "T=10"}).status, exitOk);
+    // The indexes of before NEW, as a crash before their renames leaves them.
+    auto oldIndexes = [&] {
+        for (std::size_t i = catalogueFileCount; i < old.size(); ++i)
+            std::ofstream(hostPath(cataloguePaths()[i]), std::ios::binary) << old[i];
+    };
+    oldIndexes();
+    const Outcome search = call({"search", "--name", "NEW"});
+    EXPECT_EQ(search.status, exitOk);
+    EXPECT_EQ(search.lines().size(), 1u);
+    EXPECT_EQ(search.err, "lomi-catalogue: the index files did not match the catalogue files and have been rebuilt\n");
+    const Outcome again = call({"search"});
+    EXPECT_EQ(again.lines().size(), 2u);
+    EXPECT_EQ(again.err, "");
+
+    // A rebuild that fails fails the search.
+    oldIndexes();
+    std::filesystem::create_directories(hostPath("\\varno\\h.$$$") / "inside");
+    const Outcome failed = call({"search"});
+    EXPECT_EQ(failed.status, exitFailed);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_NE(failed.err.find("cannot be searched"), std::string::npos) << failed.err;
+    const Outcome check = call({"check"});
+    EXPECT_EQ(check.status, exitFailed);
+    EXPECT_NE(check.out.find("\\varno\\h.$$$: a temporary index file left over"), std::string::npos) << check.out;
 }
 
 TEST_F(CatalogueCli, BadArgumentsAreRefused) {
