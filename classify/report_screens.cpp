@@ -94,10 +94,13 @@ Offsets offsetsOf(const graphics::Rect& r) {
 int mid(int ya, int yb) { return static_cast<int>((ya + yb) * 0.5); }
 
 // The caption at the top, the class of the section at the bottom, and the key.
+// The caption's top stands 1.1 letter heights below the rectangle's top on
+// the virtual grid, as the drawing's margin is a share of the rectangle: on
+// a mode with fewer rows it would otherwise come down onto the top flange.
 void finish(const ReportScreen& s, int captionWidth, Class sectionClass) {
     const graphics::Rect& r = s.rectangle;
     const int centre = nearestInt((r.x1 + r.x2) * 0.5);
-    rasterText(s.caption, centre, nearestInt(letterHeight * 1.1 + r.y1), letterHeight, captionWidth,
+    rasterText(s.caption, centre, nearestInt(letterHeight * 1.1 * layout().ys + r.y1), letterHeight, captionWidth,
                services::colours().reportCaption, true);
     std::string bottom = services::readMessage(messageSectionClass);
     bottom += static_cast<char>('0' + sectionClass);

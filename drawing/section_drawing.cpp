@@ -53,6 +53,8 @@ struct SectionShape {
     double totalHeight = 0;
     double scaleWidth = 0;
     double centringWidth = 0;
+    double left = 0;             // the leftmost plate edge: where the centred width starts
+    bool negativeWidth = false;  // a plate of negative width: nothing to scale
     std::array<PlateBox, section::maxPlates> plates{};
     int plateCount = 0;
     std::array<WeldCorners, section::maxWelds> welds{};
@@ -65,14 +67,17 @@ constexpr std::array<PlateRole, 4> paintingOrder{PlateRole::TopFlange, PlateRole
 SectionShape shapeOf(const section::ProfileGeometry& g) {
     SectionShape shape;
     shape.totalHeight = g.depth(Level::Base);
+    // Scaled on the reach of its plates from the leftmost edge to the
+    // rightmost, the one the DXF views are placed by; centred on it too,
+    // except that P3 is centred from there to its top flange's right end, so
+    // a bottom flange reaching further right leaves it off-centre.
+    const section::ProfileExtent extent = section::profileExtent(g);
     const double topFlangeEnd = g.plate(PlateRole::TopFlange).right;
-    if (g.family == Family::P2) {
-        shape.scaleWidth = shape.centringWidth = topFlangeEnd;
-    } else {
-        // P3 is centred on its top flange alone, P4 on the wider flange.
-        shape.scaleWidth = std::max(g.plate(PlateRole::BottomFlange).right, topFlangeEnd);
-        shape.centringWidth = g.family == Family::P3 ? topFlangeEnd : shape.scaleWidth;
-    }
+    shape.left = extent.left;
+    shape.scaleWidth = extent.width();
+    shape.centringWidth = (g.family == Family::P3 ? topFlangeEnd : extent.right) - extent.left;
+    shape.negativeWidth = false;
+    for (std::size_t i = 0; i < g.plateCount; ++i) shape.negativeWidth |= g.plates[i].right < g.plates[i].left;
     for (PlateRole role : paintingOrder) {
         if (!g.hasPlate(role)) continue;
         const section::ProfilePlate& p = g.plate(role);
@@ -145,7 +150,7 @@ int SectionPlacement::roundedX(double x) const { return truncatedCoordinate(x0 +
 namespace {
 
 bool placeable(const SectionShape& shape) {
-    return shape.totalHeight > 0 && shape.scaleWidth > 0 && shape.centringWidth > 0;
+    return shape.totalHeight > 0 && shape.scaleWidth > 0 && shape.centringWidth > 0 && !shape.negativeWidth;
 }
 
 SectionPlacement placeShape(const SectionShape& shape, const graphics::Rect& viewport) {
@@ -155,7 +160,7 @@ SectionPlacement placeShape(const SectionShape& shape, const graphics::Rect& vie
     map.ky = layout().ys * s;
     const double w = viewport.x2 - viewport.x1;
     const double h = viewport.y2 - viewport.y1;
-    map.x0 = coordinate((w - shape.centringWidth * map.kx) * 0.5 + viewport.x1);
+    map.x0 = coordinate((w - shape.centringWidth * map.kx) * 0.5 + viewport.x1 - shape.left * map.kx);
     map.y0 = coordinate(shape.totalHeight * (-0.5) * map.ky + h * 0.5 + viewport.y1);
     return map;
 }

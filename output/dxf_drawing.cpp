@@ -1,6 +1,7 @@
 #include "output/dxf_drawing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -23,10 +24,63 @@ double candidateScale(double width, double height) {
     return height / width > frameHeight / frameWidth ? 0.9 * frameHeight / height : 0.9 * frameWidth / width;
 }
 
-// The frame's lower-left corner moved in by 5 % of its width and height,
-// then right by `shift` drawing units.
-DxfPoint viewOrigin(DxfPoint frame, double k, double shift = 0) {
-    return {(frame.x + 0.05 * frameWidth) / k + shift, (frame.y + 0.05 * frameHeight) / k, 0};
+// The text height of the dimensions at scale k: a thirtieth of a frame.
+double textHeightAt(double k) { return frameHeight / (30 * k); }
+
+// Where the three views stand at scale k with their dimensions laid out at
+// that scale's text height: each view's box, all its dimensions with it,
+// starts 5 % of the frame in from the frame's lower-left corner. The section
+// and the plan view share their left end, so that the plan stands under the
+// section, and the section and the lateral view their bottom, so that they
+// stand side by side.
+struct SheetLayout {
+    ViewPlacement placement;
+    bool fits = false;  // each view's box fills at most 90 % of its frame
+};
+
+SheetLayout sheetLayout(const DrawingInput& input, double k, double ell) {
+    const double h = textHeightAt(k);
+    const FamilyViews views = familyViews(input.dimensions, ell, h, ell);
+    const ViewBox section = viewBox(views, DxfView::Section, h);
+    const ViewBox lateral = viewBox(views, DxfView::Lateral, h);
+    const ViewBox plan = viewBox(views, DxfView::Plan, h);
+    const double left = std::min(section.u0, plan.u0);
+    const double bottom = std::min(section.v0, lateral.v0);
+    SheetLayout layout;
+    ViewPlacement& p = layout.placement;
+    const auto inset = [k](DxfPoint frame, double u, double v) -> DxfPoint {
+        return {(frame.x + 0.05 * frameWidth) / k - u, (frame.y + 0.05 * frameHeight) / k - v, 0};
+    };
+    p.sectionOrigin = inset(sectionFrame, left, bottom);
+    p.planOrigin = inset(planFrame, left, plan.v0);
+    p.lateralOrigin = inset(lateralFrame, lateral.u0, bottom);
+    p.textHeight = h;
+    p.pieceLength = ell;
+    const auto within = [k](double low, double high, double room) { return (high - low) * k <= 0.9 * room; };
+    layout.fits = within(left, section.u1, frameWidth) && within(bottom, section.v1, frameHeight) &&
+                  within(left, plan.u1, frameWidth) && within(plan.v0, plan.v1, frameHeight) &&
+                  within(lateral.u0, lateral.u1, frameWidth) && within(bottom, lateral.v1, frameHeight);
+    return layout;
+}
+
+// The plates alone fill 90 % of a frame at the outline scale, so the views
+// with their dimensions fit only at a smaller one. The search halves the
+// scale until the views fit, then narrows the step between the last scale
+// that did not fit and the first that did to a part in 2^40.
+double fittingScale(const DrawingInput& input, double startScale, double ell) {
+    double fitting = startScale;
+    if (!(fitting > 0.0) || !std::isfinite(fitting)) return fitting;
+    double tooLarge = fitting;
+    for (int i = 0; i < 64 && !sheetLayout(input, fitting, ell).fits; ++i) {
+        tooLarge = fitting;
+        fitting /= 2;
+    }
+    if (tooLarge == fitting) return fitting;
+    for (int i = 0; i < 40; ++i) {
+        const double middle = (fitting + tooLarge) / 2;
+        (sheetLayout(input, middle, ell).fits ? fitting : tooLarge) = middle;
+    }
+    return fitting;
 }
 
 void writeTitleBlock(DxfWriter& writer, const DrawingInput& input, double k) {
@@ -63,26 +117,26 @@ DrawingInput drawingInput(const section::DimensionSet& dimensions, const section
     return input;
 }
 
-// From whichever flange reaches further left to whichever reaches further
-// right.
+// A plate of negative width leaves the section none: it cannot be scaled.
 SectionExtent sectionExtent(const section::DimensionSet& dimensions) {
-    using section::PlateRole;
     const section::ProfileGeometry g = section::profileGeometry(dimensions);
-    const section::ProfilePlate& top = g.plate(PlateRole::TopFlange);
-    double left = top.left, right = top.right;
-    if (g.hasPlate(PlateRole::BottomFlange)) {
-        const section::ProfilePlate& bottom = g.plate(PlateRole::BottomFlange);
-        left = std::min(bottom.left, top.left);
-        right = std::max(bottom.right, top.right);
-    }
-    return {right - left, g.overallHeight(), left};
+    const section::ProfileExtent across = section::profileExtent(g);
+    double width = across.width();
+    for (std::size_t i = 0; i < g.plateCount; ++i) width = std::min(width, g.plates[i].right - g.plates[i].left);
+    return {width < 0 ? width : across.width(), g.overallHeight(), across.left};
 }
 
 double pieceLength(double sectionHeight) { return 0.01 * sectionHeight > 4.0 ? 1000 : 100; }
 
-double drawingScale(SectionExtent extent, double ell) {
+double outlineScale(SectionExtent extent, double ell) {
     return std::min({candidateScale(extent.width, extent.height), candidateScale(ell, extent.height),
                      candidateScale(extent.width, ell)});
+}
+
+double drawingScale(const DrawingInput& input) {
+    const SectionExtent extent = sectionExtent(input.dimensions);
+    const double ell = pieceLength(extent.height);
+    return fittingScale(input, outlineScale(extent, ell), ell);
 }
 
 std::string dateLine(platform::Date date, platform::Time time) {
@@ -99,25 +153,20 @@ std::string dateLine(platform::Date date, platform::Time time) {
 int composeDrawing(DxfStream& stream, const DrawingInput& input) {
     const SectionExtent extent = sectionExtent(input.dimensions);
     const double ell = pieceLength(extent.height);
-    const double k = drawingScale(extent, ell);
+    const double k = fittingScale(input, outlineScale(extent, ell), ell);
     if (!(k > 0.0)) return drawingScaleNotPositive;
-    ViewPlacement placement;
-    // The section and plan views start at their leftmost plate edge, which
-    // lies left of the lower flange when the upper flange reaches further.
-    placement.sectionOrigin = viewOrigin(sectionFrame, k, -extent.left);
-    placement.planOrigin = viewOrigin(planFrame, k, -extent.left);
-    placement.lateralOrigin = viewOrigin(lateralFrame, k);
-    placement.textHeight = frameHeight / (30 * k);
-    placement.pieceLength = ell;
+    const ViewPlacement placement = sheetLayout(input, k, ell).placement;
 
     DxfWriter writer(stream);
     writer.writeHeader(0, 1);
     std::vector<LayerEntry> layers;
     for (const char* name : {"0", "MAIN", "SECTION", "PLAN", "VIEW", "QUOTE"})
         layers.push_back({name, 5, 0, "CONTINUOUS"});
-    const double dash = 0.025 * ell;
+    // The dashes of ISO 128's dashed line on the sheet: 3 mm dashes and
+    // 1.5 mm gaps when the 4000-unit sheet is printed 420 mm wide (A3).
+    const double dash = hiddenDash / k, gap = hiddenGap / k;
     const std::vector<LinetypeEntry> linetypes = {
-        {"HIDDEN", "_ _ _ _", 65, 8 * dash, {dash, -dash, dash, -dash, dash, -dash, dash, -dash}}};
+        {"HIDDEN", "_ _ _ _", 65, 4 * (dash + gap), {dash, -gap, dash, -gap, dash, -gap, dash, -gap}}};
     const std::vector<StyleEntry> styles = {{"ROMANC", 0, "ROMANC"}, {"MONOTXT", 64, "MONOTXT"}};
     writer.writeTables(layers, linetypes, styles);
 

@@ -40,7 +40,7 @@ DrawingInput drawingInput(const section::DimensionSet& dimensions, const section
 
 // Width and height of the cross-section, and where its leftmost plate edge
 // stands from the lower flange's left end (the origin of the view items):
-// below 0 when the upper flange reaches further left.
+// below 0 when the upper flange reaches further left (profileExtent).
 struct SectionExtent {
     double width = 0, height = 0;
     double left = 0;
@@ -50,9 +50,20 @@ SectionExtent sectionExtent(const section::DimensionSet& dimensions);
 // 1000 for a section taller than 400 mm, otherwise 100.
 double pieceLength(double sectionHeight);
 
-// The largest scale at which each view fills 90 % of its frame in its
-// tighter direction, the smallest over the three views.
-double drawingScale(SectionExtent extent, double pieceLength);
+// The largest scale at which the plates of each view alone fill 90 % of its
+// frame in its tighter direction, the smallest over the three views: the
+// scale the search for the drawing's scale starts from.
+double outlineScale(SectionExtent extent, double pieceLength);
+
+// The drawing's scale k, in sheet units per drawing unit: the largest (to a
+// part in 2^40) at which each view with all its dimensions, laid out at the
+// text height of that scale, fills at most 90 % of its frame across and up.
+double drawingScale(const DrawingInput& input);
+
+// The dash and the gap of the HIDDEN linetype on the sheet, in sheet units:
+// 3 mm and 1.5 mm when the 4000-unit sheet is printed 420 mm wide (A3). The
+// linetype table holds them in drawing units, divided by k.
+inline constexpr double hiddenDash = 28.6, hiddenGap = 14.3;
 
 // "Data 5/03/2026 ; Ora 9:04:07"
 std::string dateLine(platform::Date date, platform::Time time);

@@ -44,6 +44,9 @@ struct ViewDimension {
     DxfView view;
     double u1, v1, u2, v2;
     double value;
+    // Where its value text stands, from its place beside the middle of the
+    // line: moved only for a text too wide for its segment.
+    DimensionTextShift shift{};
 };
 
 struct FamilyViews {
@@ -53,8 +56,28 @@ struct FamilyViews {
 };
 
 // The items of the family of `dimensions`: rectangles drawn with piece
-// length p, dimensions with text height h and piece length ell.
+// length p, dimensions with text height h and piece length ell. A value text
+// that fits between the ticks of its segment stands beside its middle; one
+// that does not goes beside the segment, outside its ticks, or when there is
+// no room there to a row of its own beyond the view's outermost row, so that
+// no text touches another text or a tick.
 FamilyViews familyViews(const section::DimensionSet& dimensions, double p, double h, double ell);
+
+// A box in view coordinates, u0 <= u1 and v0 <= v1 unless empty.
+struct ViewBox {
+    double u0 = 0, v0 = 0, u1 = -1, v1 = -1;
+    bool empty() const { return u0 > u1; }
+    void add(const ViewBox& other);
+};
+
+// The box a dimension's value text takes at text height h, measured as CAD
+// readers measure a text of this style: each character 5/7 h wide, from h/3
+// below the baseline to h above it. Empty for a dimension without a text.
+ViewBox dimensionTextBox(const ViewDimension& dimension, double h);
+
+// Everything a view writes: its rectangles, its dimension lines with their
+// ticks, and their texts.
+ViewBox viewBox(const FamilyViews& views, DxfView view, double h);
 
 // The outlines of one view (its rectangles, and the welds of the section
 // view), without dimensions: the content of the view's block.

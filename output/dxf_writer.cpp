@@ -1,7 +1,9 @@
 #include "output/dxf_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "graphics/format.h"
 #include "graphics/screen_services/messages.h"
@@ -31,10 +33,30 @@ std::string DxfWriter::groupCode(int code) {
     return text;
 }
 
-std::string DxfWriter::dimensionValueText(double value) {
-    const int size = std::snprintf(nullptr, 0, "%.6f", value);
+namespace {
+
+std::string printed(const char* format, int digits, double value) {
+    const int size = std::snprintf(nullptr, 0, format, digits, value);
     std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    std::snprintf(text.data(), text.size() + 1, "%.6f", value);
+    std::snprintf(text.data(), text.size() + 1, format, digits, value);
+    return text;
+}
+
+}  // namespace
+
+// A dimension is held as a single-precision number, good for about seven
+// digits: the value is first rounded to seven significant digits, so that
+// 19.685039 in shows as 500 rather than 499.999991, then written with as
+// many of them after the point as there are, six at most.
+std::string DxfWriter::dimensionValueText(double value) {
+    int decimals = 6;
+    if (std::isfinite(value) && value != 0.0) {
+        const std::string rounded = printed("%.*e", significantDigits - 1, value);
+        value = std::strtod(rounded.c_str(), nullptr);
+        const int exponent = std::atoi(rounded.c_str() + rounded.find('e') + 1);
+        decimals = std::clamp(significantDigits - 1 - exponent, 0, 6);
+    }
+    std::string text = printed("%.*f", decimals, value);
     const std::size_t point = text.find('.');
     if (point != std::string::npos) {
         std::size_t end = text.find_last_not_of('0');
@@ -198,7 +220,7 @@ void DxfWriter::writeRectangle(DxfPoint a, DxfPoint c, std::int16_t colour, std:
 }
 
 void DxfWriter::writeDimension(DxfPoint p1, DxfPoint p2, double h, std::string_view layer, std::int16_t colour,
-                               std::string_view linetype, double value) {
+                               std::string_view linetype, double value, DimensionTextShift shift) {
     if (p1.x == p2.x && p1.y == p2.y) return;
     writeLine(p1, p2, layer, colour, linetype);
     const double a = std::atan2(p2.y - p1.y, p2.x - p1.x);
@@ -217,8 +239,9 @@ void DxfWriter::writeDimension(DxfPoint p1, DxfPoint p2, double h, std::string_v
     text.rotation = a;
     text.style = "MONOTXT";
     text.justification = 1;
-    const DxfPoint middle{(p1.x + p2.x) / 2, (p1.y + p2.y) / 2, 0};
-    writePlacedText(dimensionValueText(value), offset(middle, 0.2 * h, a + quarterTurn), text);
+    DxfPoint middle{(p1.x + p2.x) / 2, (p1.y + p2.y) / 2, 0};
+    if (shift.along != 0.0) middle = offset(middle, shift.along, a);
+    writePlacedText(dimensionValueText(value), offset(middle, 0.2 * h + shift.across, a + quarterTurn), text);
 }
 
 void DxfWriter::writePlacedText(std::string_view text, DxfPoint anchor, const DxfText& templateText) {

@@ -37,6 +37,13 @@ struct DxfText {
     std::int16_t colour = 0;         // 0: no colour group
 };
 
+// Where a dimension's value text stands, moved from its place beside the
+// middle of the line: `along` the line's direction and `across` it, to its
+// left as seen from the first point (drawing units).
+struct DimensionTextShift {
+    double along = 0, across = 0;
+};
+
 struct LinetypeEntry {
     std::string name;
     std::string description;
@@ -106,17 +113,19 @@ public:
     // Four lines A->B->C->D->A with B = (c.x, a.y) and D = (a.x, c.y).
     void writeRectangle(DxfPoint a, DxfPoint c, std::int16_t colour, std::string_view layer, std::string_view linetype);
     // The line p1->p2 with a perpendicular tick and a 45-degree stroke at each
-    // end and, unless the value is 0, the value centred on the line's left.
+    // end and, unless the value is 0, the value centred on the line's left,
+    // 0.2 h from it, or moved from there by `shift`.
     void writeDimension(DxfPoint p1, DxfPoint p2, double h, std::string_view layer, std::int16_t colour,
-                        std::string_view linetype, double value);
+                        std::string_view linetype, double value, DimensionTextShift shift = {});
     // The text, trimmed of trailing white space, with the template's
     // settings, its insertion point estimated from the justification.
     void writePlacedText(std::string_view text, DxfPoint anchor, const DxfText& templateText);
 
     // The group code right-aligned in three columns.
     static std::string groupCode(int code);
-    // The value text of a dimension: six decimals, trailing zeros and a bare
-    // point removed ("150", "12.5").
+    // The value text of a dimension: at most seven significant digits and
+    // six decimals, trailing zeros and a bare point removed ("150", "12.5").
+    static constexpr int significantDigits = 7;
     static std::string dimensionValueText(double value);
 
 private:

@@ -144,4 +144,14 @@ void buildOutline(const ProfileGeometry& g, SectionOutline& outline) {
     outline.complete = 1;
 }
 
+ProfileExtent profileExtent(const ProfileGeometry& g) {
+    if (g.plateCount == 0) return {};
+    ProfileExtent extent{g.plates[0].left, g.plates[0].right};
+    for (std::size_t i = 1; i < g.plateCount && i < maxPlates; ++i) {
+        if (g.plates[i].left < extent.left) extent.left = g.plates[i].left;
+        if (g.plates[i].right > extent.right) extent.right = g.plates[i].right;
+    }
+    return extent;
+}
+
 }  // namespace lomi::section

@@ -86,4 +86,14 @@ ProfileGeometry profileGeometry(const DimensionSet& dimensions,
 // its triangle, an absent one as six zeros; marked complete.
 void buildOutline(const ProfileGeometry& geometry, SectionOutline& outline);
 
+// How far the plates reach across, in the coordinates of the geometry: from
+// the leftmost plate edge to the rightmost, over every plate it lists. The
+// bottom flange of an open box (S = 0) counts though no view draws it: its
+// width C is still dimensioned. The drawings scale and place a section by it.
+struct ProfileExtent {
+    double left = 0, right = 0;
+    double width() const { return right - left; }
+};
+ProfileExtent profileExtent(const ProfileGeometry& geometry);
+
 }  // namespace lomi::section

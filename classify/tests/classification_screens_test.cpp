@@ -234,6 +234,57 @@ INSTANTIATE_TEST_SUITE_P(
                    "report_p4.png"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The caption stands clear of the drawing on every adapter: where the
+// caption's pixels are, with a pixel around them, the screen drawn without a
+// caption shows nothing but the panel.
+TEST(ReportScreenCaptions, StayClearOfTheDrawingOnEveryAdapter) {
+    const ScreenCase cases[] = {
+        {"Tee", 2, {{D::B, 200}, {D::F, 20}, {D::H, 300}, {D::T, 12}}, {3, 1}, "Mu", nullptr},
+        {"Channel", 5, {{D::B, 100}, {D::F, 12}, {D::H, 300}, {D::T, 10}}, {1, 2, 4}, "Mv", nullptr},
+        {"BoxWithOutstands",
+         8,
+         {{D::B, 500}, {D::F, 20}, {D::C, 460}, {D::S, 15}, {D::H, 500}, {D::T, 12}, {D::Z, 250}},
+         {1, 2, 3, 4, 3},
+         "Mu",
+         nullptr},
+    };
+    const auto picture = [] {
+        std::vector<int> pixels;
+        for (int y = 0; y < layout().ny; ++y)
+            for (int x = 0; x < layout().nx; ++x) pixels.push_back(platform::pc().pixel(x, y));
+        return pixels;
+    };
+    for (const char* adapter : {"cga", "mcga", "ega", "vga", "hercules"}) {
+        for (const ScreenCase& c : cases) {
+            startPc("Space Space", adapter);
+            const graphics::Rect r = startScreen();
+            const section::DimensionSet dims = dimensionsOf(c.type, c.dimensions);
+            ActionClasses classes;
+            classes.parts = c.classes;
+            classes.count = section::familyOf(c.type) == section::Family::P2   ? 2
+                            : section::familyOf(c.type) == section::Family::P3 ? 3
+                                                                               : 5;
+            const drawing::RasterFonts fonts = registerClassificationFonts();
+            showReport({.rectangle = r, .type = c.type, .caption = " "}, dims, classes);  // a blank draws nothing
+            const std::vector<int> without = picture();
+            showReport({.rectangle = r, .type = c.type, .caption = c.caption}, dims, classes);
+            const std::vector<int> with = picture();
+            const int nx = layout().nx, ny = layout().ny;
+            int x0 = nx, y0 = ny, x1 = -1, y1 = -1;
+            for (int y = 0; y < ny; ++y)
+                for (int x = 0; x < nx; ++x)
+                    if (with[y * nx + x] != without[y * nx + x])
+                        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            ASSERT_LE(x0, x1) << adapter << " " << c.name << ": no caption drawn";
+            int drawn = 0;
+            for (int y = std::max(y0 - 1, 0); y <= std::min(y1 + 1, ny - 1); ++y)
+                for (int x = std::max(x0 - 1, 0); x <= std::min(x1 + 1, nx - 1); ++x)
+                    drawn += without[y * nx + x] != services::colours().panel;
+            EXPECT_EQ(drawn, 0) << adapter << " " << c.name << ": the caption in rows " << y0 << " to " << y1;
+        }
+    }
+}
+
 // A screen of another family, or a box without bottom flange, draws nothing
 // and reads no key (the empty script would end the test's process).
 TEST(ReportScreensRefuse, OtherTypesAndBoxesWithoutBottomFlange) {

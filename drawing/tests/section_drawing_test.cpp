@@ -280,6 +280,45 @@ TEST_F(SectionDrawing, AbsurdNumbersDrawWithoutOverflow) {
     EXPECT_EQ(countColour(0, {0, 0, 639, 479}) - countColour(0), 640L * 480 - 401L * 401);
 }
 
+// An upper flange reaching far left of the lower one: the drawing is scaled
+// and centred on the plates' whole reach, so in every mode nothing of it
+// lands outside the viewport, and the plates leave about the same margin on
+// either side.
+TEST_F(SectionDrawing, FarOverhangStaysInsideItsViewport) {
+    struct Case {
+        int type;
+        DimensionSet d;
+    };
+    const Case cases[] = {
+        {6, dims(Family::P3, {200, 10, 600, 20, 100, 20, 550, 45, 7})},  // H T B F C S W X a
+        {9, profileOfType(9)},                                           // X - W = -200
+    };
+    const Rect viewport{120, 40, 520, 440};
+    for (const Case& c : cases) {
+        section::ProfileRecord record;
+        section::SectionOutline outline;
+        ASSERT_EQ(section::computeProfile(c.d, static_cast<section::ProfileType>(c.type), record, outline),
+                  section::statusOk);
+        graphics::fillPanel(0, 0, 0, 639, 479);
+        const auto drawIn = [&](int mode) {
+            drawSection(c.d, {.name = "OVERHANG",
+                              .mode = mode,
+                              .alpha = record.properties[section::Property::alpha],
+                              .viewport = viewport,
+                              .type = static_cast<section::ProfileType>(c.type),
+                              .record = &record});
+        };
+        drawIn(modeSection);
+        int left = 640, right = -1;
+        for (int y = viewport.y1; y <= viewport.y2; ++y)
+            for (int x = viewport.x1; x <= viewport.x2; ++x)
+                if (at(x, y) == services::colours().sectionFill) left = std::min(left, x), right = std::max(right, x);
+        EXPECT_NEAR(left - viewport.x1, viewport.x2 - right, 8) << c.type;
+        for (int mode : {modeResults, modeDimensions, 2, modeResults}) drawIn(mode);
+        EXPECT_EQ(countColour(0, {0, 0, 639, 479}) - countColour(0, viewport), 640L * 480 - 401L * 401) << c.type;
+    }
+}
+
 // Reference picture: an I of type 4 as the editor shows it after the
 // computation, with shear centre, "CT", "G" and the six axes (rewrite it with
 // LOMI_UPDATE_REFERENCES=1 when the drawing changes on purpose).

@@ -47,7 +47,7 @@ class Scales : public ::testing::TestWithParam<ScaleCase> {};
 TEST_P(Scales, FillTheTighterFrame) {
     const SectionExtent extent = sectionExtent(GetParam().dimensions);
     EXPECT_EQ(pieceLength(extent.height), GetParam().pieceLength);
-    EXPECT_NEAR(drawingScale(extent, GetParam().pieceLength), GetParam().scale, 1e-12);
+    EXPECT_NEAR(outlineScale(extent, GetParam().pieceLength), GetParam().scale, 1e-12);
 }
 
 INSTANTIATE_TEST_SUITE_P(DxfDrawing, Scales, ::testing::ValuesIn(scaleCases),
@@ -154,12 +154,14 @@ TEST(DxfDrawing, SheetBlocksAndTitleBlockOfASquareSection) {
               (std::vector<std::string>{"  0", "EOF"}));
     const std::vector<Entity> all = testing::parseEntities(stream.lines);
 
-    // k = 8.775: the sheet border spans 4000 x 3000 sheet units.
+    // The sheet border spans 4000 x 3000 sheet units.
+    const double k = drawingScale(inputFor(tee(100, 10, 90), "x"));
+    EXPECT_LT(k, 8.775) << "the plates alone would fill the frames at 8.775";
     const std::vector<Entity> main = testing::select(entitiesIn(all, ""), "LINE", "MAIN");
     ASSERT_EQ(main.size(), 8u) << "sheet border and inner border";
     const Extent sheet = extentOf({main.begin(), main.begin() + 4});
-    EXPECT_NEAR(sheet.x1 - sheet.x0, 455.8, 0.05);
-    EXPECT_NEAR(sheet.y1 - sheet.y0, 341.9, 0.05);
+    EXPECT_NEAR(sheet.x1 - sheet.x0, 4000 / k, 0.05);
+    EXPECT_NEAR(sheet.y1 - sheet.y0, 3000 / k, 0.05);
 
     // The lateral block shows a 1000-unit piece though the drawing shows 100.
     const Extent lateralBlock = extentOf(testing::select(entitiesIn(all, "LATERALVIEW"), "LINE"));
@@ -177,15 +179,28 @@ TEST(DxfDrawing, SheetBlocksAndTitleBlockOfASquareSection) {
     EXPECT_EQ(texts[0].text(1), "first line");
     EXPECT_EQ(texts[1].text(1), "second line");
     EXPECT_EQ(texts[2].text(1), "Data 5/03/2026 ; Ora 9:04:07");
-    EXPECT_NEAR(texts[2].number(10), -1600 / 8.775, 1e-2);
+    EXPECT_NEAR(texts[2].number(10), -1600 / k, 1e-2);
     EXPECT_EQ(texts[3].text(1), "T 100 with a long na");
     EXPECT_EQ(texts[3].text(72), "  1");
     EXPECT_NEAR(texts[3].number(11), 0, 1e-9);
-    EXPECT_NEAR(texts[3].number(21), 1350 / 8.775, 1e-2);
+    EXPECT_NEAR(texts[3].number(21), 1350 / k, 1e-2);
 }
 
-// The section and plan views start at the left end of their frames (moved
-// in by 5 %) and stay inside them, whichever flange reaches further left.
+// The lines of a view: its outline and the dimensions written after it.
+std::vector<Entity> viewLines(const std::vector<Entity>& entities, std::string_view layer) {
+    std::vector<Entity> chosen;
+    bool inside = false;
+    for (const Entity& e : entities) {
+        const std::string on = e.text(8);
+        if (on == "SECTION" || on == "PLAN" || on == "VIEW" || on == "MAIN") inside = on == layer;
+        if (inside && e.type == "LINE") chosen.push_back(e);
+    }
+    return chosen;
+}
+
+// The section and plan views with all their dimensions stay inside their
+// frames, whichever flange reaches further left, and the plan stands under
+// the section: their leftmost dimension lines share their abscissa.
 class Frames : public ::testing::TestWithParam<ExtentCase> {};
 
 TEST_P(Frames, HoldTheSectionAndThePlanView) {
@@ -200,19 +215,42 @@ TEST_P(Frames, HoldTheSectionAndThePlanView) {
         const char* layer;
         double x0, y0, x1, y1;
     };
+    double leftmost[2] = {};
+    int i = 0;
     for (const Frame& frame : {Frame{"SECTION", -1400, 75, -100, 1050}, Frame{"PLAN", -1400, -1050, -100, -75}}) {
-        const Extent view = extentOf(testing::select(entities, "LINE", frame.layer));
-        EXPECT_NEAR(view.x0, (frame.x0 + 65) / k, tolerance) << frame.layer << ": the leftmost edge";
+        const Extent view = extentOf(viewLines(entities, frame.layer));
+        EXPECT_GE(view.x0, (frame.x0 + 65) / k - tolerance) << frame.layer;
         EXPECT_LE(view.x1, frame.x1 / k + tolerance) << frame.layer;
         EXPECT_GE(view.y0, frame.y0 / k - tolerance) << frame.layer;
         EXPECT_LE(view.y1, frame.y1 / k + tolerance) << frame.layer;
+        leftmost[i++] = view.x0;
     }
+    EXPECT_NEAR(leftmost[0], leftmost[1], tolerance);
     // The dimension B above the section starts at the upper flange's left end.
     const std::vector<Entity> section = testing::select(entities, "LINE", "SECTION");
     const std::vector<Entity> quotes = testing::select(entities, "LINE", "QUOTE");
     ASSERT_FALSE(section.empty());
     ASSERT_FALSE(quotes.empty());
     EXPECT_NEAR(quotes[0].number(10), section[0].number(10), tolerance);
+}
+
+// The hidden lines' dashes and gaps are fixed on the sheet, whatever the
+// scale: 28.6 and 14.3 sheet units, four of each.
+TEST(DxfDrawing, HiddenDashesAreFixedOnTheSheet) {
+    for (const section::DimensionSet& d : {tee(100, 10, 90), tee(2000, 50, 9000)}) {
+        testing::RecordingStream stream;
+        ASSERT_EQ(composeDrawing(stream, inputFor(d, "x")), drawingWritten);
+        const double k = drawingScale(inputFor(d, "x"));
+        const std::vector<Entity> types = testing::select(testing::parseEntities(stream.lines), "LTYPE");
+        ASSERT_EQ(types.size(), 1u);
+        std::vector<double> elements;
+        for (const auto& [code, value] : types[0].groups)
+            if (code == 49) elements.push_back(std::stod(value) * k);
+        ASSERT_EQ(elements.size(), 8u);
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            EXPECT_NEAR(elements[i], i % 2 == 0 ? hiddenDash : -hiddenGap, 5e-3) << i;
+        EXPECT_NEAR(types[0].number(40) * k, 4 * (hiddenDash + hiddenGap), 0.05);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(DxfDrawing, Frames, ::testing::ValuesIn(extentCases),

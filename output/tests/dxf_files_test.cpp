@@ -47,6 +47,20 @@ const ProfileCase profiles[] = {
     {"IWithTheUpperFlangeFurtherLeft", 6, "B=150 F=15 C=200 S=12 H=250 T=10 W=70 X=40"},
     {"BoxWithTheWiderUpperFlange", 8, "B=300 F=20 C=240 S=20 H=200 T=12 Z=200"},
     {"BoxWithTheUpperFlangeFurtherLeft", 9, "B=300 F=20 C=250 S=15 H=200 T=12 L=10 W=40 X=10 Z=200"},
+    // Drawings whose texts ran into each other or off their views: a tall
+    // narrow box (the plan's rows above met the section's below; W beside T
+    // read "5020", L beside 75 "1575"), an upper flange far to the left (the
+    // heights crossed it), a 10 m I, a flat wide I (the heights "20", "100",
+    // "20"), a tall box with its webs apart.
+    {"TallBoxWithTextsInEachOthersWay", 9, "B=500 F=25 C=450 S=25 H=800 T=20 L=15 W=50 X=40 Z=300"},
+    {"IWithTheUpperFlangeFarLeft", 6, "B=600 F=20 C=100 S=20 H=200 T=10 W=550 X=45"},
+    {"TenMetreI", 4, "B=10000 F=100 C=10000 S=100 H=10000 T=50"},
+    {"FlatWideI", 4, "B=2000 F=20 C=2000 S=20 H=100 T=10"},
+    {"TallBoxWithWebsApart", 8, "B=400 F=20 C=400 S=20 H=500 T=15 Z=250"},
+    // Typed in inches: B 19.685039, F 0.590551, C 11.811024, S 0.472441,
+    // H 9.84252, T 0.393701, W 3.937008, X 5.905512, times 25.4.
+    {"ITypedInInches", 6,
+     "B=499.9999906 F=14.9999954 C=300.0000096 S=12.0000014 H=250.000008 T=10.0000054 W=100.0000032 X=150.0000048"},
 };
 
 std::string readFile(const fs::path& path) {
@@ -133,7 +147,8 @@ TEST_P(FamilyFiles, EqualTheirReference) {
 INSTANTIATE_TEST_SUITE_P(DxfFiles, FamilyFiles, ::testing::Values(profiles[1], profiles[5], profiles[8]),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Every type drawn by the calculator, read back by ezdxf.
+// Every type drawn by the calculator, read back by ezdxf: views inside their
+// frames, no text on another, dashes fixed on the sheet (check_dxf.py).
 class CadReader : public ::testing::TestWithParam<ProfileCase> {};
 
 TEST_P(CadReader, FindsTheViewsTheDimensionsAndTheTitleBlock) {

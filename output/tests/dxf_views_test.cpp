@@ -11,6 +11,7 @@
 
 #include "output/dxf_drawing.h"
 #include "output/tests/dxf_test_support.h"
+#include "section/dimension_rules.h"
 
 namespace lomi::output {
 namespace {
@@ -296,6 +297,127 @@ TEST(DxfViews, BoxWithoutLowerFlangeKeepsItsRowsBelow) {
     EXPECT_EQ(std::vector<std::string>(texts.end() - 6, texts.end()),
               (std::vector<std::string>{"300", "20", "12", "200", "68", "100"}));
 }
+
+struct LayoutCase {
+    const char* name;
+    section::ProfileType type;
+    std::initializer_list<std::pair<Dimension, double>> values;
+};
+
+// Profiles whose value texts do not all fit their segments at the drawing's
+// own text height.
+const LayoutCase layoutCases[] = {
+    {"TallNarrowBox",
+     9,
+     {{Dimension::B, 500},
+      {Dimension::F, 25},
+      {Dimension::C, 450},
+      {Dimension::S, 25},
+      {Dimension::H, 800},
+      {Dimension::T, 20},
+      {Dimension::L, 15},
+      {Dimension::W, 50},
+      {Dimension::X, 40},
+      {Dimension::Z, 300}}},
+    {"UpperFlangeFarLeft",
+     6,
+     {{Dimension::B, 600},
+      {Dimension::F, 20},
+      {Dimension::C, 100},
+      {Dimension::S, 20},
+      {Dimension::H, 200},
+      {Dimension::T, 10},
+      {Dimension::W, 550},
+      {Dimension::X, 45}}},
+    {"FlatWideI",
+     4,
+     {{Dimension::B, 2000},
+      {Dimension::F, 20},
+      {Dimension::C, 2000},
+      {Dimension::S, 20},
+      {Dimension::H, 100},
+      {Dimension::T, 10}}},
+    {"OpenBox",
+     9,
+     {{Dimension::B, 300},
+      {Dimension::F, 20},
+      {Dimension::C, 320},
+      {Dimension::S, 0},
+      {Dimension::H, 400},
+      {Dimension::T, 12},
+      {Dimension::L, 10},
+      {Dimension::W, 20},
+      {Dimension::X, 30},
+      {Dimension::Z, 200}}},
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
+
+class TextLayouts : public ::testing::TestWithParam<LayoutCase> {};
+
+// At the drawing's text height a text that fits stays beside the middle of
+// its segment; no text touches another text or a tick; two texts on one line
+// stand at least a character apart. The heights of a flanged section stand
+// 2h left of whichever flange reaches further left.
+TEST_P(TextLayouts, KeepEveryTextClear) {
+    DimensionSet d = section::makeDimensionSet(section::familyOf(GetParam().type));
+    for (const auto& [dimension, value] : GetParam().values) d.set(dimension, value);
+    section::applyDerivedDimensions(GetParam().type, d);
+    d.set(Dimension::Throat, section::defaultWeldThroat(d));
+    DrawingInput input;
+    input.dimensions = d;
+    const double k = drawingScale(input);
+    const double th = 975 / (30 * k);
+    const double length = pieceLength(sectionExtent(d).height);
+    const FamilyViews views = familyViews(d, length, th, length);
+
+    const double a = d.get(Dimension::X) - d.get(Dimension::W);
+    int heights = 0;
+    for (const ViewDimension& dim : views.dimensions) {
+        if (dim.view != DxfView::Section || dim.u1 != dim.u2) continue;
+        EXPECT_NEAR(dim.u1, std::min(-2 * th, a - 2 * th), 1e-9);
+        ++heights;
+    }
+    EXPECT_EQ(heights, 3);
+
+    int moved = 0;
+    for (std::size_t i = 0; i < views.dimensions.size(); ++i) {
+        const ViewDimension& one = views.dimensions[i];
+        const ViewBox box = dimensionTextBox(one, th);
+        if (box.empty()) continue;
+        const double segment = std::abs(one.u2 - one.u1) + std::abs(one.v2 - one.v1);
+        const double width = static_cast<double>(DxfWriter::dimensionValueText(one.value).size()) * th * fiveSevenths;
+        const bool fits = width + 0.6 * th <= segment;
+        if (fits) {
+            EXPECT_EQ(one.shift.along, 0) << i;
+            EXPECT_EQ(one.shift.across, 0) << i;
+        }
+        moved += !fits;
+        for (std::size_t j = 0; j < views.dimensions.size(); ++j) {
+            const ViewDimension& other = views.dimensions[j];
+            if (other.view != one.view || j == i) continue;
+            for (const auto& [u, v] : {std::pair{other.u1, other.v1}, std::pair{other.u2, other.v2}}) {
+                if (other.u1 == other.u2 && other.v1 == other.v2) continue;
+                const bool row = other.v1 == other.v2;
+                const double du = row ? th / 4 : th / 2, dv = row ? th / 2 : th / 4;
+                EXPECT_FALSE(box.u0 < u + du && u - du < box.u1 && box.v0 < v + dv && v - dv < box.v1)
+                    << "text " << i << " on a tick of dimension " << j;
+            }
+            const ViewBox second = dimensionTextBox(other, th);
+            if (second.empty() || j < i) continue;
+            const bool sameRow = one.v1 == one.v2 && other.v1 == other.v2;
+            const bool sameColumn = one.u1 == one.u2 && other.u1 == other.u2;
+            const double gapU = sameRow ? 0.7 * th : 0, gapV = sameColumn ? 0.7 * th : 0;
+            EXPECT_FALSE(box.u0 < second.u1 + gapU && second.u0 < box.u1 + gapU && box.v0 < second.v1 + gapV &&
+                         second.v0 < box.v1 + gapV)
+                << "texts " << i << " and " << j;
+        }
+    }
+    EXPECT_GT(moved, 0) << "the case has a text too wide for its segment";
+}
+
+INSTANTIATE_TEST_SUITE_P(DxfViews, TextLayouts, ::testing::ValuesIn(layoutCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lomi::output
