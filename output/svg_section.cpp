@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "output/dxf_writer.h"
 #include "section/families.h"
 #include "section/geometry.h"
 
@@ -469,7 +470,7 @@ bool finite(double v) { return std::isfinite(v); }
 
 }  // namespace
 
-std::string svgDimensionText(double value) { return fixed(value, 6); }
+std::string svgDimensionText(double value) { return DxfWriter::dimensionValueText(value); }
 
 void appendXmlText(std::string& out, std::string_view text) {
     constexpr std::string_view replacement = "\xEF\xBF\xBD";
