@@ -70,7 +70,8 @@ SectionShape shapeOf(const section::ProfileGeometry& g) {
     // Scaled on the reach of its plates from the leftmost edge to the
     // rightmost, the one the DXF views are placed by; centred on it too,
     // except that P3 is centred from there to its top flange's right end, so
-    // a bottom flange reaching further right leaves it off-centre.
+    // a bottom flange reaching further right leaves it off-centre (as long as
+    // it stays inside the viewport).
     const section::ProfileExtent extent = section::profileExtent(g);
     const double topFlangeEnd = g.plate(PlateRole::TopFlange).right;
     shape.left = extent.left;
@@ -161,6 +162,13 @@ SectionPlacement placeShape(const SectionShape& shape, const graphics::Rect& vie
     const double w = viewport.x2 - viewport.x1;
     const double h = viewport.y2 - viewport.y1;
     map.x0 = coordinate((w - shape.centringWidth * map.kx) * 0.5 + viewport.x1 - shape.left * map.kx);
+    // A bottom flange reaching far right of a P3's top flange can take the
+    // off-centre section past the viewport's edge: then it is centred on its
+    // whole reach instead.
+    const double leftEdge = map.x0 + shape.left * map.kx;
+    const double rightEdge = leftEdge + shape.scaleWidth * map.kx;
+    if (leftEdge < viewport.x1 || rightEdge > viewport.x2)
+        map.x0 = coordinate((w - shape.scaleWidth * map.kx) * 0.5 + viewport.x1 - shape.left * map.kx);
     map.y0 = coordinate(shape.totalHeight * (-0.5) * map.ky + h * 0.5 + viewport.y1);
     return map;
 }

@@ -280,10 +280,10 @@ TEST_F(SectionDrawing, AbsurdNumbersDrawWithoutOverflow) {
     EXPECT_EQ(countColour(0, {0, 0, 639, 479}) - countColour(0), 640L * 480 - 401L * 401);
 }
 
-// An upper flange reaching far left of the lower one: the drawing is scaled
-// and centred on the plates' whole reach, so in every mode nothing of it
-// lands outside the viewport, and the plates leave about the same margin on
-// either side.
+// An upper flange reaching far left of the lower one, or a lower one far
+// right of the upper: the drawing is scaled and centred on the plates' whole
+// reach, so in every mode nothing of it lands outside the viewport, and the
+// plates leave about the same margin on either side.
 TEST_F(SectionDrawing, FarOverhangStaysInsideItsViewport) {
     struct Case {
         int type;
@@ -292,6 +292,7 @@ TEST_F(SectionDrawing, FarOverhangStaysInsideItsViewport) {
     const Case cases[] = {
         {6, dims(Family::P3, {200, 10, 600, 20, 100, 20, 550, 45, 7})},  // H T B F C S W X a
         {9, profileOfType(9)},                                           // X - W = -200
+        {6, dims(Family::P3, {200, 10, 100, 20, 600, 20, 45, 45, 7})},   // the lower flange 500 right of the upper
     };
     const Rect viewport{120, 40, 520, 440};
     for (const Case& c : cases) {
