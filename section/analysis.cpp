@@ -45,7 +45,7 @@ bool squaresExactly(double d) {
 
 // Along an axis (one difference exactly 0, which adds +0 to the other square)
 // the root is the other difference's magnitude, bit for bit.
-double distance(double x0, double y0, double x1, double y1) {
+inline double distance(double x0, double y0, double x1, double y1) {
     const double dx = x1 - x0, dy = y1 - y0;
     if (dy == 0.0 && squaresExactly(dx)) return std::fabs(dx);
     if (dx == 0.0 && squaresExactly(dy)) return std::fabs(dy);
@@ -61,17 +61,9 @@ void add(AreaMoments& sum, const AreaMoments& part) {
     sum.productXY += part.productXY;
 }
 
-// A weld whose corners coincide at a finite point (an absent weld's six
-// zeros, or a weld of no leg): its sums are all signed zeros. Sums that start
-// at +0 never become -0, so adding them changes nothing and they are skipped.
-bool isPoint(const FilletWeld& w) {
-    return w.x[0] == w.x[1] && w.x[1] == w.x[2] && w.y[0] == w.y[1] && w.y[1] == w.y[2] && std::isfinite(w.x[0]) &&
-           std::isfinite(w.y[0]);
-}
-
-}  // namespace
-
-AreaMoments plateMoments(const Plate& p) {
+// The sums of one plate and one weld, inline so that the analysis loop keeps
+// them in registers; plateMoments and weldMoments give the same.
+inline AreaMoments plateSums(const Plate& p) {
     AreaMoments m;
     const double bottom = distance(p.x[0], p.y[0], p.x[1], p.y[1]);
     const double right = distance(p.x[1], p.y[1], p.x[2], p.y[2]);
@@ -88,7 +80,7 @@ AreaMoments plateMoments(const Plate& p) {
     return m;
 }
 
-AreaMoments weldMoments(const FilletWeld& w) {
+inline AreaMoments weldSums(const FilletWeld& w) {
     const auto& x = w.x;
     const auto& y = w.y;
     const double d01 = distance(x[0], y[0], x[1], y[1]);
@@ -131,16 +123,21 @@ AreaMoments weldMoments(const FilletWeld& w) {
     return m;
 }
 
+}  // namespace
+
+AreaMoments plateMoments(const Plate& plate) { return plateSums(plate); }
+
+AreaMoments weldMoments(const FilletWeld& weld) { return weldSums(weld); }
+
 int analyseSection(const SectionOutline& outline, ProfileRecord& record) {
     AreaMoments sum;
     std::array<double, maxPlates> plateAreas{};
     for (std::size_t i = 0; i < outline.plateCount; ++i) {
-        const AreaMoments plate = plateMoments(outline.plates[i]);
+        const AreaMoments plate = plateSums(outline.plates[i]);
         plateAreas[i] = plate.area;
         add(sum, plate);
     }
-    for (std::size_t i = 0; i < outline.weldCount; ++i)
-        if (!isPoint(outline.welds[i])) add(sum, weldMoments(outline.welds[i]));
+    for (std::size_t i = 0; i < outline.weldCount; ++i) add(sum, weldSums(outline.welds[i]));
     const double area = sum.area;
     if (!(area > 0.0)) return statusNoArea;
 
