@@ -17,23 +17,39 @@ double rectangleSide(double c0, double c1, double c2) {
 
 // Largest distance of a plate corner from the line through (xg, yg) with
 // direction angle `angle`. Plates of no area do not exist and are skipped.
+// Dividing by the positive norm is monotonic in correctly rounded arithmetic,
+// so the largest quotient is the largest numerator divided once; a NaN
+// numerator is passed over by std::max as a NaN quotient would be.
 double largestDistance(const SectionOutline& outline, const std::array<double, maxPlates>& areas, double angle,
                        double xg, double yg) {
-    const double a = -std::tan(angle);
-    const double k = std::tan(angle) * xg - yg;
+    const double t = std::tan(angle);
+    const double a = -t;
+    const double k = t * xg - yg;
     const double norm = std::sqrt(a * a + 1.0);
     double largest = 0.0;
     for (std::size_t i = 0; i < outline.plateCount; ++i) {
         const Plate& plate = outline.plates[i];
         if (!(areas[i] > 0.0)) continue;
-        for (std::size_t c = 0; c < 4; ++c)
-            largest = std::max(largest, std::fabs(a * plate.x[c] + plate.y[c] + k) / norm);
+        for (std::size_t c = 0; c < 4; ++c) largest = std::max(largest, std::fabs(a * plate.x[c] + plate.y[c] + k));
     }
-    return largest;
+    // With a NaN norm every numerator is NaN too and nothing was found.
+    return largest > 0.0 ? largest / norm : 0.0;
 }
 
-double distance(double x0, double y0, double x1, double y1) {
-    return std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
+// Differences whose square neither overflows nor leaves the normal range:
+// for them sqrt(d * d) is |d| exactly in binary rounding to nearest.
+bool squaresExactly(double d) {
+    const double magnitude = std::fabs(d);
+    return magnitude >= 0x1p-500 && magnitude <= 0x1p500;
+}
+
+// Along an axis (one difference exactly 0, which adds +0 to the other square)
+// the root is the other difference's magnitude, bit for bit.
+inline double distance(double x0, double y0, double x1, double y1) {
+    const double dx = x1 - x0, dy = y1 - y0;
+    if (dy == 0.0 && squaresExactly(dx)) return std::fabs(dx);
+    if (dx == 0.0 && squaresExactly(dy)) return std::fabs(dy);
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 void add(AreaMoments& sum, const AreaMoments& part) {
@@ -45,9 +61,9 @@ void add(AreaMoments& sum, const AreaMoments& part) {
     sum.productXY += part.productXY;
 }
 
-}  // namespace
-
-AreaMoments plateMoments(const Plate& p) {
+// The sums of one plate and one weld, inline so that the analysis loop keeps
+// them in registers; plateMoments and weldMoments give the same.
+inline AreaMoments plateSums(const Plate& p) {
     AreaMoments m;
     const double bottom = distance(p.x[0], p.y[0], p.x[1], p.y[1]);
     const double right = distance(p.x[1], p.y[1], p.x[2], p.y[2]);
@@ -64,7 +80,7 @@ AreaMoments plateMoments(const Plate& p) {
     return m;
 }
 
-AreaMoments weldMoments(const FilletWeld& w) {
+inline AreaMoments weldSums(const FilletWeld& w) {
     const auto& x = w.x;
     const auto& y = w.y;
     const double d01 = distance(x[0], y[0], x[1], y[1]);
@@ -107,15 +123,21 @@ AreaMoments weldMoments(const FilletWeld& w) {
     return m;
 }
 
+}  // namespace
+
+AreaMoments plateMoments(const Plate& plate) { return plateSums(plate); }
+
+AreaMoments weldMoments(const FilletWeld& weld) { return weldSums(weld); }
+
 int analyseSection(const SectionOutline& outline, ProfileRecord& record) {
     AreaMoments sum;
     std::array<double, maxPlates> plateAreas{};
     for (std::size_t i = 0; i < outline.plateCount; ++i) {
-        const AreaMoments plate = plateMoments(outline.plates[i]);
+        const AreaMoments plate = plateSums(outline.plates[i]);
         plateAreas[i] = plate.area;
         add(sum, plate);
     }
-    for (std::size_t i = 0; i < outline.weldCount; ++i) add(sum, weldMoments(outline.welds[i]));
+    for (std::size_t i = 0; i < outline.weldCount; ++i) add(sum, weldSums(outline.welds[i]));
     const double area = sum.area;
     if (!(area > 0.0)) return statusNoArea;
 

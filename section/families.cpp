@@ -1,7 +1,8 @@
 #include "section/families.h"
 
+#include <bit>
 #include <cassert>
-#include <cmath>
+#include <cstdint>
 
 #include "section/family_common.h"
 #include "section/geometry.h"
@@ -16,10 +17,9 @@ namespace detail {
 // The symmetry tests compare the dimensions as entered, within the
 // comparison tolerance, so that binary rounding of derived values cannot
 // take the plastic moduli away from a symmetric section.
-PlasticCase plasticCase(const DimensionSet& d, ProfileType type) {
-    const double tolerance = comparisonTolerance(d);
-    const double B = d.get(D::B), T = d.get(D::T), C = d.get(D::C), Z = d.get(D::Z);
-    const double W = d.get(D::W), X = d.get(D::X);
+PlasticCase plasticCase(const DimensionLetters& d, double tolerance, ProfileType type) {
+    const double B = d.B, T = d.T, C = d.C, Z = d.Z;
+    const double W = d.W, X = d.X;
     switch (type) {
         case 2: return PlasticCase::SymmetricT;
         case 3: return nearlyEqual(W, (B - T) / 2, tolerance) ? PlasticCase::SymmetricT : PlasticCase::None;
@@ -28,14 +28,14 @@ PlasticCase plasticCase(const DimensionSet& d, ProfileType type) {
         case 6:
             if (nearlyEqual(W, (B - T) / 2, tolerance) && nearlyEqual(X, (C - T) / 2, tolerance))
                 return PlasticCase::SymmetricI;
-            if (nearlyEqual(W, 0, tolerance) && nearlyEqual(X, 0, tolerance) &&
-                nearlyEqual(d.get(D::S), d.get(D::F), tolerance) && nearlyEqual(C, B, tolerance))
+            if (nearlyEqual(W, 0, tolerance) && nearlyEqual(X, 0, tolerance) && nearlyEqual(d.S, d.F, tolerance) &&
+                nearlyEqual(C, B, tolerance))
                 return PlasticCase::Channel;
             return PlasticCase::None;
         case 7:
         case 8: return PlasticCase::SymmetricBox;
         case 9:
-            return nearlyEqual(d.get(D::L), T, tolerance) && nearlyEqual(W, (B - 2 * T - Z) / 2, tolerance) &&
+            return nearlyEqual(d.L, T, tolerance) && nearlyEqual(W, (B - 2 * T - Z) / 2, tolerance) &&
                            nearlyEqual(X, (C - 2 * T - Z) / 2, tolerance)
                        ? PlasticCase::SymmetricBox
                        : PlasticCase::None;
@@ -44,6 +44,19 @@ PlasticCase plasticCase(const DimensionSet& d, ProfileType type) {
 }
 
 }  // namespace detail
+
+namespace {
+
+// A float is infinite or NaN when its exponent bits are all ones; adding one
+// to such an exponent carries into the sign bit, which no finite value's does.
+// One OR over all values then tests them without a branch each.
+bool allFinite(const SectionProperties& properties) {
+    std::uint32_t carries = 0;
+    for (float value : properties.values) carries |= (std::bit_cast<std::uint32_t>(value) & 0x7f800000u) + 0x00800000u;
+    return (carries & 0x80000000u) == 0;
+}
+
+}  // namespace
 
 void buildP2Outline(const DimensionSet& dimensions, SectionOutline& outline) {
     assert(dimensions.family == Family::P2);
@@ -61,7 +74,7 @@ void buildP4Outline(const DimensionSet& dimensions, SectionOutline& outline) {
 }
 
 bool hasPlasticModuli(const DimensionSet& dimensions, ProfileType type) {
-    return plasticCase(dimensions, type) != PlasticCase::None;
+    return plasticCase(lettersOf(dimensions), comparisonTolerance(dimensions), type) != PlasticCase::None;
 }
 
 bool showsPlasticModuli(ProfileType type) { return type == 2 || type == 4 || type == 5 || type == 7 || type == 8; }
@@ -80,9 +93,7 @@ int computeProfile(const DimensionSet& dimensions, ProfileType type, ProfileReco
         case Family::P4: status = computeP4(dimensions, type, record, outline); break;
     }
     if (status != statusOk) return status;
-    for (float value : record.properties.values)
-        if (!std::isfinite(value)) return statusNotFinite;
-    return statusOk;
+    return allFinite(record.properties) ? statusOk : statusNotFinite;
 }
 
 }  // namespace lomi::section

@@ -36,6 +36,7 @@ struct PrincipalFrame {
 // Which plastic-modulus rules a profile follows, if any.
 enum class PlasticCase { None, SymmetricT, SymmetricI, Channel, SymmetricBox };
 
-PlasticCase plasticCase(const DimensionSet& dimensions, ProfileType type);
+// From the dimensions as entered and their comparison tolerance.
+PlasticCase plasticCase(const DimensionLetters& letters, double tolerance, ProfileType type);
 
 }  // namespace lomi::section::detail

@@ -7,15 +7,14 @@
 namespace lomi::section {
 
 using namespace detail;
-using D = Dimension;
 
 namespace {
 
 // Symmetric T; the neutral axis is placed by the plates alone.
-void storeP2PlasticModuli(const DimensionSet& d, SectionProperties& out) {
-    const double H = single(d.get(D::H)), T = single(d.get(D::T));
-    const double B = single(d.get(D::B)), F = single(d.get(D::F));
-    const double a = single(d.get(D::Throat));
+void storeP2PlasticModuli(const DimensionLetters& d, SectionProperties& out) {
+    const double H = single(d.H), T = single(d.T);
+    const double B = single(d.B), F = single(d.F);
+    const double a = single(d.throat);
     const double A0 = F * B + T * H;
     const double e = sqrtOfTwo * a / 3;
     const double Aw = 2 * a * a;
@@ -35,8 +34,9 @@ void storeP2PlasticModuli(const DimensionSet& d, SectionProperties& out) {
 
 int computeP2(const DimensionSet& d, ProfileType type, ProfileRecord& record, SectionOutline& outline) {
     assert(d.family == Family::P2 && familyOf(type) == Family::P2);
-    const double H = d.get(D::H), T = d.get(D::T), B = d.get(D::B), F = d.get(D::F);
-    const double W = d.get(D::W), a = d.get(D::Throat);
+    const DimensionLetters v = lettersOf(d);
+    const double H = v.H, T = v.T, B = v.B, F = v.F;
+    const double W = v.W, a = v.throat;
     const int surfaceWelds = type == 1 ? 1 : 2;
     SectionProperties& out = record.properties;
 
@@ -53,7 +53,7 @@ int computeP2(const DimensionSet& d, ProfileType type, ProfileRecord& record, Se
 
     out.store(Property::Wplx, 0);
     out.store(Property::Wply, 0);
-    if (hasPlasticModuli(d, type)) storeP2PlasticModuli(d, out);
+    if (plasticCase(v, comparisonTolerance(d), type) != PlasticCase::None) storeP2PlasticModuli(v, out);
 
     // The flange and web mid-lines cross at the shear centre.
     out.store(Property::XcT, T / 2 + W);

@@ -7,7 +7,6 @@
 namespace lomi::section {
 
 using namespace detail;
-using D = Dimension;
 
 namespace {
 
@@ -64,9 +63,9 @@ struct FlangeSegment {
 // Shear centre by sectorial products of the four flange parts about a pole
 // on the web mid-line. Each part's sectorial coordinate is measured from the
 // web, where the pole lies, which gives the L/6 term.
-int storeP3ShearCentre(const DimensionSet& d, SectionProperties& out) {
-    const double H = d.get(D::H), T = d.get(D::T), B = d.get(D::B), F = d.get(D::F);
-    const double C = d.get(D::C), S = d.get(D::S), W = d.get(D::W), X = d.get(D::X);
+int storeP3ShearCentre(const DimensionLetters& d, SectionProperties& out) {
+    const double H = d.H, T = d.T, B = d.B, F = d.F;
+    const double C = d.C, S = d.S, W = d.W, X = d.X;
     const PrincipalFrame frame(out);
 
     const double hm = (S + F) / 2 + H;
@@ -108,8 +107,9 @@ int storeP3ShearCentre(const DimensionSet& d, SectionProperties& out) {
 
 int computeP3(const DimensionSet& d, ProfileType type, ProfileRecord& record, SectionOutline& outline) {
     assert(d.family == Family::P3 && familyOf(type) == Family::P3);
-    const double H = d.get(D::H), T = d.get(D::T), B = d.get(D::B), F = d.get(D::F);
-    const double C = d.get(D::C), S = d.get(D::S), a = d.get(D::Throat);
+    const DimensionLetters v = lettersOf(d);
+    const double H = v.H, T = v.T, B = v.B, F = v.F;
+    const double C = v.C, S = v.S, a = v.throat;
     const int surfaceWelds = type == 5 ? 2 : 4;
     SectionProperties& out = record.properties;
 
@@ -126,12 +126,12 @@ int computeP3(const DimensionSet& d, ProfileType type, ProfileRecord& record, Se
 
     out.store(Property::Wplx, 0);
     out.store(Property::Wply, 0);
-    const PlasticCase plastic = plasticCase(d, type);
+    const PlasticCase plastic = plasticCase(v, comparisonTolerance(d), type);
     if (plastic == PlasticCase::SymmetricI || plastic == PlasticCase::Channel) {
         const auto put = plastic == PlasticCase::SymmetricI ? storeSymmetricIModuli : storeChannelModuli;
         put(single(H), single(T), single(B), single(F), single(C), single(S), single(a), out);
     }
-    return storeP3ShearCentre(d, out);
+    return storeP3ShearCentre(v, out);
 }
 
 }  // namespace lomi::section

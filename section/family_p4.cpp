@@ -7,17 +7,16 @@
 namespace lomi::section {
 
 using namespace detail;
-using D = Dimension;
 
 namespace {
 
 // Symmetric box; the neutral axis for Wplx lies in the top flange, the webs
 // or the bottom flange, placed by the plates alone.
-void storeBoxPlasticModuli(const DimensionSet& d, ProfileType type, SectionProperties& out) {
-    const double H = single(d.get(D::H)), T = single(d.get(D::T)), L = single(d.get(D::L));
-    const double B = single(d.get(D::B)), F = single(d.get(D::F));
-    const double C = single(d.get(D::C)), S = single(d.get(D::S)), Z = single(d.get(D::Z));
-    const double a = single(d.get(D::Throat));
+void storeBoxPlasticModuli(const DimensionLetters& d, ProfileType type, SectionProperties& out) {
+    const double H = single(d.H), T = single(d.T), L = single(d.L);
+    const double B = single(d.B), F = single(d.F);
+    const double C = single(d.C), S = single(d.S), Z = single(d.Z);
+    const double a = single(d.throat);
     const double A0 = (L + T) * H + S * C + F * B;
     const double e = sqrtOfTwo * a / 3;
     const double Aw = type == 7 ? 0.0 : 4 * a * a;  // a type-7 box has no welds
@@ -46,10 +45,10 @@ void storeBoxPlasticModuli(const DimensionSet& d, ProfileType type, SectionPrope
 // position is the centroid's, the vertical one comes from the sectorial
 // products of the right web and the bottom flange about a pole where the
 // left web meets the top flange.
-int storeP4ShearCentre(const DimensionSet& d, SectionProperties& out) {
-    const double H = d.get(D::H), T = d.get(D::T), L = d.get(D::L), B = d.get(D::B);
-    const double F = d.get(D::F), C = d.get(D::C), S = d.get(D::S), X = d.get(D::X);
-    const double Z = d.get(D::Z);
+int storeP4ShearCentre(const DimensionLetters& d, double tolerance, SectionProperties& out) {
+    const double H = d.H, T = d.T, L = d.L, B = d.B;
+    const double F = d.F, C = d.C, S = d.S, X = d.X;
+    const double Z = d.Z;
     const PrincipalFrame frame(out);
     const double ca = frame.ca, sa = frame.sa;
     const double hm = (S + F) / 2 + H;
@@ -72,7 +71,6 @@ int storeP4ShearCentre(const DimensionSet& d, SectionProperties& out) {
     const double uC = uP - (jv1 + jv2) / iu;
     const double vC = vP + (ju1 + ju2) / iv;
     double ycT = uC * sa + vC * ca;
-    const double tolerance = comparisonTolerance(d);
     if (nearlyEqual(C, B, tolerance) && nearlyEqual(S, F, tolerance)) ycT = 0;  // flanges alike
 
     out.store(Property::xcT, 0);
@@ -86,9 +84,10 @@ int storeP4ShearCentre(const DimensionSet& d, SectionProperties& out) {
 
 int computeP4(const DimensionSet& d, ProfileType type, ProfileRecord& record, SectionOutline& outline) {
     assert(d.family == Family::P4 && familyOf(type) == Family::P4);
-    const double H = d.get(D::H), T = d.get(D::T), L = d.get(D::L), B = d.get(D::B);
-    const double F = d.get(D::F), C = d.get(D::C), S = d.get(D::S), Z = d.get(D::Z);
-    const double a = d.get(D::Throat);
+    const DimensionLetters v = lettersOf(d);
+    const double H = v.H, T = v.T, L = v.L, B = v.B;
+    const double F = v.F, C = v.C, S = v.S, Z = v.Z;
+    const double a = v.throat;
     const double hm = (S + F) / 2 + H;
     const double bm = (T + L) / 2 + Z;
     const bool closed = S != 0;
@@ -115,8 +114,9 @@ int computeP4(const DimensionSet& d, ProfileType type, ProfileRecord& record, Se
 
     out.store(Property::Wplx, 0);
     out.store(Property::Wply, 0);
-    if (plasticCase(d, type) == PlasticCase::SymmetricBox) storeBoxPlasticModuli(d, type, out);
-    return storeP4ShearCentre(d, out);
+    const double tolerance = comparisonTolerance(d);
+    if (plasticCase(v, tolerance, type) == PlasticCase::SymmetricBox) storeBoxPlasticModuli(v, type, out);
+    return storeP4ShearCentre(v, tolerance, out);
 }
 
 }  // namespace lomi::section

@@ -132,8 +132,8 @@ double defaultWeldThroat(const DimensionSet& dimensions) {
 
 double comparisonTolerance(const DimensionSet& dimensions) {
     double largest = 0.0;
-    for (std::size_t i = 0; i < dimensionCount(dimensions.family); ++i)
-        largest = std::max(largest, std::fabs(dimensions.values[i]));
+    const std::size_t count = dimensionCount(dimensions.family);
+    for (std::size_t i = 0; i < count; ++i) largest = std::max(largest, std::fabs(dimensions.values[i]));
     return 1e-9 * largest;
 }
 
@@ -177,14 +177,6 @@ RecordStatus decodeRecord(std::span<const std::uint8_t> bytes, ProfileRecord& re
     assert(in.ok());
     record = decoded;
     return RecordStatus::Ok;
-}
-
-Plate makePlate(double left, double bottom, double right, double top) {
-    return Plate{{left, right, right, left}, {bottom, bottom, top, top}};
-}
-
-FilletWeld makeWeld(double x0, double y0, double x1, double y1, double x2, double y2) {
-    return FilletWeld{{x0, x1, x2}, {y0, y1, y2}};
 }
 
 // ---------------------------------------------------------------------------

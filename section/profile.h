@@ -208,10 +208,14 @@ struct SectionOutline {
     std::uint16_t complete = 0;  // 1 once the family has built it
 };
 
-Plate makePlate(double left, double bottom, double right, double top);
+inline Plate makePlate(double left, double bottom, double right, double top) {
+    return Plate{{left, right, right, left}, {bottom, bottom, top, top}};
+}
 
 // A weld from its corners (x0, y0), (x1, y1), (x2, y2).
-FilletWeld makeWeld(double x0, double y0, double x1, double y1, double x2, double y2);
+inline FilletWeld makeWeld(double x0, double y0, double x1, double y1, double x2, double y2) {
+    return FilletWeld{{x0, x1, x2}, {y0, y1, y2}};
+}
 
 // ---------------------------------------------------------------------------
 // Current-profile store
