@@ -10,7 +10,8 @@
 namespace lomi::platform {
 
 // The folder of the running program (from /proc/self/exe), empty when the
-// host does not say.
+// host does not say: where its installed data and its window module are
+// looked for, never the current directory.
 std::filesystem::path programFolder();
 
 // Where the delivered contents of "\varno" lie for the running program:

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "graphics/platform/drive_setup.h"
 #include "graphics/platform/window_backend.h"
 
 namespace lomi::platform {
@@ -18,13 +19,12 @@ namespace fs = std::filesystem;
 WindowBackendMaker openedMaker = nullptr;
 
 bool openModule(std::string& error) {
-    std::error_code failure;
-    const fs::path program = fs::read_symlink("/proc/self/exe", failure);
-    if (failure) {
+    const fs::path folder = programFolder();
+    if (folder.empty()) {
         error = "cannot find the program's own folder for the window module " + std::string(windowModuleName);
         return false;
     }
-    const fs::path folder = program.parent_path();
+    std::error_code failure;
     const fs::path candidates[] = {folder / windowModuleName, folder.parent_path() / "lib" / "lomi" / windowModuleName};
     const fs::path* found = nullptr;
     for (const fs::path& candidate : candidates)
