@@ -112,14 +112,6 @@ void clearList(const graphics::Rect& list) {
     pc().rectangle(platform::Fill::Interior, list.x1, list.y1 + 3, list.x2, list.y2 - 3);
 }
 
-void buildOutline(const section::DimensionSet& dimensions, section::SectionOutline& outline) {
-    switch (dimensions.family) {
-        case Family::P2: section::buildP2Outline(dimensions, outline); break;
-        case Family::P3: section::buildP3Outline(dimensions, outline); break;
-        case Family::P4: section::buildP4Outline(dimensions, outline); break;
-    }
-}
-
 class Browser {
 public:
     Browser(SearchEngine& search, const SearchLayout& layout)
@@ -305,7 +297,7 @@ private:
         section::ProfileStore& store = design::profileStore();
         if (!store.replace()) return BrowseResult::NoMemory;
         store.record() = record;
-        buildOutline(dimensions, store.outline());
+        section::buildSectionOutline(dimensions, store.outline());
         store.setCurrentType(record.type);
         return BrowseResult::Chosen;
     }

@@ -263,14 +263,6 @@ EffectiveSection bent(Work w, bool alongY, double side) {
     return w.result;
 }
 
-void buildOutline(const section::DimensionSet& dimensions, section::SectionOutline& outline) {
-    switch (dimensions.family) {
-        case Family::P2: section::buildP2Outline(dimensions, outline); break;
-        case Family::P3: section::buildP3Outline(dimensions, outline); break;
-        case Family::P4: section::buildP4Outline(dimensions, outline); break;
-    }
-}
-
 double single(double value) { return static_cast<float>(value); }
 
 // Class 4: W = min(Weff, Wel), the gross Wel itself when nothing is lost.
@@ -384,7 +376,7 @@ Resistance resistance(const Classification& classes, section::ProfileType type, 
     const section::SectionProperties& p = record.properties;
     const PartWidths widths = partWidths(type, dimensions);
     section::SectionOutline outline;
-    buildOutline(dimensions, outline);
+    section::buildSectionOutline(dimensions, outline);
     const Section gross{p[Property::A], p[Property::Xg], p[Property::Yg], p[Property::Ix], p[Property::Iy]};
     const Work work{widths, outline, gross, classes.epsilon, {}, {}, 0};
     const double fyOverGamma = fy / gammaM0;

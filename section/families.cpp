@@ -73,6 +73,10 @@ void buildP4Outline(const DimensionSet& dimensions, SectionOutline& outline) {
     buildOutline(profileGeometry(dimensions, GeometryPrecision::Single), outline);
 }
 
+void buildSectionOutline(const DimensionSet& dimensions, SectionOutline& outline) {
+    buildOutline(profileGeometry(dimensions, GeometryPrecision::Single), outline);
+}
+
 bool hasPlasticModuli(const DimensionSet& dimensions, ProfileType type) {
     return plasticCase(lettersOf(dimensions), comparisonTolerance(dimensions), type) != PlasticCase::None;
 }

@@ -32,6 +32,8 @@ inline constexpr int statusWrongFamily = 2;
 void buildP2Outline(const DimensionSet& dimensions, SectionOutline& outline);
 void buildP3Outline(const DimensionSet& dimensions, SectionOutline& outline);
 void buildP4Outline(const DimensionSet& dimensions, SectionOutline& outline);
+// The same for the family of `dimensions`.
+void buildSectionOutline(const DimensionSet& dimensions, SectionOutline& outline);
 
 // Whether the family computes plastic moduli for this profile (symmetric T,
 // symmetric I or channel, symmetric box); otherwise Wplx = Wply = 0.
