@@ -136,9 +136,7 @@ SearchResult SearchEngine::step(SearchDirection direction) {
 
 bool SearchEngine::openWalkedIndex() {
     platform::DosFile& file = indexes_[walked_];
-    if (!file.isOpen() &&
-        !file.open(drive_, walked_ == nameIndexNumber ? nameIndexPath : propertyIndexes()[walked_].path, "rb"))
-        return false;
+    if (!file.isOpen() && !file.open(drive_, indexFilePath(walked_), "rb")) return false;
     const std::int64_t length = file.length();
     if (length < 0) return false;
     // A count that cannot be read counts no entries: that is right only

@@ -292,13 +292,14 @@ std::optional<std::size_t> countNow(const DosDrive& drive, std::size_t f) {
 // file could not be put back, so that they show what it holds).
 StoreOutcome takeBack(const Files& files, std::array<DosFile, catalogueFileCount>& open,
                       const std::array<Before, catalogueFileCount>& before,
-                      const std::array<std::size_t, catalogueFileCount>& added, bool indexesReplaced) {
+                      const std::array<std::vector<const StoredProfile*>, catalogueFileCount>& added,
+                      bool indexesReplaced) {
     StoreOutcome outcome;
     bool anyKept = false, allKept = true;
     for (std::size_t f = 0; f < catalogueFileCount; ++f) {
         (void)open[f].close();  // the store has failed either way; the file is put back below
         if (!before[f].touched) {
-            if (added[f] > 0) allKept = false;
+            if (!added[f].empty()) allKept = false;
             continue;
         }
         if (restore(files, f, before[f])) {
@@ -306,7 +307,7 @@ StoreOutcome takeBack(const Files& files, std::array<DosFile, catalogueFileCount
             continue;
         }
         const std::optional<std::size_t> count = countNow(files.drive(), f);
-        if (!count || *count < before[f].header.count || *count > before[f].header.count + added[f]) {
+        if (!count || *count < before[f].header.count || *count > before[f].header.count + added[f].size()) {
             outcome.unknown[f] = true;
             anyKept = true;
             allKept = false;
@@ -314,7 +315,7 @@ StoreOutcome takeBack(const Files& files, std::array<DosFile, catalogueFileCount
         }
         outcome.kept[f] = *count - before[f].header.count;
         anyKept = anyKept || outcome.kept[f] > 0;
-        allKept = allKept && outcome.kept[f] == added[f];
+        allKept = allKept && outcome.kept[f] == added[f].size();
     }
     if (indexesReplaced || anyKept) outcome.indexesStale = !rebuild(files).ok;
     if (!anyKept)
@@ -373,10 +374,8 @@ StoreOutcome storeProfiles(const DosDrive& drive, std::span<const StoredProfile>
     // all of them as they were.
     std::array<DosFile, catalogueFileCount> open;
     std::array<Before, catalogueFileCount> before{};
-    std::array<std::size_t, catalogueFileCount> addedCount{};
     std::size_t total = 0;
     for (std::size_t f = 0; f < catalogueFileCount; ++f) {
-        addedCount[f] = added[f].size();
         const bool writing = !added[f].empty();
         DosFile& file = open[f];
         // A file that is not written to is read by the rebuild at the end.
@@ -415,7 +414,7 @@ StoreOutcome storeProfiles(const DosDrive& drive, std::span<const StoredProfile>
         before[f].touched = true;
         if (!open[f].seek(static_cast<std::int64_t>(recordOffset(before[f].header.count, block))) ||
             !files.write(open[f], path, bytes) || !files.flush(open[f], path))
-            return takeBack(files, open, before, addedCount, false);
+            return takeBack(files, open, before, added, false);
     }
     for (std::size_t f = 0; f < catalogueFileCount; ++f) {
         if (added[f].empty()) continue;
@@ -425,11 +424,11 @@ StoreOutcome storeProfiles(const DosDrive& drive, std::span<const StoredProfile>
         const auto count = encodeCatalogueHeader(header);
         if (!open[f].seek(0) || !files.write(open[f], path, std::span(count).first(2)) || !files.flush(open[f], path) ||
             !files.close(open[f], path))
-            return takeBack(files, open, before, addedCount, false);
+            return takeBack(files, open, before, added, false);
     }
 
     const Rebuild rebuilt = rebuild(files);
-    if (!rebuilt.ok) return takeBack(files, open, before, addedCount, rebuilt.replacedAny);
+    if (!rebuilt.ok) return takeBack(files, open, before, added, rebuilt.replacedAny);
     return {};
 }
 

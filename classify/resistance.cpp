@@ -263,8 +263,6 @@ EffectiveSection bent(Work w, bool alongY, double side) {
     return w.result;
 }
 
-double single(double value) { return static_cast<float>(value); }
-
 // Class 4: W = min(Weff, Wel), the gross Wel itself when nothing is lost.
 void bendingByClass(BendingResistance& m, Class sectionClass, double plastic, double elastic,
                     const EffectiveSection* governing, double fyOverGamma) {
@@ -287,16 +285,16 @@ void bendingByClass(BendingResistance& m, Class sectionClass, double plastic, do
 
 ShearResistance shear(section::ProfileType type, const section::DimensionSet& dimensions, float fy, double epsilon,
                       double gammaM0) {
-    using section::Dimension;
-    const double H = single(dimensions.get(Dimension::H)), T = single(dimensions.get(Dimension::T));
+    const section::DimensionLetters d = section::singleLettersOf(dimensions);
+    const double H = d.H, T = d.T;
     ShearResistance v;
     v.computed = true;
     v.eta = fy <= 460 ? 1.2 : 1.0;
     double webThickness = T;
     if (type == 2) {
-        v.Av = T * (H + single(dimensions.get(Dimension::F)) / 2);
+        v.Av = T * (H + d.F / 2);
     } else if (dimensions.family == Family::P4) {
-        const double L = single(dimensions.get(Dimension::L));
+        const double L = d.L;
         v.Av = v.eta * H * (T + L);
         webThickness = std::min(T, L);
     } else {
