@@ -495,7 +495,7 @@ void appendXmlText(std::string& out, std::string_view text) {
         }
         // A sequence of 2 to 4 bytes, read whole and checked: no overlong
         // form, no surrogate, nothing past U+10FFFF, not U+FFFE or U+FFFF.
-        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+        const std::size_t length = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
         char32_t code = lead & (length == 4 ? 0x07 : length == 3 ? 0x0F : 0x1F);
         bool valid = length != 0 && i + length <= text.size();
         for (std::size_t k = 1; valid && k < length; ++k) {
