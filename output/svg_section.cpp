@@ -204,14 +204,6 @@ public:
         appendXmlText(out_, text);
         raw("</text>\n");
     }
-    void label(std::string_view text, double x, double y) {
-        raw("<text");
-        attribute("x", x);
-        attribute("y", y);
-        raw(">");
-        appendXmlText(out_, text);
-        raw("</text>\n");
-    }
     const Page& page() const { return page_; }
 
 private:
@@ -449,7 +441,7 @@ void writeChains(Document& doc, const ProfileGeometry& g, const std::vector<Chai
         std::array<std::optional<double>, 2> lastEnd{};  // of each of the two lines of values
         for (const Segment& s : c.segments) {
             if (s.from == s.to || s.value == 0) continue;
-            const std::string value = svgDimensionText(s.value);
+            const std::string value = DxfWriter::dimensionValueText(s.value);
             const double half = 0.5 * static_cast<double>(value.size()) * textWidth * valueSize + textPadding;
             // Along the chain, increasing as the coordinate does.
             const double middle = c.side == Side::Left ? -p.Y(0.5 * (s.from + s.to)) : p.X(0.5 * (s.from + s.to));
@@ -469,8 +461,6 @@ void writeChains(Document& doc, const ProfileGeometry& g, const std::vector<Chai
 bool finite(double v) { return std::isfinite(v); }
 
 }  // namespace
-
-std::string svgDimensionText(double value) { return DxfWriter::dimensionValueText(value); }
 
 void appendXmlText(std::string& out, std::string_view text) {
     constexpr std::string_view replacement = "\xEF\xBF\xBD";

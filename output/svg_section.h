@@ -29,10 +29,6 @@ struct SvgSectionInput {
 // extent to scale.
 std::optional<std::string> svgSection(const SvgSectionInput& input);
 
-// A dimension's value as the DXF drawing writes it: millimetres with six
-// decimals, trailing zeros and a bare point removed ("150", "12.5").
-std::string svgDimensionText(double value);
-
 // The text as XML character data or an attribute value: markup characters
 // as references, and what XML 1.0 cannot hold (control characters, bytes
 // that are no UTF-8) as U+FFFD.

@@ -166,7 +166,10 @@ bool driveRootFromSettings(std::filesystem::path& root, std::string& error) {
         root = ".";
         return true;
     }
-    // The first run of an installation makes its default drive.
+    // The first run of an installation makes its default drive; later runs
+    // find it there and look for nothing else.
+    std::error_code failure;
+    if (std::filesystem::exists(std::filesystem::symlink_status(root, failure))) return true;
     if (const auto delivered = deliveredDataFolder(programFolder())) {
         bool made = false;
         if (!setUpDrive(root, *delivered, made, error)) return false;

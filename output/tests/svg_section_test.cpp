@@ -253,12 +253,6 @@ TEST(SvgSection, TheNameIsEscapedInTheTitleAndTheCaption) {
     EXPECT_NE(svgOf(profiles[0]).find("<title>Section of type 2</title>"), std::string::npos);
 }
 
-TEST(SvgSection, DimensionValuesAsTheDxfDrawingWritesThem) {
-    for (double value : {150.0, 12.5, 0.001, -5.0, 94.0, 0.1 + 0.2, 1234567.25, 7.0710678118654755, 1e6, 5890.0})
-        EXPECT_EQ(svgDimensionText(value), DxfWriter::dimensionValueText(value)) << value;
-    EXPECT_EQ(svgDimensionText(12.5), "12.5");
-}
-
 TEST(SvgSection, XmlTextKeepsUtf8AndReplacesWhatXmlCannotHold) {
     const struct {
         const char* what;
