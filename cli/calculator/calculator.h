@@ -18,6 +18,7 @@ namespace lomi::section::calculator {
 
 inline constexpr int exitOk = 0;
 inline constexpr int exitBadInput = 2;
+inline constexpr int exitNotWritten = 3;  // a drawing or picture file that could not be written
 
 // What a profile's JSON object carries beyond its properties: the classes
 // for the yield strength fy (--fy) and, with them, the design resistances for

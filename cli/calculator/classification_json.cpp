@@ -6,12 +6,16 @@
 
 namespace lomi::section::calculator {
 
+std::string refusalError(int refusal) {
+    return "cannot classify: " + std::string(classify::refusalReason(refusal)) + " (message " +
+           std::to_string(refusal) + ")";
+}
+
 int appendClassification(float fy, ProfileType type, const DimensionSet& dimensions, const ProfileRecord& record,
                          std::string& json, std::string& error) {
     const classify::Classification result = classify::classify(type, dimensions, record, fy);
     if (!result.classified()) {
-        error = "cannot classify: " + std::string(classify::refusalReason(result.refusal)) + " (message " +
-                std::to_string(result.refusal) + ")";
+        error = refusalError(result.refusal);
         return exitBadInput;
     }
     json += ",\"classification\":{\"fy\":";
@@ -81,8 +85,7 @@ int appendResistance(float fy, double gammaM0, ProfileType type, const Dimension
                      const ProfileRecord& record, std::string& json, std::string& error) {
     const classify::Resistance r = classify::resistance(type, dimensions, record, fy, gammaM0);
     if (!r.computed()) {
-        error = "cannot classify: " + std::string(classify::refusalReason(r.refusal)) + " (message " +
-                std::to_string(r.refusal) + ")";
+        error = refusalError(r.refusal);
         return exitBadInput;
     }
     json += ",\"resistance\":{\"fy\":";

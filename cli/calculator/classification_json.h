@@ -16,6 +16,10 @@ namespace lomi::section::calculator {
 [[nodiscard]] int appendClassification(float fy, ProfileType type, const DimensionSet& dimensions,
                                        const ProfileRecord& record, std::string& json, std::string& error);
 
+// The words a refused classification is reported with: "cannot classify:
+// <reason> (message N)".
+std::string refusalError(int refusal);
+
 // The "--resistance" option: appends ,"resistance":{...}, the design
 // resistances for fy and the partial factor gammaM0 (mm-based units: N, N mm,
 // mm^2, mm^3, mm), refused as appendClassification refuses.

@@ -14,8 +14,6 @@ namespace lomi::section::calculator {
 
 namespace {
 
-constexpr int exitNotWritten = 3;
-
 // The DXF drawing with the name in code page 437; the file has the DOS line
 // ends.
 int writeDxfFile(platform::Pc& pc, const ComputedProfile& profile, const std::string& name,

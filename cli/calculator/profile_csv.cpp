@@ -3,6 +3,7 @@
 #include <array>
 
 #include "classify/rules.h"
+#include "cli/calculator/classification_json.h"
 
 namespace lomi::section::calculator {
 
@@ -60,8 +61,7 @@ int appendProfileCsv(const ComputedProfile& profile, std::string& csv, std::stri
     if (fy) {
         classes = classify::classify(profile.type, profile.dimensions, profile.record, *fy);
         if (!classes.classified()) {
-            error = "cannot classify: " + std::string(classify::refusalReason(classes.refusal)) + " (message " +
-                    std::to_string(classes.refusal) + ")";
+            error = refusalError(classes.refusal);
             return exitBadInput;
         }
     }

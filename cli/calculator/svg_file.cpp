@@ -9,7 +9,6 @@
 namespace lomi::section::calculator {
 
 int writeSvgFile(const ComputedProfile& profile, std::string_view name, std::string_view fileName, std::ostream& err) {
-    constexpr int exitNotWritten = 3;
     const std::optional<std::string> svg =
         output::svgSection({profile.type, profile.dimensions, profile.record.properties, name});
     if (!svg) {

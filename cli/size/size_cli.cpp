@@ -17,6 +17,7 @@
 #include "cli/common/help.h"
 #include "graphics/platform/dos_files.h"
 #include "section/dimension_rules.h"
+#include "section/families.h"
 
 namespace lomi::section::sizing::cli {
 
@@ -344,7 +345,8 @@ bool parseCommand(std::span<const std::string_view> arguments, Command& command,
     if (command.help || command.version) return true;
     if (words.profile.empty()) return fail(error, "no profile type given");
     const std::optional<ProfileType> type = calculator::parseProfileType(words.profile[0]);
-    if (!type || (*type != 2 && *type != 4 && *type != 5 && *type != 7 && *type != 8))
+    // The types with free plate sizes and a plastic modulus.
+    if (!type || !section::showsPlasticModuli(*type))
         return fail(error, "type " + quoted(words.profile[0]) +
                                " cannot be sized: lomi-size takes the types 2 (T), 4 (I), 5 (channel), 7 and 8 "
                                "(boxes), whose plates are free and which have plastic moduli");

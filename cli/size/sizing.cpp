@@ -12,6 +12,7 @@
 
 #include "classify/resistance.h"
 #include "section/dimension_rules.h"
+#include "section/families.h"
 
 namespace lomi::section::sizing {
 
@@ -161,8 +162,6 @@ double resistanceOf(const classify::Resistance& r, StrengthKind kind) {
     }
     return 0;
 }
-
-bool sizedType(ProfileType type) { return type == 2 || type == 4 || type == 5 || type == 7 || type == 8; }
 
 // What the threads share: the next unit of work, and the weight the kept
 // candidates have already beaten.
@@ -387,7 +386,7 @@ Outcome search(const Problem& problem, const Settings& settings) {
     outcome.candidates = problem.candidates();
     outcome.bestReached.assign(problem.requirements.size(), std::numeric_limits<float>::quiet_NaN());
     outcome.bestStrength.assign(problem.strength.size(), std::numeric_limits<float>::quiet_NaN());
-    if (!sizedType(problem.type) || problem.axes.empty() || outcome.candidates == 0) return outcome;
+    if (!showsPlasticModuli(problem.type) || problem.axes.empty() || outcome.candidates == 0) return outcome;
 
     // Units of work: enough leading axes that every thread finds work and
     // the lighter part of the grid (the smaller leading values) comes first.
