@@ -373,7 +373,6 @@ struct BatchChunk {
     long firstLine = 1;     // number of its first line in the input
     std::string json;       // one object (or CSV row) a good line
     std::string errors;     // "line N: ..." a bad line
-    bool failed = false;    // some line was bad
     bool computed = false;  // guarded by the batch's mutex when threads are used
 };
 
@@ -408,7 +407,6 @@ void computeChunk(BatchChunk& chunk, Strength strength, OutputFormat format) {
             chunk.errors += ": ";
             chunk.errors += error;
             chunk.errors += '\n';
-            chunk.failed = true;
         }
     }
 }
@@ -437,7 +435,6 @@ bool readChunk(std::istream& in, std::string& carry, BatchChunk& chunk, long& ne
     nextLine += static_cast<long>(std::count(chunk.input.begin(), chunk.input.end(), '\n'));
     chunk.json.clear();
     chunk.errors.clear();
-    chunk.failed = false;
     chunk.computed = false;
     return true;
 }
@@ -474,7 +471,7 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err, Strength st
         while (readChunk(in, carry, chunk, nextLine)) {
             computeChunk(chunk, strength, format);
             writeChunk(chunk, out, err);
-            failed = failed || chunk.failed;
+            failed = failed || !chunk.errors.empty();
         }
         out.flush();
         return failed ? exitBadInput : exitOk;
@@ -525,7 +522,7 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err, Strength st
         --nextToCompute;
         lock.unlock();
         writeChunk(*done, out, err);
-        failed = failed || done->failed;
+        failed = failed || !done->errors.empty();
         lock.lock();
         spare.push_back(std::move(done));
     };
