@@ -86,6 +86,25 @@ bool ranksBefore(const ComputedProfile& a, const ComputedProfile& b) {
 
 namespace {
 
+// The best value reached so far: the larger (or smaller) of the two, a value
+// not yet reached (NaN) giving way to any other.
+void improve(float& best, float value, bool larger) {
+    if (!std::isnan(value) && (std::isnan(best) || (larger ? value > best : value < best))) best = value;
+}
+
+// An outcome with nothing reached yet.
+Outcome emptyOutcome(const Problem& problem) {
+    Outcome outcome;
+    outcome.bestReached.assign(problem.requirements.size(), std::numeric_limits<float>::quiet_NaN());
+    outcome.bestStrength.assign(problem.strength.size(), std::numeric_limits<float>::quiet_NaN());
+    return outcome;
+}
+
+// The lowest section class reached so far (0: none yet).
+void improveClass(classify::Class& best, classify::Class value) {
+    if (value != 0 && (best == 0 || value < best)) best = value;
+}
+
 // ---------------------------------------------------------------------------
 // The lower bound of the weight that makes pruning safe.
 //
@@ -179,13 +198,11 @@ struct Shared {
 class alignas(128) Worker {
 public:
     Worker(const Problem& problem, Shared& shared, bool prune, std::size_t unitLevels)
-        : problem_(problem), shared_(shared), prune_(prune), unitLevels_(unitLevels) {
+        : problem_(problem), shared_(shared), prune_(prune), unitLevels_(unitLevels), outcome_(emptyOutcome(problem)) {
         const std::size_t levels = problem.axes.size();
         below_.assign(levels + 1, 1);
         for (std::size_t level = levels; level-- > 0;) below_[level] = below_[level + 1] * problem.axes[level].size();
         for (const Axis& axis : problem.axes) current_[static_cast<std::size_t>(axis.dimension())] = axis[0];
-        outcome_.bestReached.assign(problem.requirements.size(), std::numeric_limits<float>::quiet_NaN());
-        outcome_.bestStrength.assign(problem.strength.size(), std::numeric_limits<float>::quiet_NaN());
     }
 
     void run(std::uint64_t units) {
@@ -305,21 +322,18 @@ private:
         for (std::size_t r = 0; r < problem_.requirements.size(); ++r) {
             const Requirement& requirement = problem_.requirements[r];
             const float value = candidate.record.properties.values[requirement.property];
-            float& best = outcome_.bestReached[r];
-            if (std::isnan(best) || (requirement.atLeast ? value > best : value < best)) best = value;
+            improve(outcome_.bestReached[r], value, requirement.atLeast);
             met = met && (requirement.atLeast ? value >= requirement.bound : value <= requirement.bound);
         }
         for (const ClassLimit& limit : problem_.classLimits) {
             const classify::Class section = classes.of(limit.action).section();
-            classify::Class& best = outcome_.bestClass[static_cast<std::size_t>(limit.action)];
-            if (best == 0 || section < best) best = section;
+            improveClass(outcome_.bestClass[static_cast<std::size_t>(limit.action)], section);
             met = met && section <= limit.most;
         }
         for (std::size_t r = 0; r < problem_.strength.size(); ++r) {
             const StrengthRequirement& requirement = problem_.strength[r];
             const float value = static_cast<float>(resistanceOf(resistance, requirement.kind));
-            float& best = outcome_.bestStrength[r];
-            if (std::isnan(best) || value > best) best = value;
+            improve(outcome_.bestStrength[r], value, true);
             met = met && value >= requirement.action;
         }
         if (!met) return;
@@ -363,29 +377,17 @@ void merge(Outcome& into, Outcome& from, const Problem& problem) {
     into.tooWeak += from.tooWeak;
     into.shearBuckling += from.shearBuckling;
     into.best.insert(into.best.end(), from.best.begin(), from.best.end());
-    for (std::size_t r = 0; r < problem.requirements.size(); ++r) {
-        const float value = from.bestReached[r];
-        float& best = into.bestReached[r];
-        if (!std::isnan(value) && (std::isnan(best) || (problem.requirements[r].atLeast ? value > best : value < best)))
-            best = value;
-    }
-    for (std::size_t a = 0; a < into.bestClass.size(); ++a)
-        if (from.bestClass[a] != 0 && (into.bestClass[a] == 0 || from.bestClass[a] < into.bestClass[a]))
-            into.bestClass[a] = from.bestClass[a];
-    for (std::size_t r = 0; r < problem.strength.size(); ++r) {
-        const float value = from.bestStrength[r];
-        float& best = into.bestStrength[r];
-        if (!std::isnan(value) && (std::isnan(best) || value > best)) best = value;
-    }
+    for (std::size_t r = 0; r < problem.requirements.size(); ++r)
+        improve(into.bestReached[r], from.bestReached[r], problem.requirements[r].atLeast);
+    for (std::size_t a = 0; a < into.bestClass.size(); ++a) improveClass(into.bestClass[a], from.bestClass[a]);
+    for (std::size_t r = 0; r < problem.strength.size(); ++r) improve(into.bestStrength[r], from.bestStrength[r], true);
 }
 
 }  // namespace
 
 Outcome search(const Problem& problem, const Settings& settings) {
-    Outcome outcome;
+    Outcome outcome = emptyOutcome(problem);
     outcome.candidates = problem.candidates();
-    outcome.bestReached.assign(problem.requirements.size(), std::numeric_limits<float>::quiet_NaN());
-    outcome.bestStrength.assign(problem.strength.size(), std::numeric_limits<float>::quiet_NaN());
     if (!showsPlasticModuli(problem.type) || problem.axes.empty() || outcome.candidates == 0) return outcome;
 
     // Units of work: enough leading axes that every thread finds work and
