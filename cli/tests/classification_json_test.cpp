@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/calculator/calculator.h"
+#include "cli/tests/run_calculator.h"
 
 namespace lomi::section {
 namespace {
@@ -75,15 +76,6 @@ TEST(CalculatorClassification, RefusalsNameTheirMessage) {
         EXPECT_NE(error.find(says), std::string::npos) << line << " -> " << error;
         EXPECT_EQ(json, "kept");
     }
-}
-
-int runCommand(std::vector<std::string_view> arguments, const std::string& input, std::string& out, std::string& err) {
-    std::istringstream in(input);
-    std::ostringstream outStream, errStream;
-    const int status = calculator::run(arguments, in, outStream, errStream);
-    out = outStream.str();
-    err = errStream.str();
-    return status;
 }
 
 TEST(CalculatorClassification, YieldStrengthMustLieFrom100To1000) {

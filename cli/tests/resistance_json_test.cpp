@@ -5,21 +5,13 @@
 #include <vector>
 
 #include "cli/calculator/calculator.h"
+#include "cli/tests/run_calculator.h"
 
 namespace lomi::section {
 namespace {
 
 using calculator::exitBadInput;
 using calculator::exitOk;
-
-int runCommand(std::vector<std::string_view> arguments, const std::string& input, std::string& out, std::string& err) {
-    std::istringstream in(input);
-    std::ostringstream outStream, errStream;
-    const int status = calculator::run(arguments, in, outStream, errStream);
-    out = outStream.str();
-    err = errStream.str();
-    return status;
-}
 
 std::string memberOf(const std::string& json, const std::string& name) {
     const std::size_t at = json.find(",\"" + name + "\":");
