@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "output/dxf_drawing.h"
+#include "output/tests/profile_words.h"
 #include "section/dimension_rules.h"
 #include "section/families.h"
 #include "tests/support/delivered_drive.h"
@@ -72,18 +73,7 @@ std::string readFile(const fs::path& path) {
 
 // The checked and computed dimensions of the case, as the editors leave them.
 section::DimensionSet dimensionsOf(const ProfileCase& profile, section::ProfileRecord& record) {
-    section::DimensionSet d = section::makeDimensionSet(section::familyOf(profile.type));
-    std::istringstream words(profile.words);
-    for (std::string word; words >> word;) {
-        const std::string label = word.substr(0, word.find('='));
-        for (section::Dimension dimension : section::enteredDimensions(profile.type))
-            if (section::screenLabel(dimension) == label) d.set(dimension, std::stod(word.substr(label.size() + 1)));
-    }
-    section::applyDerivedDimensions(profile.type, d);
-    d.set(section::Dimension::Throat, section::defaultWeldThroat(d));
-    section::SectionOutline outline;
-    EXPECT_EQ(section::computeProfile(d, profile.type, record, outline), section::statusOk) << profile.name;
-    return d;
+    return testing::computedDimensions(profile.type, profile.words, profile.name, record);
 }
 
 // The dimensions as "B=200,F=20,..." for the checker; a zero S is not shown.

@@ -12,6 +12,7 @@
 #include "graphics/platform/png_file.h"
 #include "output/dxf_writer.h"
 #include "output/svg_section.h"
+#include "output/tests/profile_words.h"
 #include "section/dimension_rules.h"
 #include "section/families.h"
 #include "section/geometry.h"
@@ -54,18 +55,7 @@ void PrintTo(const ProfileCase& c, std::ostream* os) { *os << c.name; }
 
 // The checked and computed dimensions of the case, as the editors leave them.
 section::DimensionSet dimensionsOf(const ProfileCase& profile, section::ProfileRecord& record) {
-    section::DimensionSet d = section::makeDimensionSet(section::familyOf(profile.type));
-    std::istringstream words(profile.words);
-    for (std::string word; words >> word;) {
-        const std::string label = word.substr(0, word.find('='));
-        for (section::Dimension dimension : section::enteredDimensions(profile.type))
-            if (section::screenLabel(dimension) == label) d.set(dimension, std::stod(word.substr(label.size() + 1)));
-    }
-    section::applyDerivedDimensions(profile.type, d);
-    d.set(section::Dimension::Throat, section::defaultWeldThroat(d));
-    section::SectionOutline outline;
-    EXPECT_EQ(section::computeProfile(d, profile.type, record, outline), section::statusOk) << profile.name;
-    return d;
+    return testing::computedDimensions(profile.type, profile.words, profile.name, record);
 }
 
 std::string svgOf(const ProfileCase& profile, std::string_view name = {}) {
