@@ -13,6 +13,7 @@ namespace lomi::output {
 namespace {
 
 using section::DimensionLetters;
+using section::Family;
 using section::PlateRole;
 using section::ProfileGeometry;
 using section::ProfilePlate;
@@ -91,9 +92,7 @@ FamilyViews outlineViews(const ProfileGeometry& g, double p) {
 
 // Segments of a chain along a row (fixed v) or a column (fixed u): each runs
 // from its first to its second coordinate.
-struct Segment {
-    double from, to, value;
-};
+using Segment = ChainSegment;
 using Chain = std::vector<Segment>;
 
 void row(FamilyViews& v, DxfView view, double at, const Chain& chain) {
@@ -102,19 +101,6 @@ void row(FamilyViews& v, DxfView view, double at, const Chain& chain) {
 
 void column(FamilyViews& v, DxfView view, double at, const Chain& chain) {
     for (const Segment& s : chain) v.dimensions.push_back({view, at, s.from, at, s.to, s.value});
-}
-
-FamilyViews p2Views(const ProfileGeometry& g, const DimensionLetters& d, double p, double h, double ell) {
-    const double H = d.H, T = d.T, B = d.B, F = d.F, W = d.W;
-    FamilyViews v = outlineViews(g, p);
-    row(v, Section, H + F + 2 * h, {{0, B, B}});
-    column(v, Section, -2 * h, {{0, H, H}, {H, H + F, F}});
-    row(v, Section, -2 * h, {{0, W, W}, {W, W + T, T}, {W + T, B, B - W - T}});
-    row(v, Lateral, -2 * h, {{0, ell, ell}});
-    column(v, Lateral, ell + 2 * h, {{0, H, H}, {H, H + F, F}});
-    row(v, Plan, -4 * h, {{0, B, B}});
-    row(v, Plan, -2 * h, {{0, W, W}, {W, W + T, T}, {W + T, B, B - W - T}});
-    return v;
 }
 
 // Families P3 and P4 share the flanges; P4 has a second web of thickness L
@@ -136,18 +122,40 @@ Chain heights(const DimensionLetters& d) {
     return {{0, S, S}, {S, S + H, H}, {S + H, S + H + F, F}};
 }
 
-// The flanges' and webs' widths above and below the section, the heights at
-// its left (clear of both flanges).
-void addFlangedSectionDimensions(FamilyViews& v, const DimensionLetters& d, bool box, double h) {
-    const double B = d.B, C = d.C, L = d.L, T = d.T, W = d.W, X = d.X, Z = d.Z;
+}  // namespace
+
+std::vector<SectionChain> sectionChains(Family family, const DimensionLetters& d) {
+    const double B = d.B, C = d.C, F = d.F, H = d.H, L = d.L, T = d.T, W = d.W, X = d.X, Z = d.Z;
+    if (family == Family::P2)
+        return {{ChainSide::Above, 0, {{0, B, B}}},
+                {ChainSide::Left, 0, {{0, H, H}, {H, H + F, F}}},
+                {ChainSide::Below, 0, {{0, W, W}, {W, W + T, T}, {W + T, B, B - W - T}}}};
+    // The flanges' and webs' widths above and below the section, the heights
+    // at its left.
+    const bool box = family == Family::P4;
     const double a = X - W;  // left end of the upper flange
+    return {{ChainSide::Above, 1, {{a, a + B, B}}},
+            {ChainSide::Above, 0, acrossWebs(d, box, a, W, a + B, box ? B - W - L - T - Z : B - W - T)},
+            {ChainSide::Left, 0, heights(d)},
+            {ChainSide::Below, 0, acrossWebs(d, box, 0, X, C, box ? C - L - T - Z - X : C - X - T)},
+            {ChainSide::Below, 1, {{0, C, C}}}};
+}
+
+namespace {
+
+// The section view's chains, a row 2h beyond the last; the heights at the
+// left clear of both flanges, whichever reaches further left.
+void addSectionDimensions(FamilyViews& v, Family family, const DimensionLetters& d, double h) {
     const double top = d.S + d.H + d.F;
-    row(v, Section, top + 4 * h, {{a, a + B, B}});
-    row(v, Section, top + 2 * h, acrossWebs(d, box, a, W, a + B, box ? B - W - L - T - Z : B - W - T));
-    // Clear of both flanges, whichever reaches further left.
-    column(v, Section, std::min(-2 * h, a - 2 * h), heights(d));
-    row(v, Section, -2 * h, acrossWebs(d, box, 0, X, C, box ? C - L - T - Z - X : C - X - T));
-    row(v, Section, -4 * h, {{0, C, C}});
+    const double left = family == Family::P2 ? 0 : d.X - d.W;
+    for (const SectionChain& chain : sectionChains(family, d)) {
+        const double away = 2 * h * (chain.order + 1);
+        switch (chain.side) {
+            case ChainSide::Above: row(v, Section, top + away, chain.segments); break;
+            case ChainSide::Below: row(v, Section, -away, chain.segments); break;
+            case ChainSide::Left: column(v, Section, std::min(-2 * h, left - 2 * h), chain.segments); break;
+        }
+    }
 }
 
 void addFlangedLateralDimensions(FamilyViews& v, const DimensionLetters& d, double h, double ell) {
@@ -170,10 +178,21 @@ void addFlangedPlanDimensions(FamilyViews& v, const DimensionLetters& d, bool bo
     column(v, Plan, std::min(-2 * h, a - 2 * h), {{0, ell, ell}});
 }
 
+FamilyViews p2Views(const ProfileGeometry& g, const DimensionLetters& d, double p, double h, double ell) {
+    const double H = d.H, T = d.T, B = d.B, F = d.F, W = d.W;
+    FamilyViews v = outlineViews(g, p);
+    addSectionDimensions(v, Family::P2, d, h);
+    row(v, Lateral, -2 * h, {{0, ell, ell}});
+    column(v, Lateral, ell + 2 * h, {{0, H, H}, {H, H + F, F}});
+    row(v, Plan, -4 * h, {{0, B, B}});
+    row(v, Plan, -2 * h, {{0, W, W}, {W, W + T, T}, {W + T, B, B - W - T}});
+    return v;
+}
+
 FamilyViews flangedViews(const ProfileGeometry& g, const DimensionLetters& d, double p, double h, double ell) {
     const bool box = g.family == section::Family::P4;
     FamilyViews v = outlineViews(g, p);
-    addFlangedSectionDimensions(v, d, box, h);
+    addSectionDimensions(v, g.family, d, h);
     addFlangedLateralDimensions(v, d, h, ell);
     addFlangedPlanDimensions(v, d, box, h, ell);
     return v;

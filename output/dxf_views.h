@@ -55,6 +55,20 @@ struct FamilyViews {
     std::vector<ViewDimension> dimensions;
 };
 
+// The dimension chains of the section view: a chain runs along a row above
+// or below the section, or a column at its left, `order` 0 nearest it; its
+// segments run from one coordinate to the next, in section coordinates.
+struct ChainSegment {
+    double from, to, value;
+};
+enum class ChainSide { Above, Below, Left };
+struct SectionChain {
+    ChainSide side;
+    int order;
+    std::vector<ChainSegment> segments;
+};
+std::vector<SectionChain> sectionChains(section::Family family, const section::DimensionLetters& d);
+
 // The items of the family of `dimensions`: rectangles drawn with piece
 // length p, dimensions with text height h and piece length ell. A value text
 // that fits between the ticks of its segment stands beside its middle; one

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "output/dxf_views.h"
 #include "output/dxf_writer.h"
 #include "section/families.h"
 #include "section/geometry.h"
@@ -69,46 +70,11 @@ std::string number(double value) {
 }
 
 // ---------------------------------------------------------------------------
-// The dimension chains of the section view, as the DXF drawing has them: a
-// chain runs along a row (above or below the section) or a column (at its
-// left), its segments from one coordinate to the next.
+// The dimension chains of the section view, those of the DXF drawing.
 
-struct Segment {
-    double from, to, value;
-};
-
-enum class Side { Above, Below, Left };
-
-struct Chain {
-    Side side;
-    int order;  // 0 nearest the section
-    std::vector<Segment> segments;
-};
-
-// From `start` to the left web (`first`), across the web or webs and on from
-// the outer face of the last one to `end` (`last`).
-std::vector<Segment> acrossWebs(const DimensionLetters& d, bool box, double start, double first, double end,
-                                double last) {
-    const double X = d.X, T = d.T, Z = d.Z, L = d.L;
-    if (!box) return {{start, X, first}, {X, X + T, T}, {X + T, end, last}};
-    const double r = X + T + Z + L;
-    return {{start, X, first}, {X, X + T, T}, {X + T, X + T + Z, Z}, {X + T + Z, r, L}, {r, end, last}};
-}
-
-std::vector<Chain> chainsOf(Family family, const DimensionLetters& d) {
-    const double B = d.B, C = d.C, F = d.F, H = d.H, L = d.L, S = d.S, T = d.T, W = d.W, X = d.X, Z = d.Z;
-    if (family == Family::P2)
-        return {{Side::Above, 0, {{0, B, B}}},
-                {Side::Left, 0, {{0, H, H}, {H, H + F, F}}},
-                {Side::Below, 0, {{0, W, W}, {W, W + T, T}, {W + T, B, B - W - T}}}};
-    const bool box = family == Family::P4;
-    const double a = X - W;  // left end of the upper flange
-    return {{Side::Above, 1, {{a, a + B, B}}},
-            {Side::Above, 0, acrossWebs(d, box, a, W, a + B, box ? B - W - L - T - Z : B - W - T)},
-            {Side::Left, 0, {{0, S, S}, {S, S + H, H}, {S + H, S + H + F, F}}},
-            {Side::Below, 0, acrossWebs(d, box, 0, X, C, box ? C - L - T - Z - X : C - X - T)},
-            {Side::Below, 1, {{0, C, C}}}};
-}
+using Segment = ChainSegment;
+using Side = ChainSide;
+using Chain = SectionChain;
 
 int chainsOn(const std::vector<Chain>& chains, Side side) {
     int count = 0;
@@ -508,7 +474,7 @@ void appendXmlText(std::string& out, std::string_view text) {
 
 std::optional<std::string> svgSection(const SvgSectionInput& input) {
     const ProfileGeometry g = section::profileGeometry(input.dimensions);
-    const std::vector<Chain> chains = chainsOf(input.dimensions.family, section::lettersOf(input.dimensions));
+    const std::vector<Chain> chains = sectionChains(input.dimensions.family, section::lettersOf(input.dimensions));
     const section::SectionProperties& properties = input.properties;
 
     std::optional<Box> plates;
