@@ -42,6 +42,12 @@ struct WidthList {
     void outstand(std::uint8_t part, std::uint8_t plate, bool alongY, double tip, double inwards, double c, double t) {
         list.widths[list.count++] = {part, plate, true, alongY, tip + inwards * c, tip, tip + inwards * c, c, t};
     }
+    // The two halves of a flange between its tips `left` and `right`, each an
+    // outstand of width c, the left one first.
+    void halves(std::uint8_t part, std::uint8_t plate, double left, double right, double c, double t) {
+        outstand(part, plate, false, left, +1, c, t);
+        outstand(part, plate, false, right, -1, c, t);
+    }
 };
 
 PartWidths angleWidths(const Dims& d) {
@@ -55,8 +61,7 @@ PartWidths tWidths(const Dims& d) {
     WidthList w;
     w.outstand(0, 1, true, 0, +1, d.H - d.s, d.T);
     const double half = (d.B - d.T - 2 * d.s) / 2;
-    w.outstand(1, 0, false, 0, +1, half, d.F);
-    w.outstand(1, 0, false, d.B, -1, half, d.F);
+    w.halves(1, 0, 0, d.B, half, d.F);
     return w.list;
 }
 
@@ -64,11 +69,9 @@ PartWidths centredIWidths(const Dims& d) {
     WidthList w;
     w.internal(0, 1, true, d.S + d.s, d.H - 2 * d.s, d.T);
     const double topHalf = (d.B - d.T - 2 * d.s) / 2;
-    w.outstand(1, 0, false, d.X - d.W, +1, topHalf, d.F);
-    w.outstand(1, 0, false, d.X - d.W + d.B, -1, topHalf, d.F);
+    w.halves(1, 0, d.X - d.W, d.X - d.W + d.B, topHalf, d.F);
     const double bottomHalf = (d.C - d.T - 2 * d.s) / 2;
-    w.outstand(2, 2, false, 0, +1, bottomHalf, d.S);
-    w.outstand(2, 2, false, d.C, -1, bottomHalf, d.S);
+    w.halves(2, 2, 0, d.C, bottomHalf, d.S);
     return w.list;
 }
 
@@ -91,11 +94,9 @@ PartWidths boxWidths(const Dims& d, bool outstands) {
     w.internal(2, 3, false, d.X + d.T, outstands ? d.Z : d.C - 2 * d.T, d.S);
     if (outstands) {
         const double bottom = (d.C - d.Z - 2 * (d.s + d.T)) / 2;
-        w.outstand(3, 3, false, 0, +1, bottom, d.S);
-        w.outstand(3, 3, false, d.C, -1, bottom, d.S);
+        w.halves(3, 3, 0, d.C, bottom, d.S);
         const double top = (d.B - d.Z - 2 * (d.s + d.T)) / 2;
-        w.outstand(4, 0, false, d.X - d.W, +1, top, d.F);
-        w.outstand(4, 0, false, d.X - d.W + d.B, -1, top, d.F);
+        w.halves(4, 0, d.X - d.W, d.X - d.W + d.B, top, d.F);
     }
     return w.list;
 }
