@@ -47,10 +47,10 @@ struct Diagram {
     double moment(double x) const {
         const double s = x / length;
         switch (shape) {
-        case MomentShape::Uniform: return 1;
-        case MomentShape::Linear: return 1 + (psi - 1) * s;
-        case MomentShape::UniformLoad: return 4 * s * (1 - s);  // qL²/8 at mid-span
-        case MomentShape::MidspanPointLoad: return s <= 0.5 ? 2 * s : 2 * (1 - s);  // PL/4
+            case MomentShape::Uniform: return 1;
+            case MomentShape::Linear: return 1 + (psi - 1) * s;
+            case MomentShape::UniformLoad: return 4 * s * (1 - s);                      // qL²/8 at mid-span
+            case MomentShape::MidspanPointLoad: return s <= 0.5 ? 2 * s : 2 * (1 - s);  // PL/4
         }
         return 0;
     }
@@ -130,7 +130,8 @@ CriticalMomentAnalysis::CriticalMomentAnalysis(const Span& span) : span_(span) {
         }
         // The point load acts at the mid-span node: the first shape function
         // of the element starting there is 1 at that node.
-        if (diagram.pointLoad() != 0 && std::abs(x0 - pointLoadAt) < 1e-9 * span.length) gg[0][0] -= diagram.pointLoad();
+        if (diagram.pointLoad() != 0 && std::abs(x0 - pointLoadAt) < 1e-9 * span.length)
+            gg[0][0] -= diagram.pointLoad();
 
         for (int i = 0; i < 4; ++i)
             for (int j = 0; j < 4; ++j) {
@@ -162,8 +163,8 @@ int CriticalMomentAnalysis::negativePivots(const BucklingSection& section, doubl
     auto values = [n](const Matrix& m) { return Eigen::Map<const Eigen::VectorXd>(m.valuePtr(), n); };
     k = section.lateralBendingStiffness * values(lateral_) + section.torsionalStiffness * values(torsion_) +
         section.warpingStiffness * values(warping_) +
-        lambda * (values(coupling_) + section.wagnerHeight * values(wagner_) +
-                  section.loadHeight * values(loadHeight_));
+        lambda *
+            (values(coupling_) + section.wagnerHeight * values(wagner_) + section.loadHeight * values(loadHeight_));
     factorisation_.factorize(combined_);
     int negatives = 0;
     sign = 1;

@@ -49,7 +49,7 @@ struct SpanLoading {
 };
 
 struct Span {
-    double length = 0;                      // mm
+    double length = 0;                           // mm
     EndFixity lateralBending = EndFixity::Free;  // k_LT: v' at the ends
     EndFixity warping = EndFixity::Free;         // k_w: phi' at the ends
     SpanLoading loading;

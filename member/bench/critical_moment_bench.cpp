@@ -8,8 +8,7 @@ namespace {
 
 void CriticalMomentOfASection(benchmark::State& state) {
     using namespace lomi::member;
-    CriticalMomentAnalysis analysis(
-        {.length = 8000, .loading = {.shape = MomentShape::UniformLoad}});
+    CriticalMomentAnalysis analysis({.length = 8000, .loading = {.shape = MomentShape::UniformLoad}});
     BucklingSection section{.lateralBendingStiffness = 210000 * 6.75e7,
                             .torsionalStiffness = 81000 * 7.45e5,
                             .warpingStiffness = 210000 * 1.64e13,

@@ -51,15 +51,15 @@ TEST_P(UniformMoment, MatchesTheClosedFormForEitherSign) {
     EXPECT_NEAR(mcr.negative / negative, 1, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CriticalMoment, UniformMoment,
-    testing::Values(UniformCase{"Short", 2000, EndFixity::Free, 0}, UniformCase{"Medium", 6000, EndFixity::Free, 0},
-                    UniformCase{"Long", 20000, EndFixity::Free, 0},
-                    UniformCase{"VeryLong", 60000, EndFixity::Free, 0},
-                    UniformCase{"BothEndsFixed", 6000, EndFixity::Fixed, 0},
-                    UniformCase{"MonoSymmetric", 6000, EndFixity::Free, 150},
-                    UniformCase{"MonoSymmetricLong", 20000, EndFixity::Free, -300}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CriticalMoment, UniformMoment,
+                         testing::Values(UniformCase{"Short", 2000, EndFixity::Free, 0},
+                                         UniformCase{"Medium", 6000, EndFixity::Free, 0},
+                                         UniformCase{"Long", 20000, EndFixity::Free, 0},
+                                         UniformCase{"VeryLong", 60000, EndFixity::Free, 0},
+                                         UniformCase{"BothEndsFixed", 6000, EndFixity::Fixed, 0},
+                                         UniformCase{"MonoSymmetric", 6000, EndFixity::Free, 150},
+                                         UniformCase{"MonoSymmetricLong", 20000, EndFixity::Free, -300}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // C1 = Mcr / Mcr,uniform of a beam 8 m long, without warping stiffness
 // (κ → 0) or with the girder's own (κ = π/L·√(E·Iw/(G·It)) ≈ 3).
@@ -121,10 +121,10 @@ TEST(CriticalMoment, ADiagramOfBothSignsIsAnalysedForEach) {
 
 // The default number of elements has converged to 0.1 % for every diagram.
 TEST(CriticalMoment, TheDefaultMeshHasConverged) {
-    for (const SpanLoading loading : {SpanLoading{.shape = MomentShape::UniformLoad},
-                                      SpanLoading{.shape = MomentShape::MidspanPointLoad},
-                                      SpanLoading{.shape = MomentShape::Linear, .endMomentRatio = -1},
-                                      SpanLoading{.shape = MomentShape::Linear, .endMomentRatio = 0}}) {
+    for (const SpanLoading loading :
+         {SpanLoading{.shape = MomentShape::UniformLoad}, SpanLoading{.shape = MomentShape::MidspanPointLoad},
+          SpanLoading{.shape = MomentShape::Linear, .endMomentRatio = -1},
+          SpanLoading{.shape = MomentShape::Linear, .endMomentRatio = 0}}) {
         for (const double length : {1500.0, 6000.0, 30000.0}) {
             Span coarse{.length = length, .lateralBending = EndFixity::Fixed, .loading = loading};
             Span fine = coarse;
