@@ -26,6 +26,19 @@ bool webStandsUnderFlange(double webThickness, double flangeBeyondLeftFace) {
     return webThickness <= flangeBeyondLeftFace;
 }
 
+// The plates P3 and P4 share: the top flange reaching W left of the (left)
+// web, which stands at X on the bottom flange, which starts at 0.
+ProfilePlate topFlangeOverWebAtX(const DimensionLetters& c) {
+    return {
+        .role = TopFlange, .left = c.X - c.W, .right = c.X - c.W + c.B, .bottom = WebTop, .top = Top, .exists = true};
+}
+ProfilePlate webAtX(const DimensionLetters& c) {
+    return {.role = Web, .left = c.X, .right = c.X + c.T, .bottom = WebFoot, .top = WebTop, .exists = true};
+}
+ProfilePlate bottomFlange(const DimensionLetters& c, bool exists) {
+    return {.role = BottomFlange, .left = 0, .right = c.C, .bottom = Base, .top = WebFoot, .exists = exists};
+}
+
 // c: the coordinates, s their weld leg; r, sr: the single-precision values and
 // leg that decide which welds exist.
 
@@ -69,14 +82,9 @@ ProfileGeometry geometryP3(const DimensionLetters& c, double s, const DimensionL
             .plateCount = 3,
             .weldCount = 4,
             .plates = {{
-                {.role = TopFlange,
-                 .left = c.X - c.W,
-                 .right = c.X - c.W + c.B,
-                 .bottom = WebTop,
-                 .top = Top,
-                 .exists = true},
-                {.role = Web, .left = c.X, .right = c.X + c.T, .bottom = WebFoot, .top = WebTop, .exists = true},
-                {.role = BottomFlange, .left = 0, .right = c.C, .bottom = Base, .top = WebFoot, .exists = true},
+                topFlangeOverWebAtX(c),
+                webAtX(c),
+                bottomFlange(c, true),
             }},
             .welds = {{
                 {.face = c.X,
@@ -116,15 +124,10 @@ ProfileGeometry geometryP4(const DimensionLetters& c, double s, const DimensionL
             .plateCount = 4,
             .weldCount = 4,
             .plates = {{
-                {.role = TopFlange,
-                 .left = c.X - c.W,
-                 .right = c.X - c.W + c.B,
-                 .bottom = WebTop,
-                 .top = Top,
-                 .exists = true},
-                {.role = Web, .left = c.X, .right = c.X + c.T, .bottom = WebFoot, .top = WebTop, .exists = true},
+                topFlangeOverWebAtX(c),
+                webAtX(c),
                 {.role = SecondWeb, .left = rightWeb, .right = outer, .bottom = WebFoot, .top = WebTop, .exists = true},
-                {.role = BottomFlange, .left = 0, .right = c.C, .bottom = Base, .top = WebFoot, .exists = c.S != 0},
+                bottomFlange(c, c.S != 0),
             }},
             .welds = {{
                 {.face = c.X,
