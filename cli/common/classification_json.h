@@ -1,13 +1,14 @@
-// The calculator's "--fy FY" option: the computed profile classified for the
-// yield strength FY with the classification rules, as a "classification"
-// member of its JSON object, and with "--resistance" its design resistances.
+// "--fy FY" of lomi-section and lomi-size: the computed profile classified
+// for the yield strength FY with the classification rules, as a
+// "classification" member of its JSON object, and with "--resistance" (or
+// lomi-size's strength requirements) its design resistances.
 #pragma once
 
 #include <string>
 
-#include "section/profile.h"
+#include "cli/common/profile_words.h"
 
-namespace lomi::section::calculator {
+namespace lomi::cli {
 
 // Appends the member ,"classification":{...} to the profile's JSON object
 // being written at the end of `json` (the object itself stays open). A
@@ -26,4 +27,4 @@ std::string refusalError(int refusal);
 [[nodiscard]] int appendResistance(float fy, double gammaM0, ProfileType type, const DimensionSet& dimensions,
                                    const ProfileRecord& record, std::string& json, std::string& error);
 
-}  // namespace lomi::section::calculator
+}  // namespace lomi::cli

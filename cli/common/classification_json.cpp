@@ -1,10 +1,11 @@
-#include "cli/calculator/classification_json.h"
+#include "cli/common/classification_json.h"
 
 #include "classify/resistance.h"
 #include "classify/rules.h"
-#include "cli/calculator/calculator.h"
+#include "cli/common/exit_status.h"
+#include "cli/common/numbers.h"
 
-namespace lomi::section::calculator {
+namespace lomi::cli {
 
 std::string refusalError(int refusal) {
     return "cannot classify: " + std::string(classify::refusalReason(refusal)) + " (message " +
@@ -123,4 +124,4 @@ int appendResistance(float fy, double gammaM0, ProfileType type, const Dimension
     return exitOk;
 }
 
-}  // namespace lomi::section::calculator
+}  // namespace lomi::cli

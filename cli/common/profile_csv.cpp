@@ -1,11 +1,15 @@
-#include "cli/calculator/profile_csv.h"
+#include "cli/common/profile_csv.h"
 
 #include <array>
 
 #include "classify/rules.h"
-#include "cli/calculator/classification_json.h"
+#include "cli/common/classification_json.h"
+#include "cli/common/exit_status.h"
+#include "cli/common/numbers.h"
 
-namespace lomi::section::calculator {
+namespace lomi::cli {
+
+using namespace lomi::section;
 
 namespace {
 
@@ -92,4 +96,4 @@ int appendProfileCsv(const ComputedProfile& profile, std::string& csv, std::stri
     return exitOk;
 }
 
-}  // namespace lomi::section::calculator
+}  // namespace lomi::cli
