@@ -8,7 +8,8 @@
 #include <streambuf>
 #include <string>
 
-#include "cli/calculator/calculator.h"
+#include "cli/common/jobs.h"
+#include "cli/section/section_cli.h"
 #include "section/bench/sample_profiles.h"
 
 // Every allocation of the process is counted, so that the benchmarks can say
@@ -75,7 +76,7 @@ void BM_CalculateLine(benchmark::State& state) {
     const std::int64_t before = allocations.load();
     for (auto _ : state) {
         json.clear();
-        benchmark::DoNotOptimize(lomi::section::calculator::calculateLine(line, json, error));
+        benchmark::DoNotOptimize(lomi::cli::section::calculateLine(line, json, error));
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
     state.counters["allocations_a_line"] =
@@ -86,8 +87,7 @@ BENCHMARK(BM_CalculateLine);
 // The batch on 1 and on every core (range 1: the jobs, 0 for one a core).
 void BM_Batch(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    const unsigned jobs =
-        state.range(1) == 0 ? lomi::section::calculator::defaultJobs() : static_cast<unsigned>(state.range(1));
+    const unsigned jobs = state.range(1) == 0 ? lomi::cli::defaultJobs() : static_cast<unsigned>(state.range(1));
     const std::string input = generatedProfiles(count);
     std::size_t written = 0;
     for (auto _ : state) {
@@ -95,7 +95,7 @@ void BM_Batch(benchmark::State& state) {
         CountingBuffer buffer;
         std::ostream out(&buffer);
         std::ostringstream err;
-        benchmark::DoNotOptimize(lomi::section::calculator::runBatch(in, out, err, {}, jobs));
+        benchmark::DoNotOptimize(lomi::cli::section::runBatch(in, out, err, {}, jobs));
         written = buffer.count;
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * count);

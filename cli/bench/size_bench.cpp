@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "classify/rules.h"
-#include "cli/calculator/calculator.h"
+#include "cli/common/jobs.h"
+#include "cli/common/profile_words.h"
 #include "cli/size/size_cli.h"
 #include "cli/size/sizing.h"
 #include "section/dimension_rules.h"
@@ -19,10 +20,10 @@ namespace {
 
 using namespace lomi::section;
 
-sizing::cli::Command command(std::vector<std::string_view> arguments) {
-    sizing::cli::Command parsed;
+lomi::cli::size::Command command(std::vector<std::string_view> arguments) {
+    lomi::cli::size::Command parsed;
     std::string error;
-    if (!sizing::cli::parseCommand(arguments, parsed, error)) throw std::runtime_error(error);
+    if (!lomi::cli::size::parseCommand(arguments, parsed, error)) throw std::runtime_error(error);
     return parsed;
 }
 
@@ -33,12 +34,12 @@ const std::vector<std::string_view> evaluated{"4",        "B=150:300:50", "C=150
 
 // The search's own evaluation of every candidate, on one core.
 void BM_SizingExhaustive(benchmark::State& state) {
-    const sizing::cli::Command parsed = command(evaluated);
-    sizing::Settings settings;
+    const lomi::cli::size::Command parsed = command(evaluated);
+    lomi::cli::size::Settings settings;
     settings.jobs = 1;
     settings.prune = false;
     std::uint64_t met = 0;
-    for (auto _ : state) met = sizing::search(parsed.problem, settings).met;
+    for (auto _ : state) met = lomi::cli::size::search(parsed.problem, settings).met;
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * parsed.problem.candidates()));
     state.counters["met"] = static_cast<double>(met);
 }
@@ -48,24 +49,23 @@ BENCHMARK(BM_SizingExhaustive)->UseRealTime();
 // completed, computed and classified, the ones that meet the requirement
 // sorted at the end.
 void BM_PlainExhaustiveLoop(benchmark::State& state) {
-    const sizing::Problem problem = command(evaluated).problem;
+    const lomi::cli::size::Problem problem = command(evaluated).problem;
     const std::size_t levels = problem.axes.size();
     std::size_t met = 0;
     for (auto _ : state) {
-        std::vector<calculator::ComputedProfile> found;
+        std::vector<lomi::cli::ComputedProfile> found;
         std::vector<std::uint64_t> index(levels, 0);
         while (true) {
-            calculator::ComputedProfile candidate;
+            lomi::cli::ComputedProfile candidate;
             candidate.type = problem.type;
             candidate.dimensions = makeDimensionSet(familyOf(problem.type));
             bool passed = true;
             for (std::size_t l = 0; l < levels && passed; ++l)
-                passed = calculator::checkEnteredValue(problem.type, problem.axes[l].dimension(),
-                                                       problem.axes[l][index[l]], candidate.dimensions, nullptr);
-            passed = passed && calculator::completeChecked(problem.type, problem.leg, problem.throat,
-                                                           candidate.dimensions, nullptr);
-            passed =
-                passed && calculator::computeChecked(problem.type, candidate.dimensions, candidate.record, nullptr);
+                passed = lomi::cli::checkEnteredValue(problem.type, problem.axes[l].dimension(),
+                                                      problem.axes[l][index[l]], candidate.dimensions, nullptr);
+            passed = passed && lomi::cli::completeChecked(problem.type, problem.leg, problem.throat,
+                                                          candidate.dimensions, nullptr);
+            passed = passed && lomi::cli::computeChecked(problem.type, candidate.dimensions, candidate.record, nullptr);
             if (passed) {
                 const lomi::classify::Classification classes =
                     lomi::classify::classify(problem.type, candidate.dimensions, candidate.record, *problem.fy);
@@ -77,7 +77,7 @@ void BM_PlainExhaustiveLoop(benchmark::State& state) {
             while (l > 0 && ++index[l - 1] == problem.axes[l - 1].size()) index[--l] = 0;
             if (l == 0) break;
         }
-        std::sort(found.begin(), found.end(), sizing::ranksBefore);
+        std::sort(found.begin(), found.end(), lomi::cli::size::ranksBefore);
         met = found.size();
         benchmark::DoNotOptimize(found.data());
     }
@@ -89,11 +89,11 @@ BENCHMARK(BM_PlainExhaustiveLoop)->UseRealTime();
 // The README's grid: 104 984 576 candidate I sections, the default plates,
 // a plastic modulus and a class for bending, on every core.
 void BM_SizingGridOf10To8(benchmark::State& state) {
-    const sizing::cli::Command parsed = command(
+    const lomi::cli::size::Command parsed = command(
         {"4", "B=150:600:25", "C=150:600:25", "H=300:1000:10", "--min", "Wplx=3e6", "--fy", "355", "--class", "Mu=2"});
-    sizing::Settings settings;
-    settings.jobs = calculator::defaultJobs();
-    for (auto _ : state) benchmark::DoNotOptimize(sizing::search(parsed.problem, settings).best.data());
+    lomi::cli::size::Settings settings;
+    settings.jobs = lomi::cli::defaultJobs();
+    for (auto _ : state) benchmark::DoNotOptimize(lomi::cli::size::search(parsed.problem, settings).best.data());
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * parsed.problem.candidates()));
     state.counters["jobs"] = settings.jobs;
 }

@@ -14,21 +14,21 @@
 #include "catalogue/search_criteria.h"
 #include "catalogue/search_engine.h"
 #include "catalogue/store.h"
-#include "cli/calculator/calculator.h"
-#include "cli/calculator/profile_csv.h"
-#include "cli/common/help.h"
+#include "cli/common/error_text.h"
+#include "cli/common/numbers.h"
+#include "cli/common/profile_csv.h"
+#include "cli/common/profile_json.h"
+#include "cli/common/profile_words.h"
+#include "cli/common/program_opening.h"
 #include "graphics/platform/cp437.h"
 #include "graphics/platform/dos_files.h"
 #include "section/profile.h"
 
-namespace lomi::catalogue::cli {
+namespace lomi::cli::catalogue {
+
+using namespace lomi::catalogue;
 
 namespace {
-
-using section::Dimension;
-using section::Family;
-
-constexpr std::string_view program = "lomi-catalogue";
 
 // Printed on a refused command line, and at the top of --help.
 constexpr std::string_view usageText =
@@ -71,13 +71,7 @@ constexpr std::string_view helpText =
     "\n"
     "See lomi-catalogue(1).\n";
 
-int refuseCommandLine(std::ostream& err) {
-    err << usageText;
-    lomi::cli::writeTryHelp(err, program);
-    return exitBadInput;
-}
-
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+constexpr ProgramTexts program{.name = "lomi-catalogue", .usage = usageText, .help = helpText};
 
 // ---------------------------------------------------------------------------
 // JSON, in the number format of lomi-section: the shortest text that reads
@@ -102,28 +96,27 @@ void appendString(std::string& out, std::string_view utf8) {
     out += '"';
 }
 
-void appendProfile(std::string& out, std::size_t fileNumber, std::size_t k, const section::ProfileRecord& record,
-                   const section::DimensionSet& dimensions) {
+void appendProfile(std::string& out, std::size_t fileNumber, std::size_t k, const ProfileRecord& record,
+                   const DimensionSet& dimensions) {
     out += "{\"family\":\"";
-    out.append(section::familyName(familyOfFile(fileNumber)));
+    out.append(lomi::section::familyName(familyOfFile(fileNumber)));
     out += "\",\"index\":";
     out += std::to_string(k);
     out += ",\"name\":";
-    appendString(out, platform::cp437ToUtf8(section::recordName(record)));
+    appendString(out, platform::cp437ToUtf8(lomi::section::recordName(record)));
     out += ",\"type\":";
     out += std::to_string(record.type);
     out += ',';
-    section::calculator::appendProfileMembers(out, dimensions, record);
+    appendProfileMembers(out, dimensions, record);
     out += "}\n";
 }
 
 // A stored profile as a CSV row, under its name.
-void appendCsvRow(std::string& out, const section::ProfileRecord& record, const section::DimensionSet& dimensions) {
-    const section::calculator::ComputedProfile profile{record.type, dimensions, record};
+void appendCsvRow(std::string& out, const ProfileRecord& record, const DimensionSet& dimensions) {
+    const ComputedProfile profile{record.type, dimensions, record};
     std::string error;
     // Never refused: only a classification can refuse a row.
-    (void)section::calculator::appendProfileCsv(profile, out, error, std::nullopt,
-                                                platform::cp437ToUtf8(section::recordName(record)));
+    (void)appendProfileCsv(profile, out, error, std::nullopt, platform::cp437ToUtf8(lomi::section::recordName(record)));
 }
 
 // Where list and search print their profiles: one JSON object a line, or
@@ -131,10 +124,9 @@ void appendCsvRow(std::string& out, const section::ProfileRecord& record, const 
 class ProfileWriter {
 public:
     ProfileWriter(std::ostream& out, bool csv) : out_(out), csv_(csv) {
-        if (csv_) section::calculator::appendCsvHeader(text_, "name", false);
+        if (csv_) appendCsvHeader(text_, "name", false);
     }
-    void add(std::size_t fileNumber, std::size_t k, const section::ProfileRecord& record,
-             const section::DimensionSet& dimensions) {
+    void add(std::size_t fileNumber, std::size_t k, const ProfileRecord& record, const DimensionSet& dimensions) {
         if (csv_)
             appendCsvRow(text_, record, dimensions);
         else
@@ -164,13 +156,13 @@ bool makeProfile(std::string_view name, std::span<const std::string_view> words,
         error = "no profile name given";
         return false;
     }
-    if (!section::calculator::profileNameToCp437(name, cp437, error)) return false;
-    section::calculator::ComputedProfile computed;
-    if (section::calculator::computeWords(words, computed, error) != section::calculator::exitOk) return false;
+    if (!profileNameToCp437(name, cp437, error)) return false;
+    ComputedProfile computed;
+    if (computeWords(words, computed, error) != exitOk) return false;
     profile.record = computed.record;
     profile.record.type = computed.type;
     profile.dimensions = computed.dimensions;
-    section::setRecordName(profile.record, cp437);
+    lomi::section::setRecordName(profile.record, cp437);
     return true;
 }
 
@@ -259,7 +251,7 @@ int reportStore(const StoreOutcome& outcome, std::span<const StoredProfile> prof
         std::vector<long> held;
         std::size_t left = outcome.kept[f];
         for (std::size_t i = 0; i < profiles.size() && left > 0; ++i) {
-            if (section::familyOf(profiles[i].record.type) != familyOfFile(f)) continue;
+            if (lomi::section::familyOf(profiles[i].record.type) != familyOfFile(f)) continue;
             held.push_back(lines.empty() ? 0 : lines[i]);
             --left;
         }
@@ -297,7 +289,7 @@ int addCommand(std::span<const std::string_view> arguments, const platform::DosD
         }
         if (profiles.empty()) return exitOk;
     } else {
-        if (arguments.size() < 2) return refuseCommandLine(err);
+        if (arguments.size() < 2) return refuseCommandLine(program, err);
         StoredProfile profile;
         if (!makeProfile(arguments[0], arguments.subspan(1), profile, error)) {
             err << "lomi-catalogue: " << error << '\n';
@@ -313,7 +305,7 @@ int listCommand(std::span<const std::string_view> arguments, const platform::Dos
     const bool csv = arguments.size() == 1 && arguments[0] == "--csv";
     if (!arguments.empty() && !csv) {
         err << "lomi-catalogue: list takes no arguments but --csv\n";
-        lomi::cli::writeTryHelp(err, program);
+        writeTryHelp(err, program.name);
         return exitBadInput;
     }
     Catalogues catalogues;
@@ -328,10 +320,11 @@ int listCommand(std::span<const std::string_view> arguments, const platform::Dos
     for (std::size_t f = 0; f < catalogueFileCount; ++f) {
         const CatalogueContents& contents = catalogues.contents[f];
         for (std::size_t k = 0; k < contents.count(); ++k) {
-            section::ProfileRecord record;
-            (void)section::decodeRecord(contents.recordBytes(k), record);  // the types were checked
-            const auto block = std::span(contents.bytes)
-                                   .subspan(contents.offsetOf(k) + section::recordSize, contents.header.dimensionBlock);
+            ProfileRecord record;
+            (void)lomi::section::decodeRecord(contents.recordBytes(k), record);  // the types were checked
+            const auto block =
+                std::span(contents.bytes)
+                    .subspan(contents.offsetOf(k) + lomi::section::recordSize, contents.header.dimensionBlock);
             writer.add(f, k, record, *decodeDimensionBlock(contents.family, block));
         }
     }
@@ -351,7 +344,7 @@ bool readBound(std::string_view option, std::string_view text, std::array<double
         error = std::string(option) + " " + quoted(text) + ": P=V with P one of A Iu Iv It Wu Wv p H Sl Sp lambda";
         return false;
     }
-    const std::optional<double> parsed = section::calculator::parseNumber(text.substr(equals + 1));
+    const std::optional<double> parsed = parseNumber(text.substr(equals + 1));
     if (!parsed || *parsed < 0) {
         error = std::string(option) + " " + quoted(text) + ": the value must be a number, 0 or more";
         return false;
@@ -371,24 +364,19 @@ int searchCommand(std::span<const std::string_view> arguments, const platform::D
             csv = true;
             continue;
         }
-        if (option != "--name" && option != "--min" && option != "--max" && option != "--lu" && option != "--lv") {
-            err << "lomi-catalogue: unknown option " << quoted(option) << '\n';
-            return refuseCommandLine(err);
-        }
-        if (i + 1 >= arguments.size()) {
-            err << "lomi-catalogue: " << option << " needs a value\n";
-            return refuseCommandLine(err);
-        }
+        if (option != "--name" && option != "--min" && option != "--max" && option != "--lu" && option != "--lv")
+            return refuseCommandLine(program, err, "unknown option " + quoted(option));
+        if (i + 1 >= arguments.size()) return refuseCommandLine(program, err, std::string(option) + " needs a value");
         const std::string_view value = arguments[++i];
         bool ok = true;
         if (option == "--name") {
             std::string_view prefix = value;
             while (!prefix.empty() && prefix.back() == ' ') prefix.remove_suffix(1);  // as the editor stores it
-            ok = section::calculator::profileNameToCp437(prefix, criteria.namePrefix, error) || prefix.empty();
+            ok = profileNameToCp437(prefix, criteria.namePrefix, error) || prefix.empty();
         } else if (option == "--min" || option == "--max") {
             ok = readBound(option, value, option == "--min" ? criteria.lower : criteria.upper, error);
         } else if (option == "--lu" || option == "--lv") {
-            const std::optional<double> length = section::calculator::parseNumber(value);
+            const std::optional<double> length = parseNumber(value);
             ok = length && *length >= 0;
             if (!ok) error = std::string(option) + " " + quoted(value) + ": the length must be a number, 0 or more";
             (option == "--lu" ? criteria.bucklingLengthU : criteria.bucklingLengthV) = length.value_or(0);
@@ -429,24 +417,18 @@ int searchCommand(std::span<const std::string_view> arguments, const platform::D
 
 int run(std::span<const std::string_view> arguments, const std::filesystem::path& driveRoot, std::istream& in,
         std::ostream& out, std::ostream& err) {
-    if (arguments.empty()) return refuseCommandLine(err);
+    if (arguments.empty()) return refuseCommandLine(program, err);
     const std::string_view command = arguments[0];
     const auto rest = arguments.subspan(1);
     const platform::DosDrive drive(driveRoot);
-    if (lomi::cli::asksHelp(command)) {
-        out << usageText << helpText;
-        return exitOk;
-    }
-    if (lomi::cli::asksVersion(command)) {
-        lomi::cli::writeVersion(out, program);
-        return exitOk;
-    }
+    if (asksHelp(command)) return answerHelp(program, out);
+    if (asksVersion(command)) return answerVersion(program, out);
     if (command == "add") return addCommand(rest, drive, in, err);
     if (command == "search") return searchCommand(rest, drive, out, err);
     if (command == "list") return listCommand(rest, drive, out, err);
     if (!rest.empty()) {
         err << "lomi-catalogue: " << command << " takes no arguments\n";
-        lomi::cli::writeTryHelp(err, program);
+        writeTryHelp(err, program.name);
         return exitBadInput;
     }
     if (command == "rebuild") {
@@ -461,8 +443,7 @@ int run(std::span<const std::string_view> arguments, const std::filesystem::path
         out.flush();
         return faults.empty() ? exitOk : exitFailed;
     }
-    err << "lomi-catalogue: unknown command " << quoted(command) << '\n';
-    return refuseCommandLine(err);
+    return refuseCommandLine(program, err, "unknown command " + quoted(command));
 }
 
 bool needsDrive(std::span<const std::string_view> arguments) {
@@ -471,4 +452,4 @@ bool needsDrive(std::span<const std::string_view> arguments) {
            std::find(std::begin(commands), std::end(commands), arguments[0]) != std::end(commands);
 }
 
-}  // namespace lomi::catalogue::cli
+}  // namespace lomi::cli::catalogue

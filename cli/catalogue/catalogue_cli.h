@@ -8,14 +8,13 @@
 #include <span>
 #include <string_view>
 
-namespace lomi::catalogue::cli {
+#include "cli/common/exit_status.h"
 
-inline constexpr int exitOk = 0;
-inline constexpr int exitFailed = 1;    // a file is missing, damaged or not writable; check found faults
-inline constexpr int exitBadInput = 2;  // bad arguments or lines; nothing stored
+namespace lomi::cli::catalogue {
 
 // The whole command line (without the program name) on the drive whose root
-// is `driveRoot`.
+// is `driveRoot`, ending with exitOk, exitFailed or exitBadInput
+// (cli/common/exit_status.h).
 int run(std::span<const std::string_view> arguments, const std::filesystem::path& driveRoot, std::istream& in,
         std::ostream& out, std::ostream& err);
 
@@ -24,4 +23,4 @@ int run(std::span<const std::string_view> arguments, const std::filesystem::path
 // on a first run).
 bool needsDrive(std::span<const std::string_view> arguments);
 
-}  // namespace lomi::catalogue::cli
+}  // namespace lomi::cli::catalogue

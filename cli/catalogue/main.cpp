@@ -11,10 +11,10 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     std::filesystem::path root;
     std::string error;
-    if (lomi::catalogue::cli::needsDrive(arguments) && !lomi::platform::driveRootFromSettings(root, error)) {
+    if (lomi::cli::catalogue::needsDrive(arguments) && !lomi::platform::driveRootFromSettings(root, error)) {
         std::cerr << "lomi-catalogue: " << error << '\n';
-        return lomi::catalogue::cli::exitBadInput;
+        return lomi::cli::exitBadInput;
     }
     std::ios::sync_with_stdio(false);
-    return lomi::catalogue::cli::run(arguments, root, std::cin, std::cout, std::cerr);
+    return lomi::cli::catalogue::run(arguments, root, std::cin, std::cout, std::cerr);
 }

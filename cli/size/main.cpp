@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/common/help.h"
+#include "cli/common/program_opening.h"
 #include "cli/size/size_cli.h"
 #include "graphics/platform/pc.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    lomi::section::sizing::cli::RunSettings settings;
+    lomi::cli::size::RunSettings settings;
     // --help and --version answer without a drive (and make none on a first run).
     const bool answersOnly = std::any_of(arguments.begin(), arguments.end(), [](std::string_view argument) {
         return lomi::cli::asksHelp(argument) || lomi::cli::asksVersion(argument);
@@ -22,5 +22,5 @@ int main(int argc, char** argv) {
         settings.driveRoot.clear();
     settings.progressBar = isatty(STDERR_FILENO) != 0;
     std::ios::sync_with_stdio(false);
-    return lomi::section::sizing::cli::run(arguments, settings, std::cout, std::cerr);
+    return lomi::cli::size::run(arguments, settings, std::cout, std::cerr);
 }

@@ -13,20 +13,23 @@
 #include <vector>
 
 #include "catalogue/store.h"
-#include "cli/calculator/profile_csv.h"
-#include "cli/common/help.h"
+#include "cli/common/error_text.h"
+#include "cli/common/jobs.h"
+#include "cli/common/numbers.h"
+#include "cli/common/profile_csv.h"
+#include "cli/common/profile_json.h"
+#include "cli/common/program_opening.h"
 #include "graphics/platform/dos_files.h"
 #include "section/dimension_rules.h"
 #include "section/families.h"
 
-namespace lomi::section::sizing::cli {
+namespace lomi::cli::size {
+
+using namespace lomi::section;
 
 namespace {
 
-using calculator::parseNumber;
 using D = Dimension;
-
-constexpr std::string_view program = "lomi-size";
 
 // Printed on a refused command line, and at the top of --help.
 constexpr std::string_view usageText =
@@ -80,15 +83,10 @@ constexpr std::string_view helpText =
     "\n"
     "See lomi-size(1).\n";
 
+constexpr ProgramTexts program{.name = "lomi-size", .usage = usageText, .help = helpText};
+
 constexpr std::string_view defaultPlates = "5,6,8,10,12,15,20,25,30,35,40,45,50,60,70,80";
 constexpr std::size_t maxKeep = 1000;
-
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-bool fail(std::string& error, std::string text) {
-    error = std::move(text);
-    return false;
-}
 
 bool isThickness(D d) { return d == D::F || d == D::S || d == D::T; }
 
@@ -299,10 +297,10 @@ bool sortWords(std::span<const std::string_view> arguments, Words& words, std::s
             words.profile.push_back(argument);
             continue;
         }
-        if (bool* flag = lomi::cli::asksHelp(argument)      ? &words.help
-                         : lomi::cli::asksVersion(argument) ? &words.version
-                         : argument == "--csv"              ? &words.csv
-                                                            : nullptr) {
+        if (bool* flag = asksHelp(argument)      ? &words.help
+                         : asksVersion(argument) ? &words.version
+                         : argument == "--csv"   ? &words.csv
+                                                 : nullptr) {
             *flag = true;
             continue;
         }
@@ -344,9 +342,9 @@ bool parseCommand(std::span<const std::string_view> arguments, Command& command,
     command.csv = words.csv;
     if (command.help || command.version) return true;
     if (words.profile.empty()) return fail(error, "no profile type given");
-    const std::optional<ProfileType> type = calculator::parseProfileType(words.profile[0]);
+    const std::optional<ProfileType> type = parseProfileType(words.profile[0]);
     // The types with free plate sizes and a plastic modulus.
-    if (!type || !section::showsPlasticModuli(*type))
+    if (!type || !lomi::section::showsPlasticModuli(*type))
         return fail(error, "type " + quoted(words.profile[0]) +
                                " cannot be sized: lomi-size takes the types 2 (T), 4 (I), 5 (channel), 7 and 8 "
                                "(boxes), whose plates are free and which have plastic moduli");
@@ -362,10 +360,10 @@ bool parseCommand(std::span<const std::string_view> arguments, Command& command,
             if (!parseWeld(problem.type, label, valuesText, problem, error)) return false;
             continue;
         }
-        const std::optional<D> d = calculator::enteredDimensionOf(problem.type, label);
+        const std::optional<D> d = enteredDimensionOf(problem.type, label);
         if (!d)
             return fail(error, "unknown label " + quoted(label) + " for type " + std::to_string(problem.type) +
-                                   " (expected " + calculator::expectedLabels(problem.type) + ")");
+                                   " (expected " + expectedLabels(problem.type) + ")");
         std::optional<Axis>& axis = axes[static_cast<std::size_t>(*d)];
         if (axis) return fail(error, "label " + quoted(label) + " given twice");
         if (!parseAxis(*d, label, valuesText, axis, error)) return false;
@@ -403,19 +401,19 @@ bool parseCommand(std::span<const std::string_view> arguments, Command& command,
     if (!parseStrength(words.strength, problem, error)) return false;
     if (words.top && !parseCount("--top", *words.top, maxKeep, problem.keep, error)) return false;
     if (words.jobs) {
-        const std::optional<unsigned> jobs = calculator::parseJobs(*words.jobs);
+        const std::optional<unsigned> jobs = parseJobs(*words.jobs);
         if (!jobs)
-            return fail(error, "--jobs " + quoted(*words.jobs) + ": a whole number from 1 to " +
-                                   std::to_string(calculator::maxJobs));
+            return fail(error,
+                        "--jobs " + quoted(*words.jobs) + ": a whole number from 1 to " + std::to_string(maxJobs));
         command.jobs = *jobs;
     } else {
-        command.jobs = calculator::defaultJobs();
+        command.jobs = defaultJobs();
     }
     if (words.store) {
         std::string cp437;
         if (words.store->empty()) return fail(error, "--store needs a name prefix");
         const std::string last = std::string(*words.store) + " " + std::to_string(problem.keep);
-        if (!calculator::profileNameToCp437(last, cp437, error)) return fail(error, "--store: " + error);
+        if (!profileNameToCp437(last, cp437, error)) return fail(error, "--store: " + error);
         command.storePrefix = std::string(*words.store);
     }
     return true;
@@ -455,7 +453,7 @@ void writeBestReached(const Problem& problem, const Outcome& outcome, std::ostre
             continue;
         }
         text += ": best ";
-        calculator::appendNumber(text, outcome.bestReached[r]);
+        appendNumber(text, outcome.bestReached[r]);
         text += '\n';
     }
     for (const ClassLimit& limit : problem.classLimits) {
@@ -471,7 +469,7 @@ void writeBestReached(const Problem& problem, const Outcome& outcome, std::ostre
             continue;
         }
         text += ": best ";
-        calculator::appendNumber(text, outcome.bestStrength[r]);
+        appendNumber(text, outcome.bestStrength[r]);
         text += '\n';
     }
     if (problem.requirements.empty() && problem.classLimits.empty() && problem.strength.empty())
@@ -501,26 +499,26 @@ private:
 };
 
 int store(const Command& command, const Outcome& outcome, const RunSettings& settings, std::ostream& err) {
-    std::vector<catalogue::StoredProfile> profiles;
+    std::vector<lomi::catalogue::StoredProfile> profiles;
     for (std::size_t r = 0; r < outcome.best.size(); ++r) {
-        const calculator::ComputedProfile& found = outcome.best[r];
-        catalogue::StoredProfile profile;
+        const ComputedProfile& found = outcome.best[r];
+        lomi::catalogue::StoredProfile profile;
         profile.record = found.record;
         profile.record.type = found.type;
         profile.dimensions = found.dimensions;
         std::string cp437, error;
         // The longest name was checked before the search.
-        (void)calculator::profileNameToCp437(*command.storePrefix + " " + std::to_string(r + 1), cp437, error);
+        (void)profileNameToCp437(*command.storePrefix + " " + std::to_string(r + 1), cp437, error);
         setRecordName(profile.record, cp437);
         profiles.push_back(profile);
     }
-    const int result = catalogue::appendProfiles(platform::DosDrive(settings.driveRoot), profiles);
-    if (result == catalogue::appendStored) {
+    const int result = lomi::catalogue::appendProfiles(platform::DosDrive(settings.driveRoot), profiles);
+    if (result == lomi::catalogue::appendStored) {
         err << "lomi-size: stored \"" << *command.storePrefix << " 1\" to \"" << *command.storePrefix << ' '
             << profiles.size() << "\" in the catalogue\n";
         return exitOk;
     }
-    if (result == catalogue::appendCatalogueFailed)
+    if (result == lomi::catalogue::appendCatalogueFailed)
         err << "lomi-size: nothing stored: a catalogue file is missing, damaged or not writable, or would hold more "
                "than 65535 profiles (lomi-catalogue check tells which)\n";
     else
@@ -534,19 +532,9 @@ int run(std::span<const std::string_view> arguments, const RunSettings& settings
         std::ostream& err) {
     Command command;
     std::string error;
-    if (!parseCommand(arguments, command, error)) {
-        err << "lomi-size: " << error << '\n' << usageText;
-        lomi::cli::writeTryHelp(err, program);
-        return exitBadInput;
-    }
-    if (command.help) {
-        out << usageText << helpText;
-        return exitOk;
-    }
-    if (command.version) {
-        lomi::cli::writeVersion(out, program);
-        return exitOk;
-    }
+    if (!parseCommand(arguments, command, error)) return refuseCommandLine(program, err, error);
+    if (command.help) return answerHelp(program, out);
+    if (command.version) return answerVersion(program, out);
     if (command.storePrefix && settings.driveRoot.empty()) {
         err << "lomi-size: --store: " << settings.driveError << '\n';
         return exitBadInput;
@@ -560,7 +548,7 @@ int run(std::span<const std::string_view> arguments, const RunSettings& settings
         search.progress = [&bar](double done, double seconds) { bar->show(done, seconds); };
     }
     const auto start = std::chrono::steady_clock::now();
-    const Outcome outcome = sizing::search(problem, search);
+    const Outcome outcome = size::search(problem, search);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     bar.reset();  // the line is cleared for the summary
 
@@ -569,19 +557,19 @@ int run(std::span<const std::string_view> arguments, const RunSettings& settings
         writeBestReached(problem, outcome, err);
         return exitNothingMet;
     }
-    calculator::Strength strength(problem.fy);
+    Strength strength(problem.fy);
     if (!problem.strength.empty()) strength.resistanceGammaM0 = problem.gammaM0;
     std::string text, json;
-    if (command.csv) calculator::appendCsvHeader(text, "rank", problem.fy.has_value());
+    if (command.csv) appendCsvHeader(text, "rank", problem.fy.has_value());
     for (std::size_t r = 0; r < outcome.best.size(); ++r) {
         const std::string rank = std::to_string(r + 1);
         // Classified once already, so neither the row nor the JSON can fail.
         if (command.csv) {
-            (void)calculator::appendProfileCsv(outcome.best[r], text, error, problem.fy, rank);
+            (void)appendProfileCsv(outcome.best[r], text, error, problem.fy, rank);
             continue;
         }
         json.clear();
-        (void)calculator::appendProfileJson(outcome.best[r], json, error, strength);
+        (void)appendProfileJson(outcome.best[r], json, error, strength);
         text += "{\"rank\":" + rank + ",";
         text.append(json, 1);
         text += '\n';
@@ -591,4 +579,4 @@ int run(std::span<const std::string_view> arguments, const RunSettings& settings
     return command.storePrefix ? store(command, outcome, settings, err) : exitOk;
 }
 
-}  // namespace lomi::section::sizing::cli
+}  // namespace lomi::cli::size

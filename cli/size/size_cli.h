@@ -8,14 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "cli/common/exit_status.h"
 #include "cli/size/sizing.h"
 
-namespace lomi::section::sizing::cli {
-
-inline constexpr int exitOk = 0;
-inline constexpr int exitNothingMet = 1;   // no candidate met the requirements; nothing printed or stored
-inline constexpr int exitBadInput = 2;     // bad arguments; nothing searched or stored
-inline constexpr int exitStoreFailed = 3;  // the results were printed, but the catalogue did not take them
+namespace lomi::cli::size {
 
 struct RunSettings {
     // The drive of --store, or empty with the reason in driveError.
@@ -36,11 +32,13 @@ struct Command {
 };
 [[nodiscard]] bool parseCommand(std::span<const std::string_view> arguments, Command& command, std::string& error);
 
-// The whole command line (without the program name).
+// The whole command line (without the program name), ending with the
+// statuses of cli/common/exit_status.h: exitOk, exitNothingMet, exitBadInput,
+// exitStoreFailed.
 [[nodiscard]] int run(std::span<const std::string_view> arguments, const RunSettings& settings, std::ostream& out,
                       std::ostream& err);
 
 // The largest grid that is searched.
 inline constexpr double maxCandidates = 1e10;
 
-}  // namespace lomi::section::sizing::cli
+}  // namespace lomi::cli::size

@@ -14,9 +14,9 @@
 #include "section/dimension_rules.h"
 #include "section/families.h"
 
-namespace lomi::section::sizing {
+namespace lomi::cli::size {
 
-using calculator::ComputedProfile;
+using namespace lomi::section;
 using D = Dimension;
 
 // ---------------------------------------------------------------------------
@@ -233,8 +233,7 @@ private:
         bool passed = true;
         for (std::size_t level = 0; level < unitLevels_ && passed; ++level) {
             const D d = problem_.axes[level].dimension();
-            passed = calculator::checkEnteredValue(problem_.type, d, current_[static_cast<std::size_t>(d)], working_,
-                                                   nullptr);
+            passed = checkEnteredValue(problem_.type, d, current_[static_cast<std::size_t>(d)], working_, nullptr);
         }
         if (!passed)
             outcome_.refused += below_[unitLevels_];
@@ -267,7 +266,7 @@ private:
             // The axis ascends and the bound grows with it: once this value
             // cannot be kept, no later one can, and the rest is only counted.
             if (!countOnly && prune_ && cannotBeKept()) countOnly = true;
-            if (!calculator::checkEnteredValue(problem_.type, d, slot, working_, nullptr)) {
+            if (!checkEnteredValue(problem_.type, d, slot, working_, nullptr)) {
                 outcome_.refused += below_[level + 1];
                 continue;
             }
@@ -288,11 +287,11 @@ private:
         ComputedProfile candidate;
         candidate.type = problem_.type;
         candidate.dimensions = working_;
-        if (!calculator::completeChecked(problem_.type, problem_.leg, problem_.throat, candidate.dimensions, nullptr)) {
+        if (!completeChecked(problem_.type, problem_.leg, problem_.throat, candidate.dimensions, nullptr)) {
             ++outcome_.refused;
             return;
         }
-        if (!calculator::computeChecked(problem_.type, candidate.dimensions, candidate.record, nullptr)) {
+        if (!computeChecked(problem_.type, candidate.dimensions, candidate.record, nullptr)) {
             ++outcome_.refused;
             return;
         }
@@ -440,4 +439,4 @@ Outcome search(const Problem& problem, const Settings& settings) {
     return outcome;
 }
 
-}  // namespace lomi::section::sizing
+}  // namespace lomi::cli::size

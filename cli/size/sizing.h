@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "classify/rules.h"
-#include "cli/calculator/calculator.h"
+#include "cli/common/profile_words.h"
 #include "section/profile.h"
 
-namespace lomi::section::sizing {
+namespace lomi::cli::size {
 
 // The values one entered dimension takes in the grid, ascending and
 // distinct: a list, or the range lo, lo + step, ... computed without
@@ -83,7 +83,7 @@ struct Problem {
 };
 
 struct Outcome {
-    std::vector<calculator::ComputedProfile> best;  // ranked, at most `keep`
+    std::vector<ComputedProfile> best;  // ranked, at most `keep`
     std::uint64_t candidates = 0;
     std::uint64_t refused = 0;        // by the checks, or not computable
     std::uint64_t notClassified = 0;  // the rules refused to classify them (with --fy)
@@ -109,7 +109,7 @@ struct Settings {
 
 // Whether a ranks before b: the lighter (p), then the smaller painted
 // surface Sl, the smaller overall height H, then the dimensions B F C S H T Z.
-bool ranksBefore(const calculator::ComputedProfile& a, const calculator::ComputedProfile& b);
+bool ranksBefore(const ComputedProfile& a, const ComputedProfile& b);
 
 // The search over the whole grid; the result is the same for any number of
 // jobs and with or without pruning, and so are the best values reached when
@@ -119,4 +119,4 @@ Outcome search(const Problem& problem, const Settings& settings);
 // What p is made of: 0.077 kg/m for every mm^2 of the section's area.
 inline constexpr double weightPerArea = 0.077;
 
-}  // namespace lomi::section::sizing
+}  // namespace lomi::cli::size

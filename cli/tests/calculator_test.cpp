@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/calculator/calculator.h"
+#include "cli/section/section_cli.h"
 #include "section/tests/test_support.h"
 #include "tests/support/delivered_drive.h"
 #include "tests/support/temp_dir.h"
@@ -20,9 +20,9 @@ namespace lomi::section {
 namespace {
 
 using namespace testing;
-using calculator::calculateLine;
-using calculator::exitBadInput;
-using calculator::exitOk;
+using lomi::cli::exitBadInput;
+using lomi::cli::exitOk;
+using lomi::cli::section::calculateLine;
 using test_support::refused;
 using test_support::TypedLength;
 using test_support::typedLengths;
@@ -148,7 +148,7 @@ TEST(Calculator, BatchGoesOnPastBadLines) {
         "\n"
         "7 B=900 F=60 S=40 H=1500 T=50\r\n");
     std::ostringstream out, err;
-    EXPECT_EQ(calculator::runBatch(in, out, err), exitBadInput);
+    EXPECT_EQ(lomi::cli::section::runBatch(in, out, err), exitBadInput);
     const std::string text = out.str();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
     EXPECT_NE(text.find("\"type\":7"), std::string::npos);
@@ -157,7 +157,7 @@ TEST(Calculator, BatchGoesOnPastBadLines) {
 
     std::istringstream good("5 B=100 F=10 H=200 T=8\n");
     std::ostringstream out2, err2;
-    EXPECT_EQ(calculator::runBatch(good, out2, err2), exitOk);
+    EXPECT_EQ(lomi::cli::section::runBatch(good, out2, err2), exitOk);
     EXPECT_TRUE(err2.str().empty());
 }
 
@@ -186,7 +186,7 @@ TEST(Calculator, BatchIsTheSameForAnyNumberOfJobs) {
     input += "2 B=150 F=15 H=100 T=10";
     ASSERT_GT(input.size(), 4u << 16);  // more than a few chunks
 
-    using calculator::OutputFormat;
+    using lomi::cli::section::OutputFormat;
     for (const auto& [fy, format] : {std::pair{std::optional<float>(), OutputFormat::Json},
                                      std::pair{std::optional<float>(355), OutputFormat::Json},
                                      std::pair{std::optional<float>(), OutputFormat::Csv},
@@ -197,7 +197,7 @@ TEST(Calculator, BatchIsTheSameForAnyNumberOfJobs) {
             SCOPED_TRACE(jobs);
             std::istringstream in(input);
             std::ostringstream out, err;
-            EXPECT_EQ(calculator::runBatch(in, out, err, fy, jobs, format), exitBadInput);
+            EXPECT_EQ(lomi::cli::section::runBatch(in, out, err, fy, jobs, format), exitBadInput);
             if (jobs == 1 && format == OutputFormat::Csv) {
                 // The header, then a row a good line, each ending in CRLF;
                 // the errors as with JSON.
@@ -238,11 +238,11 @@ TEST(Calculator, CommandLine) {
     std::istringstream in;
     std::ostringstream out, err;
     const std::vector<std::string_view> bad{"4", "B=150"};
-    EXPECT_EQ(calculator::run(bad, in, out, err), exitBadInput);
+    EXPECT_EQ(lomi::cli::section::run(bad, in, out, err), exitBadInput);
     EXPECT_NE(err.str().find("lomi-section: missing F"), std::string::npos) << err.str();
     EXPECT_TRUE(out.str().empty());
     std::ostringstream out2, err2;
-    EXPECT_EQ(calculator::run({}, in, out2, err2), exitBadInput);
+    EXPECT_EQ(lomi::cli::section::run({}, in, out2, err2), exitBadInput);
     EXPECT_NE(err2.str().find("Usage:"), std::string::npos);
 
     const std::vector<std::vector<std::string_view>> refused{{"--colour", "4"},         {"--batch=yes"},
@@ -250,12 +250,12 @@ TEST(Calculator, CommandLine) {
                                                              {"--batch", "--jobs=x"},   {"--jobs", "2", "4", "B=1"}};
     for (const auto& arguments : refused) {
         std::ostringstream out3, err3;
-        EXPECT_EQ(calculator::run(arguments, in, out3, err3), exitBadInput) << arguments[0];
+        EXPECT_EQ(lomi::cli::section::run(arguments, in, out3, err3), exitBadInput) << arguments[0];
         EXPECT_NE(err3.str().find("lomi-section: "), std::string::npos) << err3.str();
         EXPECT_TRUE(out3.str().empty());
     }
     std::ostringstream out4, err4;
-    EXPECT_EQ(calculator::run(std::vector<std::string_view>{"--help"}, in, out4, err4), exitOk);
+    EXPECT_EQ(lomi::cli::section::run(std::vector<std::string_view>{"--help"}, in, out4, err4), exitOk);
     EXPECT_NE(out4.str().find("Usage:"), std::string::npos);
 }
 
@@ -285,7 +285,7 @@ TEST(Calculator, DrawingOptions) {
     for (const auto& c : cases) {
         std::istringstream in;
         std::ostringstream out, err;
-        EXPECT_EQ(calculator::run(c.arguments, in, out, err), c.status) << c.error;
+        EXPECT_EQ(lomi::cli::section::run(c.arguments, in, out, err), c.status) << c.error;
         EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
         EXPECT_TRUE(out.str().empty()) << c.error;
         EXPECT_FALSE(std::filesystem::exists(drawing)) << c.error;
@@ -305,7 +305,7 @@ TEST(Calculator, DrawingNameInCodePage437) {
     ASSERT_EQ(setenv("LOMI_DRIVE", test_support::deliveredDriveRoot().c_str(), 1), 0);
     std::istringstream in;
     std::ostringstream out, err;
-    const int status = calculator::run(arguments, in, out, err);
+    const int status = lomi::cli::section::run(arguments, in, out, err);
     ASSERT_EQ(status, exitOk) << err.str();
     std::ifstream file(drawing, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

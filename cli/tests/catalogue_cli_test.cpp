@@ -14,11 +14,13 @@
 #include "catalogue/catalogue_files.h"
 #include "catalogue/store.h"
 #include "catalogue/tests/empty_catalogue.h"
-#include "cli/calculator/calculator.h"
 #include "cli/catalogue/catalogue_cli.h"
+#include "cli/section/section_cli.h"
 #include "tests/support/temp_dir.h"
 
-namespace lomi::catalogue::cli {
+namespace lomi::cli::catalogue {
+
+using namespace lomi::catalogue;
 namespace {
 
 struct Outcome {
@@ -35,7 +37,7 @@ struct Outcome {
 class CatalogueCli : public ::testing::Test {
 protected:
     CatalogueCli() {
-        EXPECT_TRUE(testing::writeEmptyCatalogue(platform::DosDrive(scratch_.path())));
+        EXPECT_TRUE(lomi::catalogue::testing::writeEmptyCatalogue(platform::DosDrive(scratch_.path())));
         EXPECT_EQ(call({"rebuild"}).status, exitOk);
     }
 
@@ -44,7 +46,7 @@ protected:
         std::istringstream in(input);
         std::ostringstream out, err;
         Outcome result;
-        result.status = cli::run(views, scratch_.path(), in, out, err);
+        result.status = run(views, scratch_.path(), in, out, err);
         result.out = out.str();
         result.err = err.str();
         return result;
@@ -90,7 +92,7 @@ TEST_F(CatalogueCli, StoresListsAndSearchesProfilesAsTheCalculatorComputesThem) 
 
     std::vector<std::string_view> words(heavyI.begin(), heavyI.end());
     std::string json, error;
-    ASSERT_EQ(section::calculator::calculate(words, json, error), section::calculator::exitOk);
+    ASSERT_EQ(lomi::cli::section::calculate(words, json, error), lomi::cli::exitOk);
     EXPECT_EQ(properties(listed[2]), properties(json));
 
     // By name, then by property bounds in index order.
@@ -266,4 +268,4 @@ TEST(CatalogueCliProgram, UsesTheDriveOfLomiDrive) {
 }
 
 }  // namespace
-}  // namespace lomi::catalogue::cli
+}  // namespace lomi::cli::catalogue

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "cli/calculator/calculator.h"
+#include "cli/section/section_cli.h"
 #include "cli/tests/run_calculator.h"
 
 namespace lomi::section {
 namespace {
 
-using calculator::calculateLine;
-using calculator::exitBadInput;
-using calculator::exitOk;
+using lomi::cli::exitBadInput;
+using lomi::cli::exitOk;
+using lomi::cli::section::calculateLine;
 
 std::string classificationOf(const std::string& json) {
     const std::size_t at = json.find(",\"classification\":");

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "catalogue/tests/empty_catalogue.h"
-#include "cli/calculator/calculator.h"
-#include "cli/calculator/profile_csv.h"
 #include "cli/catalogue/catalogue_cli.h"
+#include "cli/common/profile_csv.h"
+#include "cli/section/section_cli.h"
 #include "cli/size/size_cli.h"
 #include "graphics/platform/dos_files.h"
 #include "tests/support/temp_dir.h"
@@ -29,20 +29,20 @@ using Program = std::function<Outcome(std::vector<std::string_view>)>;
 Outcome calculatorRun(std::vector<std::string_view> arguments) {
     std::istringstream in;
     std::ostringstream out, err;
-    const int status = section::calculator::run(arguments, in, out, err);
+    const int status = lomi::cli::section::run(arguments, in, out, err);
     return {status, out.str(), err.str()};
 }
 
 Outcome catalogueRun(std::vector<std::string_view> arguments) {
     std::istringstream in;
     std::ostringstream out, err;
-    const int status = catalogue::cli::run(arguments, "/nonexistent/lomi", in, out, err);
+    const int status = lomi::cli::catalogue::run(arguments, "/nonexistent/lomi", in, out, err);
     return {status, out.str(), err.str()};
 }
 
 Outcome sizeRun(std::vector<std::string_view> arguments) {
     std::ostringstream out, err;
-    const int status = section::sizing::cli::run(arguments, {}, out, err);
+    const int status = lomi::cli::size::run(arguments, {}, out, err);
     return {status, out.str(), err.str()};
 }
 
@@ -98,7 +98,7 @@ TEST(CommandLine, TheCatalogueAnswersHelpWithoutADrive) {
     const std::string program = "LOMI_DRIVE=/nonexistent/lomi " LOMI_CATALOGUE_PROGRAM;
     EXPECT_EQ(std::system((program + " --help > /dev/null").c_str()), 0);
     EXPECT_EQ(std::system((program + " --version > /dev/null").c_str()), 0);
-    EXPECT_EQ(WEXITSTATUS(std::system((program + " list 2> /dev/null").c_str())), catalogue::cli::exitBadInput);
+    EXPECT_EQ(WEXITSTATUS(std::system((program + " list 2> /dev/null").c_str())), lomi::cli::exitBadInput);
 }
 
 std::vector<std::string> cellsOf(const std::string& line) {
@@ -124,7 +124,7 @@ TEST(Csv, FieldsAreQuotedAsRfc4180Says) {
     };
     for (const auto& c : cases) {
         std::string csv = "x,";
-        section::calculator::appendCsvField(csv, c.text);
+        lomi::cli::appendCsvField(csv, c.text);
         EXPECT_EQ(csv, std::string("x,") + c.written) << c.text;
     }
 }
@@ -133,10 +133,10 @@ TEST(Csv, FieldsAreQuotedAsRfc4180Says) {
 // row of a profile whose family lacks a dimension has an empty cell there.
 TEST(Csv, HeaderAndRowHaveTheSameColumns) {
     std::string header;
-    section::calculator::appendCsvHeader(header, "name", true);
+    lomi::cli::appendCsvHeader(header, "name", true);
     ASSERT_EQ(header.substr(header.size() - 2), "\r\n");
     const std::vector<std::string> columns = cellsOf(header.substr(0, header.size() - 2));
-    ASSERT_EQ(columns.size(), 1u + 1 + 11 + section::propertyCount + 3);
+    ASSERT_EQ(columns.size(), 1u + 1 + 11 + lomi::section::propertyCount + 3);
     EXPECT_EQ(std::vector<std::string>(columns.begin(), columns.begin() + 13),
               (std::vector<std::string>{"name", "type", "B", "F", "C", "S", "H", "T", "L", "W", "X", "Z", "a"}));
     EXPECT_EQ(columns[13], "A");
@@ -144,10 +144,10 @@ TEST(Csv, HeaderAndRowHaveTheSameColumns) {
     EXPECT_EQ(std::vector<std::string>(columns.end() - 3, columns.end()), (std::vector<std::string>{"N", "Mu", "Mv"}));
 
     const std::vector<std::string_view> words{"2", "B=150", "F=15", "H=100", "T=10", "sl=7"};
-    section::calculator::ComputedProfile profile;
+    lomi::cli::ComputedProfile profile;
     std::string error, row;
-    ASSERT_EQ(section::calculator::computeWords(words, profile, error), section::calculator::exitOk) << error;
-    ASSERT_EQ(section::calculator::appendProfileCsv(profile, row, error, 355.0f, "T, 150"), 0) << error;
+    ASSERT_EQ(lomi::cli::computeWords(words, profile, error), lomi::cli::exitOk) << error;
+    ASSERT_EQ(lomi::cli::appendProfileCsv(profile, row, error, 355.0f, "T, 150"), 0) << error;
     ASSERT_EQ(row.substr(row.size() - 2), "\r\n");
     EXPECT_EQ(row.rfind("\"T, 150\",2,150,15,,,100,10,,", 0), 0u) << row;            // no C, S or L in family P2
     const std::vector<std::string> cells = cellsOf(row.substr(9, row.size() - 11));  // without the quoted name
@@ -156,9 +156,9 @@ TEST(Csv, HeaderAndRowHaveTheSameColumns) {
 
     // A profile the rules do not classify gives no row, and says why.
     const std::vector<std::string_view> typeThree{"3", "B=150", "F=15", "H=100", "T=10", "W=20"};
-    ASSERT_EQ(section::calculator::computeWords(typeThree, profile, error), section::calculator::exitOk) << error;
+    ASSERT_EQ(lomi::cli::computeWords(typeThree, profile, error), lomi::cli::exitOk) << error;
     std::string kept = "kept";
-    EXPECT_EQ(section::calculator::appendProfileCsv(profile, kept, error, 355.0f, "X"), 2);
+    EXPECT_EQ(lomi::cli::appendProfileCsv(profile, kept, error, 355.0f, "X"), 2);
     EXPECT_EQ(kept, "kept");
     EXPECT_NE(error.find("(message 243)"), std::string::npos) << error;
 }

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "cli/calculator/calculator.h"
+#include "cli/section/section_cli.h"
 #include "cli/tests/run_calculator.h"
 
 namespace lomi::section {
 namespace {
 
-using calculator::exitBadInput;
-using calculator::exitOk;
+using lomi::cli::exitBadInput;
+using lomi::cli::exitOk;
 
 std::string memberOf(const std::string& json, const std::string& name) {
     const std::size_t at = json.find(",\"" + name + "\":");

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/calculator/calculator.h"
+#include "cli/section/section_cli.h"
 
 namespace lomi::section {
 
@@ -15,7 +15,7 @@ inline int runCommand(std::vector<std::string_view> arguments, const std::string
                       std::string& err) {
     std::istringstream in(input);
     std::ostringstream outStream, errStream;
-    const int status = calculator::run(arguments, in, outStream, errStream);
+    const int status = lomi::cli::section::run(arguments, in, outStream, errStream);
     out = outStream.str();
     err = errStream.str();
     return status;

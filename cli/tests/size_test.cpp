@@ -16,15 +16,16 @@
 #include "catalogue/tests/empty_catalogue.h"
 #include "classify/resistance.h"
 #include "classify/rules.h"
-#include "cli/calculator/calculator.h"
 #include "cli/catalogue/catalogue_cli.h"
+#include "cli/common/numbers.h"
+#include "cli/section/section_cli.h"
 #include "cli/size/size_cli.h"
 #include "tests/support/temp_dir.h"
 
-namespace lomi::section::sizing {
-namespace {
+namespace lomi::cli::size {
 
-using calculator::ComputedProfile;
+using namespace lomi::section;
+namespace {
 
 struct Outcome {
     int status = -1;
@@ -33,12 +34,12 @@ struct Outcome {
 
 Outcome runSize(std::vector<std::string> arguments, const std::filesystem::path& drive = {}) {
     std::vector<std::string_view> views(arguments.begin(), arguments.end());
-    cli::RunSettings settings;
+    RunSettings settings;
     settings.driveRoot = drive;
     settings.driveError = "no drive";
     std::ostringstream out, err;
     Outcome outcome;
-    outcome.status = cli::run(views, settings, out, err);
+    outcome.status = run(views, settings, out, err);
     outcome.out = out.str();
     outcome.err = err.str();
     return outcome;
@@ -63,7 +64,7 @@ long summaryCount(const std::string& err, const std::string& what) {
 template <typename Number>
 std::string valueText(Number value) {
     std::string text;
-    calculator::appendNumber(text, value);
+    lomi::cli::appendNumber(text, value);
     return text;
 }
 
@@ -133,7 +134,7 @@ BruteForce bruteForce(const Grid& grid, const std::vector<Requirement>& requirem
         ++result.candidates;
         ComputedProfile profile;
         std::string error;
-        if (calculator::computeWords(views, profile, error) != calculator::exitOk) {
+        if (lomi::cli::computeWords(views, profile, error) != lomi::cli::exitOk) {
             ++result.refused;
         } else {
             EXPECT_NEAR(propertyOf(profile, "p"), weightPerArea * propertyOf(profile, "A"),
@@ -147,7 +148,7 @@ BruteForce bruteForce(const Grid& grid, const std::vector<Requirement>& requirem
             }
             // lomi-section --fy FY --resistance --gamma-m0 G; with --ved a
             // section whose shear buckling is to be checked is left out.
-            calculator::Strength printed(fy);
+            lomi::cli::Strength printed(fy);
             classify::Resistance resistance;
             if (!strength.asks.empty()) {
                 printed.resistanceGammaM0 = strength.gammaM0;
@@ -162,7 +163,7 @@ BruteForce bruteForce(const Grid& grid, const std::vector<Requirement>& requirem
             } else if (skipped) {
                 ++result.skipped;
             } else {
-                EXPECT_EQ(calculator::calculate(views, json, error, printed), calculator::exitOk) << error;
+                EXPECT_EQ(lomi::cli::section::calculate(views, json, error, printed), lomi::cli::exitOk) << error;
                 bool meets = true;
                 for (const Requirement& r : requirements) {
                     const float value = propertyOf(profile, r.property);
@@ -369,7 +370,7 @@ TEST(Size, FindsWhatABruteForceOfLomiSectionFinds) {
         std::vector<std::string> arguments = c.arguments;
         arguments.insert(arguments.end(), {"--jobs", "1"});
         const Outcome one = runSize(arguments);
-        ASSERT_EQ(one.status, cli::exitOk) << one.err;
+        ASSERT_EQ(one.status, lomi::cli::exitOk) << one.err;
         const std::vector<std::string> found = lines(one.out);
         ASSERT_EQ(found.size(), std::min<std::size_t>(c.top, expected.ranked.size()));
         for (std::size_t r = 0; r < found.size(); ++r) {
@@ -432,7 +433,7 @@ TEST(Size, NothingMetSaysTheBestReached) {
         runSize({"2", "B=100:200:20", "H=100:300:50", "--plates", "6,8,10,12,15,20", "--min", "Wplx=1e9", "--max",
                  "H=150", "--min", "Iv=1e6", "--fy", "355", "--class", "N=1", "--store", "NONE"},
                 "/nonexistent");
-    EXPECT_EQ(outcome.status, cli::exitNothingMet);
+    EXPECT_EQ(outcome.status, lomi::cli::exitNothingMet);
     EXPECT_EQ(outcome.out, "");
     for (const auto& [key, text] : std::vector<std::pair<std::string, std::string>>{
              {"Wplx>=", "Wplx >= 1e9: best "}, {"H<=", "H <= 150: best "}, {"Iv>=", "Iv >= 1e6: best "}}) {
@@ -452,7 +453,7 @@ TEST(Size, NothingMetSaysTheBestReached) {
         bruteForce(box, {}, 460, {}, {{{"--ned", 1e8}, {"--med-v", 1e9}, {"--ved", 1e5}}, 1.2});
     const Outcome weak = runSize({"7", "B=100:300:50", "H=100:400:100", "S=6,10", "--plates", "6,8,10,12,15,20", "--fy",
                                   "460", "--ned", "1e8", "--med-v", "1e9", "--ved", "1e5", "--gamma-m0", "1.2"});
-    EXPECT_EQ(weak.status, cli::exitNothingMet);
+    EXPECT_EQ(weak.status, lomi::cli::exitNothingMet);
     EXPECT_EQ(weak.out, "");
     for (const auto& [key, text] : std::vector<std::pair<std::string, std::string>>{
              {"--ned", "NcRd >= 1e8: best "}, {"--med-v", "McRd,v >= 1e9: best "}, {"--ved", "VplRd >= 1e5: best "}})
@@ -464,14 +465,14 @@ TEST(Size, NothingMetSaysTheBestReached) {
     EXPECT_EQ(weak.err.find("too weak"), std::string::npos) << weak.err;
 
     const Outcome refusedAll = runSize({"2", "B=100", "F=40", "H=100", "T=10"});  // F <= B/4 fails
-    EXPECT_EQ(refusedAll.status, cli::exitNothingMet);
+    EXPECT_EQ(refusedAll.status, lomi::cli::exitNothingMet);
     EXPECT_NE(refusedAll.err.find("1 refused by the checks"), std::string::npos) << refusedAll.err;
     EXPECT_NE(refusedAll.err.find("no candidate passed the checks"), std::string::npos) << refusedAll.err;
 }
 
 TEST(Size, BadArgumentsAreRefusedBeforeTheSearch) {
     const test_support::TestDirectory drive;
-    ASSERT_TRUE(catalogue::testing::writeEmptyCatalogue(platform::DosDrive(drive.path())));
+    ASSERT_TRUE(lomi::catalogue::testing::writeEmptyCatalogue(platform::DosDrive(drive.path())));
     struct Case {
         std::vector<std::string> arguments;
         const char* says;
@@ -537,7 +538,7 @@ TEST(Size, BadArgumentsAreRefusedBeforeTheSearch) {
         if (std::find(arguments.begin(), arguments.end(), "--store") == arguments.end() && !arguments.empty())
             arguments.insert(arguments.begin() + 1, {"--store", "S"});
         const Outcome refused = runSize(arguments, drive.path());
-        EXPECT_EQ(refused.status, cli::exitBadInput);
+        EXPECT_EQ(refused.status, lomi::cli::exitBadInput);
         EXPECT_NE(refused.err.find(c.says), std::string::npos) << refused.err;
         EXPECT_EQ(refused.err.find("refused by the checks"), std::string::npos) << "searched: " << refused.err;
         EXPECT_EQ(refused.out, "");
@@ -545,20 +546,20 @@ TEST(Size, BadArgumentsAreRefusedBeforeTheSearch) {
     EXPECT_EQ(std::filesystem::file_size(catalogueFile), before);
     // The longest name that fits, and a drive that is not there.
     EXPECT_EQ(runSize({"2", "B=100", "H=100", "--top", "9", "--store", "ABCDEFGHIJKLMNOPQR"}, drive.path()).status,
-              cli::exitOk);
+              lomi::cli::exitOk);
     const Outcome noDrive = runSize({"2", "B=100", "H=100", "--store", "S"});
-    EXPECT_EQ(noDrive.status, cli::exitBadInput);
+    EXPECT_EQ(noDrive.status, lomi::cli::exitBadInput);
     EXPECT_NE(noDrive.err.find("no drive"), std::string::npos);
 }
 
 TEST(Size, StoresTheResultsInTheCatalogue) {
     const test_support::TestDirectory drive;
-    ASSERT_TRUE(catalogue::testing::writeEmptyCatalogue(platform::DosDrive(drive.path())));
-    ASSERT_EQ(catalogue::rebuildIndexes(platform::DosDrive(drive.path())), catalogue::rebuildOk);
+    ASSERT_TRUE(lomi::catalogue::testing::writeEmptyCatalogue(platform::DosDrive(drive.path())));
+    ASSERT_EQ(lomi::catalogue::rebuildIndexes(platform::DosDrive(drive.path())), lomi::catalogue::rebuildOk);
     const Outcome sized = runSize({"4", "B=100:200:50", "C=100:200:50", "H=200:400:100", "--plates", "5,8,10,15",
                                    "--min", "Wplx=4e5", "--top", "4", "--store", "SIZED I"},
                                   drive.path());
-    ASSERT_EQ(sized.status, cli::exitOk) << sized.err;
+    ASSERT_EQ(sized.status, lomi::cli::exitOk) << sized.err;
     const std::vector<std::string> found = lines(sized.out);
     ASSERT_EQ(found.size(), 4u);
 
@@ -566,7 +567,7 @@ TEST(Size, StoresTheResultsInTheCatalogue) {
         std::istringstream in;
         std::ostringstream out, err;
         Outcome outcome;
-        outcome.status = catalogue::cli::run(arguments, drive.path(), in, out, err);
+        outcome.status = lomi::cli::catalogue::run(arguments, drive.path(), in, out, err);
         outcome.out = out.str();
         outcome.err = err.str();
         return outcome;
@@ -579,7 +580,7 @@ TEST(Size, StoresTheResultsInTheCatalogue) {
         EXPECT_EQ(listed[r].substr(listed[r].find("\"dimensions\"")), members);
     }
     const Outcome check = catalogueRun({"check"});
-    EXPECT_EQ(check.status, catalogue::cli::exitOk) << check.out;
+    EXPECT_EQ(check.status, lomi::cli::exitOk) << check.out;
     EXPECT_EQ(catalogueRun({"search", "--name", "SIZED"}).out, catalogueRun({"list"}).out);
 }
 
@@ -599,10 +600,10 @@ TEST(Size, RangesHoldTheTypedDecimals) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.valuesText);
-        cli::Command command;
+        Command command;
         std::string error;
         const std::vector<std::string_view> arguments{"2", "B=100", c.valuesText};
-        ASSERT_TRUE(cli::parseCommand(arguments, command, error)) << error;
+        ASSERT_TRUE(parseCommand(arguments, command, error)) << error;
         const Axis& axis = command.problem.axes[2];  // B F H T
         ASSERT_EQ(axis.dimension(), Dimension::H);
         ASSERT_EQ(axis.size(), c.values.size());
@@ -613,16 +614,16 @@ TEST(Size, RangesHoldTheTypedDecimals) {
 // The engine with and without pruning finds the same and counts the same
 // candidates refused.
 TEST(Size, PruningChangesNothingButTheWork) {
-    cli::Command command;
+    Command command;
     std::string error;
     const std::vector<std::string_view> arguments{"4",     "B=100:300:25", "C=100:300:50", "H=200:600:50",
                                                   "--min", "Wplx=6e5",     "--top",        "25"};
-    ASSERT_TRUE(cli::parseCommand(arguments, command, error)) << error;
+    ASSERT_TRUE(parseCommand(arguments, command, error)) << error;
     Settings settings;
     settings.jobs = 4;
-    const sizing::Outcome pruned = search(command.problem, settings);
+    const size::Outcome pruned = search(command.problem, settings);
     settings.prune = false;
-    const sizing::Outcome exhaustive = search(command.problem, settings);
+    const size::Outcome exhaustive = search(command.problem, settings);
     EXPECT_GT(pruned.notComputed, exhaustive.candidates / 2);  // the pruning did prune
     EXPECT_EQ(exhaustive.notComputed, 0u);
     EXPECT_EQ(pruned.refused, exhaustive.refused);
@@ -635,4 +636,4 @@ TEST(Size, PruningChangesNothingButTheWork) {
 }
 
 }  // namespace
-}  // namespace lomi::section::sizing
+}  // namespace lomi::cli::size

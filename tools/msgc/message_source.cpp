@@ -51,7 +51,7 @@ struct RowFit {
     int maxLength;
     const char* where;
 };
-constexpr std::array<RowFit, 11> rowFits = {{
+constexpr std::array<RowFit, 12> rowFits = {{
     {300, 301, 78, "a header line"},
     {302, 308, 78, "a menu entry"},
     {311, 311, 78, "a centred line"},
@@ -63,6 +63,7 @@ constexpr std::array<RowFit, 11> rowFits = {{
     {310, 310, 35, "a prompt ending at column 35"},
     {239, 239, 78, "a line of the drawing's title block"},
     {241, 242, 78, "a line of the drawing's title block"},
+    {335, 342, 77, "the status line"},
 }};
 
 // The criteria editor draws its fields over columns 24-34 and 44-63 of the
@@ -88,7 +89,7 @@ constexpr std::size_t maxDisplayLine = 99;
 constexpr std::size_t dimensionLetterPlace = 18;  // where message 1 receives its letter
 
 // Every number the program reads.
-constexpr std::array<std::array<int, 2>, 11> requiredRanges = {{
+constexpr std::array<std::array<int, 2>, 12> requiredRanges = {{
     {1, 12},
     {14, 30},
     {31, 175},
@@ -100,6 +101,7 @@ constexpr std::array<std::array<int, 2>, 11> requiredRanges = {{
     {234, 245},
     {247, 256},
     {300, 333},
+    {335, 342},
 }};
 constexpr int lastResident = 333;
 

@@ -18,12 +18,21 @@ set(cases
   "output/dxf_drawing.cpp|output/dxf_views.h|design/current_profile.h"
   "output/dxf_writer.cpp|graphics/screen_services/messages.h|graphics/screen_services/fatal.h"
   "output/listing.cpp|graphics/screen_services/messages.h|graphics/screen_services/fatal.h"
-  "cli/calculator/drawing.cpp|output/dxf_drawing.h|graphics/screen_services/fatal.h"
-  "output/dxf_command.cpp|graphics/screen_services/fatal.h|cli/calculator/calculator.h"
+  "cli/section/drawing.cpp|output/dxf_drawing.h|graphics/screen_services/fatal.h"
+  "cli/section/drawing.cpp|output/dxf_drawing.h|output/dxf_command.h"
+  "cli/section/listing_file.cpp|output/listing.h|output/file_prompt.h"
+  "cli/section/section_cli.cpp|classify/rules.h|classify/report_screens.h"
+  "cli/size/sizing.cpp|catalogue/store.h|catalogue/search_screen.h"
+  "cli/size/size_cli.cpp|cli/common/profile_csv.h|design/current_profile.h"
+  "cli/catalogue/catalogue_cli.cpp|catalogue/search_engine.h|catalogue/criteria_editor.h"
+  "cli/tests/size_test.cpp|catalogue/tests/empty_catalogue.h|catalogue/store_command.h"
+  "cli/common/profile_json.cpp|classify/rules.h|cli/section/section_cli.h"
+  "cli/common/profile_csv.cpp|section/profile.h|output/dxf_writer.h"
+  "output/dxf_command.cpp|graphics/screen_services/fatal.h|cli/section/section_cli.h"
   "output/listing.cpp|section/families.h|output/file_prompt.h"
   "section/profile.cpp|section/families.h|graphics/platform/pc.h"
   "design/editor.cpp|drawing/section_drawing.h|classify/rules.h"
-  "shell/menus.cpp|design/grid.h|cli/calculator/calculator.h")
+  "shell/menus.cpp|design/grid.h|cli/common/profile_words.h")
 
 set(failures 0)
 set(index 0)

@@ -1,12 +1,13 @@
-// The calculator's picture of the section: the SVG document of the output
+// lomi-section's picture of the section: the SVG document of the output
 // writer, written whole or not at all.
 #include <ostream>
 
-#include "cli/calculator/calculator.h"
+#include "cli/common/exit_status.h"
+#include "cli/section/section_cli.h"
 #include "graphics/platform/dos_files.h"
 #include "output/svg_section.h"
 
-namespace lomi::section::calculator {
+namespace lomi::cli::section {
 
 int writeSvgFile(const ComputedProfile& profile, std::string_view name, std::string_view fileName, std::ostream& err) {
     const std::optional<std::string> svg =
@@ -30,4 +31,4 @@ int writeSvgFile(const ComputedProfile& profile, std::string_view name, std::str
     return exitOk;
 }
 
-}  // namespace lomi::section::calculator
+}  // namespace lomi::cli::section

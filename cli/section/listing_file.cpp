@@ -1,19 +1,19 @@
-#include "cli/calculator/listing_file.h"
+#include "cli/section/listing_file.h"
 
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "cli/common/exit_status.h"
+#include "cli/common/profile_words.h"
 #include "graphics/platform/dos_files.h"
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/units.h"
 #include "output/listing.h"
 
-namespace lomi::section::calculator {
+namespace lomi::cli::section {
 namespace {
-
-constexpr int writeFailed = 1;
 
 std::optional<double> unitFactor(std::string_view unit) {
     for (const services::LengthUnit& u : services::lengthUnits)
@@ -71,14 +71,14 @@ int runListing(const Options& options, std::ostream& err) {
     platform::DosFile file;
     if (file.openReplacing(hostFiles, fileName, "wt")) {
         err << "lomi-section: cannot create the listing file \"" << fileName << "\"\n";
-        return writeFailed;
+        return exitListingNotWritten;
     }
     if (!output::writeListing(file, lines) || !file.close()) {
         file.discard();
         err << "lomi-section: error writing the listing file \"" << fileName << "\"; the file is as it was\n";
-        return writeFailed;
+        return exitListingNotWritten;
     }
     return exitOk;
 }
 
-}  // namespace lomi::section::calculator
+}  // namespace lomi::cli::section

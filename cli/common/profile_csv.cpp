@@ -1,11 +1,15 @@
-#include "cli/calculator/profile_csv.h"
+#include "cli/common/profile_csv.h"
 
 #include <array>
 
 #include "classify/rules.h"
-#include "cli/calculator/classification_json.h"
+#include "cli/common/classification_json.h"
+#include "cli/common/exit_status.h"
+#include "cli/common/numbers.h"
 
-namespace lomi::section::calculator {
+namespace lomi::cli {
+
+using namespace lomi::section;
 
 namespace {
 
@@ -58,13 +62,7 @@ void appendCsvHeader(std::string& csv, std::string_view leading, bool classified
 int appendProfileCsv(const ComputedProfile& profile, std::string& csv, std::string& error, std::optional<float> fy,
                      std::optional<std::string_view> leading) {
     classify::Classification classes;
-    if (fy) {
-        classes = classify::classify(profile.type, profile.dimensions, profile.record, *fy);
-        if (!classes.classified()) {
-            error = refusalError(classes.refusal);
-            return exitBadInput;
-        }
-    }
+    if (fy && classifyProfile(profile, *fy, classes, error) != exitOk) return exitBadInput;
     // A number that is not finite (none passes the computation's checks)
     // would be an empty cell, as JSON's null.
     const auto appendCell = [&csv](auto value) {
@@ -92,4 +90,4 @@ int appendProfileCsv(const ComputedProfile& profile, std::string& csv, std::stri
     return exitOk;
 }
 
-}  // namespace lomi::section::calculator
+}  // namespace lomi::cli

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "cli/calculator/calculator.h"
+#include "cli/common/profile_words.h"
 
-namespace lomi::section::calculator {
+namespace lomi::cli {
 
 // Appends the header line (with its CRLF); no leading column when `leading`
 // is empty.
@@ -32,4 +32,4 @@ void appendCsvHeader(std::string& csv, std::string_view leading, bool classified
 // One field, in quotes when it holds a comma, a quote, CR or LF.
 void appendCsvField(std::string& csv, std::string_view text);
 
-}  // namespace lomi::section::calculator
+}  // namespace lomi::cli

@@ -1,16 +1,17 @@
-// The calculator's drawings: the DXF drawing, the same composition as the
+// lomi-section's drawings: the DXF drawing, the same composition as the
 // program's DXF command, for the profile of the command line, with the
 // title-block texts of the delivered message file and the PC's date and time
 // (LOMI_CLOCK); and the section as SVG (svg_file.cpp).
 #include <ostream>
 
-#include "cli/calculator/calculator.h"
+#include "cli/common/exit_status.h"
+#include "cli/section/section_cli.h"
 #include "graphics/platform/dos_files.h"
 #include "graphics/platform/pc.h"
 #include "output/dxf_drawing.h"
 #include "output/dxf_writer.h"
 
-namespace lomi::section::calculator {
+namespace lomi::cli::section {
 
 namespace {
 
@@ -89,4 +90,4 @@ int runDrawing(const Options& options, std::ostream& out, std::ostream& err) {
     return exitOk;
 }
 
-}  // namespace lomi::section::calculator
+}  // namespace lomi::cli::section

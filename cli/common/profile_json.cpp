@@ -1,0 +1,56 @@
+#include "cli/common/profile_json.h"
+
+#include "cli/common/classification_json.h"
+#include "cli/common/exit_status.h"
+#include "cli/common/numbers.h"
+#include "section/families.h"
+
+namespace lomi::cli {
+
+using namespace lomi::section;
+
+void appendProfileMembers(std::string& json, const DimensionSet& dimensions, const ProfileRecord& record) {
+    json += "\"dimensions\":{";
+    bool first = true;
+    for (Dimension d : storageOrder(dimensions.family)) {
+        if (!first) json += ',';
+        first = false;
+        json += '"';
+        json.append(d == Dimension::Throat ? std::string_view("a") : screenLabel(d));
+        json += "\":";
+        appendNumber(json, dimensions.get(d));
+    }
+    json += "},\"properties\":{";
+    for (std::size_t i = 0; i < propertyCount; ++i) {
+        if (i) json += ',';
+        json += '"';
+        json.append(propertyName(i));
+        json += "\":";
+        appendNumber(json, record.properties.values[i]);
+    }
+    json += '}';
+}
+
+int appendProfileJson(const ComputedProfile& profile, std::string& json, std::string& error, Strength strength) {
+    const std::size_t start = json.size();
+    json += "{\"type\":";
+    json += static_cast<char>('0' + profile.type);
+    json += ",\"family\":\"";
+    json.append(familyName(profile.dimensions.family));
+    json += "\",";
+    appendProfileMembers(json, profile.dimensions, profile.record);
+    if (strength.fy) {
+        classify::Classification classes;
+        if (classifyProfile(profile, *strength.fy, classes, error) != exitOk) {
+            json.resize(start);
+            return exitBadInput;
+        }
+        appendClassification(profile, *strength.fy, classes, json);
+        if (strength.resistanceGammaM0)
+            appendResistance(profile, *strength.fy, *strength.resistanceGammaM0, classes, json);
+    }
+    json += '}';
+    return exitOk;
+}
+
+}  // namespace lomi::cli

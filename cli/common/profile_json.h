@@ -1,0 +1,35 @@
+// A computed profile as the JSON object the programs print: its type,
+// family, dimensions and 27 properties, and, when asked, its classes and
+// design resistances (classification_json.h).
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "cli/common/profile_words.h"
+
+namespace lomi::cli {
+
+// What a profile's JSON object carries beyond its properties: the classes
+// for the yield strength fy (--fy) and, with them, the design resistances for
+// the partial factor gamma_M0 (--resistance [--gamma-m0 G]).
+struct Strength {
+    std::optional<float> fy;
+    std::optional<double> resistanceGammaM0;
+
+    Strength() = default;
+    Strength(std::optional<float> yield) : fy(yield) {}
+    Strength(float yield) : fy(yield) {}
+};
+
+// Appends the JSON object of a computed profile (no newline), classified for
+// fy when one is given. On failure returns exitBadInput with the reason in
+// `error` and leaves `json` as it was.
+[[nodiscard]] int appendProfileJson(const ComputedProfile& profile, std::string& json, std::string& error,
+                                    Strength strength = {});
+
+// The members "dimensions":{...},"properties":{...} of a profile's JSON
+// object, which lomi-catalogue writes under a stored profile's name.
+void appendProfileMembers(std::string& json, const DimensionSet& dimensions, const ProfileRecord& record);
+
+}  // namespace lomi::cli
