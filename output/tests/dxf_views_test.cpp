@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(DxfViews, Welds, ::testing::ValuesIn(weldCases),
 std::vector<testing::Entity> writtenViews(const DimensionSet& d) {
     testing::RecordingStream stream;
     DxfWriter writer(stream);
-    writeViews(writer, d, {{0, 0, 0}, {1000, 0, 0}, {2000, 0, 0}, h, ell});
+    writeViews(writer, familyViews(d, ell, h, ell), {{0, 0, 0}, {1000, 0, 0}, {2000, 0, 0}, h, ell});
     return testing::parseEntities(stream.lines);
 }
 
@@ -386,7 +386,7 @@ TEST_P(TextLayouts, KeepEveryTextClear) {
         const ViewBox box = dimensionTextBox(one, th);
         if (box.empty()) continue;
         const double segment = std::abs(one.u2 - one.u1) + std::abs(one.v2 - one.v1);
-        const double width = static_cast<double>(DxfWriter::dimensionValueText(one.value).size()) * th * fiveSevenths;
+        const double width = static_cast<double>(dimensionValueText(one.value).size()) * th * fiveSevenths;
         const bool fits = width + 0.6 * th <= segment;
         if (fits) {
             EXPECT_EQ(one.shift.along, 0) << i;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "graphics/platform/png_file.h"
-#include "output/dxf_writer.h"
 #include "output/svg_section.h"
 #include "output/tests/profile_words.h"
 #include "section/dimension_rules.h"
