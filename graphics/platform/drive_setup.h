@@ -4,8 +4,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace lomi::platform {
 
@@ -20,12 +22,27 @@ std::filesystem::path programFolder();
 // holds the message file.
 std::optional<std::filesystem::path> deliveredDataFolder(const std::filesystem::path& programFolder);
 
+// The language of the message file a new drive gets, and what chose it.
+struct DriveLanguage {
+    std::string code;    // "it" or "en"
+    std::string reason;  // "LOMI_LANG=en", "LANG=it_IT.UTF-8", "no locale set"
+};
+
+// LOMI_LANG when set ("it" or "en"; anything else is refused, with the
+// reason in `error`), else the first of LC_ALL, LC_MESSAGES and LANG that is
+// set and not empty: Italian for a locale beginning with "it", English for
+// any other and when none is set. `setting` gives a variable's value, empty
+// when it is unset.
+std::optional<DriveLanguage> driveLanguage(const std::function<std::string(const char*)>& setting, std::string& error);
+
 // Makes the drive `root` (with its folder varno) from the delivered data
-// when `root` does not exist; an existing path is left as it is. The copy is
+// when `root` does not exist; an existing path is left as it is, whatever
+// language it has. The drive's varno.msg is the delivered varno-CODE.msg of
+// the language when there is one (else the delivered varno.msg). The copy is
 // made beside `root` and renamed into place, so an interrupted set-up leaves
 // no half-filled drive. False with the reason in `error` when it cannot be
 // made; `made` tells whether this call made it.
-bool setUpDrive(const std::filesystem::path& root, const std::filesystem::path& delivered, bool& made,
-                std::string& error);
+bool setUpDrive(const std::filesystem::path& root, const std::filesystem::path& delivered,
+                std::string_view languageCode, bool& made, std::string& error);
 
 }  // namespace lomi::platform

@@ -15,6 +15,9 @@
 //   LOMI_SCALE    window scale 1-16, or 0 (default) to fit the desktop
 //   LOMI_CLOCK    YYYY-MM-DDTHH:MM:SS: the PC's date and time start from
 //                 this instant (default: the host's local time)
+//   LOMI_LANG     "it" or "en": the language of the messages of a drive made
+//                 on the first run (default: the locale, LC_ALL, LC_MESSAGES
+//                 or LANG, Italian for "it...", English otherwise)
 //
 // A bad value is reported on standard error and ends the process with status
 // 2 before anything is shown.
@@ -22,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "graphics/platform/backend.h"
@@ -146,6 +150,9 @@ std::unique_ptr<Pc> pcFromSettings(bool forceHeadless) {
 }  // namespace
 
 bool driveRootFromSettings(std::filesystem::path& root, std::string& error) {
+    // Read on every run, so that a wrong value is told before a first run needs it.
+    const std::optional<DriveLanguage> language = driveLanguage(setting, error);
+    if (!language) return false;
     const std::string drive = setting("LOMI_DRIVE");
     if (!drive.empty()) {
         std::error_code failure;
@@ -172,8 +179,13 @@ bool driveRootFromSettings(std::filesystem::path& root, std::string& error) {
     if (std::filesystem::exists(std::filesystem::symlink_status(root, failure))) return true;
     if (const auto delivered = deliveredDataFolder(programFolder())) {
         bool made = false;
-        if (!setUpDrive(root, *delivered, made, error)) return false;
-        if (made) std::fprintf(stderr, "lomi: made the data drive %s from %s\n", root.c_str(), delivered->c_str());
+        if (!setUpDrive(root, *delivered, language->code, made, error)) return false;
+        if (made)
+            std::fprintf(stderr,
+                         "lomi: made the data drive %s from %s, with the %s messages (%s; LOMI_LANG=it or en "
+                         "chooses on a first run)\n",
+                         root.c_str(), delivered->c_str(), language->code == "it" ? "Italian" : "English",
+                         language->reason.c_str());
     }
     return true;
 }
