@@ -28,4 +28,8 @@ std::optional<std::filesystem::path> deliveredDataFolder(const std::filesystem::
 bool setUpDrive(const std::filesystem::path& root, const std::filesystem::path& delivered, bool& made,
                 std::string& error);
 
+// Removes the partial copies "ROOT.setup-PID" beside `root` that set-ups
+// killed before their rename left, those whose process is no longer running.
+void removeAbandonedSetUps(const std::filesystem::path& root);
+
 }  // namespace lomi::platform
