@@ -1,5 +1,7 @@
 #include "catalogue/store_command.h"
 
+#include <string>
+
 #include "catalogue/store.h"
 #include "design/current_profile.h"
 #include "graphics/platform/pc.h"
@@ -14,6 +16,17 @@ namespace {
 constexpr int messageNotStored = 250;
 constexpr int messageIndexesNotRebuilt = 251;
 constexpr int messageNothingToStore = 252;
+constexpr int messageStoredAs = 341, messageStoredWithoutName = 342;
+
+// Said under the sub-menu when it comes back, with the name the search finds.
+void reportStored(const section::ProfileRecord& record) {
+    const std::string name(services::trimTrailingSpace(section::recordName(record)));
+    if (name.empty())
+        services::reportOutcome(services::readMessage(messageStoredWithoutName));
+    else
+        services::reportOutcome(
+            services::fillIn(services::readMessage(messageStoredAs), name, {}, services::statusWidth));
+}
 
 }  // namespace
 
@@ -41,6 +54,7 @@ int storeCurrentProfile() {
     const int result = appendProfile(platform::pc().drive(), profile);
     if (result == appendCatalogueFailed) showAttentionMessage(messageNotStored);
     if (result == appendIndexesFailed) showAttentionMessage(messageIndexesNotRebuilt);
+    if (result == appendStored) reportStored(profile.record);
     return result;
 }
 

@@ -4,7 +4,8 @@
 #include <cassert>
 #include <cmath>
 #include <limits>
-#include <numbers>
+
+#include "section/weld_leg.h"
 
 namespace lomi::classify {
 
@@ -24,7 +25,7 @@ struct Dims : section::DimensionLetters {
 
 Dims readDims(const section::DimensionSet& d) {
     Dims dims{section::singleLettersOf(d)};
-    dims.s = std::numbers::sqrt2 * dims.throat;
+    dims.s = section::weldLegInDouble(dims.throat);
     return dims;
 }
 

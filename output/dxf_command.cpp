@@ -12,6 +12,7 @@ namespace lomi::output {
 namespace {
 constexpr int commandTitle = 5;  // resident text: the menu entry
 constexpr int namePrompt = 240;
+constexpr int messageDrawingWritten = 338;
 constexpr int commandLeft = 1;
 constexpr int writeFailedStatus = 3;
 }  // namespace
@@ -27,18 +28,19 @@ bool currentDrawingInput(DrawingInput& input) {
 
 int dxfDrawingCommand() {
     if (!design::profileStore().hasProfile()) return commandLeft;
-    std::optional<platform::DosFile> file =
+    std::optional<OutputFile> output =
         outputFilePrompt(services::residentText(commandTitle), services::readMessage(namePrompt), "lomi.dxf", "wt+");
-    if (!file) return commandLeft;
+    if (!output) return commandLeft;
     DrawingInput input;
     (void)currentDrawingInput(input);  // the store was checked above
-    DosFileDxfStream stream(*file);
+    DosFileDxfStream stream(output->file);
     const int result = composeDrawing(stream, input);
     if (result == drawingNotWritten) {
         // The drawing could not be finished: the old file stays as it was.
-        file->discard();
+        output->file.discard();
         services::fatalStop(services::FatalScreen::None, "ERROR\n", writeFailedStatus);
     }
+    if (result == drawingWritten) reportWritten(messageDrawingWritten, output->name, stream.closedSize());
     return result;  // a file not closed replaces nothing
 }
 

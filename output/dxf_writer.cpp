@@ -23,7 +23,10 @@ DxfPoint offset(DxfPoint p, double distance, double angle) {
 
 bool DosFileDxfStream::writeLine(std::string_view line) { return file_.writeText(line) && file_.writeText("\n"); }
 
-bool DosFileDxfStream::close() { return file_.close(); }
+bool DosFileDxfStream::close() {
+    if (file_.isOpen()) closedSize_ = file_.length();
+    return file_.close();
+}
 
 std::string DxfWriter::groupCode(int code) {
     std::string text = std::to_string(code);

@@ -82,9 +82,13 @@ public:
     explicit DosFileDxfStream(platform::DosFile& file) : file_(file) {}
     [[nodiscard]] bool writeLine(std::string_view line) override;
     [[nodiscard]] bool close() override;
+    // The file's size in bytes when it was closed, -1 before (or when the
+    // host cannot say, as for a device).
+    std::int64_t closedSize() const { return closedSize_; }
 
 private:
     platform::DosFile& file_;
+    std::int64_t closedSize_ = -1;
 };
 
 // Writes lines through the stream given. The only thing it keeps between

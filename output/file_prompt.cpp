@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstddef>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <utility>
 
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
@@ -26,10 +28,6 @@ constexpr int fieldEscaped = 2;   // left with Esc
 constexpr int titleRow = 1;
 constexpr int promptRow = 5, promptEnd = 35, fieldColumn = 37;
 constexpr int lastPosition = fileNameWidth - 1;
-
-// The last row of the work area says why a name is not taken, or asks.
-constexpr int statusRow = services::workArea.bottom - services::workArea.top + 1;
-constexpr int workWidth = services::workArea.right - services::workArea.left + 1;
 
 // Messages: why a file cannot be created, in the host's terms; the data
 // folder refused; the question before an existing file is replaced.
@@ -132,14 +130,7 @@ int fileNameField(std::string& name, int row, int column) {
 }
 
 void showStatus(int message) {
-    services::setColours(services::colours().attentionText, services::colours().workBackground);
-    services::writeAt(statusRow, 1, std::string(workWidth, ' '));
-    services::writeCentred(statusRow, services::readMessage(message));
-}
-
-void blankStatus() {
-    services::setColours(services::colours().entryText, services::colours().workBackground);
-    services::writeAt(statusRow, 1, std::string(workWidth, ' '));
+    services::showStatus(services::readMessage(message), services::colours().attentionText);
 }
 
 int reasonMessage(const std::error_code& reason) {
@@ -173,14 +164,14 @@ bool namesAFile(const platform::DosDrive& drive, std::string_view name) {
 bool overwriteConfirmed() {
     showStatus(messageOverwrite);
     const platform::Key answer = pc().readKey();
-    blankStatus();
+    services::clearStatus();
     return !platform::isExtended(answer.character) && services::isYesKey(answer.character);
 }
 
 }  // namespace
 
-std::optional<platform::DosFile> outputFilePrompt(std::string_view title, std::string_view prompt,
-                                                  std::string_view proposedName, std::string_view mode) {
+std::optional<OutputFile> outputFilePrompt(std::string_view title, std::string_view prompt,
+                                           std::string_view proposedName, std::string_view mode) {
     const services::ColourScheme& scheme = services::colours();
     std::string name(proposedName);
     services::clearWorkArea();
@@ -192,7 +183,7 @@ std::optional<platform::DosFile> outputFilePrompt(std::string_view title, std::s
     for (;;) {
         if (fileNameField(name, promptRow, fieldColumn) == fieldEscaped) return std::nullopt;
         name.resize(services::trimTrailingSpace(name).size());
-        blankStatus();
+        services::clearStatus();
         if (name.empty()) {
             showStatus(messageBadName);
             continue;
@@ -207,8 +198,13 @@ std::optional<platform::DosFile> outputFilePrompt(std::string_view title, std::s
             showStatus(reasonMessage(reason));
             continue;
         }
-        return file;
+        return OutputFile{.file = std::move(file), .name = name};
     }
+}
+
+void reportWritten(int message, std::string_view name, std::int64_t bytes) {
+    services::reportOutcome(services::fillIn(services::readMessage(message), name,
+                                             bytes < 0 ? "?" : std::to_string(bytes), services::statusWidth));
 }
 
 }  // namespace lomi::output

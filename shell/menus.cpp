@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <new>
+#include <string>
 
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
@@ -89,6 +90,8 @@ void run(const Menu& menu) {
         static_cast<void>(setUpTextScreen());
         drawMainScreen();
         drawMenu(menu);
+        // What the command just ended did, until the next command.
+        if (const std::string outcome = takeOutcome(); !outcome.empty()) showStatus(outcome, colours().noteText);
         if (select(menu) == Selection::Leave) return;
     }
 }

@@ -56,7 +56,7 @@ TEST_F(StoreCommand, SaysWhenThereIsNoProfileToStore) {
     EXPECT_EQ(storedCount(0) + storedCount(1) + storedCount(2), 0u);
 }
 
-TEST_F(StoreCommand, StoresTheCurrentProfileSilentlyOrSaysItCouldNot) {
+TEST_F(StoreCommand, StoresTheCurrentProfileWithoutWaitingOrSaysItCouldNot) {
     startPc("Enter Enter");
     ASSERT_TRUE(services::setUpTextScreen());
     services::setWindow(services::workArea);
@@ -64,7 +64,8 @@ TEST_F(StoreCommand, StoresTheCurrentProfileSilentlyOrSaysItCouldNot) {
     design::profileStore().record() = testing::makeProfile("HE 200", 5).record;
     design::profileStore().setCurrentType(5);
     EXPECT_EQ(storeCurrentProfile(), appendStored);
-    EXPECT_TRUE(snapshots().empty());  // no wait, nothing shown
+    EXPECT_TRUE(snapshots().empty());  // no wait: the sub-menu tells, under its entries
+    EXPECT_EQ(services::takeOutcome(), services::fillIn(services::readMessage(341), "HE 200"));
     EXPECT_EQ(storedCount(1), 1u);
 
     // An index that cannot be written takes the store back whole.
@@ -80,6 +81,17 @@ TEST_F(StoreCommand, StoresTheCurrentProfileSilentlyOrSaysItCouldNot) {
     EXPECT_EQ(storeCurrentProfile(), appendCatalogueFailed);
     ASSERT_EQ(snapshots().size(), 2u);
     expectAttention(snapshots()[1], 250);
+    EXPECT_EQ(services::takeOutcome(), "");  // nothing stored, nothing claimed
+}
+
+TEST_F(StoreCommand, AProfileWithoutANameIsSaidToHaveNone) {
+    startPc("");
+    ASSERT_TRUE(services::setUpTextScreen());
+    ASSERT_TRUE(design::profileStore().replace());
+    design::profileStore().record() = testing::makeProfile("", 5).record;
+    design::profileStore().setCurrentType(5);
+    EXPECT_EQ(storeCurrentProfile(), appendStored);
+    EXPECT_EQ(services::takeOutcome(), services::readMessage(342));
 }
 
 }  // namespace

@@ -248,6 +248,10 @@ bool PrinterPorts::configure(const std::array<std::string, 3>& settings, std::st
     return true;
 }
 
+bool PrinterPorts::connected(int port) const {
+    return port >= 0 && port < portCount && ports_[static_cast<std::size_t>(port)]->kind != Connection::None;
+}
+
 int PrinterPorts::status(int port) {
     if (port < 0 || port >= static_cast<int>(ports_.size())) return absentStatus;
     return ports_[port]->status();

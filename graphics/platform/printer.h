@@ -16,6 +16,11 @@ public:
     // Returns false with a message in error when a value is malformed.
     [[nodiscard]] bool configure(const std::array<std::string, 3>& settings, std::string& error);
 
+    static constexpr int portCount = 3;
+
+    // Whether the port's setting connects it to a file or a command.
+    bool connected(int port) const;
+
     int status(int port);                // bits of lomi::platform::printer
     int write(int port, int character);  // status after printing
 

@@ -146,6 +146,27 @@ Language messageLanguage() {
 
 void stopOnDamagedMessageFile() { stop(readError); }
 
+std::string fillIn(std::string_view text, std::string_view first, std::string_view second, std::size_t width) {
+    auto filled = [&](std::string_view firstValue) {
+        std::string out;
+        for (std::size_t at = 0; at < text.size();) {
+            if (text.substr(at, 3) == "{1}" || text.substr(at, 3) == "{2}") {
+                out += text[at + 1] == '1' ? firstValue : second;
+                at += 3;
+            } else {
+                out += text[at++];
+            }
+        }
+        return out;
+    };
+    std::string out = filled(first);
+    if (out.size() <= width || first.empty()) return out;
+    constexpr std::string_view lost = "...";
+    const std::size_t excess = out.size() - width;
+    const std::size_t kept = first.size() > excess + lost.size() ? first.size() - excess - lost.size() : 0;
+    return filled(std::string(lost) + std::string(first.substr(first.size() - kept)));
+}
+
 void closeMessageFile() {
     MessageCatalogue& c = catalogue();
     static_cast<void>(c.file.close());  // opened for reading: nothing to lose

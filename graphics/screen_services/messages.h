@@ -40,6 +40,13 @@ constexpr std::string_view trimTrailingSpace(std::string_view text) {
     return text.substr(0, end == std::string_view::npos ? 0 : end + 1);
 }
 
+// A message text with its markers {1} and {2} replaced by these values, as
+// plain text (a message is never read as a format). When the result is
+// longer than `width`, the first value loses its beginning, "..." standing
+// for what it lost, as far as it has to.
+std::string fillIn(std::string_view text, std::string_view first, std::string_view second = {},
+                   std::size_t width = std::string::npos);
+
 // Closes the message file, so that the next read opens it again (tests).
 void closeMessageFile();
 

@@ -1,5 +1,8 @@
 #include "graphics/screen_services/text_screen.h"
 
+#include <string>
+#include <utility>
+
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
 
@@ -8,6 +11,11 @@ namespace {
 
 namespace mode = lomi::platform::mode;
 using lomi::platform::pc;
+
+std::string& pendingOutcome() {
+    static std::string outcome;
+    return outcome;
+}
 
 }  // namespace
 
@@ -51,5 +59,20 @@ void writeCentred(int row, std::string_view text, int width) {
 void writeRightAligned(int row, int lastColumn, std::string_view text) {
     writeAt(row, lastColumn - static_cast<int>(text.size()) + 1, text);
 }
+
+void showStatus(std::string_view text, int textColour) {
+    clearStatus();
+    setColours(textColour, colours().workBackground);
+    writeCentred(statusRow, text.substr(0, statusWidth));
+}
+
+void clearStatus() {
+    setColours(colours().entryText, colours().workBackground);
+    writeAt(statusRow, 1, std::string(statusWidth, ' '));
+}
+
+void reportOutcome(std::string text) { pendingOutcome() = std::move(text); }
+
+std::string takeOutcome() { return std::exchange(pendingOutcome(), {}); }
 
 }  // namespace lomi::services

@@ -2,6 +2,7 @@
 // that every text-mode command uses.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace lomi::services {
@@ -36,5 +37,21 @@ constexpr int centredColumn(int length, int width = centringWidth) { return (wid
 void writeAt(int row, int column, std::string_view text);
 void writeCentred(int row, std::string_view text, int width = centringWidth);
 void writeRightAligned(int row, int lastColumn, std::string_view text);
+
+// The status line of the text screens: the last row of the work area, where a
+// screen says why it refused what was typed, or a menu what the last command
+// did. Its width is the work area's.
+constexpr int statusRow = workArea.bottom - workArea.top + 1;
+constexpr int statusWidth = workArea.right - workArea.left + 1;
+
+// Clears the status line and writes the text centred on it in the given text
+// colour, on the work background; a longer text is cut at the line's end.
+void showStatus(std::string_view text, int textColour);
+void clearStatus();
+
+// The outcome of a command that ended well, kept until the menu it returns
+// to is drawn: the menu shows it on its status line (takeOutcome() empties it).
+void reportOutcome(std::string text);
+std::string takeOutcome();
 
 }  // namespace lomi::services

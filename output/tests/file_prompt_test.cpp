@@ -46,10 +46,10 @@ protected:
         startPc(keys);
         EXPECT_TRUE(services::setUpTextScreen());
         EXPECT_TRUE(services::loadResidentTexts());  // the language of the yes key
-        std::optional<platform::DosFile> file = outputFilePrompt("Title", "File name:", "lomi.lst", "wt+");
-        if (!file) return "";
-        EXPECT_TRUE(file->writeText("x\n"));
-        EXPECT_TRUE(file->close());
+        std::optional<OutputFile> output = outputFilePrompt("Title", "File name:", "lomi.lst", "wt+");
+        if (!output) return "";
+        EXPECT_TRUE(output->file.writeText("x\n"));
+        EXPECT_TRUE(output->file.close());
         std::string opened;
         for (const auto& entry : fs::directory_iterator(driveRoot)) {
             if (entry.path().filename() == "varno") continue;

@@ -116,12 +116,26 @@ TEST_F(ListingTest, EnterWritesLomiLstAndPrintsItOnTheReadyPort) {
     EXPECT_EQ(lines[152], services::readMessage(199) + "I 150");
     EXPECT_EQ(slurp(driveRoot / "lomi.lst"), fileBytes(lines));
     EXPECT_EQ(slurp(driveRoot / "lpt2.txt"), printed(lines));
+    const std::string bytes = std::to_string(fs::file_size(driveRoot / "lomi.lst"));
+    EXPECT_EQ(services::takeOutcome(), "Listing in the file lomi.lst (" + bytes + " bytes), sent to the printer.");
 }
 
-TEST_F(ListingTest, WithoutAPrinterTheNoticeBlinksAndTheFileIsComplete) {
+// Nothing waits for a key: the menu says where the listing is.
+TEST_F(ListingTest, WithoutAConnectedPortTheListingIsNotSentAndTheMenuSaysSo) {
     designBeam();
-    start("Enter Space");
+    start("Enter");
     EXPECT_EQ(listingCommand(), 0);
+    EXPECT_EQ(slurp(driveRoot / "lomi.lst"), fileBytes(expectedLines()));
+    const std::string bytes = std::to_string(fs::file_size(driveRoot / "lomi.lst"));
+    EXPECT_EQ(services::takeOutcome(),
+              "Listing in the file lomi.lst (" + bytes + " bytes), not printed: no LOMI_LPTn set.");
+}
+
+TEST_F(ListingTest, APortThatIsNotReadyBlinksTheNoticeAndTheFileIsComplete) {
+    designBeam();
+    start("Enter Space", {"file:" + (driveRoot / "no-such-folder" / "lpt1.txt").string(), "", ""});
+    EXPECT_EQ(listingCommand(), 0);
+    EXPECT_EQ(services::takeOutcome(), "");
     const services::testing::Snapshot& notice = snapshots().back();
     const std::string text = services::residentText(11);
     const int column = 1 + services::centredColumn(static_cast<int>(text.size()));
@@ -229,6 +243,16 @@ TEST_P(OutputPrompt, AFailingFileSystemLeavesTheOldFileByteForByte) {
     EXPECT_EQ(slurp(output), GetParam().failed);
     fs::remove(output);
     EXPECT_EQ(contents(driveRoot), before);
+}
+
+// The menu the command returns to says which file it wrote and how big.
+TEST_F(ListingTest, TheDrawingTellsItsFileAndSize) {
+    designBeam();
+    fs::create_directory(driveRoot / "out");
+    start("\"out/i150.dxf\" Enter");
+    EXPECT_EQ(dxfDrawingCommand(), 0);
+    const std::string bytes = std::to_string(fs::file_size(driveRoot / "out" / "i150.dxf"));
+    EXPECT_EQ(services::takeOutcome(), "DXF drawing written to the file out/i150.dxf (" + bytes + " bytes).");
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, OutputPrompt, ::testing::Values(listingOutput, drawingOutput),

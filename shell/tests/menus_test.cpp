@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "graphics/platform/key_script.h"
+#include "graphics/screen_services/colour_scheme.h"
 #include "graphics/screen_services/messages.h"
 #include "graphics/screen_services/tests/text_screen_fixture.h"
 #include "graphics/screen_services/text_screen.h"
@@ -155,6 +156,26 @@ TEST_F(Menus, AbsentCommandsReturnAtOnceAndTheScreenIsRebuilt) {
     const Snapshot& afterDesign = snapshots().at(1);
     EXPECT_EQ(entry(afterDesign, mainFirstScreenRow), (CellColours{15, 4}));
     EXPECT_EQ(entry(afterDesign, mainFirstScreenRow + 1), (CellColours{8, 0}));  // still disabled
+}
+
+// A command that ended well leaves its outcome; the menu it returns to shows
+// it on the status line until the next command, which it does not outlive.
+TEST_F(Menus, TheOutcomeOfACommandStandsOnTheStatusLineOfTheMenuItReturnsTo) {
+    ShellCommands commands = recordingCommands;
+    commands.design = [] {
+        designed = true;
+        reportOutcome("Profile stored");
+        return 0;
+    };
+    ASSERT_EQ(run("Enter Down Enter Up Enter", commands), 0);
+    ASSERT_EQ(snapshots().size(), 5u);  // one at each key
+    const int row = workArea.top + statusRow - 1;
+    const int column = workArea.left + centredColumn(14) - 1;
+    EXPECT_EQ(snapshots()[0].text(row, column, 14), std::u32string(14, U' '));
+    EXPECT_EQ(snapshots()[1].text(row, column, 14), U"Profile stored");
+    EXPECT_EQ(snapshots()[1].colours(row, column).text, colours().noteText);
+    EXPECT_EQ(snapshots()[2].text(row, column, 14), U"Profile stored");         // the bar moved
+    EXPECT_EQ(snapshots()[3].text(row, column, 14), std::u32string(14, U' '));  // after the classification
 }
 
 TEST_F(Menus, CatalogueMenuHasItsTitleAndEntriesBelowIt) {

@@ -5,6 +5,7 @@
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
 #include "graphics/screen_services/messages.h"
+#include "graphics/screen_services/text_screen.h"
 #include "graphics/screen_services/units.h"
 #include "graphics/stroke_font.h"
 #include "tests/support/delivered_drive.h"
@@ -19,6 +20,7 @@ void resetProgramState() {
     services::setCurrentUnit(0);
     services::closeMessageFile();
     services::releaseResidentTexts();
+    static_cast<void>(services::takeOutcome());
     graphics::unloadStrokeFont();
     design::profileStore() = section::ProfileStore{};
     design::dimensionMemory() = section::DimensionMemory{};

@@ -149,5 +149,31 @@ TEST_F(MessageFile, DeliveredFilesHoldTheResidentTextsOfBothLanguages) {
     EXPECT_EQ(residentText(8), "Leave the program");
 }
 
+struct Filling {
+    std::string name;
+    std::string text, first, second;
+    std::size_t width;
+    std::string filled;
+};
+
+class FillingIn : public ::testing::TestWithParam<Filling> {};
+
+TEST_P(FillingIn, ReplacesTheMarkersAndShortensTheFirstValueFromItsStart) {
+    const Filling& f = GetParam();
+    EXPECT_EQ(fillIn(f.text, f.first, f.second, f.width), f.filled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MessageText, FillingIn,
+    ::testing::Values(Filling{"BothMarkers", "File {1} ({2} bytes).", "a.dxf", "120", std::string::npos,
+                              "File a.dxf (120 bytes)."},
+                      Filling{"NoMarkers", "Stored.", "x", "y", std::string::npos, "Stored."},
+                      // A value is plain text: a marker or a percent sign in it stays as it is.
+                      Filling{"ValuesAreNotRead", "{1}{2}", "%s{2}", "{1}", std::string::npos, "%s{2}{1}"},
+                      Filling{"ExactFit", "F {1}.", "abcdef", "", 9, "F abcdef."},
+                      Filling{"ShortenedFromTheStart", "F {1}.", "dir/sub/lomi.lst", "", 14, "F ...lomi.lst."},
+                      Filling{"TooNarrowForAnyOfIt", "File {1} written.", "lomi.lst", "", 5, "File ... written."}),
+    [](const auto& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace lomi::services::testing
