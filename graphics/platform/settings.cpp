@@ -56,7 +56,7 @@ std::string setting(const char* name) {
 }
 
 [[noreturn]] void refuse(const std::string& message) {
-    std::fprintf(stderr, "lomi: %s\n", message.c_str());
+    std::fprintf(stderr, "%s: %s\n", programName().c_str(), message.c_str());
     std::fflush(nullptr);
     std::_Exit(badSettingStatus);
 }
@@ -182,12 +182,22 @@ bool driveRootFromSettings(std::filesystem::path& root, std::string& error) {
         if (!setUpDrive(root, *delivered, language->code, made, error)) return false;
         if (made)
             std::fprintf(stderr,
-                         "lomi: made the data drive %s from %s, with the %s messages (%s; LOMI_LANG=it or en "
+                         "%s: made the data drive %s from %s, with the %s messages (%s; LOMI_LANG=it or en "
                          "chooses on a first run)\n",
-                         root.c_str(), delivered->c_str(), language->code == "it" ? "Italian" : "English",
-                         language->reason.c_str());
+                         programName().c_str(), root.c_str(), delivered->c_str(),
+                         language->code == "it" ? "Italian" : "English", language->reason.c_str());
     }
     return true;
+}
+
+DriveFacts driveFacts(const std::filesystem::path& root) {
+    const std::filesystem::path program = programFolder();
+    std::error_code failure;
+    return {
+        .root = root,
+        .chosenByLomiDrive = !setting("LOMI_DRIVE").empty(),
+        .delivered = deliveredDataFolder(program),
+        .buildTree = !program.empty() && std::filesystem::exists(program.parent_path() / "CMakeCache.txt", failure)};
 }
 
 void setWindowBackendMaker(WindowBackendMaker maker) { windowBackendMaker = maker; }
