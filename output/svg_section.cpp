@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "codec/utf8.h"
 #include "output/dimension_chains.h"
 #include "section/families.h"
 #include "section/geometry.h"
@@ -432,22 +433,12 @@ void appendXmlText(std::string& out, std::string_view text) {
             ++i;
             continue;
         }
-        // A sequence of 2 to 4 bytes, read whole and checked: no overlong
-        // form, no surrogate, nothing past U+10FFFF, not U+FFFE or U+FFFF.
-        const std::size_t length = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-        char32_t code = lead & (length == 4 ? 0x07 : length == 3 ? 0x0F : 0x1F);
-        bool valid = length != 0 && i + length <= text.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            code = (code << 6) | (next & 0x3F);
-        }
-        constexpr std::array<char32_t, 5> smallest{0, 0, 0x80, 0x800, 0x10000};
-        valid = valid && code >= smallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF) &&
-                code != 0xFFFE && code != 0xFFFF;
-        if (valid) {
-            out.append(text.substr(i, length));
-            i += length;
+        // A sequence read whole and checked, which XML also refuses as U+FFFE
+        // or U+FFFF; a byte that begins no such sequence is replaced alone.
+        const codec::Utf8Character c = codec::readUtf8Character(text, i);
+        if (c.wellFormed && c.code != 0xFFFE && c.code != 0xFFFF) {
+            out.append(text.substr(i, c.length));
+            i += c.length;
         } else {
             out += replacement;
             ++i;
