@@ -101,7 +101,7 @@ constexpr std::array<std::array<int, 2>, 12> requiredRanges = {{
     {234, 245},
     {247, 256},
     {300, 333},
-    {335, 342},
+    {335, 343},
 }};
 constexpr int lastResident = 333;
 
