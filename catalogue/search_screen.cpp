@@ -50,7 +50,7 @@ static_assert(propertyHeading.size() == nameColumns + 10 * section::propertyCoun
 constexpr int cancelledMessage = 253, nothingFoundMessage = 254, chosenMessage = 255, errorMessage = 256;
 constexpr int noMemoryMessage = 15;
 constexpr int indexesRebuiltMessage = 257;  // an attention message, before the screen
-constexpr int waitingMessage = 343, busyMessage = 346;
+constexpr int waitingMessage = 344, busyMessage = 347;
 
 constexpr std::string_view noGraphics = "Errore nella inizializzazione della scheda grafica.\n";
 

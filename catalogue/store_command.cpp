@@ -20,7 +20,7 @@ constexpr int messageNotStored = 250;
 constexpr int messageIndexesNotRebuilt = 251;
 constexpr int messageNothingToStore = 252;
 constexpr int messageStoredAs = 341, messageStoredWithoutName = 342;
-constexpr int messageWaitingForCatalogue = 343, messageCatalogueBusy = 344, messageCatalogueDamaged = 345;
+constexpr int messageWaitingForCatalogue = 344, messageCatalogueBusy = 345, messageCatalogueDamaged = 346;
 
 // Said under the sub-menu when it comes back, with the name the search finds.
 void reportStored(const section::ProfileRecord& record) {

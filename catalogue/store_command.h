@@ -11,7 +11,7 @@ namespace lomi::catalogue {
 // on the PC's drive; shows message 252 when there is none, 250 when it could
 // not be stored (nothing of it is), 251 when it is stored but the indexes
 // could not be rebuilt. While another program holds the catalogue it says so
-// on the status line (343) and waits; 344 when it waited in vain, 345 when
+// on the status line (344) and waits; 345 when it waited in vain, 346 when
 // a catalogue file is damaged (nothing stored either way).
 int storeCurrentProfile();
 

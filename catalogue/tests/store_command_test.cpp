@@ -112,12 +112,12 @@ TEST_F(StoreCommand, SaysWhenTheCatalogueIsInUseOrDamagedAndStoresNothing) {
     }
     unsetenv("LOMI_LOCK_WAIT");
     ASSERT_EQ(snapshots().size(), 1u);
-    expectAttention(snapshots()[0], 344);  // over the word of the wait, on the same line
+    expectAttention(snapshots()[0], 345);  // over the word of the wait, on the same line
 
     std::ofstream(drive.hostPath("\\varno\\p2.shp"), std::ios::binary) << std::string("\x05\0\x30\0", 4);
     EXPECT_EQ(storeCurrentProfile(), appendCatalogueFailed);
     ASSERT_EQ(snapshots().size(), 2u);
-    expectAttention(snapshots()[1], 345);
+    expectAttention(snapshots()[1], 346);
     EXPECT_EQ(storedCount(1), 0u);
     EXPECT_EQ(services::takeOutcome(), "");
 }

@@ -63,9 +63,9 @@ constexpr std::array<RowFit, 14> rowFits = {{
     {310, 310, 35, "a prompt ending at column 35"},
     {239, 239, 78, "a line of the drawing's title block"},
     {241, 242, 78, "a line of the drawing's title block"},
-    {335, 343, 77, "the status line"},
-    {344, 345, 78, "a centred attention message"},
-    {346, 346, 77, "the status line"},
+    {335, 344, 77, "the status line"},
+    {345, 346, 78, "a centred attention message"},
+    {347, 347, 77, "the status line"},
 }};
 
 // The criteria editor draws its fields over columns 24-34 and 44-63 of the
@@ -103,7 +103,7 @@ constexpr std::array<std::array<int, 2>, 12> requiredRanges = {{
     {234, 245},
     {247, 256},
     {300, 333},
-    {335, 346},
+    {335, 347},
 }};
 constexpr int lastResident = 333;
 
