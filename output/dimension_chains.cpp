@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -36,7 +37,9 @@ Chain heights(const DimensionLetters& d) {
 
 }  // namespace
 
-std::vector<SectionChain> sectionChains(Family family, const DimensionLetters& d) {
+namespace {
+
+std::vector<SectionChain> allSectionChains(Family family, const DimensionLetters& d) {
     const double B = d.B, C = d.C, F = d.F, H = d.H, L = d.L, T = d.T, W = d.W, X = d.X, Z = d.Z;
     if (family == Family::P2)
         return {{ChainSide::Above, 0, {{0, B, B}}},
@@ -51,6 +54,43 @@ std::vector<SectionChain> sectionChains(Family family, const DimensionLetters& d
             {ChainSide::Left, 0, heights(d)},
             {ChainSide::Below, 0, acrossWebs(d, box, 0, X, C, box ? C - L - T - Z - X : C - X - T)},
             {ChainSide::Below, 1, {{0, C, C}}}};
+}
+
+}  // namespace
+
+std::vector<SectionChain> sectionChains(Family family, const DimensionLetters& d) {
+    std::vector<SectionChain> chains = allSectionChains(family, d);
+    const double span = chainSpan(chains);
+    for (SectionChain& chain : chains) chain.segments = withoutCoincident(chain.segments, span);
+    return chains;
+}
+
+double chainSpan(const std::vector<SectionChain>& chains) {
+    double width = 0, height = 0;
+    for (const bool across : {true, false}) {
+        double low = 0, high = 0;
+        for (const SectionChain& chain : chains) {
+            if ((chain.side != ChainSide::Left) != across) continue;
+            for (const ChainSegment& s : chain.segments)
+                low = std::min({low, s.from, s.to}), high = std::max({high, s.from, s.to});
+        }
+        (across ? width : height) = high - low;
+    }
+    return std::max(width, height);
+}
+
+std::vector<ChainSegment> withoutCoincident(const std::vector<ChainSegment>& chain, double span) {
+    std::vector<ChainSegment> kept;
+    std::optional<double> start;  // of the segments dropped since the last one kept
+    for (const ChainSegment& s : chain) {
+        if (std::abs(s.to - s.from) < coincidentPart * span) {
+            start = start.value_or(s.from);
+            continue;
+        }
+        kept.push_back({start.value_or(s.from), s.to, s.value});
+        start.reset();
+    }
+    return kept;
 }
 
 // Fixed notation as the C locale writes it, whatever the host's locale.
@@ -86,7 +126,9 @@ std::string dimensionValueText(double value) {
         std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
         decimals = std::clamp(significantDigits - 1 - exponent, 0, 6);
     }
-    return decimalText(value, decimals);
+    std::string text = decimalText(value, decimals);
+    if (text == "-0") text = "0";
+    return text;
 }
 
 }  // namespace lomi::output

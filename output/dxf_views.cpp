@@ -139,7 +139,9 @@ void addFlangedPlanDimensions(FamilyViews& v, const std::vector<SectionChain>& c
     row(v, Plan, -2 * h, chainOn(chains, ChainSide::Below, 0));
     row(v, Plan, ell + 4 * h, chainOn(chains, ChainSide::Above, 1));
     if (box)
-        row(v, Plan, ell + 2 * h, {{a, X, W}, {X, X + T, T}, {X + T, X + T + Z, Z}, {X + T + Z, a + B, B - W - T - Z}});
+        row(v, Plan, ell + 2 * h,
+            withoutCoincident({{a, X, W}, {X, X + T, T}, {X + T, X + T + Z, Z}, {X + T + Z, a + B, B - W - T - Z}},
+                              chainSpan(chains)));
     else
         row(v, Plan, ell + 2 * h, chainOn(chains, ChainSide::Above, 0));
     column(v, Plan, std::min(-2 * h, a - 2 * h), {{0, ell, ell}});
