@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <new>
-#include <optional>
 #include <span>
 #include <string>
 
@@ -48,6 +48,9 @@ constexpr int lowerColumn = 24, upperColumn = 44, shortLabelEnd = 42;
 constexpr int titleText = 30, headingText = 15, firstLabelText = 16;
 
 constexpr int beepHertz = 150, beepMilliseconds = 200;
+
+// Status-line messages: why a number is refused; a full field.
+constexpr int messageNotANumber = 335, messageTooLarge = 336, messageFieldFull = 337;
 
 constexpr std::string_view outOfMemory = "Not enough memory on allocation. Program aborted.\n";
 
@@ -160,22 +163,24 @@ private:
         pc().setTextPosition(firstFieldRow + row, (column == 0 ? lowerColumn : upperColumn) + cell);
     }
 
+    // Why a typed text is not taken, as the status line says it.
+    enum class Reading { Taken, NotANumber, TooLarge };
+
     // The field takes what was typed: the name as it stands, a number shown
     // again formatted, a blank field as no bound (0). A negative number beeps
-    // and becomes 0; a text that is not wholly a number beeps and is refused
-    // (false), so that it can be corrected.
-    bool readField(int row, int column) {
-        if (row == nameRow) return true;  // the text is the prefix
+    // and becomes 0. A text that is not wholly a number, or a number beyond
+    // any bound, is refused, so that it can be corrected.
+    Reading readField(int row, int column) {
+        if (row == nameRow) return Reading::Taken;  // the text is the prefix
         const std::span<char> text = field(row, column);
         const std::string_view typed(text.data(), text.size());
         double value = 0;
         if (typed.find_first_not_of(' ') != std::string_view::npos) {
-            const std::optional<double> number = graphics::wholeTypedNumber(typed);
-            if (!number) {
-                beep();
-                return false;
-            }
-            value = *number;
+            const graphics::TypedNumber number = graphics::readTypedNumber(typed);
+            if (number.length == 0 || typed.find_first_not_of(' ', number.length) != std::string_view::npos)
+                return Reading::NotANumber;
+            if (!std::isfinite(number.value)) return Reading::TooLarge;
+            value = number.value;
         }
         if (value < 0) {
             beep();
@@ -183,7 +188,18 @@ private:
         }
         shown_[row][column] = value;
         formatNumber(row, column);
-        return true;
+        return Reading::Taken;
+    }
+
+    // The reason stays on the status line until the field is edited or left.
+    void tell(int message) {
+        beep();
+        services::showStatus(services::readMessage(message), services::colours().attentionText);
+        telling_ = true;
+    }
+    void stopTelling() {
+        if (telling_) services::clearStatus();
+        telling_ = false;
     }
 
     // The cursor cell runs from 0 to the width: at the width it stands after
@@ -230,6 +246,7 @@ private:
             } else if (pressed.character == key::backspace) {
                 leave = false;
                 if (!replacing && cell > 0) {
+                    stopTelling();
                     std::copy(text.begin() + cell, text.end(), text.begin() + cell - 1);
                     text[static_cast<std::size_t>(last)] = ' ';
                     --cell;
@@ -238,21 +255,34 @@ private:
                 leave = false;
                 const char typed = static_cast<char>(pressed.character);
                 if (replacing) {
+                    stopTelling();
                     std::fill(text.begin(), text.end(), ' ');
                     text[0] = typed;
                     cell = 1;
                     replacing = false;
                 } else if (cell < width) {
+                    stopTelling();
                     text[static_cast<std::size_t>(cell)] = typed;
                     ++cell;
+                } else if (row != nameRow) {
+                    tell(messageFieldFull);  // not taken: a number cut short would be a wrong bound
                 } else {
-                    beep();  // the field is full: the character is not taken
+                    beep();
                 }
             } else {
                 leave = false;
             }
             if (!leave) continue;
-            if (!replacing && !readField(row, column)) continue;
+            if (!replacing) {
+                const Reading reading = readField(row, column);
+                if (reading != Reading::Taken && action == Action::Finish) {
+                    formatNumber(row, column);  // Esc: the value the field had before
+                } else if (reading != Reading::Taken) {
+                    tell(reading == Reading::TooLarge ? messageTooLarge : messageNotANumber);
+                    continue;
+                }
+            }
+            stopTelling();
             pc().setCursorShape(platform::cursor::hidden);
             drawField(row, column, false);
             return action;
@@ -278,6 +308,7 @@ private:
     std::unique_ptr<char[]> fields_;
     double shown_[nameRow][2] = {};    // display values, by row and column
     double entered_[nameRow][2] = {};  // the same when the editor opened
+    bool telling_ = false;             // a reason stands on the status line
 };
 
 }  // namespace

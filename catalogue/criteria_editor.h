@@ -14,8 +14,11 @@ int editSearchCriteria();
 // Edits these criteria until Esc, then stores them and chooses the primary
 // key. The screen is drawn in the work area; the unit is the current one.
 // A number field reads its text as the input line does (a decimal point or
-// comma, an exponent); a text that is not wholly a number beeps and keeps
-// the field for correction, and a full field beeps at a further character.
+// comma, an exponent). A text that is not wholly a number, or a number too
+// large, keeps the field for correction and the status line says why; Esc
+// then gives the field back its value from before and leaves. A character
+// typed into a full number field is not taken, and the status line asks for
+// the exponent form.
 void editCriteria(SearchCriteria& criteria);
 
 // The short beep of the catalogue screens: about 150 Hz for 200 ms.

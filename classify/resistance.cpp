@@ -14,17 +14,6 @@ using section::Property;
 
 namespace {
 
-// Stress ratios this close to a point of the tables take the table's value
-// there, so that a symmetric web is read at psi = -1 whatever the rounding of
-// the stored centroid.
-constexpr double psiSnap = 1e-9;
-
-double snapped(double psi) {
-    for (double point : {1.0, 0.0, -1.0})
-        if (std::fabs(psi - point) <= psiSnap) return point;
-    return psi;
-}
-
 // Reference slenderness factor: lambdaP = (c / t) / (28.4 epsilon sqrt(k_sigma)).
 constexpr double slendernessFactor = 28.4;
 
@@ -103,7 +92,7 @@ void reduceWidth(Work& w, std::size_t index, double sigmaFrom, double sigmaTo) {
     const double sigma1 = std::max(sigmaFrom, sigmaTo);
     if (!(sigma1 > 0)) return;
     const bool fromMoreCompressed = sigmaFrom >= sigmaTo;
-    const double psi = snapped((fromMoreCompressed ? sigmaTo : sigmaFrom) / sigma1);
+    const double psi = snappedStressRatio((fromMoreCompressed ? sigmaTo : sigmaFrom) / sigma1);
     const double c = width.c;
     Reduction r;
     r.part = width.part;
@@ -307,7 +296,58 @@ ShearResistance shear(section::ProfileType type, const section::DimensionSet& di
     return v;
 }
 
+// An angle's legs as outstands over their whole lengths, h = H + F from the
+// web's foot and b = B from the flange's tip; the strip a leg loses stays on
+// its own plate.
+PartWidths angleLegs(const section::DimensionSet& dimensions) {
+    const section::DimensionLetters d = section::singleLettersOf(dimensions);
+    PartWidths legs;
+    legs.widths[0] = {.part = 0,
+                      .plate = 1,
+                      .outstand = true,
+                      .alongY = true,
+                      .from = d.H + d.F,
+                      .to = 0,
+                      .clearFrom = d.H,
+                      .c = d.H + d.F,
+                      .t = d.T};
+    legs.widths[1] = {.part = 1,
+                      .plate = 0,
+                      .outstand = true,
+                      .alongY = false,
+                      .from = 0,
+                      .to = d.B,
+                      .clearFrom = 0,
+                      .c = d.B,
+                      .t = d.F};
+    legs.count = 2;
+    return legs;
+}
+
+EffectiveSection effectiveOf(const PartWidths& widths, const section::DimensionSet& dimensions,
+                             const section::ProfileRecord& record, double epsilon, Action action, int side) {
+    const section::SectionProperties& p = record.properties;
+    section::SectionOutline outline;
+    section::buildSectionOutline(dimensions, outline);
+    const Section gross{p[Property::A], p[Property::Xg], p[Property::Yg], p[Property::Ix], p[Property::Iy]};
+    const Work work{widths, outline, gross, epsilon, {}, {}, 0};
+    if (action == Action::N) return compressed(work);
+    return bent(work, action == Action::Mu, side);
+}
+
 }  // namespace
+
+double snappedStressRatio(double psi) {
+    for (double point : {1.0, 0.0, -1.0})
+        if (std::fabs(psi - point) <= 1e-9) return point;
+    return psi;
+}
+
+EffectiveSection effectiveSection(section::ProfileType type, const section::DimensionSet& dimensions,
+                                  const section::ProfileRecord& record, double epsilon, Action action, int side) {
+    const PartWidths widths = type == 1 && action == Action::N ? angleLegs(dimensions) : partWidths(type, dimensions);
+    return effectiveOf(widths, dimensions, record, epsilon, action, side);
+}
 
 const Reduction* EffectiveSection::ofPart(std::size_t part) const {
     for (std::size_t i = 0; i < count; ++i)
@@ -383,7 +423,8 @@ Resistance resistance(const Classification& classes, section::ProfileType type, 
     n.sectionClass = classes.of(Action::N).section();
     n.A = n.Aeff = gross.area;
     if (n.sectionClass == 4) {
-        n.effective = compressed(work);
+        n.effective = type == 1 ? effectiveOf(angleLegs(dimensions), dimensions, record, classes.epsilon, Action::N, 1)
+                                : compressed(work);
         n.basis = Basis::Aeff;
         if (n.effective.lostMaterial) {
             n.Aeff = n.effective.area;

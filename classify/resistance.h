@@ -107,6 +107,20 @@ Resistance resistance(section::ProfileType type, const section::DimensionSet& di
 Resistance resistance(const Classification& classes, section::ProfileType type, const section::DimensionSet& dimensions,
                       const section::ProfileRecord& record, float fy, double gammaM0 = defaultGammaM0);
 
+// The effective section of a profile in uniform compression (Action::N), or
+// in bending about u (Mu) or v (Mv) with the side `side` of the axis (+1 the
+// positive one, -1 the other) compressed: every compressed width reduced by
+// its rho, for epsilon of the steel. An angle in compression is reduced over
+// each leg's whole length h = H + F and b = B by the leg's own slenderness
+// (EN 1993-1-5 4.4(2), the legs of Table 5.2 sheet 3).
+EffectiveSection effectiveSection(section::ProfileType type, const section::DimensionSet& dimensions,
+                                  const section::ProfileRecord& record, double epsilon, Action action, int side = +1);
+
+// A stress ratio within 1e-9 of 1, 0 or -1 taken as that point of the
+// tables, so that a symmetric web is read at psi = -1 whatever the rounding
+// of the stored centroid.
+double snappedStressRatio(double psi);
+
 // The plate buckling factor k_sigma of an internal part for the stress ratio
 // psi, and of an outstand whose free edge or whose supported edge is the more
 // compressed one.

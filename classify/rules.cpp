@@ -4,7 +4,8 @@
 #include <cassert>
 #include <cmath>
 #include <limits>
-#include <numbers>
+
+#include "section/weld_leg.h"
 
 namespace lomi::classify {
 
@@ -24,7 +25,7 @@ struct Dims : section::DimensionLetters {
 
 Dims readDims(const section::DimensionSet& d) {
     Dims dims{section::singleLettersOf(d)};
-    dims.s = std::numbers::sqrt2 * dims.throat;
+    dims.s = section::weldLegInDouble(dims.throat);
     return dims;
 }
 
@@ -101,15 +102,6 @@ PartWidths boxWidths(const Dims& d, bool outstands) {
     return w.list;
 }
 
-// Class 1 and 2 limits of an outstand in bending, l / alpha or
-// l / alpha^1.5; both unbounded when no part of it is compressed.
-limits::LimitSet bentOutstand(double alpha, bool tipInTension, double k) {
-    const double three = limits::classThreeFactor * std::sqrt(k);
-    if (alpha <= 0) return {unbounded, unbounded, three};
-    const double divisor = tipInTension ? alpha * std::sqrt(alpha) : alpha;
-    return {limits::outstandAlpha1 / divisor, limits::outstandAlpha2 / divisor, three};
-}
-
 double tipInTensionK(double psi) { return limits::tipInTensionK * (1 - psi) * (1 - psi); }
 
 struct Builder {
@@ -130,16 +122,20 @@ Classification equalAngle(const Dims& d, double eps) {
     const PartWidths widths = angleWidths(d);
     const double web = widths.ratio(0);
     const double flange = widths.ratio(1);
-    b.set(Action::N, {classByLimits(web, limits::outstand, eps), classByLimits(flange, limits::outstand, eps)});
+    // The legs by their outstands, and both class 4 when the angle as a whole
+    // fails sheet 3 (h = H + F, b = B, t = T).
+    Class webN = classByLimits(web, limits::outstand, eps), flangeN = classByLimits(flange, limits::outstand, eps);
+    if (!angleMeetsClassThree(d.H + d.F, d.B, d.T, eps)) webN = flangeN = 4;
+    b.set(Action::N, {webN, flangeN});
 
     // Bending about u: the compressed depth is taken from the plate area
     // Q = F B + T H, so that alpha = ((Q / T) / 4) / (H - F) is about 0.5
     // for an equal angle, which is what the legs see.
     const double plateArea = d.F * d.B + d.T * d.H;
     const double alpha = ((plateArea / d.T) * 0.25) / (d.H - d.F);
-    const Class bentLegs = classByLimits(flange, bentOutstand(alpha, false, freeEdgeCompressedK(-1)), eps);
+    const Class bentLegs = classByLimits(flange, bentOutstandLimits(alpha, false, freeEdgeCompressedK(-1)), eps);
     b.set(Action::Mu, {bentLegs, bentLegs});
-    b.set(Action::Mv, {1, classByLimits(flange, bentOutstand(1, false, freeEdgeCompressedK(0)), eps)});
+    b.set(Action::Mv, {1, classByLimits(flange, bentOutstandLimits(1, false, freeEdgeCompressedK(0)), eps)});
     return b.result;
 }
 
@@ -155,9 +151,9 @@ Classification symmetricT(const Dims& d, double eps, double yG) {
     const double depth = plateArea / 2 <= d.F * d.B ? 0 : (plateArea / 2 - d.F * d.B) / d.T;
     const double alpha = depth / d.H;
     const double psi = -yG / (d.F + d.H - yG);
-    const Class webMu = alpha == 0 ? 1 : classByLimits(web, bentOutstand(alpha, true, tipInTensionK(psi)), eps);
+    const Class webMu = alpha == 0 ? 1 : classByLimits(web, bentOutstandLimits(alpha, true, tipInTensionK(psi)), eps);
     b.set(Action::Mu, {webMu, flangeN});
-    b.set(Action::Mv, {1, classByLimits(flange, bentOutstand(1, false, freeEdgeCompressedK(0)), eps)});
+    b.set(Action::Mv, {1, classByLimits(flange, bentOutstandLimits(1, false, freeEdgeCompressedK(0)), eps)});
     return b.result;
 }
 
@@ -203,10 +199,10 @@ Classification channel(const Dims& d, double eps, double xG) {
     const double depth = plateArea / 2 <= nearWeb ? 0 : (plateArea / 2 - nearWeb) / (2 * d.F);
     const double alpha1 = depth / d.B;
     const double psi1 = -(d.B - xG) / xG;
-    const Class tipInTension = classByLimits(top, bentOutstand(alpha1, true, tipInTensionK(psi1)), eps);
+    const Class tipInTension = classByLimits(top, bentOutstandLimits(alpha1, true, tipInTensionK(psi1)), eps);
     const double alpha2 = (d.B - depth) / d.B;
     const double psi2 = -xG / (d.B - xG);
-    const Class edgeCompressed = classByLimits(top, bentOutstand(alpha2, false, freeEdgeCompressedK(psi2)), eps);
+    const Class edgeCompressed = classByLimits(top, bentOutstandLimits(alpha2, false, freeEdgeCompressedK(psi2)), eps);
     const Class flangesMv = std::max(tipInTension, edgeCompressed);
     b.set(Action::Mv, {webN, flangesMv, flangesMv});
     return b.result;
@@ -290,20 +286,37 @@ Class internalCompressionCheck(double ratio, double epsilon) {
 }
 
 Class bentInternalClass(double ratio, double alpha, double psi, double epsilon) {
-    using namespace limits;
     if (alpha == 0) return 1;
-    LimitSet set;
+    return classByLimits(ratio, bentInternalLimits(alpha, psi), epsilon);
+}
+
+limits::LimitSet bentInternalLimits(double alpha, double psi) {
+    using namespace limits;
+    LimitSet set{unbounded, unbounded, 0};
     if (alpha > bentInternalAlphaSplit) {
         const double divisor = bentInternalAlphaSlope * alpha - 1;
         set.l1 = bentInternalHighAlpha1 / divisor;
         set.l2 = bentInternalHighAlpha2 / divisor;
-    } else {
+    } else if (alpha > 0) {
         set.l1 = bentInternalLowAlpha1 / alpha;
         set.l2 = bentInternalLowAlpha2 / alpha;
     }
     set.l3 = psi > -1 ? bentInternalThree / (bentInternalThreeBase + bentInternalThreeSlope * psi)
                       : bentInternalThreeLowPsi * (1 - psi) * std::sqrt(-psi);
-    return classByLimits(ratio, set, epsilon);
+    return set;
+}
+
+// Class 1 and 2 limits of an outstand in bending, l / alpha or
+// l / alpha^1.5; both unbounded when no part of it is compressed.
+limits::LimitSet bentOutstandLimits(double alpha, bool tipInTension, double kSigma) {
+    const double three = limits::classThreeFactor * std::sqrt(kSigma);
+    if (alpha <= 0) return {unbounded, unbounded, three};
+    const double divisor = tipInTension ? alpha * std::sqrt(alpha) : alpha;
+    return {limits::outstandAlpha1 / divisor, limits::outstandAlpha2 / divisor, three};
+}
+
+bool angleMeetsClassThree(double h, double b, double t, double epsilon) {
+    return h / t <= limits::angleLeg * epsilon && (b + h) / (2 * t) <= limits::angleMeanLeg * epsilon;
 }
 
 double freeEdgeCompressedK(double psi) {

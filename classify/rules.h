@@ -28,6 +28,10 @@ inline constexpr LimitSet internalCompression{33, 38, 42};
 inline constexpr LimitSet internalBending{72, 83, 124};
 // A compressed internal part checked once: class 1 up to this, else class 4.
 inline constexpr double internalCompressionCheck = 42;
+// An angle in compression is class 3 only when also h / t <= 15 eps and
+// (b + h) / (2 t) <= 11.5 eps (EN 1993-1-1 Table 5.2 sheet 3).
+inline constexpr double angleLeg = 15;
+inline constexpr double angleMeanLeg = 11.5;
 
 // Outstands in bending, classes 1 and 2: outstandAlpha / alpha (angle legs,
 // channel flanges with the free edge compressed) or outstandAlpha / alpha^1.5
@@ -70,6 +74,17 @@ Class internalCompressionCheck(double ratio, double epsilon);
 
 // Internal part in bending and compression.
 Class bentInternalClass(double ratio, double alpha, double psi, double epsilon);
+// Its limits, as multiples of epsilon (classes 1 and 2 unbounded at alpha = 0).
+limits::LimitSet bentInternalLimits(double alpha, double psi);
+
+// The limits of an outstand in bending, as multiples of epsilon: 9 / alpha
+// and 10 / alpha with the tip compressed, 9 / alpha^1.5 and 10 / alpha^1.5
+// with the tip in tension (both unbounded at alpha = 0), and 21 sqrt(k).
+limits::LimitSet bentOutstandLimits(double alpha, bool tipInTension, double kSigma);
+
+// Whether an angle of legs h and b, thickness t, meets the class-3 limits of
+// Table 5.2 sheet 3 in compression.
+bool angleMeetsClassThree(double h, double b, double t, double epsilon);
 
 // k_sigma of an outstand with its free edge in compression.
 double freeEdgeCompressedK(double psi);

@@ -24,6 +24,7 @@
 #include "section/dimension_rules.h"
 #include "section/display_units.h"
 #include "section/families.h"
+#include "section/weld_leg.h"
 
 namespace lomi::design {
 
@@ -225,7 +226,7 @@ Next Editor::deriveAndCheck() {
 Next Editor::askWeldLeg(double& throat) {
     const std::string promptText = services::readMessage(message::weldPrompt);
     return readValue(
-        promptText, section::weldLeg(throat) / factor_, [] {},
+        promptText, section::weldLegInDouble(throat) / factor_, [] {},
         [&](double leg) {
             const section::RuleResult check = section::checkWeld(leg * factor_);
             if (!check.passed()) {

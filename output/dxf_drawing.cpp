@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "output/dxf_views.h"
 #include "section/geometry.h"
 
 namespace lomi::output {
@@ -14,6 +13,8 @@ namespace {
 
 constexpr double frameWidth = 1300, frameHeight = 975;
 constexpr std::int16_t borderColour = 5;
+constexpr std::int16_t outlineColour = 5;
+constexpr std::int16_t dimensionColour = 4;
 
 // Lower-left corners of the view frames on the sheet, in sheet units.
 constexpr DxfPoint sectionFrame{-1400, 75, 0};
@@ -34,19 +35,19 @@ double textHeightAt(double k) { return frameHeight / (30 * k); }
 // section, and the section and the lateral view their bottom, so that they
 // stand side by side.
 struct SheetLayout {
+    FamilyViews views;  // laid out at the text height of the scale
     ViewPlacement placement;
     bool fits = false;  // each view's box fills at most 90 % of its frame
 };
 
 SheetLayout sheetLayout(const DrawingInput& input, double k, double ell) {
     const double h = textHeightAt(k);
-    const FamilyViews views = familyViews(input.dimensions, ell, h, ell);
-    const ViewBox section = viewBox(views, DxfView::Section, h);
-    const ViewBox lateral = viewBox(views, DxfView::Lateral, h);
-    const ViewBox plan = viewBox(views, DxfView::Plan, h);
+    SheetLayout layout{.views = familyViews(input.dimensions, ell, h, ell), .placement = {}, .fits = false};
+    const ViewBox section = viewBox(layout.views, DxfView::Section, h);
+    const ViewBox lateral = viewBox(layout.views, DxfView::Lateral, h);
+    const ViewBox plan = viewBox(layout.views, DxfView::Plan, h);
     const double left = std::min(section.u0, plan.u0);
     const double bottom = std::min(section.v0, lateral.v0);
-    SheetLayout layout;
     ViewPlacement& p = layout.placement;
     const auto inset = [k](DxfPoint frame, double u, double v) -> DxfPoint {
         return {(frame.x + 0.05 * frameWidth) / k - u, (frame.y + 0.05 * frameHeight) / k - v, 0};
@@ -83,6 +84,51 @@ double fittingScale(const DrawingInput& input, double startScale, double ell) {
     return fitting;
 }
 
+DxfPoint originOf(DxfView view, const ViewPlacement& placement) {
+    switch (view) {
+        case DxfView::Section: return placement.sectionOrigin;
+        case DxfView::Lateral: return placement.lateralOrigin;
+        case DxfView::Plan: return placement.planOrigin;
+    }
+    return {};
+}
+
+std::string_view layerOf(DxfView view) {
+    switch (view) {
+        case DxfView::Section: return "SECTION";
+        case DxfView::Lateral: return "VIEW";
+        case DxfView::Plan: return "PLAN";
+    }
+    return "0";
+}
+
+// The outlines of one view (its rectangles, and the welds of the section
+// view), without dimensions: the content of the view's block.
+void writeViewOutline(DxfWriter& writer, const FamilyViews& views, DxfView view, const ViewPlacement& placement) {
+    const DxfPoint o = originOf(view, placement);
+    for (const ViewRectangle& r : views.rectangles) {
+        if (r.view != view) continue;
+        writer.writeRectangle({o.x + r.u1, o.y + r.v1, 0}, {o.x + r.u2, o.y + r.v2, 0}, outlineColour, layerOf(view),
+                              r.linetype);
+    }
+    if (view != DxfView::Section) return;
+    for (const ViewWeld& w : views.welds) {
+        const DxfPoint joint{o.x + w.u, o.y + w.v, 0};
+        const DxfPoint alongWeb{joint.x, joint.y + w.alongWeb * w.leg, 0};
+        const DxfPoint alongFlange{joint.x + w.alongFlange * w.leg, joint.y, 0};
+        writer.writeTrace(joint, alongWeb, alongFlange, alongFlange, "SECTION", outlineColour);
+    }
+}
+
+void writeViewDimensions(DxfWriter& writer, const FamilyViews& views, DxfView view, const ViewPlacement& placement) {
+    const DxfPoint o = originOf(view, placement);
+    for (const ViewDimension& d : views.dimensions) {
+        if (d.view != view) continue;
+        writer.writeDimension({o.x + d.u1, o.y + d.v1, 0}, {o.x + d.u2, o.y + d.v2, 0}, placement.textHeight, "QUOTE",
+                              dimensionColour, "CONTINUOUS", d.value, d.shift);
+    }
+}
+
 void writeTitleBlock(DxfWriter& writer, const DrawingInput& input, double k) {
     writer.writeRectangle({-1600 / k, -1200 / k, 0}, {1600 / k, 1200 / k, 0}, borderColour, "MAIN", "CONTINUOUS");
     DxfText text;
@@ -102,6 +148,13 @@ void writeTitleBlock(DxfWriter& writer, const DrawingInput& input, double k) {
 }
 
 }  // namespace
+
+void writeViews(DxfWriter& writer, const FamilyViews& views, const ViewPlacement& placement) {
+    for (DxfView view : {DxfView::Section, DxfView::Lateral, DxfView::Plan}) {
+        writeViewOutline(writer, views, view, placement);
+        writeViewDimensions(writer, views, view, placement);
+    }
+}
 
 DrawingInput drawingInput(const section::DimensionSet& dimensions, const section::ProfileRecord& record,
                           std::string_view name, std::function<platform::DateTime()> clock,
@@ -155,7 +208,8 @@ int composeDrawing(DxfStream& stream, const DrawingInput& input) {
     const double ell = pieceLength(extent.height);
     const double k = fittingScale(input, outlineScale(extent, ell), ell);
     if (!(k > 0.0)) return drawingScaleNotPositive;
-    const ViewPlacement placement = sheetLayout(input, k, ell).placement;
+    const SheetLayout layout = sheetLayout(input, k, ell);
+    const ViewPlacement& placement = layout.placement;
 
     DxfWriter writer(stream);
     writer.writeHeader(0, 1);
@@ -189,7 +243,7 @@ int composeDrawing(DxfStream& stream, const DrawingInput& input) {
     writer.endSection();
 
     writer.beginSection("ENTITIES");
-    writeViews(writer, input.dimensions, placement);
+    writeViews(writer, layout.views, placement);
     writer.writeRectangle({-2000 / k, -1500 / k, 0}, {2000 / k, 1500 / k, 0}, borderColour, "MAIN", "CONTINUOUS");
     writeTitleBlock(writer, input, k);
     writer.endSection();

@@ -9,6 +9,7 @@
 
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/messages.h"
+#include "output/dxf_views.h"
 #include "output/dxf_writer.h"
 #include "section/profile.h"
 
@@ -49,6 +50,21 @@ SectionExtent sectionExtent(const section::DimensionSet& dimensions);
 
 // 1000 for a section taller than 400 mm, otherwise 100.
 double pieceLength(double sectionHeight);
+
+// Where the point (u, v) = (0, 0) of each view stands in the drawing.
+struct ViewPlacement {
+    DxfPoint sectionOrigin;  // O1
+    DxfPoint planOrigin;     // O2
+    DxfPoint lateralOrigin;  // O3
+    double textHeight = 0;   // h
+    double pieceLength = 0;  // the length the dimensions show
+};
+
+// The three views with their dimensions, in the order section, lateral,
+// plan, as the entities of the drawing: each view's outline (its rectangles,
+// and the welds of the section view), then its dimension lines with their
+// ticks and texts.
+void writeViews(DxfWriter& writer, const FamilyViews& views, const ViewPlacement& placement);
 
 // The largest scale at which the plates of each view alone fill 90 % of its
 // frame in its tighter direction, the smallest over the three views: the

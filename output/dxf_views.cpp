@@ -1,7 +1,6 @@
 #include "output/dxf_views.h"
 
 #include <algorithm>
-#include <cmath>
 #include <initializer_list>
 #include <limits>
 #include <utility>
@@ -22,8 +21,6 @@ using enum DxfView;
 
 constexpr std::string_view continuous = "CONTINUOUS";
 constexpr std::string_view hidden = "HIDDEN";
-constexpr std::int16_t outlineColour = 5;
-constexpr std::int16_t dimensionColour = 4;
 
 // ---------------------------------------------------------------------------
 // Outlines, from the profile's geometry
@@ -103,52 +100,20 @@ void column(FamilyViews& v, DxfView view, double at, const Chain& chain) {
     for (const Segment& s : chain) v.dimensions.push_back({view, at, s.from, at, s.to, s.value});
 }
 
-// Families P3 and P4 share the flanges; P4 has a second web of thickness L
-// at the clear distance Z, and the dimensions of its lower flange are written
-// whether or not S is 0.
-
-// A chain from `start` to the left web (`first`), across the web or webs and
-// on from the outer face of the last one to `end` (`last`).
-Chain acrossWebs(const DimensionLetters& d, bool box, double start, double first, double end, double last) {
-    const double X = d.X, T = d.T, Z = d.Z, L = d.L;
-    if (!box) return {{start, X, first}, {X, X + T, T}, {X + T, end, last}};
-    const double r = X + T + Z + L;
-    return {{start, X, first}, {X, X + T, T}, {X + T, X + T + Z, Z}, {X + T + Z, r, L}, {r, end, last}};
+// The lateral and plan views repeat chains of the section view.
+const Chain& chainOn(const std::vector<SectionChain>& chains, ChainSide side, int order) {
+    const auto chain = std::find_if(chains.begin(), chains.end(),
+                                    [&](const SectionChain& c) { return c.side == side && c.order == order; });
+    return chain->segments;
 }
-
-// The three plate heights in a column: S, H, F.
-Chain heights(const DimensionLetters& d) {
-    const double S = d.S, H = d.H, F = d.F;
-    return {{0, S, S}, {S, S + H, H}, {S + H, S + H + F, F}};
-}
-
-}  // namespace
-
-std::vector<SectionChain> sectionChains(Family family, const DimensionLetters& d) {
-    const double B = d.B, C = d.C, F = d.F, H = d.H, L = d.L, T = d.T, W = d.W, X = d.X, Z = d.Z;
-    if (family == Family::P2)
-        return {{ChainSide::Above, 0, {{0, B, B}}},
-                {ChainSide::Left, 0, {{0, H, H}, {H, H + F, F}}},
-                {ChainSide::Below, 0, {{0, W, W}, {W, W + T, T}, {W + T, B, B - W - T}}}};
-    // The flanges' and webs' widths above and below the section, the heights
-    // at its left.
-    const bool box = family == Family::P4;
-    const double a = X - W;  // left end of the upper flange
-    return {{ChainSide::Above, 1, {{a, a + B, B}}},
-            {ChainSide::Above, 0, acrossWebs(d, box, a, W, a + B, box ? B - W - L - T - Z : B - W - T)},
-            {ChainSide::Left, 0, heights(d)},
-            {ChainSide::Below, 0, acrossWebs(d, box, 0, X, C, box ? C - L - T - Z - X : C - X - T)},
-            {ChainSide::Below, 1, {{0, C, C}}}};
-}
-
-namespace {
 
 // The section view's chains, a row 2h beyond the last; the heights at the
 // left clear of both flanges, whichever reaches further left.
-void addSectionDimensions(FamilyViews& v, Family family, const DimensionLetters& d, double h) {
+void addSectionDimensions(FamilyViews& v, const std::vector<SectionChain>& chains, Family family,
+                          const DimensionLetters& d, double h) {
     const double top = d.S + d.H + d.F;
     const double left = family == Family::P2 ? 0 : d.X - d.W;
-    for (const SectionChain& chain : sectionChains(family, d)) {
+    for (const SectionChain& chain : chains) {
         const double away = 2 * h * (chain.order + 1);
         switch (chain.side) {
             case ChainSide::Above: row(v, Section, top + away, chain.segments); break;
@@ -158,43 +123,48 @@ void addSectionDimensions(FamilyViews& v, Family family, const DimensionLetters&
     }
 }
 
-void addFlangedLateralDimensions(FamilyViews& v, const DimensionLetters& d, double h, double ell) {
+// Below the piece its length, at its right the section's heights.
+void addLateralDimensions(FamilyViews& v, const std::vector<SectionChain>& chains, double h, double ell) {
     row(v, Lateral, -2 * h, {{0, ell, ell}});
-    column(v, Lateral, ell + 2 * h, heights(d));
+    column(v, Lateral, ell + 2 * h, chainOn(chains, ChainSide::Left, 0));
 }
 
 // Below and above the piece the widths as in the section view (the box's row
 // above spans its second web in one segment), the piece length at the left.
-void addFlangedPlanDimensions(FamilyViews& v, const DimensionLetters& d, bool box, double h, double ell) {
-    const double B = d.B, C = d.C, L = d.L, T = d.T, W = d.W, X = d.X, Z = d.Z;
+void addFlangedPlanDimensions(FamilyViews& v, const std::vector<SectionChain>& chains, const DimensionLetters& d,
+                              bool box, double h, double ell) {
+    const double B = d.B, T = d.T, W = d.W, X = d.X, Z = d.Z;
     const double a = X - W;
-    row(v, Plan, -4 * h, {{0, C, C}});
-    row(v, Plan, -2 * h, acrossWebs(d, box, 0, X, C, box ? C - L - T - Z - X : C - X - T));
-    row(v, Plan, ell + 4 * h, {{a, a + B, B}});
+    row(v, Plan, -4 * h, chainOn(chains, ChainSide::Below, 1));
+    row(v, Plan, -2 * h, chainOn(chains, ChainSide::Below, 0));
+    row(v, Plan, ell + 4 * h, chainOn(chains, ChainSide::Above, 1));
     if (box)
-        row(v, Plan, ell + 2 * h, {{a, X, W}, {X, X + T, T}, {X + T, X + T + Z, Z}, {X + T + Z, a + B, B - W - T - Z}});
+        row(v, Plan, ell + 2 * h,
+            withoutCoincident({{a, X, W}, {X, X + T, T}, {X + T, X + T + Z, Z}, {X + T + Z, a + B, B - W - T - Z}},
+                              chainSpan(chains)));
     else
-        row(v, Plan, ell + 2 * h, acrossWebs(d, box, a, W, a + B, B - W - T));
+        row(v, Plan, ell + 2 * h, chainOn(chains, ChainSide::Above, 0));
     column(v, Plan, std::min(-2 * h, a - 2 * h), {{0, ell, ell}});
 }
 
+// The T's plan shows its flange's width and, nearer the piece, the web's
+// place on it.
 FamilyViews p2Views(const ProfileGeometry& g, const DimensionLetters& d, double p, double h, double ell) {
-    const double H = d.H, T = d.T, B = d.B, F = d.F, W = d.W;
+    const std::vector<SectionChain> chains = sectionChains(Family::P2, d);
     FamilyViews v = outlineViews(g, p);
-    addSectionDimensions(v, Family::P2, d, h);
-    row(v, Lateral, -2 * h, {{0, ell, ell}});
-    column(v, Lateral, ell + 2 * h, {{0, H, H}, {H, H + F, F}});
-    row(v, Plan, -4 * h, {{0, B, B}});
-    row(v, Plan, -2 * h, {{0, W, W}, {W, W + T, T}, {W + T, B, B - W - T}});
+    addSectionDimensions(v, chains, Family::P2, d, h);
+    addLateralDimensions(v, chains, h, ell);
+    row(v, Plan, -4 * h, chainOn(chains, ChainSide::Above, 0));
+    row(v, Plan, -2 * h, chainOn(chains, ChainSide::Below, 0));
     return v;
 }
 
 FamilyViews flangedViews(const ProfileGeometry& g, const DimensionLetters& d, double p, double h, double ell) {
-    const bool box = g.family == section::Family::P4;
+    const std::vector<SectionChain> chains = sectionChains(g.family, d);
     FamilyViews v = outlineViews(g, p);
-    addSectionDimensions(v, g.family, d, h);
-    addFlangedLateralDimensions(v, d, h, ell);
-    addFlangedPlanDimensions(v, d, box, h, ell);
+    addSectionDimensions(v, chains, g.family, d, h);
+    addLateralDimensions(v, chains, h, ell);
+    addFlangedPlanDimensions(v, chains, d, g.family == Family::P4, h, ell);
     return v;
 }
 
@@ -237,7 +207,7 @@ bool written(const ViewDimension& d) { return d.u1 != d.u2 || d.v1 != d.v2; }
 bool hasText(const ViewDimension& d) { return written(d) && d.value != 0.0; }
 
 double textWidth(const ViewDimension& d, double h) {
-    return static_cast<double>(DxfWriter::dimensionValueText(d.value).size()) * h * fiveSevenths;
+    return static_cast<double>(dimensionValueText(d.value).size()) * h * fiveSevenths;
 }
 
 // The perpendicular tick and the 45-degree stroke at one end.
@@ -381,33 +351,6 @@ void placeTexts(FamilyViews& v, double h) {
     }
 }
 
-DxfPoint originOf(DxfView view, const ViewPlacement& placement) {
-    switch (view) {
-        case Section: return placement.sectionOrigin;
-        case Lateral: return placement.lateralOrigin;
-        case Plan: return placement.planOrigin;
-    }
-    return {};
-}
-
-std::string_view layerOf(DxfView view) {
-    switch (view) {
-        case Section: return "SECTION";
-        case Lateral: return "VIEW";
-        case Plan: return "PLAN";
-    }
-    return "0";
-}
-
-void writeViewDimensions(DxfWriter& writer, const FamilyViews& views, DxfView view, const ViewPlacement& placement) {
-    const DxfPoint o = originOf(view, placement);
-    for (const ViewDimension& d : views.dimensions) {
-        if (d.view != view) continue;
-        writer.writeDimension({o.x + d.u1, o.y + d.v1, 0}, {o.x + d.u2, o.y + d.v2, 0}, placement.textHeight, "QUOTE",
-                              dimensionColour, continuous, d.value, d.shift);
-    }
-}
-
 }  // namespace
 
 FamilyViews familyViews(const section::DimensionSet& dimensions, double p, double h, double ell) {
@@ -448,31 +391,6 @@ ViewBox viewBox(const FamilyViews& views, DxfView view, double h) {
         box.add(dimensionTextBox(d, h));
     }
     return box;
-}
-
-void writeViewOutline(DxfWriter& writer, const FamilyViews& views, DxfView view, const ViewPlacement& placement) {
-    const DxfPoint o = originOf(view, placement);
-    for (const ViewRectangle& r : views.rectangles) {
-        if (r.view != view) continue;
-        writer.writeRectangle({o.x + r.u1, o.y + r.v1, 0}, {o.x + r.u2, o.y + r.v2, 0}, outlineColour, layerOf(view),
-                              r.linetype);
-    }
-    if (view != Section) return;
-    for (const ViewWeld& w : views.welds) {
-        const DxfPoint joint{o.x + w.u, o.y + w.v, 0};
-        const DxfPoint alongWeb{joint.x, joint.y + w.alongWeb * w.leg, 0};
-        const DxfPoint alongFlange{joint.x + w.alongFlange * w.leg, joint.y, 0};
-        writer.writeTrace(joint, alongWeb, alongFlange, alongFlange, "SECTION", outlineColour);
-    }
-}
-
-void writeViews(DxfWriter& writer, const section::DimensionSet& dimensions, const ViewPlacement& placement) {
-    const FamilyViews views =
-        familyViews(dimensions, placement.pieceLength, placement.textHeight, placement.pieceLength);
-    for (DxfView view : {Section, Lateral, Plan}) {
-        writeViewOutline(writer, views, view, placement);
-        writeViewDimensions(writer, views, view, placement);
-    }
 }
 
 }  // namespace lomi::output

@@ -1,26 +1,19 @@
 // The three views of a profile in the DXF drawing — the cross-section with
 // its welds, the piece seen from the side and from above — with their
-// dimensions, built as rows of items for each family.
+// dimensions, built as rows of items for each family and measured; the
+// drawing places and writes them.
 #pragma once
 
 #include <string_view>
 #include <vector>
 
+#include "output/dimension_chains.h"
 #include "output/dxf_writer.h"
 #include "section/profile.h"
 
 namespace lomi::output {
 
 enum class DxfView { Section, Lateral, Plan };
-
-// Where the point (u, v) = (0, 0) of each view stands in the drawing.
-struct ViewPlacement {
-    DxfPoint sectionOrigin;  // O1
-    DxfPoint planOrigin;     // O2
-    DxfPoint lateralOrigin;  // O3
-    double textHeight = 0;   // h
-    double pieceLength = 0;  // the length the dimensions show
-};
 
 // Items in view coordinates (u, v), relative to the view's origin; in the
 // flanged families u = 0 is the lower flange's left end, and the upper
@@ -55,20 +48,6 @@ struct FamilyViews {
     std::vector<ViewDimension> dimensions;
 };
 
-// The dimension chains of the section view: a chain runs along a row above
-// or below the section, or a column at its left, `order` 0 nearest it; its
-// segments run from one coordinate to the next, in section coordinates.
-struct ChainSegment {
-    double from, to, value;
-};
-enum class ChainSide { Above, Below, Left };
-struct SectionChain {
-    ChainSide side;
-    int order;
-    std::vector<ChainSegment> segments;
-};
-std::vector<SectionChain> sectionChains(section::Family family, const section::DimensionLetters& d);
-
 // The items of the family of `dimensions`: rectangles drawn with piece
 // length p, dimensions with text height h and piece length ell. A value text
 // that fits between the ticks of its segment stands beside its middle; one
@@ -92,13 +71,5 @@ ViewBox dimensionTextBox(const ViewDimension& dimension, double h);
 // Everything a view writes: its rectangles, its dimension lines with their
 // ticks, and their texts.
 ViewBox viewBox(const FamilyViews& views, DxfView view, double h);
-
-// The outlines of one view (its rectangles, and the welds of the section
-// view), without dimensions: the content of the view's block.
-void writeViewOutline(DxfWriter& writer, const FamilyViews& views, DxfView view, const ViewPlacement& placement);
-
-// The three views with their dimensions, in the order section, lateral,
-// plan, as the entities of the drawing.
-void writeViews(DxfWriter& writer, const section::DimensionSet& dimensions, const ViewPlacement& placement);
 
 }  // namespace lomi::output

@@ -1,12 +1,10 @@
 #include "output/dxf_writer.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "graphics/format.h"
 #include "graphics/screen_services/messages.h"
+#include "output/dimension_chains.h"
 
 namespace lomi::output {
 
@@ -33,39 +31,6 @@ bool DosFileDxfStream::close() {
 std::string DxfWriter::groupCode(int code) {
     std::string text = std::to_string(code);
     if (text.size() < 3) text.insert(0, 3 - text.size(), ' ');
-    return text;
-}
-
-namespace {
-
-std::string printed(const char* format, int digits, double value) {
-    const int size = std::snprintf(nullptr, 0, format, digits, value);
-    std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    std::snprintf(text.data(), text.size() + 1, format, digits, value);
-    return text;
-}
-
-}  // namespace
-
-// A dimension is held as a single-precision number, good for about seven
-// digits: the value is first rounded to seven significant digits, so that
-// 19.685039 in shows as 500 rather than 499.999991, then written with as
-// many of them after the point as there are, six at most.
-std::string DxfWriter::dimensionValueText(double value) {
-    int decimals = 6;
-    if (std::isfinite(value) && value != 0.0) {
-        const std::string rounded = printed("%.*e", significantDigits - 1, value);
-        value = std::strtod(rounded.c_str(), nullptr);
-        const int exponent = std::atoi(rounded.c_str() + rounded.find('e') + 1);
-        decimals = std::clamp(significantDigits - 1 - exponent, 0, 6);
-    }
-    std::string text = printed("%.*f", decimals, value);
-    const std::size_t point = text.find('.');
-    if (point != std::string::npos) {
-        std::size_t end = text.find_last_not_of('0');
-        if (end == point) --end;
-        text.erase(end + 1);
-    }
     return text;
 }
 

@@ -118,7 +118,8 @@ public:
     void writeRectangle(DxfPoint a, DxfPoint c, std::int16_t colour, std::string_view layer, std::string_view linetype);
     // The line p1->p2 with a perpendicular tick and a 45-degree stroke at each
     // end and, unless the value is 0, the value centred on the line's left,
-    // 0.2 h from it, or moved from there by `shift`.
+    // 0.2 h from it, or moved from there by `shift`; the text is
+    // dimensionValueText's.
     void writeDimension(DxfPoint p1, DxfPoint p2, double h, std::string_view layer, std::int16_t colour,
                         std::string_view linetype, double value, DimensionTextShift shift = {});
     // The text, trimmed of trailing white space, with the template's
@@ -127,10 +128,6 @@ public:
 
     // The group code right-aligned in three columns.
     static std::string groupCode(int code);
-    // The value text of a dimension: at most seven significant digits and
-    // six decimals, trailing zeros and a bare point removed ("150", "12.5").
-    static constexpr int significantDigits = 7;
-    static std::string dimensionValueText(double value);
 
 private:
     void line(std::string_view text);

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <vector>
 
-#include "output/dxf_views.h"
-#include "output/dxf_writer.h"
+#include "codec/utf8.h"
+#include "output/dimension_chains.h"
 #include "section/families.h"
 #include "section/geometry.h"
 
@@ -48,24 +47,9 @@ constexpr std::string_view axisColour = "#c00000";
 // ---------------------------------------------------------------------------
 // Numbers
 
-std::string fixed(double value, int decimals) {
-    std::array<char, 64> buffer;
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
-    if (result.ec != std::errc{}) return "0";
-    std::string text(buffer.data(), result.ptr);
-    const std::size_t point = text.find('.');
-    if (point != std::string::npos) {
-        std::size_t end = text.find_last_not_of('0');
-        if (end == point) --end;
-        text.erase(end + 1);
-    }
-    return text;
-}
-
 // A coordinate on the paper: to a thousandth of a millimetre.
 std::string number(double value) {
-    std::string text = fixed(value, 3);
+    std::string text = decimalText(value, 3);
     return text == "-0" ? "0" : text;
 }
 
@@ -128,8 +112,8 @@ double standardScale(double fit) {
 
 // "1:5", "2:1".
 std::string scaleText(double scale) {
-    if (scale >= 1) return fixed(std::round(scale), 0) + ":1";
-    return "1:" + fixed(std::round(1 / scale), 0);
+    if (scale >= 1) return decimalText(std::round(scale), 0) + ":1";
+    return "1:" + decimalText(std::round(1 / scale), 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -407,7 +391,7 @@ void writeChains(Document& doc, const ProfileGeometry& g, const std::vector<Chai
         std::array<std::optional<double>, 2> lastEnd{};  // of each of the two lines of values
         for (const Segment& s : c.segments) {
             if (s.from == s.to || s.value == 0) continue;
-            const std::string value = DxfWriter::dimensionValueText(s.value);
+            const std::string value = dimensionValueText(s.value);
             const double half = 0.5 * static_cast<double>(value.size()) * textWidth * valueSize + textPadding;
             // Along the chain, increasing as the coordinate does.
             const double middle = c.side == Side::Left ? -p.Y(0.5 * (s.from + s.to)) : p.X(0.5 * (s.from + s.to));
@@ -449,22 +433,12 @@ void appendXmlText(std::string& out, std::string_view text) {
             ++i;
             continue;
         }
-        // A sequence of 2 to 4 bytes, read whole and checked: no overlong
-        // form, no surrogate, nothing past U+10FFFF, not U+FFFE or U+FFFF.
-        const std::size_t length = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-        char32_t code = lead & (length == 4 ? 0x07 : length == 3 ? 0x0F : 0x1F);
-        bool valid = length != 0 && i + length <= text.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            code = (code << 6) | (next & 0x3F);
-        }
-        constexpr std::array<char32_t, 5> smallest{0, 0, 0x80, 0x800, 0x10000};
-        valid = valid && code >= smallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF) &&
-                code != 0xFFFE && code != 0xFFFF;
-        if (valid) {
-            out.append(text.substr(i, length));
-            i += length;
+        // A sequence read whole and checked, which XML also refuses as U+FFFE
+        // or U+FFFF; a byte that begins no such sequence is replaced alone.
+        const codec::Utf8Character c = codec::readUtf8Character(text, i);
+        if (c.wellFormed && c.code != 0xFFFE && c.code != 0xFFFF) {
+            out.append(text.substr(i, c.length));
+            i += c.length;
         } else {
             out += replacement;
             ++i;

@@ -3,6 +3,8 @@
 #include <cassert>
 #include <cmath>
 
+#include "section/weld_leg.h"
+
 namespace lomi::section {
 
 double unitDivisor(double factor, int power) {
@@ -25,11 +27,10 @@ double displayedProperty(const SectionProperties& properties, Property property,
 
 double displayedDimension(const DimensionSet& dimensions, Dimension dimension, double factor) {
     double value = dimensions.get(dimension);
-    if (dimension == Dimension::Throat) value = weldLeg(value);
+    if (dimension == Dimension::Throat) value = weldLegInDouble(value);
     return value / factor;
 }
 
-double weldLeg(double throat) { return throat * std::sqrt(2.0); }
 double weldThroat(double leg) { return leg / std::sqrt(2.0); }
 
 }  // namespace lomi::section

@@ -55,8 +55,8 @@ double displayedProperty(const SectionProperties& properties, Property property,
 // A dimension in the display unit; the weld throat is shown as its leg.
 double displayedDimension(const DimensionSet& dimensions, Dimension dimension, double factor);
 
-// The weld leg of a throat, sqrt(2) * a, as it is shown and typed ("sl").
-double weldLeg(double throat);
+// The throat of a weld leg as it is typed ("sl"), a = s / sqrt(2); the leg
+// of a throat is weldLegInDouble (section/weld_leg.h).
 double weldThroat(double leg);
 
 }  // namespace lomi::section

@@ -1,7 +1,6 @@
 #include "section/families.h"
 
 #include <bit>
-#include <cassert>
 #include <cstdint>
 
 #include "section/family_common.h"
@@ -57,21 +56,6 @@ bool allFinite(const SectionProperties& properties) {
 }
 
 }  // namespace
-
-void buildP2Outline(const DimensionSet& dimensions, SectionOutline& outline) {
-    assert(dimensions.family == Family::P2);
-    buildOutline(profileGeometry(dimensions, GeometryPrecision::Single), outline);
-}
-
-void buildP3Outline(const DimensionSet& dimensions, SectionOutline& outline) {
-    assert(dimensions.family == Family::P3);
-    buildOutline(profileGeometry(dimensions, GeometryPrecision::Single), outline);
-}
-
-void buildP4Outline(const DimensionSet& dimensions, SectionOutline& outline) {
-    assert(dimensions.family == Family::P4);
-    buildOutline(profileGeometry(dimensions, GeometryPrecision::Single), outline);
-}
 
 void buildSectionOutline(const DimensionSet& dimensions, SectionOutline& outline) {
     buildOutline(profileGeometry(dimensions, GeometryPrecision::Single), outline);

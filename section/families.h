@@ -27,12 +27,8 @@ inline constexpr int statusWrongFamily = 2;
 [[nodiscard]] int computeProfile(const DimensionSet& dimensions, ProfileType type, ProfileRecord& record,
                                  SectionOutline& outline);
 
-// The outlines alone: the geometry of the dimensions rounded to single
+// The outline alone: the geometry of the dimensions rounded to single
 // precision (section/geometry.h), as the analysis integrates it.
-void buildP2Outline(const DimensionSet& dimensions, SectionOutline& outline);
-void buildP3Outline(const DimensionSet& dimensions, SectionOutline& outline);
-void buildP4Outline(const DimensionSet& dimensions, SectionOutline& outline);
-// The same for the family of `dimensions`.
 void buildSectionOutline(const DimensionSet& dimensions, SectionOutline& outline);
 
 // Whether the family computes plastic moduli for this profile (symmetric T,

@@ -12,9 +12,6 @@ inline constexpr double sqrtOfTwo = 1.4142135623730951;
 // The value rounded to single precision, carried on in double.
 inline double single(double value) { return static_cast<float>(value); }
 
-// Weld leg from the throat, computed in single precision.
-inline double weldLeg(double throat) { return std::sqrt(2.0f) * static_cast<float>(throat); }
-
 inline bool nearlyEqual(double a, double b, double tolerance) { return std::fabs(a - b) <= tolerance; }
 
 // Surface change of n fillet welds: each replaces two legs of plate surface

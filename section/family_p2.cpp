@@ -46,7 +46,7 @@ int computeP2(const DimensionSet& d, ProfileType type, ProfileRecord& record, Se
     out.store(Property::H, F + H);
     record.type = type;
 
-    buildP2Outline(d, outline);
+    buildSectionOutline(d, outline);
     // Without an area or an extent the properties that follow would be made
     // from the record's old values: the profile is not computed.
     if (analyseSection(outline, record) != statusOk) return statusDegenerateSection;

@@ -119,7 +119,7 @@ int computeP3(const DimensionSet& d, ProfileType type, ProfileRecord& record, Se
     out.store(Property::H, S + F + H);
     record.type = type;
 
-    buildP3Outline(d, outline);
+    buildSectionOutline(d, outline);
     // Without an area or an extent the properties that follow would be made
     // from the record's old values: the profile is not computed.
     if (analyseSection(outline, record) != statusOk) return statusDegenerateSection;

@@ -125,7 +125,7 @@ int computeP4(const DimensionSet& d, ProfileType type, ProfileRecord& record, Se
         out.store(Property::It, (T * T * T * H + L * L * L * H + F * F * F * B) / 3);
     }
 
-    buildP4Outline(d, outline);
+    buildSectionOutline(d, outline);
     // Without an area or an extent the properties that follow would be made
     // from the record's old values: the profile is not computed.
     if (analyseSection(outline, record) != statusOk) return statusDegenerateSection;

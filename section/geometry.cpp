@@ -2,8 +2,7 @@
 
 #include <cassert>
 
-#include "section/display_units.h"
-#include "section/family_common.h"
+#include "section/weld_leg.h"
 
 namespace lomi::section {
 
@@ -12,61 +11,148 @@ namespace {
 using enum Level;
 using enum PlateRole;
 
-// c: the coordinates; r, sr: the single-precision values and leg that decide
-// which welds exist. Each family's geometry is made in one expression, so
-// that nothing is written twice.
+// The conditions under which a weld fits at its joint, each on the
+// single-precision values. A weld needs the flange to reach at least a leg s
+// beyond the web face it stands against...
+bool flangeReachesALegBeyond(double flangeBeyondFace, double s) { return flangeBeyondFace >= s; }
+
+// ... a web taller than the welds along it (one at its top in P2, one at each
+// end in P3 and P4) ...
+bool webTallerThanItsWelds(double webHeight, int weldsAlongWeb, double s) { return webHeight > weldsAlongWeb * s; }
+
+// ... and the web standing under the flange: its thickness fits in what the
+// flange holds beyond the web's left face (less the other web in a box).
+bool webStandsUnderFlange(double webThickness, double flangeBeyondLeftFace) {
+    return webThickness <= flangeBeyondLeftFace;
+}
+
+// The plates P3 and P4 share: the top flange reaching W left of the (left)
+// web, which stands at X on the bottom flange, which starts at 0.
+ProfilePlate topFlangeOverWebAtX(const DimensionLetters& c) {
+    return {
+        .role = TopFlange, .left = c.X - c.W, .right = c.X - c.W + c.B, .bottom = WebTop, .top = Top, .exists = true};
+}
+ProfilePlate webAtX(const DimensionLetters& c) {
+    return {.role = Web, .left = c.X, .right = c.X + c.T, .bottom = WebFoot, .top = WebTop, .exists = true};
+}
+ProfilePlate bottomFlange(const DimensionLetters& c, bool exists) {
+    return {.role = BottomFlange, .left = 0, .right = c.C, .bottom = Base, .top = WebFoot, .exists = exists};
+}
+
+// c: the coordinates, s their weld leg; r, sr: the single-precision values and
+// leg that decide which welds exist.
 
 ProfileGeometry geometryP2(const DimensionLetters& c, double s, const DimensionLetters& r, double sr) {
-    return {Family::P2,
-            0,
-            c.H,
-            c.F,
-            s,
-            2,
-            2,
-            {{{TopFlange, 0, c.B, WebTop, Top, true}, {Web, c.W, c.W + c.T, WebFoot, WebTop, true}}},
-            {{{c.W, WebTop, -1, 0, r.W >= sr && r.H > sr && r.T <= r.B - r.W},
-              {c.W + c.T, WebTop, 1, 0, sr <= r.B - r.W - r.T && r.H > sr && r.T <= r.B - r.W}}}};
+    const bool webRoom = webTallerThanItsWelds(r.H, 1, sr);
+    const bool underFlange = webStandsUnderFlange(r.T, r.B - r.W);
+    return {.family = Family::P2,
+            .bottomFlange = 0,
+            .webHeight = c.H,
+            .topFlange = c.F,
+            .leg = s,
+            .plateCount = 2,
+            .weldCount = 2,
+            .plates = {{
+                {.role = TopFlange, .left = 0, .right = c.B, .bottom = WebTop, .top = Top, .exists = true},
+                {.role = Web, .left = c.W, .right = c.W + c.T, .bottom = WebFoot, .top = WebTop, .exists = true},
+            }},
+            .welds = {{
+                {.face = c.W,
+                 .joint = WebTop,
+                 .alongFlange = -1,
+                 .flange = 0,
+                 .exists = flangeReachesALegBeyond(r.W, sr) && webRoom && underFlange},
+                {.face = c.W + c.T,
+                 .joint = WebTop,
+                 .alongFlange = 1,
+                 .flange = 0,
+                 .exists = flangeReachesALegBeyond(r.B - r.W - r.T, sr) && webRoom && underFlange},
+            }}};
 }
 
 ProfileGeometry geometryP3(const DimensionLetters& c, double s, const DimensionLetters& r, double sr) {
-    const bool webRoom = r.H > 2 * sr;
-    return {Family::P3,
-            c.S,
-            c.H,
-            c.F,
-            s,
-            3,
-            4,
-            {{{TopFlange, c.X - c.W, c.X - c.W + c.B, WebTop, Top, true},
-              {Web, c.X, c.X + c.T, WebFoot, WebTop, true},
-              {BottomFlange, 0, c.C, Base, WebFoot, true}}},
-            {{{c.X, WebTop, -1, 0, r.W >= sr && webRoom && r.B - r.W >= r.T},
-              {c.X + c.T, WebTop, 1, 0, r.B - r.W - r.T >= sr && webRoom && r.B - r.W >= r.T},
-              {c.X, WebFoot, -1, 2, r.X >= sr && webRoom && r.T <= r.C - r.X},
-              {c.X + c.T, WebFoot, 1, 2, sr <= r.C - r.X - r.T && webRoom && r.T <= r.C - r.X}}}};
+    const bool webRoom = webTallerThanItsWelds(r.H, 2, sr);
+    const bool underTopFlange = webStandsUnderFlange(r.T, r.B - r.W);
+    const bool onBottomFlange = webStandsUnderFlange(r.T, r.C - r.X);
+    return {.family = Family::P3,
+            .bottomFlange = c.S,
+            .webHeight = c.H,
+            .topFlange = c.F,
+            .leg = s,
+            .plateCount = 3,
+            .weldCount = 4,
+            .plates = {{
+                topFlangeOverWebAtX(c),
+                webAtX(c),
+                bottomFlange(c, true),
+            }},
+            .welds = {{
+                {.face = c.X,
+                 .joint = WebTop,
+                 .alongFlange = -1,
+                 .flange = 0,
+                 .exists = flangeReachesALegBeyond(r.W, sr) && webRoom && underTopFlange},
+                {.face = c.X + c.T,
+                 .joint = WebTop,
+                 .alongFlange = 1,
+                 .flange = 0,
+                 .exists = flangeReachesALegBeyond(r.B - r.W - r.T, sr) && webRoom && underTopFlange},
+                {.face = c.X,
+                 .joint = WebFoot,
+                 .alongFlange = -1,
+                 .flange = 2,
+                 .exists = flangeReachesALegBeyond(r.X, sr) && webRoom && onBottomFlange},
+                {.face = c.X + c.T,
+                 .joint = WebFoot,
+                 .alongFlange = 1,
+                 .flange = 2,
+                 .exists = flangeReachesALegBeyond(r.C - r.X - r.T, sr) && webRoom && onBottomFlange},
+            }}};
 }
 
-// An open box (S = 0) keeps its bottom flange in the list, marked absent.
+// The welds of a box stand on the outer faces of its webs; an open box
+// (S = 0) keeps its bottom flange in the list, marked absent.
 ProfileGeometry geometryP4(const DimensionLetters& c, double s, const DimensionLetters& r, double sr) {
     const double rightWeb = c.X + c.T + c.Z;  // left face of the right web
     const double outer = rightWeb + c.L;      // its outer face
-    const bool webRoom = r.H > 2 * sr;
-    return {Family::P4,
-            c.S,
-            c.H,
-            c.F,
-            s,
-            4,
-            4,
-            {{{TopFlange, c.X - c.W, c.X - c.W + c.B, WebTop, Top, true},
-              {Web, c.X, c.X + c.T, WebFoot, WebTop, true},
-              {SecondWeb, rightWeb, outer, WebFoot, WebTop, true},
-              {BottomFlange, 0, c.C, Base, WebFoot, c.S != 0}}},
-            {{{c.X, WebTop, -1, 0, r.W >= sr && webRoom && r.T <= r.B - r.W},
-              {outer, WebTop, 1, 0, sr <= r.B - r.Z - r.W - r.L - r.T && webRoom && r.T <= r.B - r.W - r.L},
-              {c.X, WebFoot, -1, 3, r.X >= sr && webRoom && r.T <= r.C - r.X},
-              {outer, WebFoot, 1, 3, sr <= r.C - r.X - r.Z - r.L - r.T && webRoom && r.T <= r.C - r.X - r.L}}}};
+    const bool webRoom = webTallerThanItsWelds(r.H, 2, sr);
+    return {.family = Family::P4,
+            .bottomFlange = c.S,
+            .webHeight = c.H,
+            .topFlange = c.F,
+            .leg = s,
+            .plateCount = 4,
+            .weldCount = 4,
+            .plates = {{
+                topFlangeOverWebAtX(c),
+                webAtX(c),
+                {.role = SecondWeb, .left = rightWeb, .right = outer, .bottom = WebFoot, .top = WebTop, .exists = true},
+                bottomFlange(c, c.S != 0),
+            }},
+            .welds = {{
+                {.face = c.X,
+                 .joint = WebTop,
+                 .alongFlange = -1,
+                 .flange = 0,
+                 .exists = flangeReachesALegBeyond(r.W, sr) && webRoom && webStandsUnderFlange(r.T, r.B - r.W)},
+                {.face = outer,
+                 .joint = WebTop,
+                 .alongFlange = 1,
+                 .flange = 0,
+                 .exists = flangeReachesALegBeyond(r.B - r.Z - r.W - r.L - r.T, sr) && webRoom &&
+                           webStandsUnderFlange(r.T, r.B - r.W - r.L)},
+                {.face = c.X,
+                 .joint = WebFoot,
+                 .alongFlange = -1,
+                 .flange = 3,
+                 .exists = flangeReachesALegBeyond(r.X, sr) && webRoom && webStandsUnderFlange(r.T, r.C - r.X)},
+                {.face = outer,
+                 .joint = WebFoot,
+                 .alongFlange = 1,
+                 .flange = 3,
+                 .exists = flangeReachesALegBeyond(r.C - r.X - r.Z - r.L - r.T, sr) && webRoom &&
+                           webStandsUnderFlange(r.T, r.C - r.X - r.L)},
+            }}};
 }
 
 }  // namespace
@@ -106,11 +192,11 @@ const ProfilePlate& ProfileGeometry::plate(PlateRole role) const {
 
 ProfileGeometry profileGeometry(const DimensionSet& d, GeometryPrecision precision) {
     const DimensionLetters rounded = singleLettersOf(d);
-    const double roundedLeg = detail::weldLeg(rounded.throat);
+    const double roundedLeg = weldLegInSingle(rounded.throat);
     const bool single = precision == GeometryPrecision::Single;
     const DimensionLetters entered = single ? DimensionLetters{} : lettersOf(d);
     const DimensionLetters& c = single ? rounded : entered;
-    const double leg = single ? roundedLeg : weldLeg(c.throat);
+    const double leg = single ? roundedLeg : weldLegInDouble(c.throat);
     switch (d.family) {
         case Family::P2: return geometryP2(c, leg, rounded, roundedLeg);
         case Family::P3: return geometryP3(c, leg, rounded, roundedLeg);

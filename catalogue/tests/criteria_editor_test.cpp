@@ -9,6 +9,7 @@
 
 #include "catalogue/search_criteria.h"
 #include "catalogue/tests/screen_fixture.h"
+#include "graphics/platform/pc.h"
 #include "graphics/screen_services/colour_scheme.h"
 #include "graphics/screen_services/messages.h"
 #include "graphics/screen_services/text_screen.h"
@@ -40,10 +41,19 @@ protected:
     void edit(const std::string& keys, int unit = 0) {
         startPc(keys);
         ASSERT_TRUE(services::setUpTextScreen());
+        platform::pc().setWrap(false);  // as the main screen leaves it
         ASSERT_TRUE(services::loadResidentTexts());
         services::assignGraphicsRoles(services::colours(), 16, false);  // as the graphics probe at the start does
         services::setCurrentUnit(unit);
         EXPECT_EQ(editSearchCriteria(), 0);
+    }
+    // The last row of the work area, without the blanks around its text.
+    std::u32string statusLine(int snapshot) const {
+        std::u32string line = snapshots().at(static_cast<std::size_t>(snapshot)).text(24, 2, 77);
+        line.erase(0,
+                   line.find_first_not_of(U' ') == std::u32string::npos ? line.size() : line.find_first_not_of(U' '));
+        line.erase(line.find_last_not_of(U' ') + 1);
+        return line;
     }
     std::u32string shownField(int snapshot, int row, int column, int width = 11) const {
         return snapshots().at(static_cast<std::size_t>(snapshot)).text(screenRow(row), screenColumn(column), width);
@@ -80,14 +90,21 @@ INSTANTIATE_TEST_SUITE_P(
         Typing{"HeightInMetres", 3, "Down Down Down Down Down Down Down \"0.3\" Esc", {{14, 300}}},
         Typing{"WeightIsNotScaled", 1, "Down Down Down Down Down Down \"500\" Esc", {{12, 500}}},
         Typing{"BucklingLengthInMetres", 3, "Up Up Up \"3\" Esc", {{luField, 3000}}},
-        // Numbers read as in the dimension editor; what is not wholly a number
-        // beeps and stays in the field until it is corrected.
+        // Numbers read as in the dimension editor; what is not wholly a number,
+        // or beyond any bound, beeps and stays in the field until it is
+        // corrected, or until Esc gives the field its value from before.
         Typing{"DecimalCommaAndExponent", 0, "\"2,5e4\" Esc", {{0, 25000}}},
         Typing{"PointAndCapitalExponent", 0, "\"2.5E4\" Esc", {{0, 25000}}},
-        Typing{"ExponentWithoutDigitsIsRefused", 0, "\"1e\" Esc \"3\" Esc", {{0, 1000}}, {3}},
-        Typing{"LettersAreRefusedUntilCleared", 0, "\"abc\" Esc Backspace Backspace Backspace Esc", {}, {4}},
-        Typing{"FortranExponentIsRefused", 0, "\"1.5D3\" Esc Backspace Backspace \"E3\" Esc", {{0, 1500}}, {6}},
+        Typing{"ExponentWithoutDigitsIsRefused", 0, "\"1e\" Enter Backspace \"3\" Esc", {{0, 13}}, {3}},
+        Typing{
+            "LettersAreRefusedUntilCleared", 0, "\"abc\" Enter Backspace Backspace Backspace \"4\" Esc", {{0, 4}}, {4}},
+        Typing{"FortranExponentIsRefused", 0, "\"1.5D3\" Enter Backspace Backspace \"E3\" Esc", {{0, 1500}}, {6}},
         Typing{"RefusedFieldKeepsTheRow", 0, "\"12x\" Down Backspace Down \"7\" Esc", {{0, 12}, {2, 7}}, {4}},
+        Typing{"BeyondADoubleIsRefused", 0, "\"1e400\" Tab Backspace Backspace \"5\" Esc", {{0, 1e45}}, {6}},
+        Typing{"EscAfterARefusalGivesBackTheValueBefore", 0, "\"5\" Up Down \"abc\" Esc", {{0, 5}}},
+        Typing{"EscAfterARefusalInAnEmptyFieldLeavesItEmpty", 0, "\"1e400\" Esc", {}},
+        // Each character beyond a full field beeps and is told (the exponent
+        // form is asked for); the eleven that fit stand.
         Typing{"OverLongNumberKeepsWhatFits",
                0,
                "\"12345678901234567\" Esc",
@@ -169,15 +186,34 @@ TEST_F(CriteriaEditor, ShowsAFieldThatReadsAsNothingBlankAndBeepsForANegativeOne
     EXPECT_EQ(shownField(6, 1, 0), std::u32string(11, U' '));
 }
 
-// A refused field stays as typed, in the edit colours, the cursor where it was.
-TEST_F(CriteriaEditor, ARefusedFieldIsKeptForCorrection) {
+// A refused field stays as typed, in the edit colours, the cursor where it
+// was, and the status line says why until the text is edited.
+TEST_F(CriteriaEditor, ARefusedFieldIsKeptForCorrectionAndSaysWhy) {
     edit("\"1,5x\" Enter Backspace Enter Esc");
     EXPECT_EQ(beeps(), std::vector<int>{5});
     const Snapshot& refused = snapshots().at(5);
     EXPECT_EQ(shownField(5, 0, 0), U"1,5x       ");
     EXPECT_EQ(refused.colours(screenRow(0), screenColumn(0)).background, services::colours().criteriaEditBackground);
+    EXPECT_EQ(statusLine(5), fromCp437(services::readMessage(335)));
+    EXPECT_EQ(statusLine(6), U"");
     EXPECT_EQ(shownField(7, 0, 0), U" 1.5000E+00");
     EXPECT_DOUBLE_EQ(searchCriteria().lowerBound(CriterionRow::A), 1.5);
+}
+
+// The twelfth digit of 1E11 is not taken: the status line says so at once,
+// and the field is left with what it shows, the line cleared.
+TEST_F(CriteriaEditor, AFullFieldSaysAtOnceThatTheExponentFormIsNeeded) {
+    edit("\"100000000000\" Enter Esc");
+    EXPECT_EQ(statusLine(11), U"");
+    EXPECT_EQ(statusLine(12), fromCp437(services::readMessage(337)));
+    EXPECT_EQ(statusLine(13), U"");
+    EXPECT_EQ(beeps(), std::vector<int>{12});
+}
+
+TEST_F(CriteriaEditor, ANumberTooLargeSaysSo) {
+    edit("\"1e400\" Down Esc");
+    EXPECT_EQ(statusLine(6), fromCp437(services::readMessage(336)));
+    EXPECT_EQ(searchCriteria().lowerBound(CriterionRow::A), 0);
 }
 
 TEST_F(CriteriaEditor, LeavingAtOnceKeepsEveryValueExactly) {

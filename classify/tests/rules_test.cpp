@@ -130,6 +130,9 @@ const ProfileCase profileCases[] = {
     {"AngleStocky", 1, {{D::H, 160}, {D::T, 10}, {D::B, 160}, {D::F, 10}}, 235, 0, "44 11 13"},
     // Flange 29 is above 21 sqrt(0.85) = 19.4: class 4 in Mu.
     {"AngleSlenderInMu", 1, {{D::H, 300}, {D::T, 10}, {D::B, 300}, {D::F, 10}}, 235, 0, "44 44 14"},
+    // Legs c/t 11.3 and 10.3 within 14 eps = 11.39 at fy 355, but h/t = 130 / 10
+    // = 13 > 15 eps = 12.20 (Table 5.2 sheet 3): both legs class 4 in N.
+    {"AngleClassFourBySheetThree", 1, {{D::H, 120}, {D::T, 10}, {D::B, 120}, {D::F, 10}}, 355, 0, "44 11 13"},
     {"AngleUnequalThicknesses", 1, {{D::H, 100}, {D::T, 12}, {D::B, 100}, {D::F, 10}}, 235, 238, ""},
     {"AngleUnequalLegs", 1, {{D::H, 120}, {D::T, 10}, {D::B, 100}, {D::F, 10}}, 235, 238, ""},
     // Flange half (210 - 10) / 20 = 10 and web 10: class 2 at the limit;

@@ -12,36 +12,37 @@ std::string refusalError(int refusal) {
            std::to_string(refusal) + ")";
 }
 
-int appendClassification(float fy, ProfileType type, const DimensionSet& dimensions, const ProfileRecord& record,
-                         std::string& json, std::string& error) {
-    const classify::Classification result = classify::classify(type, dimensions, record, fy);
-    if (!result.classified()) {
-        error = refusalError(result.refusal);
-        return exitBadInput;
-    }
+int classifyProfile(const ComputedProfile& profile, float fy, classify::Classification& classes, std::string& error) {
+    classes = classify::classify(profile.type, profile.dimensions, profile.record, fy);
+    if (classes.classified()) return exitOk;
+    error = refusalError(classes.refusal);
+    return exitBadInput;
+}
+
+void appendClassification(const ComputedProfile& profile, float fy, const classify::Classification& classes,
+                          std::string& json) {
     json += ",\"classification\":{\"fy\":";
     appendNumber(json, fy);
     json += ",\"epsilon\":";
-    appendNumber(json, result.epsilon);
-    const std::span<const std::string_view> names = classify::partNames(dimensions.family);
+    appendNumber(json, classes.epsilon);
+    const std::span<const std::string_view> names = classify::partNames(profile.dimensions.family);
     for (classify::Action action : classify::actions) {
-        const classify::ActionClasses& classes = result.of(action);
+        const classify::ActionClasses& parts = classes.of(action);
         json += ",\"";
         json.append(classify::caption(action));
         json += "\":{";
-        for (std::size_t i = 0; i < classes.count && i < names.size(); ++i) {
+        for (std::size_t i = 0; i < parts.count && i < names.size(); ++i) {
             json += '"';
             json.append(names[i]);
             json += "\":";
-            json += static_cast<char>('0' + classes.parts[i]);
+            json += static_cast<char>('0' + parts.parts[i]);
             json += ',';
         }
         json += "\"section\":";
-        json += static_cast<char>('0' + classes.section());
+        json += static_cast<char>('0' + parts.section());
         json += '}';
     }
     json += '}';
-    return exitOk;
 }
 
 namespace {
@@ -82,13 +83,10 @@ void appendBending(std::string& json, std::string_view name, const classify::Ben
 
 }  // namespace
 
-int appendResistance(float fy, double gammaM0, ProfileType type, const DimensionSet& dimensions,
-                     const ProfileRecord& record, std::string& json, std::string& error) {
-    const classify::Resistance r = classify::resistance(type, dimensions, record, fy, gammaM0);
-    if (!r.computed()) {
-        error = refusalError(r.refusal);
-        return exitBadInput;
-    }
+void appendResistance(const ComputedProfile& profile, float fy, double gammaM0, const classify::Classification& classes,
+                      std::string& json) {
+    const classify::Resistance r =
+        classify::resistance(classes, profile.type, profile.dimensions, profile.record, fy, gammaM0);
     json += ",\"resistance\":{\"fy\":";
     appendNumber(json, fy);
     appendMember(json, "gamma_M0", gammaM0);
@@ -121,7 +119,6 @@ int appendResistance(float fy, double gammaM0, ProfileType type, const Dimension
         json += '}';
     }
     json += '}';
-    return exitOk;
 }
 
 }  // namespace lomi::cli

@@ -6,25 +6,31 @@
 
 #include <string>
 
+#include "classify/rules.h"
 #include "cli/common/profile_words.h"
 
 namespace lomi::cli {
 
-// Appends the member ,"classification":{...} to the profile's JSON object
-// being written at the end of `json` (the object itself stays open). A
-// profile the rules refuse gives exitBadInput with the refusal's text and
-// message number in `error`, and nothing is appended.
-[[nodiscard]] int appendClassification(float fy, ProfileType type, const DimensionSet& dimensions,
-                                       const ProfileRecord& record, std::string& json, std::string& error);
+// The classes of the computed profile for fy, worked out once for both
+// members below. A profile the rules refuse gives exitBadInput with the
+// refusal's text and message number in `error`.
+[[nodiscard]] int classifyProfile(const ComputedProfile& profile, float fy, classify::Classification& classes,
+                                  std::string& error);
 
 // The words a refused classification is reported with: "cannot classify:
 // <reason> (message N)".
 std::string refusalError(int refusal);
 
+// Appends the member ,"classification":{...} of the profile's classes to its
+// JSON object being written at the end of `json` (the object itself stays
+// open).
+void appendClassification(const ComputedProfile& profile, float fy, const classify::Classification& classes,
+                          std::string& json);
+
 // The "--resistance" option: appends ,"resistance":{...}, the design
-// resistances for fy and the partial factor gammaM0 (mm-based units: N, N mm,
-// mm^2, mm^3, mm), refused as appendClassification refuses.
-[[nodiscard]] int appendResistance(float fy, double gammaM0, ProfileType type, const DimensionSet& dimensions,
-                                   const ProfileRecord& record, std::string& json, std::string& error);
+// resistances from the profile's classes for fy and the partial factor
+// gammaM0 (mm-based units: N, N mm, mm^2, mm^3, mm).
+void appendResistance(const ComputedProfile& profile, float fy, double gammaM0, const classify::Classification& classes,
+                      std::string& json);
 
 }  // namespace lomi::cli

@@ -62,13 +62,7 @@ void appendCsvHeader(std::string& csv, std::string_view leading, bool classified
 int appendProfileCsv(const ComputedProfile& profile, std::string& csv, std::string& error, std::optional<float> fy,
                      std::optional<std::string_view> leading) {
     classify::Classification classes;
-    if (fy) {
-        classes = classify::classify(profile.type, profile.dimensions, profile.record, *fy);
-        if (!classes.classified()) {
-            error = refusalError(classes.refusal);
-            return exitBadInput;
-        }
-    }
+    if (fy && classifyProfile(profile, *fy, classes, error) != exitOk) return exitBadInput;
     // A number that is not finite (none passes the computation's checks)
     // would be an empty cell, as JSON's null.
     const auto appendCell = [&csv](auto value) {

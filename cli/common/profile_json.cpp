@@ -39,12 +39,15 @@ int appendProfileJson(const ComputedProfile& profile, std::string& json, std::st
     json.append(familyName(profile.dimensions.family));
     json += "\",";
     appendProfileMembers(json, profile.dimensions, profile.record);
-    if (strength.fy &&
-        (appendClassification(*strength.fy, profile.type, profile.dimensions, profile.record, json, error) != exitOk ||
-         (strength.resistanceGammaM0 && appendResistance(*strength.fy, *strength.resistanceGammaM0, profile.type,
-                                                         profile.dimensions, profile.record, json, error) != exitOk))) {
-        json.resize(start);
-        return exitBadInput;
+    if (strength.fy) {
+        classify::Classification classes;
+        if (classifyProfile(profile, *strength.fy, classes, error) != exitOk) {
+            json.resize(start);
+            return exitBadInput;
+        }
+        appendClassification(profile, *strength.fy, classes, json);
+        if (strength.resistanceGammaM0)
+            appendResistance(profile, *strength.fy, *strength.resistanceGammaM0, classes, json);
     }
     json += '}';
     return exitOk;

@@ -281,6 +281,7 @@ TEST(Calculator, DrawingOptions) {
         {{"2", "B=200", "--dxf", drawing, "--name", "123456789012345678901"}, exitBadInput, "longer than 20"},
         {{"2", "B=200", "F=20", "--dxf", drawing}, exitBadInput, "missing H"},
         {{"2", "B=200", "--dxf", drawing, "--name", "\xE2\x82\xAC"}, exitBadInput, "code page 437 cannot hold"},
+        {{"2", "B=200", "--dxf", drawing, "--name", "a\xC0\xAF"}, exitBadInput, "is not UTF-8"},  // overlong slash
     };
     for (const auto& c : cases) {
         std::istringstream in;

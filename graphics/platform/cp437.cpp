@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "codec/utf8.h"
+
 namespace lomi::platform {
 namespace {
 
@@ -92,47 +94,19 @@ std::string cp437ToUtf8(std::string_view cp437) {
 
 void appendGlyphAsUtf8(std::string& out, std::uint8_t byte) { appendUtf8(out, byte == 0 ? U' ' : glyphs[byte]); }
 
-bool nextUtf8Character(std::string_view text, std::size_t& i, char32_t& character) {
-    if (i >= text.size()) return false;
-    const auto lead = static_cast<unsigned char>(text[i++]);
-    int extra = 0;
-    char32_t value = 0;
-    if (lead < 0x80) {
-        character = lead;
-        return true;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        value = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        value = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        value = lead & 0x07;
-    } else {
-        return false;
-    }
-    for (int k = 0; k < extra; ++k) {
-        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return false;
-        value = (value << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
-    }
-    character = value;
-    return true;
-}
-
 Cp437Result utf8ToCp437(std::string_view utf8) {
     Cp437Result result;
     std::size_t i = 0;
     while (i < utf8.size()) {
-        char32_t c = 0;
-        if (!nextUtf8Character(utf8, i, c)) {
+        const codec::Utf8Character c = codec::readUtf8Character(utf8, i);
+        if (!c.wellFormed) {
             result.badUtf8 = true;
             return result;
         }
-        const int byte = cp437FromUnicode(c);
+        i += c.length;
+        const int byte = cp437FromUnicode(c.code);
         if (byte < 0 || isControlByte(byte)) {
-            result.badCharacter = c;
+            result.badCharacter = c.code;
             return result;
         }
         result.text.push_back(static_cast<char>(byte));

@@ -35,17 +35,12 @@ struct Cp437Result {
     bool ok = false;
     std::string text;           // CP437 bytes when ok
     char32_t badCharacter = 0;  // the first character that has no CP437 form
-    bool badUtf8 = false;       // the input is not well-formed UTF-8
+    bool badUtf8 = false;       // the input is not well-formed UTF-8 (codec/utf8.h)
 };
 
 // Printable characters only: control characters, and the look-alikes that
 // would become control bytes, are refused like any character outside the
 // code page.
 Cp437Result utf8ToCp437(std::string_view utf8);
-
-// Decodes the UTF-8 sequence at text[i] and moves i past it. A malformed or
-// cut-short sequence gives false, with i past the bytes read so far (at
-// least one), so that a caller may skip it.
-bool nextUtf8Character(std::string_view text, std::size_t& i, char32_t& character);
 
 }  // namespace lomi::platform

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "codec/utf8.h"
 #include "graphics/platform/cp437.h"
 
 namespace lomi::platform {
@@ -147,11 +148,13 @@ bool parseRawKey(std::string_view word, Key& key) {
 bool textKeys(const Token& token, std::vector<Key>& keys, std::string& error) {
     std::size_t i = 0;
     while (i < token.text.size()) {
-        char32_t c = 0;
-        if (!nextUtf8Character(token.text, i, c)) {
+        const codec::Utf8Character character = codec::readUtf8Character(token.text, i);
+        if (!character.wellFormed) {
             error = lineError(token.line, "string is not valid UTF-8");
             return false;
         }
+        i += character.length;
+        const char32_t c = character.code;
         if (c >= 0x20 && c < 0x7F) {
             keys.push_back(keyForCharacter(static_cast<int>(c)));
             continue;

@@ -1,6 +1,7 @@
 // Desktop keys as the BIOS keyboard service reports them.
 #include <SDL.h>
 
+#include "codec/utf8.h"
 #include "graphics/platform/cp437.h"
 #include "graphics/platform/window_backend.h"
 
@@ -136,9 +137,10 @@ std::optional<Key> biosKeyFromPress(int sdlScancode, unsigned sdlModifiers) {
 std::vector<Key> biosKeysFromText(std::string_view utf8, int scan) {
     std::vector<Key> keys;
     for (std::size_t i = 0; i < utf8.size();) {
-        char32_t typed = 0;
-        if (!nextUtf8Character(utf8, i, typed)) continue;  // a broken sequence types nothing
-        const int character = cp437FromUnicode(typed);
+        const codec::Utf8Character typed = codec::readUtf8Character(utf8, i);
+        i += typed.length;
+        if (!typed.wellFormed) continue;  // a broken sequence types nothing
+        const int character = cp437FromUnicode(typed.code);
         // α is 0xE0, the mark of the cursor block; scan code 0 tells it apart,
         // as when it is typed on the keypad with Alt.
         if (character >= 0) keys.push_back(Key{character, character == key::extendedCursor ? 0 : scan});

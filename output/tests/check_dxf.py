@@ -7,10 +7,10 @@ nothing beyond the linetype CONTINUOUS the layers name without an entry of
 its own, that the three view blocks exist, that each view's outline and every
 text of its dimensions lie inside its frame on the sheet, that no two texts of
 the sheet overlap (as ezdxf measures them, by more than 5 % of the text
-height), that the dimension texts are numbers and show every dimension given,
-that the hidden lines have dashes of 3 mm and gaps of 1.5 mm on an A3 sheet
-(28.6 and 14.3 sheet units) without a linetype scale, and that the title
-block holds the name and the date.
+height), that the dimension texts are numbers other than 0 and show every
+dimension given, that the hidden lines have dashes of 3 mm and gaps of 1.5 mm
+on an A3 sheet (28.6 and 14.3 sheet units) without a linetype scale, and that
+the title block holds the name and the date.
 Exit status 0 when all hold, 1 with the failures listed, 77 when ezdxf is
 missing.
 """
@@ -172,7 +172,8 @@ def main():
     shown = [t.dxf.text for t in msp.query("TEXT[layer=='QUOTE']")]
     for text in shown:
         try:
-            float(text)
+            if float(text) == 0:
+                failures.append("dimension text %r of a coincident segment" % text)
         except ValueError:
             failures.append("dimension text %r is not a number" % text)
     for item in args.dims.split(","):

@@ -58,6 +58,8 @@ const ProfileCase profiles[] = {
     {"TenMetreI", 4, "B=10000 F=100 C=10000 S=100 H=10000 T=50"},
     {"FlatWideI", 4, "B=2000 F=20 C=2000 S=20 H=100 T=10"},
     {"TallBoxWithWebsApart", 8, "B=400 F=20 C=400 S=20 H=500 T=15 Z=250"},
+    // B - W - L - T - Z is -5.7e-14: no "0" or "-0" text, no tick.
+    {"BoxWhoseChainsCloseUpToRounding", 7, "B=333.3 F=12 S=12 H=300 T=10.1"},
     // Typed in inches: B 19.685039, F 0.590551, C 11.811024, S 0.472441,
     // H 9.84252, T 0.393701, W 3.937008, X 5.905512, times 25.4.
     {"ITypedInInches", 6,

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(DxfViews, Welds, ::testing::ValuesIn(weldCases),
 std::vector<testing::Entity> writtenViews(const DimensionSet& d) {
     testing::RecordingStream stream;
     DxfWriter writer(stream);
-    writeViews(writer, d, {{0, 0, 0}, {1000, 0, 0}, {2000, 0, 0}, h, ell});
+    writeViews(writer, familyViews(d, ell, h, ell), {{0, 0, 0}, {1000, 0, 0}, {2000, 0, 0}, h, ell});
     return testing::parseEntities(stream.lines);
 }
 
@@ -378,7 +378,7 @@ TEST_P(TextLayouts, KeepEveryTextClear) {
         EXPECT_NEAR(dim.u1, std::min(-2 * th, a - 2 * th), 1e-9);
         ++heights;
     }
-    EXPECT_EQ(heights, 3);
+    EXPECT_EQ(heights, d.get(Dimension::S) == 0 ? 2 : 3) << "S = 0 is no dimension";
 
     int moved = 0;
     for (std::size_t i = 0; i < views.dimensions.size(); ++i) {
@@ -386,7 +386,7 @@ TEST_P(TextLayouts, KeepEveryTextClear) {
         const ViewBox box = dimensionTextBox(one, th);
         if (box.empty()) continue;
         const double segment = std::abs(one.u2 - one.u1) + std::abs(one.v2 - one.v1);
-        const double width = static_cast<double>(DxfWriter::dimensionValueText(one.value).size()) * th * fiveSevenths;
+        const double width = static_cast<double>(dimensionValueText(one.value).size()) * th * fiveSevenths;
         const bool fits = width + 0.6 * th <= segment;
         if (fits) {
             EXPECT_EQ(one.shift.along, 0) << i;
@@ -418,6 +418,35 @@ TEST_P(TextLayouts, KeepEveryTextClear) {
 
 INSTANTIATE_TEST_SUITE_P(DxfViews, TextLayouts, ::testing::ValuesIn(layoutCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The room the layout keeps for texts is the room of the texts written: the
+// drawing writes the text of every dimension the layout gives a box, and no
+// other; a segment that closes a chain up to rounding has neither.
+TEST(DxfViews, EveryTextLaidOutIsWrittenAndNoOther) {
+    const LayoutCase cases[] = {
+        layoutCases[0],
+        {"BoxWhoseChainsCloseUpToRounding",
+         7,
+         {{Dimension::B, 333.3}, {Dimension::F, 12}, {Dimension::S, 12}, {Dimension::H, 300}, {Dimension::T, 10.1}}},
+    };
+    for (const LayoutCase& c : cases) {
+        DimensionSet d = section::makeDimensionSet(section::familyOf(c.type));
+        for (const auto& [dimension, value] : c.values) d.set(dimension, value);
+        section::applyDerivedDimensions(c.type, d);
+        d.set(Dimension::Throat, section::defaultWeldThroat(d));
+        DrawingInput input;
+        input.dimensions = d;
+        const double k = drawingScale(input);
+        const double length = pieceLength(sectionExtent(d).height);
+        std::vector<std::string> laidOut;
+        for (const ViewDimension& one : familyViews(d, length, 975 / (30 * k), length).dimensions)
+            if (!dimensionTextBox(one, 975 / (30 * k)).empty()) laidOut.push_back(dimensionValueText(one.value));
+        testing::RecordingStream stream;
+        ASSERT_EQ(composeDrawing(stream, input), drawingWritten) << c.name;
+        EXPECT_EQ(dimensionTexts(testing::parseEntities(stream.lines)), laidOut) << c.name;
+        for (const std::string& text : laidOut) EXPECT_NE(text, "0") << c.name;
+    }
+}
 
 }  // namespace
 }  // namespace lomi::output

@@ -167,27 +167,6 @@ TEST_P(DimensionTexts, StandLeftOfTheLine) {
 INSTANTIATE_TEST_SUITE_P(DxfWriter, DimensionTexts, ::testing::ValuesIn(dimensionTextCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DxfWriter, DimensionValueTexts) {
-    // At most seven significant digits: the unit noise of lengths typed in
-    // inches (19.685039 in, 0.590551 in) is gone.
-    const std::pair<double, const char*> cases[] = {{150, "150"},
-                                                    {12.5, "12.5"},
-                                                    {1e-7, "0"},
-                                                    {-12.5, "-12.5"},
-                                                    {0.1, "0.1"},
-                                                    {1234.5678901, "1234.568"},
-                                                    {1e6, "1000000"},
-                                                    {2.0000004, "2"},
-                                                    {499.9999906, "500"},
-                                                    {14.999995, "15"},
-                                                    {19.685039 * 25.4, "500"},
-                                                    {-389.99998, "-390"},
-                                                    {0.01234567891, "0.012346"},
-                                                    {12345678, "12345680"},
-                                                    {9999999.6, "10000000"}};
-    for (const auto& [value, text] : cases) EXPECT_EQ(DxfWriter::dimensionValueText(value), text) << value;
-}
-
 TEST(DxfWriter, PlacedTexts) {
     DxfText templateText;
     templateText.layer = "MAIN";

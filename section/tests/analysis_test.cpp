@@ -85,32 +85,32 @@ void crossCheck(const SectionOutline& outline) {
 
 TEST(SectionAnalysis, AgreesWithPolygonIntegration) {
     SectionOutline outline;
-    buildP2Outline(dimensionsOf(3, {{D::H, 120}, {D::T, 9}, {D::B, 170}, {D::F, 14}, {D::W, 30}, {D::Throat, 6}}),
-                   outline);
+    buildSectionOutline(dimensionsOf(3, {{D::H, 120}, {D::T, 9}, {D::B, 170}, {D::F, 14}, {D::W, 30}, {D::Throat, 6}}),
+                        outline);
     crossCheck(outline);
-    buildP3Outline(dimensionsOf(6, {{D::H, 300},
-                                    {D::T, 8},
-                                    {D::B, 180},
-                                    {D::F, 12},
-                                    {D::C, 250},
-                                    {D::S, 16},
-                                    {D::W, 40},
-                                    {D::X, 160},
-                                    {D::Throat, 6}}),
-                   outline);
+    buildSectionOutline(dimensionsOf(6, {{D::H, 300},
+                                         {D::T, 8},
+                                         {D::B, 180},
+                                         {D::F, 12},
+                                         {D::C, 250},
+                                         {D::S, 16},
+                                         {D::W, 40},
+                                         {D::X, 160},
+                                         {D::Throat, 6}}),
+                        outline);
     crossCheck(outline);
-    buildP4Outline(dimensionsOf(9, {{D::H, 600},
-                                    {D::T, 12},
-                                    {D::L, 16},
-                                    {D::B, 500},
-                                    {D::F, 25},
-                                    {D::C, 420},
-                                    {D::S, 20},
-                                    {D::W, 60},
-                                    {D::X, 40},
-                                    {D::Z, 300},
-                                    {D::Throat, 8}}),
-                   outline);
+    buildSectionOutline(dimensionsOf(9, {{D::H, 600},
+                                         {D::T, 12},
+                                         {D::L, 16},
+                                         {D::B, 500},
+                                         {D::F, 25},
+                                         {D::C, 420},
+                                         {D::S, 20},
+                                         {D::W, 60},
+                                         {D::X, 40},
+                                         {D::Z, 300},
+                                         {D::Throat, 8}}),
+                        outline);
     crossCheck(outline);
 }
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "section/weld_leg.h"
+
 namespace lomi::section {
 namespace {
 
@@ -43,7 +45,7 @@ TEST(DisplayUnits, TheWeldIsShownAsItsLeg) {
     d.set(Dimension::H, 100);
     EXPECT_DOUBLE_EQ(displayedDimension(d, Dimension::Throat, 10), 5 * std::sqrt(2.0) / 10);
     EXPECT_DOUBLE_EQ(displayedDimension(d, Dimension::H, 10), 10);
-    EXPECT_DOUBLE_EQ(weldThroat(weldLeg(3.5)), 3.5);
+    EXPECT_DOUBLE_EQ(weldThroat(weldLegInDouble(3.5)), 3.5);
 }
 
 }  // namespace

@@ -46,11 +46,12 @@ TEST(Cp437, TypedCharactersIncludeTheLookAlikes) {
     }
 }
 
+// Overlong forms, surrogates and code points past U+10FFFF are malformed
+// like a cut sequence: an overlong slash is no slash in a name.
 TEST(Cp437, RefusesBrokenUtf8AndMapsTheUpperHalfBothWays) {
-    EXPECT_TRUE(utf8ToCp437("\xC3").badUtf8);
-    EXPECT_TRUE(utf8ToCp437("\xE2\x94").badUtf8);
-    EXPECT_TRUE(utf8ToCp437("\x80").badUtf8);
-    EXPECT_TRUE(utf8ToCp437("ok\xFF").badUtf8);
+    for (const char* broken : {"\xC3", "\xE2\x94", "\x80", "ok\xFF", "a\xC0\xAF", "\xE0\x80\xAF", "\xC1\x81",
+                               "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xF7\xBF\xBF\xBF"})
+        EXPECT_TRUE(utf8ToCp437(broken).badUtf8) << broken;
     for (int byte = 0x80; byte <= 0xFF; ++byte) {
         const std::string original(1, static_cast<char>(byte));
         const Cp437Result r = utf8ToCp437(cp437ToUtf8(original));
@@ -89,24 +90,6 @@ TEST(Cp437, TextKeepsControlBytesWhileTheScreenShowsTheirGlyphs) {
     EXPECT_EQ(screen,
               " \u263A"
               "A\u2302\u2500");
-}
-
-TEST(Cp437, BrokenSequencesAreSkippedAndDecodingGoesOn) {
-    const std::string text =
-        "\xE2\x94"
-        "A\xFF\xC3\xA9";
-    std::size_t i = 0;
-    char32_t c = 0;
-    EXPECT_FALSE(nextUtf8Character(text, i, c));
-    EXPECT_EQ(i, 2u);  // the lead and its one good continuation
-    ASSERT_TRUE(nextUtf8Character(text, i, c));
-    EXPECT_EQ(c, U'A');
-    EXPECT_FALSE(nextUtf8Character(text, i, c));
-    EXPECT_EQ(i, 4u);
-    ASSERT_TRUE(nextUtf8Character(text, i, c));
-    EXPECT_EQ(c, U'\u00E9');
-    EXPECT_EQ(i, text.size());
-    EXPECT_FALSE(nextUtf8Character(text, i, c));
 }
 
 }  // namespace

@@ -90,6 +90,7 @@ TEST(KeyScript, ErrorsNameTheLineAndTheToken) {
         {"Esc shot", "line 1: \"shot\" needs a file name"},
         {"{ text a.txt }", "line 1: \"text\" inside a group"},
         {"\"\xCE\xB2\"", "line 1: character U+03B2 cannot be typed"},
+        {"Enter\n\"a\xC0\xAF\"", "line 2: string is not valid UTF-8"},  // an overlong slash
     };
     for (const auto& c : cases) {
         std::vector<ScriptStep> steps;

@@ -62,9 +62,10 @@ TEST(WindowKeys, TypedTextBecomesCodePage437) {
         int character;  // -1: dropped
     };
     const TextCase cases[] = {
-        {"a", 'a'},  {"Z", 'Z'},  {" ", ' '},  {"~", '~'},         {"è", 0x8A}, {"é", 0x82},  {"à", 0x85},
-        {"ò", 0x95}, {"ù", 0x97}, {"ì", 0x8D}, {"°", 0xF8},        {"£", 0x9C}, {"§", 0x15},  {"α", 0xE0},
-        {"Ω", 0xEA}, {"µ", 0xE6}, {"μ", 0xE6}, {"\xC2\xA0", 0xFF}, {"€", -1},   {"\xE8", -1},
+        {"a", 'a'},  {"Z", 'Z'},   {" ", ' '},       {"~", '~'},  {"è", 0x8A}, {"é", 0x82},
+        {"à", 0x85}, {"ò", 0x95},  {"ù", 0x97},      {"ì", 0x8D}, {"°", 0xF8}, {"£", 0x9C},
+        {"§", 0x15}, {"α", 0xE0},  {"Ω", 0xEA},      {"µ", 0xE6}, {"μ", 0xE6}, {"\xC2\xA0", 0xFF},
+        {"€", -1},   {"\xE8", -1}, {"\xC0\xAF", -1},  // an overlong slash
     };
     for (const TextCase& c : cases) {
         const auto keys = biosKeysFromText(c.utf8, 0x1E);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "codec/utf8.h"
 #include "graphics/platform/backend.h"
 #include "graphics/platform/cp437.h"
 #include "graphics/platform/key_script.h"
@@ -18,15 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The text dump is the program's own UTF-8; a broken byte would show as U+FFFD.
 std::u32string decodeUtf8(const std::string& s) {
     std::u32string out;
     for (std::size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        const int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
-        char32_t c = extra == 0 ? b : b & (0x3F >> extra);
-        for (int k = 1; k <= extra && i + k < s.size(); ++k) c = c << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(c);
-        i += 1 + extra;
+        const codec::Utf8Character c = codec::readUtf8Character(s, i);
+        out.push_back(c.wellFormed ? c.code : U'\uFFFD');
+        i += c.length;
     }
     return out;
 }
