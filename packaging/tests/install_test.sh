@@ -63,6 +63,21 @@ env -u LOMI_DRIVE -u XDG_DATA_HOME LOMI_LANG=en HOME="$home" "$prefix/bin/lomi-c
 cmp -s "$drive/varno/varno.msg" "$prefix/share/lomi/varno-it.msg" || fail "a drive already made changed its language"
 env -u LOMI_DRIVE -u XDG_DATA_HOME HOME="$home" "$prefix/bin/lomi-catalogue" list | grep -q '"KEPT 1"' ||
     fail "the stored profile was lost"
+# An empty LOMI_DRIVE folder: the advice is the installation's own, under the
+# program's own name, and the message ends its line.
+mkdir -p "$scratch/empty"
+status=0
+(cd "$scratch" && LOMI_DRIVE="$scratch/empty" LOMI_VIDEO=headless LOMI_KEYS="$scratch/leave.keys" \
+    "$prefix/bin/lomi" > "$scratch/empty.out" 2> "$scratch/empty.err") || status=$?
+[ "$status" -eq 1 ] || fail "an empty LOMI_DRIVE gave status $status"
+grep -qF "lomi: LOMI_DRIVE names $scratch/empty, which holds no folder varno: copy $prefix/share/lomi to $scratch/empty/varno, or unset LOMI_DRIVE" \
+    "$scratch/empty.err" || fail "no installation advice: $(cat "$scratch/empty.err")"
+grep -q "scripts/" "$scratch/empty.err" && fail "an installation advised the build tree's scripts"
+[ "$(tail -c 1 "$scratch/empty.out" | od -An -c | tr -d ' ')" = '\n' ] || fail "the fatal message ends no line"
+LOMI_DRIVE="$scratch/empty" "$prefix/bin/lomi-section" 4 B=150 F=15 C=180 S=10 H=100 T=10 --listing "$scratch/x.lst" \
+    > /dev/null 2> "$scratch/section.err" && fail "a listing without messages succeeded"
+grep -q "^lomi-section: no message file at " "$scratch/section.err" ||
+    fail "lomi-section did not report under its own name: $(cat "$scratch/section.err")"
 # An explicit drive that does not exist stays an error.
 status=0
 LOMI_DRIVE=$scratch/none "$prefix/bin/lomi-catalogue" list > /dev/null 2>&1 || status=$?

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "tests/support/temp_dir.h"
@@ -116,6 +117,56 @@ TEST_F(NewDrive, WithoutTheLanguageFilesTakesTheDeliveredOne) {
     ASSERT_TRUE(setUpDrive(root, delivered, "it", made, error)) << error;
     EXPECT_EQ(contents(root / "varno" / "varno.msg"), "default");
 }
+
+struct AdviceCase {
+    std::string name;
+    bool chosenByLomiDrive;
+    bool delivered;
+    bool buildTree;
+    bool varnoExists;
+    std::string advice;  // "@" stands for the scratch folder
+};
+
+class Advice : public ::testing::TestWithParam<AdviceCase> {};
+
+// The advice names what this program can copy from where, never a script of
+// a build tree to an installation.
+TEST_P(Advice, FitsHowTheProgramWasStarted) {
+    const AdviceCase& c = GetParam();
+    const test_support::TestDirectory scratch;
+    const fs::path root = scratch / "drive";
+    fs::create_directories(c.varnoExists ? root / "varno" : root);
+    const DriveFacts facts{.root = root,
+                           .chosenByLomiDrive = c.chosenByLomiDrive,
+                           .delivered = c.delivered ? std::optional(scratch / "share" / "lomi") : std::nullopt,
+                           .buildTree = c.buildTree};
+    std::string expected = c.advice;
+    for (std::size_t at; (at = expected.find('@')) != std::string::npos;)
+        expected.replace(at, 1, scratch.path().string());
+    EXPECT_EQ(driveAdvice(facts, "varno.msg", false), expected);
+    EXPECT_FALSE(driveAdvice(facts, "varno.msg", true).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DriveSetup, Advice,
+    ::testing::Values(
+        AdviceCase{"EmptyLomiDrive", true, true, false, false,
+                   "LOMI_DRIVE names @/drive, which holds no folder varno: copy @/share/lomi to @/drive/varno, or "
+                   "unset LOMI_DRIVE to use the default drive"},
+        AdviceCase{"EmptyDefaultDrive", false, true, false, false,
+                   "@/drive holds no folder varno: remove @/drive, and the next run makes the drive from "
+                   "@/share/lomi"},
+        AdviceCase{"FileMissingFromLomiDrive", true, true, false, true,
+                   "copy @/share/lomi/varno.msg into @/drive/varno, or unset LOMI_DRIVE to use the default drive"},
+        AdviceCase{"FileMissingFromTheDefaultDrive", false, true, false, true,
+                   "copy @/share/lomi/varno.msg into @/drive/varno"},
+        AdviceCase{"BuildTreeWithoutItsData", true, false, true, false,
+                   "./scripts/build delivers the data files to drive/varno of the build tree; LOMI_DRIVE names "
+                   "another drive folder"},
+        AdviceCase{"InstallationWithoutItsData", false, false, false, false,
+                   "the installation lacks its data files (share/lomi beside its bin folder): reinstall lomi; "
+                   "LOMI_DRIVE names another drive folder"}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace lomi::platform
