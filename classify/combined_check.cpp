@@ -21,7 +21,7 @@ bool isWeb(Family family, std::size_t plate) { return family == Family::P4 ? pla
 
 // rho of M+V (6.2.8(3)) from its row, 0 when shear does not reduce the web.
 double shearReduction(const DesignCheck& check) {
-    const CheckRow* row = check.row("MV_u");
+    const CheckRow* row = check.row("MV");
     if (!row) return 0;
     for (const Term& term : row->inputs())
         if (term.name == "rho") return term.value;

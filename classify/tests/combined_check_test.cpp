@@ -73,6 +73,25 @@ TEST(CombinedCheck, DoublySymmetricIAtHalfTheSquashLoad) {
     EXPECT_EQ(fails.governingRow()->id, "NM");
 }
 
+// N+M+V: VEd = 1200 kN > 0.5 Vpl,Rd (Av = 1.2 x 400 x 16, Vpl,Rd = 1574.1
+// kN) gives rho = (2 VEd / Vpl,Rd - 1)^2 = 0.2753 and the web (1 - rho) fy;
+// NEd = 500 kN is carried by a band of the web 121.5 mm high, so
+// MN,V,Rd = fy (Wpl - rho tw hw^2 / 4) - NEd^2 / (4 tw (1 - rho) fy).
+TEST(CombinedCheck, ShearReducesTheWeb) {
+    const Profile p = make(4, {{D::B, 300}, {D::F, 20}, {D::C, 300}, {D::S, 20}, {D::H, 400}, {D::T, 16}});
+    const double NEd = 500e3, VEd = 1200e3;
+    const DesignCheck d = check(p, {.NEd = NEd, .MuEd = 700e6, .VEd = VEd});
+    const CheckRow* mv = d.row("MV");
+    ASSERT_NE(mv, nullptr);
+    const double VplRd = 1.2 * 400 * 16 * 355 / std::sqrt(3.0);
+    const double rho = (2 * VEd / VplRd - 1) * (2 * VEd / VplRd - 1);
+    EXPECT_NEAR(rho, 0.2753, 5e-5);
+    EXPECT_NEAR(d.combined.webReduction, rho, 1e-9);
+    const double expected =
+        355 * (p.property(P::Wplx) - rho * 16 * 400 * 400 / 4) - NEd * NEd / (4 * 16 * (1 - rho) * 355);
+    EXPECT_NEAR(combinedRow(d).resistance, expected, 1e-6 * expected);
+}
+
 // No row without a second action: N alone, or one moment alone.
 TEST(CombinedCheck, OnlyForACombinedAction) {
     const Profile p = make(4, {{D::B, 300}, {D::F, 20}, {D::C, 300}, {D::S, 20}, {D::H, 400}, {D::T, 16}});
