@@ -214,6 +214,14 @@ const std::array<StatedChoice, 11> statedChoices{{
      "a fu / (sqrt(3) beta_w gamma_M2) (EN 1993-1-8 4.5.3.3)"},
 }};
 
+void classifyGradedWidth(WidthClass& width, double sigmaFrom, double sigmaTo, double alpha, double epsilon) {
+    if (alpha == 1 && sigmaFrom == sigmaTo && sigmaFrom > 0)
+        uniform(width, epsilon);
+    else
+        graded(width, sigmaFrom, sigmaTo, alpha, epsilon);
+    width.widthClass = classOf(width);
+}
+
 ActionClass actionClass(section::ProfileType type, const section::DimensionSet& dimensions,
                         const section::ProfileRecord& record, double fy, Action action, int side) {
     ActionClass out;
@@ -688,6 +696,7 @@ DesignCheck designCheck(section::ProfileType type, const section::DimensionSet& 
     else
         checkBendingWithShear(check, type, dimensions, record, shear.VplRd);
     checkWelds(check, dimensions, record);
+    addCombinedCheck(check, type, dimensions, record);
     return check;
 }
 
