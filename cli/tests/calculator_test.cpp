@@ -54,9 +54,12 @@ TEST(Calculator, IWithDefaultWeld) {
     const Computed expected = compute(4, d);
     EXPECT_EQ(jsonNumber(json, "a"), d.get(D::Throat));
 
-    // Every property, in order, reads back as the stored single-precision value.
+    // Every property, in order, reads back as the stored single-precision
+    // value, and the object holds nothing else.
     const std::size_t properties = json.find("\"properties\":{");
     ASSERT_NE(properties, std::string::npos);
+    const std::string members = json.substr(properties + 14, json.find('}', properties) - properties - 14);
+    EXPECT_EQ(std::count(members.begin(), members.end(), ':'), static_cast<long>(propertyCount)) << members;
     std::size_t last = properties;
     for (std::size_t i = 0; i < propertyCount; ++i) {
         const std::string key = "\"" + std::string(propertyName(i)) + "\":";
