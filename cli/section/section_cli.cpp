@@ -7,11 +7,13 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <istream>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <ostream>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "cli/common/profile_csv.h"
 #include "cli/common/program_opening.h"
 #include "cli/section/listing_file.h"
+#include "graphics/platform/dos_files.h"
 #include "section/dimension_rules.h"
 
 namespace lomi::cli::section {
@@ -79,7 +82,7 @@ constexpr std::string_view helpText =
     "  0  the profile (every line of the batch) was computed\n"
     "  1  the listing file could not be written\n"
     "  2  a bad option, profile or line, a failed check, or an output file in varno/\n"
-    "  3  the DXF or SVG file could not be written\n"
+    "  3  the DXF or SVG file, or standard output, could not be written\n"
     "\n"
     "See lomi-section(1).\n";
 
@@ -348,6 +351,16 @@ bool setGammaM0(Options& options, std::string_view text, std::string& error) {
     return true;
 }
 
+// Whether two output names stand for one file, through any spelling the host
+// files take (".", "..", links, letter case) or a second name of the file.
+bool sameHostFile(std::string_view first, std::string_view second) {
+    const platform::DosDrive hostFiles("/");
+    const std::filesystem::path a = hostFiles.hostPath(first), b = hostFiles.hostPath(second);
+    if (platform::liesInFolder(a, b) && platform::liesInFolder(b, a)) return true;
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
+}
+
 // The options that only make sense together, and those that do not mix.
 bool checkCombinations(const Options& options, std::string& error) {
     if (options.resistance && !options.yieldStrength) return fail(error, "--resistance needs --fy");
@@ -365,6 +378,9 @@ bool checkCombinations(const Options& options, std::string& error) {
     if (options.drawingFile && options.batch) return fail(error, "--dxf draws one profile, not a batch");
     if (options.svgFile && (options.batch || options.listingFile))
         return fail(error, "--svg draws one profile, not a batch or a listing");
+    if (options.svgFile && options.drawingFile && sameHostFile(*options.svgFile, *options.drawingFile))
+        return fail(error, "--svg and --dxf name the same file " + quoted(*options.svgFile) +
+                               ": the picture would replace the drawing");
     if (options.jobs && !options.batch) return fail(error, "--jobs goes with --batch");
     if (options.batch && !options.profileWords.empty())
         return fail(error, "--batch reads the profiles from standard input, not from the command line");
@@ -458,7 +474,9 @@ Strength strengthOf(const Options& options) {
     return strength;
 }
 
-int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out, std::ostream& err) {
+namespace {
+
+int runCommand(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out, std::ostream& err) {
     std::string error;
     const Options options = parseOptions(arguments, error);
     if (!options.valid) return refuseCommandLine(program, err, error);
@@ -478,8 +496,13 @@ int run(std::span<const std::string_view> arguments, std::istream& in, std::ostr
     }
     if (format == OutputFormat::Json) text += '\n';
     out << text;
-    out.flush();
     return exitOk;
+}
+
+}  // namespace
+
+int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out, std::ostream& err) {
+    return finishOutput(program, runCommand(arguments, in, out, err), out, err, exitNotWritten);
 }
 
 }  // namespace lomi::cli::section
