@@ -7,11 +7,13 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <istream>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <ostream>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "cli/common/profile_csv.h"
 #include "cli/common/program_opening.h"
 #include "cli/section/listing_file.h"
+#include "graphics/platform/dos_files.h"
 #include "section/dimension_rules.h"
 
 namespace lomi::cli::section {
@@ -43,6 +46,7 @@ constexpr std::string_view usageText =
     "TYPE 1-9; lengths in millimetres (0.001 to 1000000) under the labels B F C S H T L W X Z;\n"
     "       --fy FY with any form but --listing adds the classes for the yield strength FY\n"
     "       --resistance [--gamma-m0 G] with --fy adds the design resistances (G 1.0 by default)\n"
+    "       --member-constants with any form but --listing adds the section constants of member checks\n"
     "without sl= or a= the default weld is used.\n";
 
 // The rest of --help: an option a line.
@@ -57,6 +61,9 @@ constexpr std::string_view helpText =
     "      --fy FY          classify for the yield strength FY in N/mm2 (100 to 1000)\n"
     "      --resistance     with --fy, add the design resistances of the cross-section\n"
     "      --gamma-m0 G     the partial factor gamma_M0 of the resistances (default 1.0)\n"
+    "      --member-constants  add Iw, the thin-walled It, the Wagner coefficients zj_u and zj_v,\n"
+    "                       the shear centre u0 v0 in the principal axes, i0 squared and the shear\n"
+    "                       centre's distances z_top and z_bottom from the top and bottom faces\n"
     "      --csv            print a CSV table (header and one row a profile) instead of JSON\n"
     "      --listing FILE   write the listing file of the profile instead\n"
     "      --unit UNIT      length unit of the listing: mm (default), cm, dm, m, in, ft or yd\n"
@@ -75,7 +82,7 @@ constexpr std::string_view helpText =
     "  0  the profile (every line of the batch) was computed\n"
     "  1  the listing file could not be written\n"
     "  2  a bad option, profile or line, a failed check, or an output file in varno/\n"
-    "  3  the DXF or SVG file could not be written\n"
+    "  3  the DXF or SVG file, or standard output, could not be written\n"
     "\n"
     "See lomi-section(1).\n";
 
@@ -98,7 +105,7 @@ int calculateInFormat(std::span<const std::string_view> words, std::string& text
     if (format == OutputFormat::Json) return calculate(words, text, error, strength);
     ComputedProfile profile;
     if (computeWords(words, profile, error) != exitOk) return exitBadInput;
-    return appendProfileCsv(profile, text, error, strength.fy);
+    return appendProfileCsv(profile, text, error, strength.fy, std::nullopt, strength.memberConstants);
 }
 
 }  // namespace
@@ -211,7 +218,7 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err, Strength st
              OutputFormat format) {
     if (format == OutputFormat::Csv) {
         std::string header;
-        appendCsvHeader(header, "", strength.fy.has_value());
+        appendCsvHeader(header, "", strength.fy.has_value(), strength.memberConstants);
         out << header;
     }
     std::string carry;
@@ -344,13 +351,23 @@ bool setGammaM0(Options& options, std::string_view text, std::string& error) {
     return true;
 }
 
+// Whether two output names stand for one file, through any spelling the host
+// files take (".", "..", links, letter case) or a second name of the file.
+bool sameHostFile(std::string_view first, std::string_view second) {
+    const platform::DosDrive hostFiles("/");
+    const std::filesystem::path a = hostFiles.hostPath(first), b = hostFiles.hostPath(second);
+    if (platform::liesInFolder(a, b) && platform::liesInFolder(b, a)) return true;
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
+}
+
 // The options that only make sense together, and those that do not mix.
 bool checkCombinations(const Options& options, std::string& error) {
     if (options.resistance && !options.yieldStrength) return fail(error, "--resistance needs --fy");
     if (options.gammaM0 && !options.resistance) return fail(error, "--gamma-m0 is the partial factor of --resistance");
     if (options.unit && !options.listingFile) return fail(error, "--listing needs a file name");
-    if (options.listingFile &&
-        (options.drawingFile || options.yieldStrength || options.batch || options.help || options.csv))
+    if (options.listingFile && (options.drawingFile || options.yieldStrength || options.batch || options.help ||
+                                options.csv || options.memberConstants))
         return fail(error, "--listing takes only --unit and --name");
     if (options.csv && (options.drawingFile || options.svgFile))
         return fail(error, "--csv prints a batch or one profile, not with --dxf or --svg");
@@ -361,6 +378,9 @@ bool checkCombinations(const Options& options, std::string& error) {
     if (options.drawingFile && options.batch) return fail(error, "--dxf draws one profile, not a batch");
     if (options.svgFile && (options.batch || options.listingFile))
         return fail(error, "--svg draws one profile, not a batch or a listing");
+    if (options.svgFile && options.drawingFile && sameHostFile(*options.svgFile, *options.drawingFile))
+        return fail(error, "--svg and --dxf name the same file " + quoted(*options.svgFile) +
+                               ": the picture would replace the drawing");
     if (options.jobs && !options.batch) return fail(error, "--jobs goes with --batch");
     if (options.batch && !options.profileWords.empty())
         return fail(error, "--batch reads the profiles from standard input, not from the command line");
@@ -403,6 +423,7 @@ Options parseOptions(std::span<const std::string_view> arguments, std::string& e
         {"--fy", "a yield strength in N/mm2", setYieldStrength},
         {"--resistance", "", [](Options& o, std::string_view, std::string&) { return o.resistance = true; }},
         {"--gamma-m0", "a partial factor", setGammaM0},
+        {"--member-constants", "", [](Options& o, std::string_view, std::string&) { return o.memberConstants = true; }},
     };
 
     Options options;
@@ -448,11 +469,14 @@ Options parseOptions(std::span<const std::string_view> arguments, std::string& e
 
 Strength strengthOf(const Options& options) {
     Strength strength(options.yieldStrength);
+    strength.memberConstants = options.memberConstants;
     if (options.resistance) strength.resistanceGammaM0 = options.gammaM0.value_or(classify::defaultGammaM0);
     return strength;
 }
 
-int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out, std::ostream& err) {
+namespace {
+
+int runCommand(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out, std::ostream& err) {
     std::string error;
     const Options options = parseOptions(arguments, error);
     if (!options.valid) return refuseCommandLine(program, err, error);
@@ -464,15 +488,21 @@ int run(std::span<const std::string_view> arguments, std::istream& in, std::ostr
     if (options.listingFile) return runListing(options, err);
     if (options.drawingFile || options.svgFile) return runDrawing(options, out, err);
     std::string text;
-    if (format == OutputFormat::Csv) appendCsvHeader(text, "", options.yieldStrength.has_value());
+    if (format == OutputFormat::Csv)
+        appendCsvHeader(text, "", options.yieldStrength.has_value(), options.memberConstants);
     if (calculateInFormat(options.profileWords, text, error, strengthOf(options), format) != exitOk) {
         err << "lomi-section: " << error << '\n';
         return exitBadInput;
     }
     if (format == OutputFormat::Json) text += '\n';
     out << text;
-    out.flush();
     return exitOk;
+}
+
+}  // namespace
+
+int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out, std::ostream& err) {
+    return finishOutput(program, runCommand(arguments, in, out, err), out, err, exitNotWritten);
 }
 
 }  // namespace lomi::cli::section

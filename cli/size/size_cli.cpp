@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "catalogue/store.h"
@@ -20,6 +21,7 @@
 #include "cli/common/profile_json.h"
 #include "cli/common/program_opening.h"
 #include "graphics/platform/dos_files.h"
+#include "graphics/platform/host_lock.h"
 #include "section/dimension_rules.h"
 #include "section/families.h"
 
@@ -81,6 +83,7 @@ constexpr std::string_view helpText =
     "      --jobs N          search on N threads (1 to 1024, default one a core)\n"
     "      --store PREFIX    store the results in the catalogue as \"PREFIX 1\" ... \"PREFIX K\"\n"
     "      --csv             print a CSV table (header and one row a result) instead of JSON\n"
+    "      --yes             search a grid that could take more than an hour\n"
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
     "\n"
@@ -93,6 +96,7 @@ constexpr std::string_view helpText =
     "  1  no candidate met the requirements; nothing printed or stored\n"
     "  2  bad arguments; nothing searched or stored\n"
     "  3  the results were printed, but the catalogue did not take them\n"
+    "  4  standard output could not be written; nothing stored\n"
     "\n"
     "See lomi-size(1).\n";
 
@@ -297,7 +301,7 @@ struct Words {
     std::vector<std::pair<std::string_view, std::string_view>> strength;  // --ned ... --gamma-m0, V
     // The design check's steel and options (--grade ... --stiffeners), each once.
     std::vector<std::pair<std::string_view, std::string_view>> checkOptions;
-    bool help = false, version = false, csv = false, check = false, rigidEndPost = false;
+    bool help = false, version = false, csv = false, yes = false, check = false, rigidEndPost = false;
 };
 
 constexpr std::array<std::string_view, 7> checkOnlyOptions{"--grade",    "--fu",         "--beta-w",    "--gamma-m1",
@@ -323,6 +327,7 @@ bool sortWords(std::span<const std::string_view> arguments, Words& words, std::s
         if (bool* flag = asksHelp(argument)               ? &words.help
                          : asksVersion(argument)          ? &words.version
                          : argument == "--csv"            ? &words.csv
+                         : argument == "--yes"            ? &words.yes
                          : argument == "--check"          ? &words.check
                          : argument == "--rigid-end-post" ? &words.rigidEndPost
                                                           : nullptr) {
@@ -445,6 +450,7 @@ bool parseCommand(std::span<const std::string_view> arguments, Command& command,
     command.help = words.help;
     command.version = words.version;
     command.csv = words.csv;
+    command.yes = words.yes;
     if (command.help || command.version) return true;
     if (words.profile.empty()) return fail(error, "no profile type given");
     const std::optional<ProfileType> type = parseProfileType(words.profile[0]);
@@ -485,11 +491,13 @@ bool parseCommand(std::span<const std::string_view> arguments, Command& command,
                                    "=LO:HI:STEP or " + std::string(screenLabel(d)) + "=V1,V2,...");
         problem.axes.push_back(*axis);
     }
-    double candidates = 1;
-    for (const Axis& axis : problem.axes) candidates *= static_cast<double>(axis.size());
-    if (candidates > maxCandidates)
-        return fail(error, "the grid holds " + std::to_string(static_cast<unsigned long long>(candidates)) +
-                               " candidates, more than 10^10");
+    if (gridSize(problem) > maxCandidates) {
+        // Each axis holds at most 10^10 values, so the product of doubles is
+        // finite; written as a whole number only while one can hold it.
+        std::array<char, 32> size{};
+        std::snprintf(size.data(), size.size(), "%.4g", gridSize(problem));
+        return fail(error, "the grid holds " + std::string(size.data()) + " candidates, more than 10^10");
+    }
 
     for (const auto& [option, text] : words.requirements)
         if (!parseRequirement(option, text, problem, error)) return false;
@@ -650,7 +658,56 @@ void appendCheckSummary(std::string& json, const ComputedProfile& profile, const
     json += "}}";
 }
 
+// A line every few seconds where standard error is no terminal (a log, a
+// pipe), so that a long search shows it is alive.
+class ProgressLines {
+public:
+    explicit ProgressLines(std::ostream& err) : err_(err) {}
+    void show(double done, double seconds) {
+        constexpr double every = 5;
+        if (seconds < next_) return;
+        next_ = seconds + every;
+        err_ << "lomi-size: " << static_cast<int>(std::clamp(done, 0.0, 1.0) * 100) << "% of the grid searched after "
+             << static_cast<long>(seconds) << " s\n"
+             << std::flush;
+    }
+
+private:
+    std::ostream& err_;
+    double next_ = 5;
+};
+
+// The longest a search may take when no candidate can be skipped: every one
+// checked, computed and classified, at the rate size_bench measures for an
+// exhaustive evaluation on one thread (2.3 million a second), rounded down.
+constexpr double candidatesPerSecondAThread = 2e6;
+constexpr double announcedAfter = 3, longestUnasked = 3600;
+
+double worstSeconds(const Problem& problem, unsigned jobs) {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return gridSize(problem) / (candidatesPerSecondAThread * std::min(jobs, cores));
+}
+
+std::string gridText(const Problem& problem) {
+    return std::to_string(static_cast<unsigned long long>(gridSize(problem)));  // at most 10^10 here
+}
+
+std::string threadsText(unsigned jobs) { return std::to_string(jobs) + (jobs == 1 ? " thread" : " threads"); }
+
+std::string durationText(double seconds) {
+    std::array<char, 32> text{};
+    if (seconds < 90)
+        std::snprintf(text.data(), text.size(), "%.0f s", seconds);
+    else if (seconds < 5400)
+        std::snprintf(text.data(), text.size(), "%.0f min", seconds / 60);
+    else
+        std::snprintf(text.data(), text.size(), "%.1f h", seconds / 3600);
+    return text.data();
+}
+
 int store(const Command& command, const Outcome& outcome, const RunSettings& settings, std::ostream& err) {
+    using lomi::catalogue::CatalogueFileFault;
+    using lomi::catalogue::ReadStatus;
     std::vector<lomi::catalogue::StoredProfile> profiles;
     for (std::size_t r = 0; r < outcome.best.size(); ++r) {
         const ComputedProfile& found = outcome.best[r];
@@ -664,24 +721,45 @@ int store(const Command& command, const Outcome& outcome, const RunSettings& set
         setRecordName(profile.record, cp437);
         profiles.push_back(profile);
     }
-    const int result = lomi::catalogue::appendProfiles(platform::DosDrive(settings.driveRoot), profiles);
-    if (result == lomi::catalogue::appendStored) {
+    const platform::LockPatience patience{
+        .limit = settings.lockWait, .waiting = [&err] {
+            err << "lomi-size: another process is using the catalogue: waiting for it\n";
+            err.flush();
+        }};
+    const lomi::catalogue::StoreOutcome stored =
+        lomi::catalogue::storeProfiles(platform::DosDrive(settings.driveRoot), profiles, {}, patience);
+    if (stored.result == lomi::catalogue::appendStored) {
         err << "lomi-size: stored \"" << *command.storePrefix << " 1\" to \"" << *command.storePrefix << ' '
             << profiles.size() << "\" in the catalogue\n";
         return exitOk;
     }
-    if (result == lomi::catalogue::appendCatalogueFailed)
-        err << "lomi-size: nothing stored: a catalogue file is missing, damaged or not writable, or would hold more "
+    if (stored.busy)
+        err << "lomi-size: nothing stored: another process kept the catalogue for "
+            << std::chrono::duration<double>(settings.lockWait).count()
+            << " s (LOMI_LOCK_WAIT says how long to wait)\n";
+    for (const CatalogueFileFault& file : stored.damaged)
+        err << "lomi-size: nothing stored: " << lomi::catalogue::catalogueFilePath(file.fileNumber)
+            << (file.read != ReadStatus::Ok ? " is missing or unreadable\n"
+                                            : " is damaged; lomi-catalogue repair keeps its sound records\n");
+    if (stored.result == lomi::catalogue::appendCatalogueFailed && !stored.busy && stored.damaged.empty())
+        err << "lomi-size: nothing stored: a catalogue file is not writable, or the catalogue would hold more "
                "than 65535 profiles (lomi-catalogue check tells which)\n";
-    else
-        err << "lomi-size: stored, but the index files could not be rebuilt (lomi-catalogue rebuild tries again)\n";
+    if (stored.result == lomi::catalogue::appendIndexesFailed)
+        err << "lomi-size: the store failed and could not be taken back whole (lomi-catalogue check tells what the "
+               "catalogue holds)\n";
+    // As lomi-catalogue add says it: a search would rebuild them, but say so now.
+    if (stored.indexesStale)
+        err << "lomi-size: the index files no longer match the catalogue files: lomi-catalogue rebuild repairs "
+               "them\n";
     return exitStoreFailed;
 }
 
 }  // namespace
 
-int run(std::span<const std::string_view> arguments, const RunSettings& settings, std::ostream& out,
-        std::ostream& err) {
+namespace {
+
+int runCommand(std::span<const std::string_view> arguments, const RunSettings& settings, std::ostream& out,
+               std::ostream& err) {
     Command command;
     std::string error;
     if (!parseCommand(arguments, command, error)) return refuseCommandLine(program, err, error);
@@ -692,12 +770,27 @@ int run(std::span<const std::string_view> arguments, const RunSettings& settings
         return exitBadInput;
     }
     const Problem& problem = command.problem;
+    const double estimate = worstSeconds(problem, command.jobs);
+    if (estimate > longestUnasked && !command.yes) {
+        err << "lomi-size: the grid of " << gridText(problem) << " candidates could take up to "
+            << durationText(estimate) << " on " << threadsText(command.jobs)
+            << ": --yes searches it all the same, a coarser grid sooner\n";
+        return exitBadInput;
+    }
+    if (estimate > announcedAfter)
+        err << "lomi-size: " << gridText(problem) << " candidates on " << threadsText(command.jobs) << ": up to about "
+            << durationText(estimate) << " (less when the heavy ones can be skipped)\n"
+            << std::flush;
     Settings search;
     search.jobs = command.jobs;
     std::optional<ProgressBar> bar;
+    std::optional<ProgressLines> lines;
     if (settings.progressBar) {
         bar.emplace(err);
         search.progress = [&bar](double done, double seconds) { bar->show(done, seconds); };
+    } else if (estimate > announcedAfter) {
+        lines.emplace(err);
+        search.progress = [&lines](double done, double seconds) { lines->show(done, seconds); };
     }
     const auto start = std::chrono::steady_clock::now();
     const Outcome outcome = size::search(problem, search);
@@ -732,8 +825,16 @@ int run(std::span<const std::string_view> arguments, const RunSettings& settings
         text += '\n';
     }
     out << text;
-    out.flush();
+    // Results that could not be shown are not stored either.
+    if (!outputWritten(program, out, err)) return exitOutputNotWritten;
     return command.storePrefix ? store(command, outcome, settings, err) : exitOk;
+}
+
+}  // namespace
+
+int run(std::span<const std::string_view> arguments, const RunSettings& settings, std::ostream& out,
+        std::ostream& err) {
+    return finishOutput(program, runCommand(arguments, settings, out, err), out, err, exitOutputNotWritten);
 }
 
 }  // namespace lomi::cli::size
