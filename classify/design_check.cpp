@@ -4,8 +4,11 @@
 #include <cassert>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
+#include "classify/plastic_interaction.h"
 #include "section/families.h"
+#include "section/geometry.h"
 
 namespace lomi::classify {
 
@@ -15,121 +18,28 @@ namespace {
 
 constexpr double unbounded = std::numeric_limits<double>::infinity();
 
-// ---------------------------------------------------------------------------
-// Stress blocks over the plates and welds of the outline
-
-// A plate or a weld of the outline as a polygon, with the share of fy it
-// carries at full plasticity (1; less on a web that carries shear).
-struct Shape {
-    std::array<double, 4> x{}, y{};
-    std::size_t corners = 0;
-    double weight = 1;
-};
-
-struct Shapes {
-    std::array<Shape, section::maxPlates + section::maxWelds> list{};
-    std::size_t count = 0;
-};
-
-Shapes shapesOf(const section::SectionOutline& outline) {
-    Shapes shapes;
-    for (std::size_t i = 0; i < outline.plateCount; ++i) {
-        const section::Plate& p = outline.plates[i];
-        shapes.list[shapes.count++] = {.x = p.x, .y = p.y, .corners = 4};
-    }
-    for (std::size_t i = 0; i < outline.weldCount; ++i) {
-        const section::FilletWeld& w = outline.welds[i];
-        shapes.list[shapes.count++] = {
-            .x = {w.x[0], w.x[1], w.x[2], 0}, .y = {w.y[0], w.y[1], w.y[2], 0}, .corners = 3};
-    }
-    return shapes;
+// The section's plates and welds about its gross centroid with the axes x
+// and y (the axes the resistances bend about), each yielding at its design
+// strength: `web` on the webs, `rest` elsewhere.
+PlasticSection blockSection(const section::SectionOutline& outline, const section::ProfileRecord& record, double rest,
+                            double web, double welds) {
+    ElementStrengths strengths;
+    strengths.plates.fill(rest);
+    strengths.welds.fill(welds);
+    // P2: flange 0, web 1; P3: top flange 0, web 1, bottom flange 2; P4: top
+    // flange 0, webs 1 and 2, bottom flange 3.
+    strengths.plates[1] = web;
+    if (outline.plateCount == 4) strengths.plates[2] = web;
+    const section::SectionProperties& p = record.properties;
+    return plasticSection(outline, {.xg = p[Property::Xg], .yg = p[Property::Yg], .alpha = 0}, strengths);
 }
 
-// The area of a shape where its coordinate (y when alongY, else x) exceeds
-// `line`, and the first moment of that area about the line: the polygon
-// clipped by the half plane, by its signed corner areas.
-struct Part {
-    double area = 0, moment = 0;
-};
-
-Part beyond(const Shape& shape, bool alongY, double line) {
-    std::array<double, 8> u{}, v{};  // clipped polygon: u across, v along the axis
-    std::size_t n = 0;
-    const auto along = [&](std::size_t i) { return alongY ? shape.y[i] : shape.x[i]; };
-    const auto across = [&](std::size_t i) { return alongY ? shape.x[i] : shape.y[i]; };
-    for (std::size_t i = 0; i < shape.corners; ++i) {
-        const std::size_t j = (i + 1) % shape.corners;
-        const double vi = along(i) - line, vj = along(j) - line;
-        if (vi >= 0) {
-            u[n] = across(i);
-            v[n++] = vi;
-        }
-        if ((vi >= 0) != (vj >= 0)) {
-            const double f = vi / (vi - vj);
-            u[n] = across(i) + f * (across(j) - across(i));
-            v[n++] = 0;
-        }
-    }
-    double twiceArea = 0, sixTimesMoment = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t j = (i + 1) % n;
-        const double cross = u[i] * v[j] - u[j] * v[i];
-        twiceArea += cross;
-        sixTimesMoment += cross * (v[i] + v[j]);
-    }
-    // The sign of the winding cancels between the two.
-    const double area = std::fabs(twiceArea) / 2;
-    return {area, twiceArea == 0 ? 0 : area * (sixTimesMoment / (3 * twiceArea))};
-}
-
-// The weighted area beyond a line, and its first moment about the line.
-Part weightedBeyond(const Shapes& shapes, bool alongY, double line) {
-    Part total;
-    for (std::size_t i = 0; i < shapes.count; ++i) {
-        const Part part = beyond(shapes.list[i], alongY, line);
-        total.area += shapes.list[i].weight * part.area;
-        total.moment += shapes.list[i].weight * part.moment;
-    }
-    return total;
-}
-
-struct Extent {
-    double low = unbounded, high = -unbounded;
-};
-
-Extent extentOf(const Shapes& shapes, bool alongY) {
-    Extent e;
-    for (std::size_t i = 0; i < shapes.count; ++i)
-        for (std::size_t k = 0; k < shapes.list[i].corners; ++k) {
-            const double c = alongY ? shapes.list[i].y[k] : shapes.list[i].x[k];
-            e.low = std::min(e.low, c);
-            e.high = std::max(e.high, c);
-        }
-    return e;
-}
-
-// The plastic neutral axis of pure bending: the line that halves the
-// weighted area (bisection to the rounding of the coordinates), and the
-// plastic modulus about it, sum of weight * |first moment| on both sides.
-struct PlasticAxis {
-    double line = 0;
-    double modulus = 0;  // mm^3, weighted
-};
-
-PlasticAxis plasticAxis(const Shapes& shapes, bool alongY) {
-    const Extent e = extentOf(shapes, alongY);
-    const double half = weightedBeyond(shapes, alongY, e.low).area / 2;
-    double low = e.low, high = e.high;
-    for (int i = 0; i < 200 && high - low > 1e-12 * (1 + std::fabs(high)); ++i) {
-        const double mid = (low + high) / 2;
-        (weightedBeyond(shapes, alongY, mid).area > half ? low : high) = mid;
-    }
-    const double line = (low + high) / 2;
-    const Part above = weightedBeyond(shapes, alongY, line);
-    const Part all = weightedBeyond(shapes, alongY, e.low);
-    // The first moment below the line is that of the whole less the part above.
-    const double totalAbout = all.moment - all.area * (line - e.low);
-    return {line, above.moment + (above.moment - totalAbout)};
+// The plastic neutral axis of pure bending about x (Mu) or y (Mv), in the
+// outline's coordinates.
+double plasticNeutralAxis(const section::SectionOutline& outline, const section::ProfileRecord& record, bool aboutU) {
+    const PlasticSection block = blockSection(outline, record, 1, 1, 1);
+    const double offset = offsetCarrying(block, aboutU ? 0 : std::numbers::pi / 2, 0);
+    return offset + (aboutU ? block.axes.yg : block.axes.xg);
 }
 
 // ---------------------------------------------------------------------------
@@ -304,6 +214,14 @@ const std::array<StatedChoice, 11> statedChoices{{
      "a fu / (sqrt(3) beta_w gamma_M2) (EN 1993-1-8 4.5.3.3)"},
 }};
 
+void classifyGradedWidth(WidthClass& width, double sigmaFrom, double sigmaTo, double alpha, double epsilon) {
+    if (alpha == 1 && sigmaFrom == sigmaTo && sigmaFrom > 0)
+        uniform(width, epsilon);
+    else
+        graded(width, sigmaFrom, sigmaTo, alpha, epsilon);
+    width.widthClass = classOf(width);
+}
+
 ActionClass actionClass(section::ProfileType type, const section::DimensionSet& dimensions,
                         const section::ProfileRecord& record, double fy, Action action, int side) {
     ActionClass out;
@@ -320,7 +238,7 @@ ActionClass actionClass(section::ProfileType type, const section::DimensionSet& 
     Axes axes;
     if (action != Action::N) {
         axes.elastic = alongY ? p[Property::Yg] : p[Property::Xg];
-        axes.plastic = plasticAxis(shapesOf(outline), alongY).line;
+        axes.plastic = plasticNeutralAxis(outline, record, alongY);
     }
     out.classified = true;
     for (std::size_t i = 0; i < widths.count; ++i) {
@@ -416,6 +334,327 @@ void checkAxial(DesignCheck& check, const section::ProfileRecord& record) {
     check.addRow(row);
 }
 
+// EN 1993-1-1 6.2.5: Wpl in classes 1-2, Wel,min in class 3, min(Weff, Wel,min)
+// in class 4, for the sign acting.
+struct BendingBasis {
+    std::string_view name;
+    double W = 0;
+};
+
+BendingBasis bendingBasis(const ActionClass& m, const section::ProfileRecord& record) {
+    const section::SectionProperties& p = record.properties;
+    const bool aboutU = m.action == Action::Mu;
+    const double plastic = p[aboutU ? Property::Wplx : Property::Wply];
+    const double elastic = p[aboutU ? Property::Wu : Property::Wv];
+    if (m.sectionClass <= 2) return {"Wpl", plastic};
+    if (m.sectionClass == 3) return {"Wel_min", elastic};
+    return {"Weff", std::min(m.Weff, elastic)};
+}
+
+void checkBending(DesignCheck& check, const section::ProfileRecord& record, Action action) {
+    const ActionClass& m = check.of(action);
+    const bool aboutU = action == Action::Mu;
+    const BendingBasis basis = bendingBasis(m, record);
+    const Steel& steel = check.steel;
+    static constexpr std::array<std::string_view, 4> titles{
+        "bending about u, top (+v) compressed", "bending about u, bottom (-v) compressed",
+        "bending about v, +u side compressed", "bending about v, -u side compressed"};
+    const std::size_t title = (aboutU ? 0 : 2) + (m.side < 0 ? 1 : 0);
+    CheckRow row =
+        makeRow(aboutU ? "Mu" : "Mv", "EN 1993-1-1 6.2.5", titles[title], Quantity::Moment,
+                basis.W * steel.fy / steel.factors.gammaM0, aboutU ? check.actions.MuEd : check.actions.MvEd);
+    row.add("class", m.sectionClass);
+    row.add(basis.name, basis.W, Quantity::Modulus);
+    if (m.sectionClass == 4) {
+        row.add("Weff_uncapped", m.Weff, Quantity::Modulus);
+        row.add("Wel_min", record.properties[aboutU ? Property::Wu : Property::Wv], Quantity::Modulus);
+    }
+    row.add("fy", steel.fy, Quantity::Stress);
+    row.add("gamma_M0", steel.factors.gammaM0);
+    check.addRow(row);
+}
+
+// ---------------------------------------------------------------------------
+// Shear
+
+// A web carrying VEd: its depth hw = H between the flanges and thickness.
+struct Web {
+    std::string_view shearId, bucklingId;
+    double hw = 0, tw = 0;
+};
+
+struct Webs {
+    std::array<Web, 2> list{};
+    std::size_t count = 0;
+    double thickness = 0;  // of all webs together
+};
+
+Webs websOf(const section::DimensionSet& dimensions) {
+    const section::DimensionLetters d = section::singleLettersOf(dimensions);
+    Webs webs;
+    if (dimensions.family == section::Family::P4) {
+        webs.list[0] = {"V_left_web", "Vb_left_web", d.H, d.T};
+        webs.list[1] = {"V_right_web", "Vb_right_web", d.H, d.L};
+        webs.count = 2;
+    } else {
+        webs.list[0] = {"V", "Vb", d.H, d.T};
+        webs.count = 1;
+    }
+    for (std::size_t i = 0; i < webs.count; ++i) webs.thickness += webs.list[i].tw;
+    return webs;
+}
+
+// Shear buckling of a web (EN 1993-1-5 5.2, 5.3, Table 5.1, A.3).
+struct WebBuckling {
+    double slendernessLimit = 0;  // of hw / tw: 72 eps / eta, or 31 eps sqrt(k_tau) / eta with stiffeners
+    double kTau = 0;              // with stiffeners only
+    bool buckles = false;
+    double lambdaW = 0, chiW = 0;
+    double VbwRd = 0;  // N
+};
+
+WebBuckling webBuckling(const Web& web, const Steel& steel, const CheckOptions& options) {
+    WebBuckling b;
+    const double eps = steel.epsilon(), eta = steel.eta;
+    const bool stiffened = options.stiffenerSpacing > 0;
+    if (stiffened) {
+        // EN 1993-1-5 A.3 (A.5), without longitudinal stiffeners.
+        const double ratio = web.hw / options.stiffenerSpacing;
+        b.kTau = options.stiffenerSpacing >= web.hw ? 5.34 + 4 * ratio * ratio : 4 + 5.34 * ratio * ratio;
+        b.slendernessLimit = 31 * eps * std::sqrt(b.kTau) / eta;
+    } else {
+        b.slendernessLimit = 72 * eps / eta;
+    }
+    b.buckles = web.hw / web.tw > b.slendernessLimit;
+    if (!b.buckles) return b;
+    // EN 1993-1-5 5.3(3): stiffeners at the supports only, or (5.6) between them.
+    b.lambdaW = stiffened ? web.hw / (37.4 * web.tw * eps * std::sqrt(b.kTau)) : web.hw / (86.4 * web.tw * eps);
+    // Table 5.1.
+    if (b.lambdaW < 0.83 / eta)
+        b.chiW = eta;
+    else if (b.lambdaW < 1.08 || !options.rigidEndPost)
+        b.chiW = 0.83 / b.lambdaW;
+    else
+        b.chiW = 1.37 / (0.7 + b.lambdaW);
+    // (5.2), the flanges' contribution Vbf,Rd taken as 0; (5.1) caps it at eta fy hw t / (sqrt 3 gammaM1).
+    const double plastic = steel.fy * web.hw * web.tw / (std::sqrt(3.0) * steel.factors.gammaM1);
+    b.VbwRd = std::min(b.chiW, eta) * plastic;
+    return b;
+}
+
+// The shear area of one web (EN 1993-1-1 6.2.6(3)): a welded T's T (H + F / 2),
+// an I's, a channel's and a box web's eta hw tw.
+double shearArea(section::ProfileType type, const Web& web, const section::DimensionSet& dimensions, double eta) {
+    if (type == 2) return web.tw * (web.hw + dimensions.get(section::Dimension::F) / 2);
+    return eta * web.hw * web.tw;
+}
+
+struct ShearOutcome {
+    double VplRd = 0;  // of the whole section, N
+    bool webBuckles = false;
+    double eta3 = 0;   // the largest VEd share / Vbw,Rd of a web that buckles
+    double VbwRd = 0;  // of that web
+};
+
+ShearOutcome checkShear(DesignCheck& check, section::ProfileType type, const section::DimensionSet& dimensions) {
+    const Steel& steel = check.steel;
+    const Webs webs = websOf(dimensions);
+    ShearOutcome outcome;
+    for (std::size_t i = 0; i < webs.count; ++i) {
+        const Web& web = webs.list[i];
+        // A box's webs share VEd in proportion to their thicknesses.
+        const double share = web.tw / webs.thickness;
+        const double VEd = check.actions.VEd * share;
+        const double Av = shearArea(type, web, dimensions, steel.eta);
+        const double VplRd = Av * steel.fy / (std::sqrt(3.0) * steel.factors.gammaM0);
+        outcome.VplRd += VplRd;
+        const WebBuckling b = webBuckling(web, steel, check.options);
+        CheckRow row =
+            makeRow(web.shearId, "EN 1993-1-1 6.2.6", "plastic shear resistance", Quantity::Force, VplRd, VEd);
+        row.add("Av", Av, Quantity::Area);
+        row.add("eta", steel.eta);
+        row.add("hw", web.hw, Quantity::Length);
+        row.add("tw", web.tw, Quantity::Length);
+        row.add("share_of_VEd", share);
+        row.add("fy", steel.fy, Quantity::Stress);
+        row.add("gamma_M0", steel.factors.gammaM0);
+        row.add("hw/tw", web.hw / web.tw);
+        row.add("hw/tw_limit", b.slendernessLimit);
+        check.addRow(row);
+        if (!b.buckles) continue;
+        CheckRow buckling = makeRow(web.bucklingId, "EN 1993-1-5 5.2", "shear buckling resistance of the web",
+                                    Quantity::Force, b.VbwRd, VEd);
+        buckling.add("hw", web.hw, Quantity::Length);
+        buckling.add("tw", web.tw, Quantity::Length);
+        buckling.add("hw/tw", web.hw / web.tw);
+        buckling.add("hw/tw_limit", b.slendernessLimit);
+        buckling.add("a", check.options.stiffenerSpacing, Quantity::Length);
+        if (b.kTau > 0) buckling.add("k_tau", b.kTau);
+        buckling.add("lambda_w", b.lambdaW);
+        buckling.add("chi_w", b.chiW);
+        buckling.add("rigid_end_post", check.options.rigidEndPost ? 1 : 0);
+        buckling.add("Vbw,Rd", b.VbwRd, Quantity::Force);
+        buckling.add("Vbf,Rd", 0, Quantity::Force);
+        buckling.add("eta", steel.eta);
+        buckling.add("fy", steel.fy, Quantity::Stress);
+        buckling.add("gamma_M1", steel.factors.gammaM1);
+        check.addRow(buckling);
+        outcome.webBuckles = true;
+        if (std::fabs(VEd) / b.VbwRd >= outcome.eta3) {
+            outcome.eta3 = std::fabs(VEd) / b.VbwRd;
+            outcome.VbwRd = b.VbwRd;
+        }
+    }
+    return outcome;
+}
+
+// ---------------------------------------------------------------------------
+// Bending with shear
+
+// The plastic moment about u of the section with the webs at the strength
+// webShare * fy (1 - rho under shear; 0 for the flanges alone, whose welds
+// then carry nothing either).
+double plasticMomentAboutU(const section::DimensionSet& dimensions, const section::ProfileRecord& record,
+                           double strength, double webShare, bool welds, int side) {
+    section::SectionOutline outline;
+    section::buildSectionOutline(dimensions, outline);
+    const PlasticSection block = blockSection(outline, record, strength, webShare * strength, welds ? strength : 0);
+    return plasticInteraction(block, 0, side, 0).MRd;
+}
+
+bool equalFlangedI(section::ProfileType type, const section::DimensionSet& dimensions) {
+    using D = section::Dimension;
+    return type == 4 && dimensions.get(D::B) == dimensions.get(D::C) && dimensions.get(D::F) == dimensions.get(D::S);
+}
+
+// EN 1993-1-1 6.2.8 when VEd > 0.5 Vpl,Rd and the webs do not buckle in shear.
+void checkBendingWithShear(DesignCheck& check, section::ProfileType type, const section::DimensionSet& dimensions,
+                           const section::ProfileRecord& record, double VplRd) {
+    const double VEd = std::fabs(check.actions.VEd);
+    if (!(VEd > 0.5 * VplRd)) return;
+    const Steel& steel = check.steel;
+    const double fyd = steel.fy / steel.factors.gammaM0;
+    // (6.29), at most 1 (beyond it the shear check fails by itself).
+    const double rho = std::min(1.0, (2 * VEd / VplRd - 1) * (2 * VEd / VplRd - 1));
+    const ActionClass& m = check.of(Action::Mu);
+    const BendingBasis basis = bendingBasis(m, record);
+    const Webs webs = websOf(dimensions);
+    const Web& web = webs.list[0];
+    double MVRd = 0;
+    std::string_view title;
+    if (m.sectionClass <= 2 && equalFlangedI(type, dimensions)) {
+        // (6.30): Wpl - rho Aw^2 / (4 tw) with Aw = hw tw.
+        MVRd = (basis.W - rho * web.hw * web.hw * web.tw / 4) * fyd;
+        title = "bending about u with shear: Wpl - rho hw^2 tw / 4 (6.30)";
+    } else if (m.sectionClass <= 2) {
+        // The stress block with (1 - rho) fy on the webs: (6.30) overstates a
+        // mono-symmetric I.
+        MVRd = plasticMomentAboutU(dimensions, record, fyd, 1 - rho, true, m.side);
+        title = "bending about u with shear: stress block with (1 - rho) fy on the web";
+    } else {
+        // Classes 3 and 4: the elastic (or effective) modulus, the web's
+        // extreme fibre at (1 - rho) fy.
+        const section::SectionProperties& p = record.properties;
+        const bool effective = m.sectionClass == 4 && m.effective.lostMaterial;
+        const double I = effective ? m.effective.secondMoment : p[Property::Ix];
+        const double yG = effective ? m.effective.y : p[Property::Yg];
+        const double foot = dimensions.family == section::Family::P2 ? 0 : dimensions.get(section::Dimension::S);
+        const double webFibre = std::max(std::fabs(foot - yG), std::fabs(foot + web.hw - yG));
+        MVRd = std::min(basis.W * fyd, (1 - rho) * fyd * I / webFibre);
+        title = "bending about u with shear: (1 - rho) fy at the web's extreme fibre";
+    }
+    CheckRow row = makeRow("MV", "EN 1993-1-1 6.2.8", title, Quantity::Moment, MVRd, check.actions.MuEd);
+    row.add("class", m.sectionClass);
+    row.add("VEd", VEd, Quantity::Force);
+    row.add("Vpl,Rd", VplRd, Quantity::Force);
+    row.add("rho", rho);
+    row.add(basis.name, basis.W, Quantity::Modulus);
+    row.add("hw", web.hw, Quantity::Length);
+    row.add("tw", web.tw, Quantity::Length);
+    row.add("fy", steel.fy, Quantity::Stress);
+    row.add("gamma_M0", steel.factors.gammaM0);
+    check.addRow(row);
+}
+
+// EN 1993-1-5 7.1 for a web that buckles in shear: eta1 + (1 - Mf,Rd / Mpl,Rd)
+// (2 eta3 - 1)^2 <= 1 when eta3 > 0.5 and eta1 >= Mf,Rd / Mpl,Rd; no N, no Mv.
+void checkBendingWithShearBuckling(DesignCheck& check, const section::DimensionSet& dimensions,
+                                   const section::ProfileRecord& record, const ShearOutcome& shear) {
+    if (!(shear.eta3 > 0.5)) return;
+    const Steel& steel = check.steel;
+    const double fyd = steel.fy / steel.factors.gammaM0;
+    const int side = check.actions.MuEd < 0 ? -1 : +1;
+    const double MplRd = record.properties[Property::Wplx] * fyd;
+    const double MfRd = plasticMomentAboutU(dimensions, record, fyd, 0, false, side);
+    const double eta1 = std::fabs(check.actions.MuEd) / MplRd;
+    const double flangeShare = MfRd / MplRd;
+    if (eta1 < flangeShare) return;  // the flanges alone carry the moment
+    const double criterion = eta1 + (1 - flangeShare) * (2 * shear.eta3 - 1) * (2 * shear.eta3 - 1);
+    CheckRow row = makeRow("MV_buckling", "EN 1993-1-5 7.1", "bending with shear buckling of the web", Quantity::Ratio,
+                           1, criterion);
+    row.add("MEd", check.actions.MuEd, Quantity::Moment);
+    row.add("Mpl,Rd", MplRd, Quantity::Moment);
+    row.add("Mf,Rd", MfRd, Quantity::Moment);
+    row.add("eta1", eta1);
+    row.add("eta3", shear.eta3);
+    row.add("Vbw,Rd", shear.VbwRd, Quantity::Force);
+    row.add("fy", steel.fy, Quantity::Stress);
+    row.add("gamma_M0", steel.factors.gammaM0);
+    check.addRow(row);
+}
+
+// ---------------------------------------------------------------------------
+// Flange-to-web welds
+
+inline constexpr double minimumThroat = 3;  // mm, EN 1993-1-8 4.5.2(2)
+
+void checkWelds(DesignCheck& check, const section::DimensionSet& dimensions, const section::ProfileRecord& record) {
+    const section::ProfileGeometry geometry = section::profileGeometry(dimensions, section::GeometryPrecision::Single);
+    section::SectionOutline outline;
+    section::buildOutline(geometry, outline);
+    const section::SectionProperties& p = record.properties;
+    const Steel& steel = check.steel;
+    const double throat = static_cast<float>(dimensions.get(section::Dimension::Throat));
+    // (4.4): the design shear strength of a fillet times its throat, per mm.
+    const double strength = steel.fu / (std::sqrt(3.0) * steel.betaW * steel.factors.gammaM2);
+    // The top flange is the outline's first plate, the bottom flange its last.
+    const std::array<std::uint8_t, 2> flanges{0, static_cast<std::uint8_t>(geometry.plateCount - 1)};
+    static constexpr std::array<std::string_view, 2> ids{"weld_top", "weld_bottom"};
+    static constexpr std::array<std::string_view, 2> titles{"top flange-to-web fillet welds",
+                                                            "bottom flange-to-web fillet welds"};
+    const std::size_t flangeCount = geometry.family == section::Family::P2 ? 1 : 2;
+    for (std::size_t f = 0; f < flangeCount; ++f) {
+        const std::uint8_t flange = flanges[f];
+        int fillets = 0;
+        for (std::size_t w = 0; w < geometry.weldCount; ++w)
+            if (geometry.welds[w].exists && geometry.welds[w].flange == flange) ++fillets;
+        if (fillets == 0) continue;
+        const section::Plate& plate = outline.plates[flange];
+        const double area = std::fabs((plate.x[1] - plate.x[0]) * (plate.y[2] - plate.y[0]));
+        const double Sf = area * std::fabs((plate.y[0] + plate.y[2]) / 2 - p[Property::Yg]);
+        const double flow = std::fabs(check.actions.VEd) * Sf / p[Property::Ix] / fillets;
+        CheckRow row =
+            makeRow(ids[f], "EN 1993-1-8 4.5.3.3", titles[f], Quantity::ForcePerLength, throat * strength, flow);
+        row.add("VEd", check.actions.VEd, Quantity::Force);
+        row.add("Sf", Sf, Quantity::Modulus);
+        row.add("Ix", p[Property::Ix], Quantity::SecondMoment);
+        row.add("fillets", fillets);
+        row.add("a", throat, Quantity::Length);
+        row.add("a_required", std::max(minimumThroat, flow / strength), Quantity::Length);
+        row.add("fu", steel.fu, Quantity::Stress);
+        row.add("beta_w", steel.betaW);
+        row.add("gamma_M2", steel.factors.gammaM2);
+        check.addRow(row);
+        check.weldsChecked = true;
+    }
+    if (!check.weldsChecked) return;
+    CheckRow row = makeRow("weld_throat", "EN 1993-1-8 4.5.2(2)", "fillet weld throat at least 3 mm", Quantity::Length,
+                           throat, minimumThroat);
+    row.add("a", throat, Quantity::Length);
+    row.add("a_min", minimumThroat, Quantity::Length);
+    check.addRow(row);
+}
+
 }  // namespace
 
 DesignCheck designCheck(section::ProfileType type, const section::DimensionSet& dimensions,
@@ -448,6 +687,16 @@ DesignCheck designCheck(section::ProfileType type, const section::DimensionSet& 
         check.classes[2].action = Action::Mv;
     }
     checkAxial(check, record);
+    if (type == 1) return check;
+    checkBending(check, record, Action::Mu);
+    checkBending(check, record, Action::Mv);
+    const ShearOutcome shear = checkShear(check, type, dimensions);
+    if (shear.webBuckles)
+        checkBendingWithShearBuckling(check, dimensions, record, shear);
+    else
+        checkBendingWithShear(check, type, dimensions, record, shear.VplRd);
+    checkWelds(check, dimensions, record);
+    addCombinedCheck(check, type, dimensions, record);
     return check;
 }
 

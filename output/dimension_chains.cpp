@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -81,14 +80,19 @@ double chainSpan(const std::vector<SectionChain>& chains) {
 
 std::vector<ChainSegment> withoutCoincident(const std::vector<ChainSegment>& chain, double span) {
     std::vector<ChainSegment> kept;
-    std::optional<double> start;  // of the segments dropped since the last one kept
+    // Where the segments dropped since the last one kept began, if any were.
+    // (A flag, not an optional: GCC warns of the optional as maybe
+    // uninitialised when the standard library checks its accesses.)
+    bool dropped = false;
+    double start = 0;
     for (const ChainSegment& s : chain) {
         if (std::abs(s.to - s.from) < coincidentPart * span) {
-            start = start.value_or(s.from);
+            if (!dropped) start = s.from;
+            dropped = true;
             continue;
         }
-        kept.push_back({start.value_or(s.from), s.to, s.value});
-        start.reset();
+        kept.push_back({dropped ? start : s.from, s.to, s.value});
+        dropped = false;
     }
     return kept;
 }

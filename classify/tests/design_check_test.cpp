@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "section/dimension_rules.h"
 #include "section/families.h"
@@ -181,6 +183,239 @@ TEST(DesignCheck, AxialForceBySignAndClass) {
     const DesignCheck refused = check(t, Grade::S235, {.NEd = 1});
     EXPECT_EQ(refused.refusal, CheckRefusal::NotClassified);
     EXPECT_EQ(refused.classificationRefusal, messageTypeThree);
+}
+
+// One figure of a check, read from its record.
+struct Figure {
+    const char* what;
+    std::function<double(const DesignCheck&)> read;
+    double expected, tolerance;
+};
+
+double term(const DesignCheck& c, std::string_view row, std::string_view name) {
+    const CheckRow* r = c.row(row);
+    EXPECT_NE(r, nullptr) << row;
+    if (r)
+        for (const Term& t : r->inputs())
+            if (t.name == name) return t.value;
+    ADD_FAILURE() << "no term " << name << " in " << row;
+    return NAN;
+}
+
+double resistanceOf(const DesignCheck& c, std::string_view row) {
+    const CheckRow* r = c.row(row);
+    EXPECT_NE(r, nullptr) << row;
+    return r ? r->resistance : NAN;
+}
+
+const WidthClass& widthOf(const DesignCheck& c, Action action, std::size_t index) { return c.of(action).widths[index]; }
+
+struct HandCase {
+    const char* name;
+    Profile profile;
+    Grade grade;
+    Actions actions;
+    CheckOptions options;
+    bool passes;
+    std::vector<Figure> figures;
+};
+
+// The cases worked by hand, S355 (eps = 0.81362) unless named otherwise.
+std::vector<HandCase> handCases() {
+    return {
+        // T: flange 200 x 12 on a web 200 x 10, weld leg 7; A = 4449 mm^2 with
+        // the welds, Yg = 158.26 above the web's foot. Stem compressed
+        // (MuEd < 0): the web's c = 193 from its tip (y = 0) to the weld's toe
+        // (y = 193); sigma there / sigma at the tip = (158.26 - 193) / 158.26
+        // = -0.2195, the tip the more compressed: k = 0.57 + 0.21 x 0.2195 +
+        // 0.07 x 0.2195^2 = 0.6195 (Table 4.2); 21 eps sqrt(k) = 13.45 < c/t =
+        // 19.3: class 4. lambdaP = 19.3 / (28.4 eps sqrt(k)) = 1.0612, rho =
+        // (1.0612 - 0.188) / 1.0612^2 = 0.7754; bc = 193 / 1.2195 = 158.26,
+        // the tip loses (1 - rho) bc = 35.55 mm. Weff = Ieff / zmax = 84 262
+        // mm^3, McRd = 84 262 x 355 = 29.91 kN m (Wpl x fy would be 76.1).
+        {"TStemCompressed",
+         make(2, {{D::B, 200}, {D::F, 12}, {D::H, 200}, {D::T, 10}}),
+         Grade::S355,
+         {.MuEd = -25e6},
+         {},
+         true,
+         {{"web psi", [](const DesignCheck& c) { return widthOf(c, Action::Mu, 0).psi; }, -0.2195, 5e-5},
+          {"web k_sigma", [](const DesignCheck& c) { return widthOf(c, Action::Mu, 0).kSigma; }, 0.6195, 5e-5},
+          {"web class 3 limit", [](const DesignCheck& c) { return widthOf(c, Action::Mu, 0).limits.l3; }, 13.45, 5e-3},
+          {"class", [](const DesignCheck& c) { return c.of(Action::Mu).sectionClass; }, 4, 0},
+          {"rho", [](const DesignCheck& c) { return c.of(Action::Mu).effective.reductions[0].rho; }, 0.7754, 5e-5},
+          {"lost at the tip", [](const DesignCheck& c) { return c.of(Action::Mu).effective.reductions[0].lost(); },
+           35.55, 5e-3},
+          {"Weff", [](const DesignCheck& c) { return term(c, "Mu", "Weff"); }, 84262, 1},
+          {"McRd", [](const DesignCheck& c) { return resistanceOf(c, "Mu"); }, 29.91e6, 0.005e6}}},
+        // I: top flange 400 x 25, bottom 250 x 15, web 1200 x 8 (weld leg 5.6):
+        // A = 23 413, Yg = 779.31, Ix = 5.6785e9. Hogging compresses the
+        // bottom: the web's c = 1188.8 from y = 20.6 to 1209.4, psi =
+        // -(1209.4 - 779.31) / (779.31 - 20.6) = -0.5669, alpha = 0.8286 from
+        // the plastic axis (y = 1005.6): limit 396 eps / (13 alpha - 1) = 32.97
+        // < 148.6, class 4. k = 7.81 + 6.29 x 0.5669 + 9.78 x 0.5669^2 =
+        // 14.518, lambdaP = 148.6 / (28.4 eps sqrt(k)) = 1.6878, rho = (1.6878
+        // - 0.055 (3 - 0.5669)) / 1.6878^2 = 0.5455; bc = 1188.8 / 1.5669 =
+        // 758.7, beff = 413.9, be1 = 0.4 beff = 165.5 from the compressed edge:
+        // a strip of 344.8 x 8 lost from y = 186.15 to 530.98 (centroid 358.57).
+        // Aeff = 20 654.1, its centroid 835.50, Ieff = 5.6785e9 + 23 413 x
+        // 56.19^2 - 8 x 344.8^3 / 12 - 2758.6 x 476.93^2 = 5.0976e9, Weff =
+        // Ieff / 835.5 = 6.1012e6, McRd = 2166 kN m (Wpl fy = 3585 sagging).
+        {"MonoSymmetricIHogging",
+         make(4, {{D::B, 400}, {D::F, 25}, {D::C, 250}, {D::S, 15}, {D::H, 1200}, {D::T, 8}}),
+         Grade::S355,
+         {.MuEd = -2000e6},
+         {},
+         true,
+         {{"web alpha", [](const DesignCheck& c) { return widthOf(c, Action::Mu, 0).alpha; }, 0.8286, 5e-5},
+          {"web psi", [](const DesignCheck& c) { return widthOf(c, Action::Mu, 0).psi; }, -0.5669, 5e-5},
+          {"class", [](const DesignCheck& c) { return c.of(Action::Mu).sectionClass; }, 4, 0},
+          {"rho", [](const DesignCheck& c) { return c.of(Action::Mu).effective.reductions[0].rho; }, 0.5455, 5e-5},
+          {"Weff", [](const DesignCheck& c) { return term(c, "Mu", "Weff"); }, 6.1012e6, 0.0005e6},
+          {"McRd", [](const DesignCheck& c) { return resistanceOf(c, "Mu"); }, 2166e6, 0.5e6}}},
+        // The guide's sizing winner, web 580 x 12 and flanges 200 x 15 (class
+        // 1), at MEd = 1000 kN m and VEd = 1000 kN: Av = 1.2 x 580 x 12 = 8352,
+        // Vpl,Rd = 8352 x 355 / sqrt 3 = 1711.8 kN; rho = (2 x 1000 / 1711.8 -
+        // 1)^2 = 0.02834; MV,Rd = (Wpl - rho 580^2 x 12 / 4) fy = (2 834 730 -
+        // 28 601) x 355 = 996.2 kN m < 1000: it fails M+V (Mc,Rd = 1006).
+        {"GuideWinnerWithShear",
+         make(4, {{D::B, 200}, {D::F, 15}, {D::C, 200}, {D::S, 15}, {D::H, 580}, {D::T, 12}}),
+         Grade::S355,
+         {.MuEd = 1000e6, .VEd = 1000e3},
+         {},
+         false,
+         {{"Vpl,Rd", [](const DesignCheck& c) { return resistanceOf(c, "V"); }, 1711.8e3, 0.05e3},
+          {"rho", [](const DesignCheck& c) { return term(c, "MV", "rho"); }, 0.02834, 5e-6},
+          {"MV,Rd", [](const DesignCheck& c) { return resistanceOf(c, "MV"); }, 996.2e6, 0.05e6},
+          {"governing is M+V", [](const DesignCheck& c) { return c.governingRow()->id == "MV" ? 1 : 0; }, 1, 0}}},
+        // The angle 120 x 10 (see AngleInCompressionIsClassFourBySheetThree):
+        // class 4 by sheet 3 alone.
+        {"Angle120x10",
+         make(1, {{D::B, 120}, {D::F, 10}, {D::H, 120}, {D::T, 10}}),
+         Grade::S355,
+         {.NEd = 100e3},
+         {},
+         true,
+         {{"class", [](const DesignCheck& c) { return c.of(Action::N).sectionClass; }, 4, 0}}},
+        // S355 with a 41 mm flange: fy = 335 (40 < t <= 80), so Npl = A x 335
+        // in tension; A = 2 x 300 x 41 + 600 x 12 + 4 x 8.4^2 / 2 = 31 941.1.
+        {"S355PlateOf41mm",
+         make(4, {{D::B, 300}, {D::F, 41}, {D::C, 300}, {D::S, 41}, {D::H, 600}, {D::T, 12}}),
+         Grade::S355,
+         {.NEd = -1e6},
+         {},
+         true,
+         {{"fy", [](const DesignCheck& c) { return c.steel.fy; }, 335, 0},
+          {"Nt,Rd", [](const DesignCheck& c) { return resistanceOf(c, "N"); }, 31941.1 * 335, 0.1 * 335}}},
+        // Web 1000 x 6 between flanges 300 x 15, stiffened at the supports
+        // only: hw/tw = 166.7 > 72 eps / 1.2 = 48.8; lambda_w = 1000 / (86.4 x
+        // 6 x eps) = 2.3709; chi_w = 0.83 / 2.3709 = 0.3501 (non-rigid end
+        // post); Vbw,Rd = 0.3501 x 355 x 1000 x 6 / sqrt 3 = 430.5 kN.
+        {"SlenderWebInShear",
+         make(4, {{D::B, 300}, {D::F, 15}, {D::C, 300}, {D::S, 15}, {D::H, 1000}, {D::T, 6}}, 4),
+         Grade::S355,
+         {.VEd = 400e3},
+         {},
+         true,
+         {{"lambda_w", [](const DesignCheck& c) { return term(c, "Vb", "lambda_w"); }, 2.3709, 5e-5},
+          {"chi_w", [](const DesignCheck& c) { return term(c, "Vb", "chi_w"); }, 0.3501, 5e-5},
+          {"Vbw,Rd", [](const DesignCheck& c) { return resistanceOf(c, "Vb"); }, 430.5e3, 0.05e3}}},
+        // Stiffeners 1000 apart (a / hw = 1) and a rigid end post: k_tau =
+        // 5.34 + 4 = 9.34; lambda_w = 1000 / (37.4 x 6 x eps x sqrt 9.34) =
+        // 1.7922 >= 1.08: chi_w = 1.37 / (0.7 + 1.7922) = 0.5497, Vbw,Rd =
+        // 676.0 kN.
+        {"StiffenedWebRigidEndPost",
+         make(4, {{D::B, 300}, {D::F, 15}, {D::C, 300}, {D::S, 15}, {D::H, 1000}, {D::T, 6}}, 4),
+         Grade::S355,
+         {.VEd = 400e3},
+         {.stiffenerSpacing = 1000, .rigidEndPost = true},
+         true,
+         {{"k_tau", [](const DesignCheck& c) { return term(c, "Vb", "k_tau"); }, 9.34, 1e-12},
+          {"chi_w", [](const DesignCheck& c) { return term(c, "Vb", "chi_w"); }, 0.5497, 5e-5},
+          {"Vbw,Rd", [](const DesignCheck& c) { return resistanceOf(c, "Vb"); }, 676.0e3, 0.05e3}}},
+        // T, flange 200 x 20 on a web 200 x 8 (leg 5.6), sagging: class 1
+        // (the flange holds more than half the area). Av = 8 (200 + 10) = 1680,
+        // Vpl,Rd = 344.33 kN; at VEd = 300 kN rho = (600 / 344.33 - 1)^2 =
+        // 0.5513 and the web yields at 0.4487 fy. Weighted areas: flange 4000,
+        // web 717.9, welds 31.36; half 2374.6 lies in the flange, 11.873 below
+        // its top (y = 208.127). First moments about it: flange 2374.6 x 5.936
+        // + 200 x 8.127 x 4.064 = 20 701, web 717.9 x 108.127 = 77 624, welds
+        // 31.36 x (208.127 - 198.133) = 313; MV,Rd = 98 638 x 355 = 35.02 kN m.
+        {"TStressBlockWithShear",
+         make(2, {{D::B, 200}, {D::F, 20}, {D::H, 200}, {D::T, 8}}),
+         Grade::S355,
+         {.MuEd = 30e6, .VEd = 300e3},
+         {},
+         true,
+         {{"class", [](const DesignCheck& c) { return c.of(Action::Mu).sectionClass; }, 1, 0},
+          {"rho", [](const DesignCheck& c) { return term(c, "MV", "rho"); }, 0.5513, 5e-5},
+          {"MV,Rd", [](const DesignCheck& c) { return resistanceOf(c, "MV"); }, 35.02e6, 0.01e6}}},
+        // The web 1000 x 6 above (throat 4, leg 5.66) at MEd = 1700 kN m:
+        // Mpl,Rd = Wplx fy = 2165.3 kN m; Mf,Rd = 2 x 300 x 15 x 507.5 x 355 =
+        // 1621.5 kN m (flanges alone); eta1 = 0.7851 >= Mf / Mpl = 0.7488;
+        // eta3 = 400 / 430.50 = 0.9291; EN 1993-1-5 (7.1): 0.7851 + 0.2512 x
+        // (2 x 0.9291 - 1)^2 = 0.9701.
+        {"GirderBendingWithShearBuckling",
+         make(4, {{D::B, 300}, {D::F, 15}, {D::C, 300}, {D::S, 15}, {D::H, 1000}, {D::T, 6}}, 4),
+         Grade::S355,
+         {.MuEd = 1700e6, .VEd = 400e3},
+         {},
+         true,
+         {{"Mf,Rd", [](const DesignCheck& c) { return term(c, "MV_buckling", "Mf,Rd"); }, 1621.5e6, 0.05e6},
+          {"eta3", [](const DesignCheck& c) { return term(c, "MV_buckling", "eta3"); }, 0.9291, 5e-5},
+          {"criterion", [](const DesignCheck& c) { return c.row("MV_buckling")->utilisation; }, 0.9701, 5e-4},
+          {"no 6.2.8 row", [](const DesignCheck& c) { return c.row("MV") ? 1 : 0; }, 0, 0}}},
+        // Channel, flanges 200 x 12, web 400 x 8, one fillet (leg 5.6, a =
+        // 3.96) at each flange: Sf = 200 x 12 x (418 - 212) = 494 400 mm^3, Ix
+        // = 2 (200 x 12^3 / 12 + 2400 x 206^2) + 8 x 400^3 / 12 + welds =
+        // 2.4765e8; at VEd = 400 kN the flow is 400e3 x 494 400 / 2.4765e8 =
+        // 798.6 N/mm; fu / (sqrt 3 beta_w gamma_M2) = 510 / (1.7321 x 0.9 x
+        // 1.25) = 261.73 N/mm^2, so the throat needed is 798.6 / 261.73 =
+        // 3.051 mm.
+        {"ChannelWeldThroat",
+         make(5, {{D::B, 200}, {D::F, 12}, {D::H, 400}, {D::T, 8}}),
+         Grade::S355,
+         {.VEd = 400e3},
+         {},
+         true,
+         {{"flow", [](const DesignCheck& c) { return c.row("weld_top")->action; }, 798.6, 0.05},
+          {"a required", [](const DesignCheck& c) { return term(c, "weld_top", "a_required"); }, 3.051, 5e-4},
+          {"fillets", [](const DesignCheck& c) { return term(c, "weld_top", "fillets"); }, 1, 0}}},
+    };
+}
+
+// The rows every check of a section carries, also under no action: the
+// welds where the geometry models them (none in a closed box), the shear of
+// each web.
+TEST(DesignCheck, RowsOfEverySection) {
+    const Profile box = make(7, {{D::B, 400}, {D::F, 8}, {D::S, 12}, {D::H, 300}, {D::T, 12}});
+    const DesignCheck closed = check(box, Grade::S355, {});
+    EXPECT_FALSE(closed.weldsChecked);
+    EXPECT_EQ(closed.row("weld_top"), nullptr);
+    EXPECT_NE(closed.row("V_left_web"), nullptr);
+    EXPECT_NE(closed.row("V_right_web"), nullptr);
+    EXPECT_TRUE(closed.passes);
+    EXPECT_EQ(closed.governingRow()->utilisation, 0);
+    // A 6 mm web's default throat, 0.7 x 6 / sqrt 2 = 2.97 mm, fails the 3 mm minimum.
+    const Profile thin = make(4, {{D::B, 200}, {D::F, 10}, {D::C, 200}, {D::S, 10}, {D::H, 300}, {D::T, 6}});
+    const DesignCheck unloaded = check(thin, Grade::S235, {});
+    EXPECT_TRUE(unloaded.weldsChecked);
+    EXPECT_FALSE(unloaded.passes);
+    EXPECT_EQ(unloaded.governingRow()->id, "weld_throat");
+    EXPECT_NEAR(unloaded.governingRow()->utilisation, 3 / (4.2 / std::sqrt(2.0)), 1e-6);
+    for (std::string_view id : {"N", "Mu", "Mv", "V", "weld_top", "weld_bottom"})
+        EXPECT_NE(unloaded.row(id), nullptr) << id;
+    EXPECT_EQ(unloaded.row("MV"), nullptr);  // VEd = 0: no interaction
+}
+
+TEST(DesignCheck, HandWorkedCases) {
+    for (const HandCase& hand : handCases()) {
+        const DesignCheck c = check(hand.profile, hand.grade, hand.actions, hand.options);
+        ASSERT_TRUE(c.checked()) << hand.name;
+        EXPECT_EQ(c.passes, hand.passes) << hand.name;
+        for (const Figure& f : hand.figures)
+            EXPECT_NEAR(f.read(c), f.expected, f.tolerance) << hand.name << ": " << f.what;
+    }
 }
 
 }  // namespace

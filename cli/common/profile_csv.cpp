@@ -6,6 +6,7 @@
 #include "cli/common/classification_json.h"
 #include "cli/common/exit_status.h"
 #include "cli/common/numbers.h"
+#include "cli/common/profile_json.h"
 
 namespace lomi::cli {
 
@@ -37,7 +38,7 @@ void appendCsvField(std::string& csv, std::string_view text) {
     csv += '"';
 }
 
-void appendCsvHeader(std::string& csv, std::string_view leading, bool classified) {
+void appendCsvHeader(std::string& csv, std::string_view leading, bool classified, bool memberConstants) {
     if (!leading.empty()) {
         appendCsvField(csv, leading);
         csv += ',';
@@ -51,6 +52,11 @@ void appendCsvHeader(std::string& csv, std::string_view leading, bool classified
         csv += ',';
         csv.append(propertyName(i));
     }
+    if (memberConstants)
+        for (const MemberConstantColumn& column : memberConstantColumns()) {
+            csv += ',';
+            csv.append(column.name);
+        }
     if (classified)
         for (classify::Action action : classify::actions) {
             csv += ',';
@@ -60,7 +66,7 @@ void appendCsvHeader(std::string& csv, std::string_view leading, bool classified
 }
 
 int appendProfileCsv(const ComputedProfile& profile, std::string& csv, std::string& error, std::optional<float> fy,
-                     std::optional<std::string_view> leading) {
+                     std::optional<std::string_view> leading, bool memberConstants) {
     classify::Classification classes;
     if (fy && classifyProfile(profile, *fy, classes, error) != exitOk) return exitBadInput;
     // A number that is not finite (none passes the computation's checks)
@@ -81,6 +87,10 @@ int appendProfileCsv(const ComputedProfile& profile, std::string& csv, std::stri
             csv += ',';
     }
     for (float value : profile.record.properties.values) appendCell(value);
+    if (memberConstants) {
+        const MemberConstants constants = lomi::section::memberConstants(profile.dimensions, profile.record);
+        for (const MemberConstantColumn& column : memberConstantColumns()) appendCell(constants.*column.value);
+    }
     if (fy)
         for (classify::Action action : classify::actions) {
             csv += ',';

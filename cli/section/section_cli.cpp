@@ -43,6 +43,7 @@ constexpr std::string_view usageText =
     "TYPE 1-9; lengths in millimetres (0.001 to 1000000) under the labels B F C S H T L W X Z;\n"
     "       --fy FY with any form but --listing adds the classes for the yield strength FY\n"
     "       --resistance [--gamma-m0 G] with --fy adds the design resistances (G 1.0 by default)\n"
+    "       --member-constants with any form but --listing adds the section constants of member checks\n"
     "without sl= or a= the default weld is used.\n";
 
 // The rest of --help: an option a line.
@@ -57,6 +58,9 @@ constexpr std::string_view helpText =
     "      --fy FY          classify for the yield strength FY in N/mm2 (100 to 1000)\n"
     "      --resistance     with --fy, add the design resistances of the cross-section\n"
     "      --gamma-m0 G     the partial factor gamma_M0 of the resistances (default 1.0)\n"
+    "      --member-constants  add Iw, the thin-walled It, the Wagner coefficients zj_u and zj_v,\n"
+    "                       the shear centre u0 v0 in the principal axes, i0 squared and the shear\n"
+    "                       centre's distances z_top and z_bottom from the top and bottom faces\n"
     "      --csv            print a CSV table (header and one row a profile) instead of JSON\n"
     "      --listing FILE   write the listing file of the profile instead\n"
     "      --unit UNIT      length unit of the listing: mm (default), cm, dm, m, in, ft or yd\n"
@@ -98,7 +102,7 @@ int calculateInFormat(std::span<const std::string_view> words, std::string& text
     if (format == OutputFormat::Json) return calculate(words, text, error, strength);
     ComputedProfile profile;
     if (computeWords(words, profile, error) != exitOk) return exitBadInput;
-    return appendProfileCsv(profile, text, error, strength.fy);
+    return appendProfileCsv(profile, text, error, strength.fy, std::nullopt, strength.memberConstants);
 }
 
 }  // namespace
@@ -211,7 +215,7 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err, Strength st
              OutputFormat format) {
     if (format == OutputFormat::Csv) {
         std::string header;
-        appendCsvHeader(header, "", strength.fy.has_value());
+        appendCsvHeader(header, "", strength.fy.has_value(), strength.memberConstants);
         out << header;
     }
     std::string carry;
@@ -349,8 +353,8 @@ bool checkCombinations(const Options& options, std::string& error) {
     if (options.resistance && !options.yieldStrength) return fail(error, "--resistance needs --fy");
     if (options.gammaM0 && !options.resistance) return fail(error, "--gamma-m0 is the partial factor of --resistance");
     if (options.unit && !options.listingFile) return fail(error, "--listing needs a file name");
-    if (options.listingFile &&
-        (options.drawingFile || options.yieldStrength || options.batch || options.help || options.csv))
+    if (options.listingFile && (options.drawingFile || options.yieldStrength || options.batch || options.help ||
+                                options.csv || options.memberConstants))
         return fail(error, "--listing takes only --unit and --name");
     if (options.csv && (options.drawingFile || options.svgFile))
         return fail(error, "--csv prints a batch or one profile, not with --dxf or --svg");
@@ -403,6 +407,7 @@ Options parseOptions(std::span<const std::string_view> arguments, std::string& e
         {"--fy", "a yield strength in N/mm2", setYieldStrength},
         {"--resistance", "", [](Options& o, std::string_view, std::string&) { return o.resistance = true; }},
         {"--gamma-m0", "a partial factor", setGammaM0},
+        {"--member-constants", "", [](Options& o, std::string_view, std::string&) { return o.memberConstants = true; }},
     };
 
     Options options;
@@ -448,6 +453,7 @@ Options parseOptions(std::span<const std::string_view> arguments, std::string& e
 
 Strength strengthOf(const Options& options) {
     Strength strength(options.yieldStrength);
+    strength.memberConstants = options.memberConstants;
     if (options.resistance) strength.resistanceGammaM0 = options.gammaM0.value_or(classify::defaultGammaM0);
     return strength;
 }
@@ -464,7 +470,8 @@ int run(std::span<const std::string_view> arguments, std::istream& in, std::ostr
     if (options.listingFile) return runListing(options, err);
     if (options.drawingFile || options.svgFile) return runDrawing(options, out, err);
     std::string text;
-    if (format == OutputFormat::Csv) appendCsvHeader(text, "", options.yieldStrength.has_value());
+    if (format == OutputFormat::Csv)
+        appendCsvHeader(text, "", options.yieldStrength.has_value(), options.memberConstants);
     if (calculateInFormat(options.profileWords, text, error, strengthOf(options), format) != exitOk) {
         err << "lomi-section: " << error << '\n';
         return exitBadInput;

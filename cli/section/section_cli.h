@@ -62,10 +62,11 @@ struct Options {
     std::optional<float> yieldStrength;           // --fy FY
     std::optional<unsigned> jobs;                 // --jobs N, of the batch
     bool resistance = false;                      // --resistance
+    bool memberConstants = false;                 // --member-constants
     std::optional<double> gammaM0;                // --gamma-m0 G
 };
 
-// The classes and resistances the options ask for.
+// The member constants, classes and resistances the options ask for.
 Strength strengthOf(const Options& options);
 
 // Prints the profile's JSON like a plain run and writes its DXF drawing to

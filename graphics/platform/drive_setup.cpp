@@ -2,11 +2,31 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <string>
 #include <system_error>
+#include <vector>
+
+#include "graphics/platform/host_lock.h"
 
 namespace lomi::platform {
 
 namespace fs = std::filesystem;
+
+void removeAbandonedSetUps(const fs::path& root) {
+    const std::string head = root.filename().string() + ".setup-";
+    std::vector<fs::path> abandoned;
+    std::error_code error;
+    fs::directory_iterator entries(root.parent_path().empty() ? fs::path(".") : root.parent_path(), error);
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        const std::string name = entries->path().filename().string();
+        if (!name.starts_with(head) || name.size() == head.size() || name.size() > head.size() + 9) continue;
+        const std::string digits = name.substr(head.size());
+        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+        if (!processRunning(std::stol(digits))) abandoned.push_back(entries->path());
+    }
+    for (const fs::path& part : abandoned) fs::remove_all(part, error);
+}
 
 fs::path programFolder() {
     std::error_code failure;

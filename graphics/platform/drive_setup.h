@@ -68,4 +68,8 @@ std::optional<DriveLanguage> driveLanguage(const std::function<std::string(const
 bool setUpDrive(const std::filesystem::path& root, const std::filesystem::path& delivered,
                 std::string_view languageCode, bool& made, std::string& error);
 
+// Removes the partial copies "ROOT.setup-PID" beside `root` that set-ups
+// killed before their rename left, those whose process is no longer running.
+void removeAbandonedSetUps(const std::filesystem::path& root);
+
 }  // namespace lomi::platform

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -204,7 +205,7 @@ private:
 
 // The PC of this process, made at first use from the platform settings
 // (LOMI_VIDEO, LOMI_KEYS, LOMI_DRIVE, LOMI_ADAPTER, LOMI_LPTn, LOMI_SCALE,
-// LOMI_CLOCK).
+// LOMI_CLOCK, LOMI_LOCK_WAIT).
 // A bad setting is reported on standard error and ends the process with status 2.
 Pc& pc();
 
@@ -222,6 +223,11 @@ Pc& headlessPc();
 // directory, else $XDG_DATA_HOME/lomi or ~/.local/share/lomi. False with the
 // reason in `error` when LOMI_DRIVE names no directory.
 bool driveRootFromSettings(std::filesystem::path& root, std::string& error);
+
+// How long a lock on the drive's files that another process holds is waited
+// for: LOMI_LOCK_WAIT seconds (0 to 3600, a fraction allowed), 30 when unset.
+// False with the reason in `error` for any other value.
+bool lockWaitFromSettings(std::chrono::milliseconds& limit, std::string& error);
 
 // Replace the PC of this process (tests). Returns the previous one.
 std::unique_ptr<Pc> installPc(std::unique_ptr<Pc> replacement);

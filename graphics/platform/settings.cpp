@@ -15,12 +15,15 @@
 //   LOMI_SCALE    window scale 1-16, or 0 (default) to fit the desktop
 //   LOMI_CLOCK    YYYY-MM-DDTHH:MM:SS: the PC's date and time start from
 //                 this instant (default: the host's local time)
+//   LOMI_LOCK_WAIT seconds a lock on the drive's files held by another
+//                 process is waited for, 0 to 3600 (default 30)
 //   LOMI_LANG     "it" or "en": the language of the messages of a drive made
 //                 on the first run (default: the locale, LC_ALL, LC_MESSAGES
 //                 or LANG, Italian for "it...", English otherwise)
 //
 // A bad value is reported on standard error and ends the process with status
 // 2 before anything is shown.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -115,6 +118,8 @@ std::unique_ptr<Pc> pcFromSettings(bool forceHeadless) {
     {
         std::string error;
         if (!driveRootFromSettings(settings.driveRoot, error)) refuse(error);
+        std::chrono::milliseconds lockWait;
+        if (!lockWaitFromSettings(lockWait, error)) refuse(error);
     }
 
     const std::array<std::string, 3> printerSettings = {setting("LOMI_LPT1"), setting("LOMI_LPT2"),
@@ -175,6 +180,7 @@ bool driveRootFromSettings(std::filesystem::path& root, std::string& error) {
     }
     // The first run of an installation makes its default drive; later runs
     // find it there and look for nothing else.
+    removeAbandonedSetUps(root);
     std::error_code failure;
     if (std::filesystem::exists(std::filesystem::symlink_status(root, failure))) return true;
     if (const auto delivered = deliveredDataFolder(programFolder())) {
@@ -187,6 +193,22 @@ bool driveRootFromSettings(std::filesystem::path& root, std::string& error) {
                          programName().c_str(), root.c_str(), delivered->c_str(),
                          language->code == "it" ? "Italian" : "English", language->reason.c_str());
     }
+    return true;
+}
+
+bool lockWaitFromSettings(std::chrono::milliseconds& limit, std::string& error) {
+    constexpr double defaultSeconds = 30, longestSeconds = 3600;
+    const std::string text = setting("LOMI_LOCK_WAIT");
+    double seconds = defaultSeconds;
+    if (!text.empty()) {
+        char* end = nullptr;
+        seconds = std::strtod(text.c_str(), &end);
+        if (*end != '\0' || !(seconds >= 0 && seconds <= longestSeconds)) {
+            error = "LOMI_LOCK_WAIT \"" + text + "\" is not a number of seconds from 0 to 3600";
+            return false;
+        }
+    }
+    limit = std::chrono::milliseconds(static_cast<long long>(seconds * 1000 + 0.5));
     return true;
 }
 

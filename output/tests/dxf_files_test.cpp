@@ -169,6 +169,30 @@ TEST_P(CadReader, FindsTheViewsTheDimensionsAndTheTitleBlock) {
 INSTANTIATE_TEST_SUITE_P(DxfFiles, CadReader, ::testing::ValuesIn(profiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The calculator's drawing printed by LibreCAD (render_dxf.py): the two
+// faces of each hidden plate dash in phase.
+class PrintedDrawing : public ::testing::TestWithParam<ProfileCase> {};
+
+TEST_P(PrintedDrawing, DashesTheFacesOfAHiddenPlateInPhase) {
+    test_support::TestDirectory folder;
+    const fs::path drawing = folder / "drawing.dxf";
+    const std::string draw = "LOMI_CLOCK=" + std::string(fixedClock) +
+                             " LOMI_DRIVE=" + shellQuoted(test_support::deliveredDriveRoot().string()) + " " +
+                             shellQuoted(LOMI_SECTION_CALCULATOR) + " " + std::to_string(GetParam().type) + " " +
+                             GetParam().words + " --dxf " + shellQuoted(drawing.string()) + " > " +
+                             shellQuoted((folder / "json").string());
+    ASSERT_EQ(runShell(draw), 0) << draw;
+    const std::string check = shellQuoted(LOMI_PYTHON) + " " + shellQuoted(LOMI_DXF_RENDERER) + " " +
+                              shellQuoted(drawing.string()) + " " + shellQuoted(folder.path().string()) + " > " +
+                              shellQuoted((folder / "check.txt").string()) + " 2>&1";
+    const int status = runShell(check);
+    if (status == 77) GTEST_SKIP() << readFile(folder / "check.txt");
+    EXPECT_EQ(status, 0) << readFile(folder / "check.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(DxfFiles, PrintedDrawing, ::testing::Values(profiles[1], profiles[3], profiles[7]),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(DxfFiles, CalculatorReportsAFileItCannotOpen) {
     test_support::TestDirectory folder;
     const std::string draw = "LOMI_DRIVE=" + shellQuoted(test_support::deliveredDriveRoot().string()) + " " +
