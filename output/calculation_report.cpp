@@ -51,40 +51,155 @@ constexpr int notCheckedTitle = 708, memberBuckling = 709, patchLoading = 710, s
               shearParallel = 712, noWelds = 713, choicesTitle = 714;
 constexpr int aboutTitle = 715, program = 716, commandLine = 717, date = 718, decimalSeparator = 719, page = 720,
               of = 721, momentSign = 722, width = 723, noClass = 724;
-constexpr int noFormula = 730, notChecked = 742, picture = 743;
+constexpr int noFormula = 756, firstChoice = 757, notChecked = 768, picture = 769, combinedAction = 770;
 }  // namespace text
 
-// The words and the formula of a check row the report knows, by its id and
-// clause; a row it does not know keeps the record's title and shows its
-// numbers without a formula, so a new check needs no change here to be
-// reported whole.
-struct RowText {
-    std::string_view id;
-    std::string_view clause;
-    int title = 0;
-    int words = 0;
-    std::string_view symbols;  // HTML
+// The titles of the check rows the report knows, by the record's own
+// title; a row it does not know keeps the record's title, so that a new
+// check needs no change here to be reported whole.
+struct TitleText {
+    std::string_view title;
+    int message = 0;
 };
-
-constexpr std::array<RowText, 2> rowTexts{{
-    {.id = "N",
-     .clause = "EN 1993-1-1 6.2.3",
-     .title = 726,
-     .words = 727,
-     .symbols = "N<sub>t,Rd</sub> = A f<sub>y</sub> / &gamma;<sub>M0</sub>"},
-    {.id = "N",
-     .clause = "EN 1993-1-1 6.2.4",
-     .title = 728,
-     .words = 729,
-     .symbols = "N<sub>c,Rd</sub> = A f<sub>y</sub> / &gamma;<sub>M0</sub> (A<sub>eff</sub> f<sub>y</sub> / "
-                "&gamma;<sub>M0</sub> in class 4)"},
+constexpr std::array<TitleText, 18> titleTexts{{
+    {"tension resistance", 726},
+    {"compression resistance", 727},
+    {"bending about u, top (+v) compressed", 728},
+    {"bending about u, bottom (-v) compressed", 729},
+    {"bending about v, +u side compressed", 730},
+    {"bending about v, -u side compressed", 731},
+    {"plastic shear resistance", 732},
+    {"shear buckling resistance of the web", 733},
+    {"bending about u with shear: Wpl - rho hw^2 tw / 4 (6.30)", 734},
+    {"bending about u with shear: stress block with (1 - rho) fy on the web", 735},
+    {"bending about u with shear: (1 - rho) fy at the web's extreme fibre", 736},
+    {"bending with shear buckling of the web", 737},
+    {"top flange-to-web fillet welds", 738},
+    {"bottom flange-to-web fillet welds", 739},
+    {"fillet weld throat at least 3 mm", 740},
+    {"axial force and bending, plastic", 741},
+    {"axial force and bending, elastic", 742},
+    {"axial force and bending, effective section", 743},
 }};
 
-const RowText* rowText(const CheckRow& row) {
-    for (const RowText& t : rowTexts)
-        if (t.id == row.id && t.clause == row.clause) return &t;
+// The formula of each clause a check row cites, in words (a message) and in
+// symbols (HTML); a clause the report does not know shows its numbers alone.
+struct FormulaText {
+    std::string_view clause;
+    int words = 0;
+    std::string_view symbols;
+};
+constexpr std::array<FormulaText, 12> formulaTexts{{
+    {"EN 1993-1-1 6.2.3", 744, "N<sub>t,Rd</sub> = A f<sub>y</sub> / &gamma;<sub>M0</sub> &ge; N<sub>Ed</sub> (6.6)"},
+    {"EN 1993-1-1 6.2.4", 745,
+     "N<sub>c,Rd</sub> = A f<sub>y</sub> / &gamma;<sub>M0</sub> (6.10), A<sub>eff</sub> f<sub>y</sub> / "
+     "&gamma;<sub>M0</sub> (6.11) &ge; N<sub>Ed</sub>"},
+    {"EN 1993-1-1 6.2.5", 746,
+     "M<sub>c,Rd</sub> = W f<sub>y</sub> / &gamma;<sub>M0</sub>, W = W<sub>pl</sub> | W<sub>el,min</sub> | "
+     "W<sub>eff,min</sub> (6.13&ndash;6.15) &ge; M<sub>Ed</sub>"},
+    {"EN 1993-1-1 6.2.6", 747,
+     "V<sub>pl,Rd</sub> = A<sub>v</sub> (f<sub>y</sub> / &radic;3) / &gamma;<sub>M0</sub> (6.18) &ge; V<sub>Ed</sub>"},
+    {"EN 1993-1-5 5.2", 748,
+     "V<sub>b,Rd</sub> = V<sub>bw,Rd</sub> + V<sub>bf,Rd</sub>, V<sub>bw,Rd</sub> = &chi;<sub>w</sub> f<sub>y</sub> "
+     "h<sub>w</sub> t<sub>w</sub> / (&radic;3 &gamma;<sub>M1</sub>) (5.1, 5.2) &le; &eta; f<sub>y</sub> h<sub>w</sub> "
+     "t<sub>w</sub> / (&radic;3 &gamma;<sub>M1</sub>); &lambda;&#772;<sub>w</sub> = h<sub>w</sub> / (86.4 "
+     "t<sub>w</sub> "
+     "&epsilon;) (5.3)"},
+    {"EN 1993-1-1 6.2.8", 749,
+     "&rho; = (2 V<sub>Ed</sub> / V<sub>pl,Rd</sub> &minus; 1)&sup2; (6.29); M<sub>V,Rd</sub> = (W<sub>pl</sub> "
+     "&minus; "
+     "&rho; h<sub>w</sub>&sup2; t<sub>w</sub> / 4) f<sub>y</sub> / &gamma;<sub>M0</sub> (6.30) &ge; M<sub>Ed</sub>"},
+    {"EN 1993-1-5 7.1", 750,
+     "&eta;&#772;<sub>1</sub> + (1 &minus; M<sub>f,Rd</sub> / M<sub>pl,Rd</sub>) (2 &eta;&#772;<sub>3</sub> &minus; "
+     "1)&sup2; &le; 1 (7.1)"},
+    {"EN 1993-1-8 4.5.3.3", 751,
+     "V<sub>Ed</sub> S<sub>f</sub> / (I<sub>x</sub> n) &le; a f<sub>u</sub> / (&radic;3 &beta;<sub>w</sub> "
+     "&gamma;<sub>M2</sub>) (4.4)"},
+    {"EN 1993-1-8 4.5.2(2)", 752, "a &ge; 3 mm"},
+    {"EN 1993-1-1 6.2.9.1", 753, "M<sub>Ed</sub> &le; M<sub>N,Rd</sub> (6.31)"},
+    {"EN 1993-1-1 6.2.9.2", 754,
+     "&sigma;<sub>x,Ed</sub> = N<sub>Ed</sub> / A + M<sub>u,Ed</sub> v / I<sub>u</sub> &minus; M<sub>v,Ed</sub> u / "
+     "I<sub>v</sub> &le; f<sub>y</sub> / &gamma;<sub>M0</sub> (6.42)"},
+    {"EN 1993-1-1 6.2.9.3", 755,
+     "N<sub>Ed</sub> / (A<sub>eff</sub> f<sub>y</sub> / &gamma;<sub>M0</sub>) + (M<sub>u,Ed</sub> + N<sub>Ed</sub> "
+     "e<sub>N,u</sub>) / (W<sub>eff,u</sub> f<sub>y</sub> / &gamma;<sub>M0</sub>) + (M<sub>v,Ed</sub> + N<sub>Ed</sub> "
+     "e<sub>N,v</sub>) / (W<sub>eff,v</sub> f<sub>y</sub> / &gamma;<sub>M0</sub>) &le; 1 (6.44)"},
+}};
+
+const FormulaText* formulaOf(const CheckRow& row) {
+    for (const FormulaText& f : formulaTexts)
+        if (f.clause == row.clause) return &f;
     return nullptr;
 }
+
+// The symbols of the numbers the check rows put in, by the names the rows
+// give them; a name the report does not know is printed as it is. A few are
+// words (a message) rather than symbols.
+struct TermSymbol {
+    std::string_view name;
+    std::string_view html;
+    int message = 0;
+};
+constexpr std::array<TermSymbol, 58> termSymbols{{
+    {"A", "A"},
+    {"Aeff", "A<sub>eff</sub>"},
+    {"Av", "A<sub>v</sub>"},
+    {"Iu", "I<sub>u</sub>"},
+    {"Iv", "I<sub>v</sub>"},
+    {"Ix", "I<sub>x</sub>"},
+    {"MEd", "M<sub>Ed</sub>"},
+    {"MNRd", "M<sub>N,Rd</sub>"},
+    {"Mf,Rd", "M<sub>f,Rd</sub>"},
+    {"Mpl,Rd", "M<sub>pl,Rd</sub>"},
+    {"MuEd", "M<sub>u,Ed</sub>"},
+    {"MvEd", "M<sub>v,Ed</sub>"},
+    {"Mu_total", "M<sub>u,Ed</sub> + N<sub>Ed</sub> e<sub>N,u</sub>"},
+    {"Mv_total", "M<sub>v,Ed</sub> + N<sub>Ed</sub> e<sub>N,v</sub>"},
+    {"NEd", "N<sub>Ed</sub>"},
+    {"NplRd", "N<sub>pl,Rd</sub>"},
+    {"Sf", "S<sub>f</sub>"},
+    {"VEd", "V<sub>Ed</sub>"},
+    {"Vbf,Rd", "V<sub>bf,Rd</sub>"},
+    {"Vbw,Rd", "V<sub>bw,Rd</sub>"},
+    {"Vpl,Rd", "V<sub>pl,Rd</sub>"},
+    {"W", "W"},
+    {"Wpl", "W<sub>pl</sub>"},
+    {"Wel_min", "W<sub>el,min</sub>"},
+    {"Weff", "W<sub>eff,min</sub>"},
+    {"Weff_uncapped", "W<sub>eff</sub>"},
+    {"Weff_u", "W<sub>eff,u</sub>"},
+    {"Weff_v", "W<sub>eff,v</sub>"},
+    {"a", "a"},
+    {"a_min", "a<sub>min</sub>"},
+    {"a_required", "a<sub>req</sub>"},
+    {"axis_angle", "&theta;", 773},
+    {"axis_offset", "d", 774},
+    {"beta_w", "&beta;<sub>w</sub>"},
+    {"chi_w", "&chi;<sub>w</sub>"},
+    {"class", "", 672},
+    {"eN_u", "e<sub>N,u</sub>"},
+    {"eN_v", "e<sub>N,v</sub>"},
+    {"eN_x", "e<sub>N,x</sub>"},
+    {"eN_y", "e<sub>N,y</sub>"},
+    {"eta", "&eta;"},
+    {"eta1", "&eta;&#772;<sub>1</sub>"},
+    {"eta3", "&eta;&#772;<sub>3</sub>"},
+    {"fillets", "n", 772},
+    {"fu", "f<sub>u</sub>"},
+    {"fy", "f<sub>y</sub>"},
+    {"gamma_M0", "&gamma;<sub>M0</sub>"},
+    {"gamma_M1", "&gamma;<sub>M1</sub>"},
+    {"gamma_M2", "&gamma;<sub>M2</sub>"},
+    {"hw", "h<sub>w</sub>"},
+    {"hw/tw", "h<sub>w</sub> / t<sub>w</sub>"},
+    {"hw/tw_limit", "(h<sub>w</sub> / t<sub>w</sub>)<sub>lim</sub>"},
+    {"k_tau", "k<sub>&tau;</sub>"},
+    {"lambda_w", "&lambda;&#772;<sub>w</sub>"},
+    {"rho", "&rho;"},
+    {"tw", "t<sub>w</sub>"},
+    {"share_of_VEd", "", 771},
+    {"rigid_end_post", "", 644},
+}};
 
 // The check's stated choices by their keys.
 struct ChoiceText {
@@ -92,17 +207,17 @@ struct ChoiceText {
     int message = 0;
 };
 constexpr std::array<ChoiceText, 11> choiceTexts{{
-    {"partial_factors", 731},
-    {"eta", 732},
-    {"classes", 733},
-    {"angle", 734},
-    {"tension", 735},
-    {"shear_buckling", 736},
-    {"web_share", 737},
-    {"shear_parallel_to_flanges", 738},
-    {"bending_and_shear", 739},
-    {"weld_minimum_throat", 740},
-    {"weld_shear_flow", 741},
+    {"partial_factors", text::firstChoice + 0},
+    {"eta", text::firstChoice + 1},
+    {"classes", text::firstChoice + 2},
+    {"angle", text::firstChoice + 3},
+    {"tension", text::firstChoice + 4},
+    {"shear_buckling", text::firstChoice + 5},
+    {"web_share", text::firstChoice + 6},
+    {"shear_parallel_to_flanges", text::firstChoice + 7},
+    {"bending_and_shear", text::firstChoice + 8},
+    {"weld_minimum_throat", text::firstChoice + 9},
+    {"weld_shear_flow", text::firstChoice + 10},
 }};
 
 // The names of partNames as the message file says them.
@@ -118,34 +233,6 @@ constexpr std::array<PartText, 6> partTexts{{
     {"bottom_outstand", text::bottomOutstand},
     {"top_outstand", text::topOutstand},
 }};
-
-// Greek letters of the symbols the check's terms spell out in ASCII.
-struct GreekLetter {
-    std::string_view ascii;
-    std::string_view html;
-};
-constexpr std::array<GreekLetter, 14> greekLetters{{
-    {"alpha", "&alpha;"},
-    {"beta", "&beta;"},
-    {"gamma", "&gamma;"},
-    {"epsilon", "&epsilon;"},
-    {"eps", "&epsilon;"},
-    {"eta", "&eta;"},
-    {"kappa", "&kappa;"},
-    {"lambda", "&lambda;&#772;"},  // a relative slenderness, lambda with a bar
-    {"rho", "&rho;"},
-    {"sigma", "&sigma;"},
-    {"tau", "&tau;"},
-    {"chi", "&chi;"},
-    {"psi", "&psi;"},
-    {"phi", "&phi;"},
-}};
-
-std::optional<std::string_view> greek(std::string_view word) {
-    for (const GreekLetter& g : greekLetters)
-        if (g.ascii == word) return g.html;
-    return std::nullopt;
-}
 
 // How a quantity is printed: the divisor from the check's units (N, mm) and
 // the unit's name in HTML.
@@ -195,34 +282,6 @@ void appendCssString(std::string& out, std::string_view utf8) {
         }
     }
     out += '"';
-}
-
-// A term's ASCII name as a symbol: a Greek word as its letter, the rest of
-// the first word and every word after an underscore as the subscript
-// ("gamma_M0" = gamma with M0 below, "Aeff" = A with eff, "eN_x" = e with N,x).
-std::string symbolOf(std::string_view name) {
-    std::string head, subscript;
-    const std::size_t cut = name.find('_');
-    const std::string_view first = name.substr(0, cut);
-    if (const auto letter = greek(first)) {
-        head = *letter;
-    } else if (first.size() > 1 && first != "class") {
-        appendEscaped(head, first.substr(0, 1));
-        appendEscaped(subscript, first.substr(1));
-    } else {
-        appendEscaped(head, first);
-    }
-    for (std::string_view rest = cut == std::string_view::npos ? "" : name.substr(cut + 1); !rest.empty();) {
-        const std::size_t next = rest.find('_');
-        const std::string_view word = rest.substr(0, next);
-        if (!subscript.empty()) subscript += ',';
-        if (const auto letter = greek(word))
-            subscript += *letter;
-        else
-            appendEscaped(subscript, word);
-        rest = next == std::string_view::npos ? "" : rest.substr(next + 1);
-    }
-    return subscript.empty() ? head : head + "<sub>" + subscript + "</sub>";
 }
 
 // The little picture of the signs: an I with its axes, the side a positive
@@ -626,43 +685,59 @@ code { font-family: "DejaVu Sans Mono", monospace; font-size: 8pt; word-break: b
             const ActionClass& c = check().of(action);
             actionHeading(c);
             if (!c.classified) continue;
-            const std::string limit = message(text::limitOfClass) + " ";
-            raw("<table class=\"narrow\">\n<tr><th>");
-            say(text::part);
-            raw("</th><th>c</th><th>t</th><th>c/t</th><th>");
-            say(text::stress);
-            raw("</th><th>&alpha;</th><th>&psi;</th><th>k<sub>&sigma;</sub></th><th>");
-            raw(limit + "1</th><th>" + limit + "2</th><th>" + limit + "3</th><th>");
-            say(text::classWord);
-            raw("</th></tr>\n");
-            for (const classify::WidthClass& w : c.all()) {
-                raw("<tr><td>");
-                raw(partName(w.part));
-                raw("</td><td class=\"n\">");
-                raw(amount(w.c, Quantity::Length));
-                raw("</td><td class=\"n\">");
-                raw(amount(w.t, Quantity::Length));
-                raw("</td><td class=\"n\">");
-                raw(number(w.ratio()));
-                raw("</td><td>");
-                say(text::firstStress + static_cast<int>(w.stress));
-                raw("</td><td class=\"n\">");
-                raw(number(w.alpha));
-                raw("</td><td class=\"n\">");
-                raw(number(w.psi));
-                raw("</td><td class=\"n\">");
-                raw(w.kSigma > 0 ? number(w.kSigma) : "&ndash;");
-                for (const double l : {w.limits.l1, w.limits.l2, w.limits.l3}) {
-                    raw("</td><td class=\"n\">");
-                    raw(limitText(l));
-                }
-                raw("</td><td class=\"n\">");
-                out_ += std::to_string(w.widthClass);
-                raw("</td></tr>\n");
-            }
-            raw("</table>\n");
+            widthTable(c.all());
             if (c.angle.applies) angleLimits(c.angle);
         }
+        const classify::CombinedClass& combined = check().combined;
+        if (combined.applies && combined.count > 0) {
+            raw("<h3>");
+            say(text::combinedAction);
+            raw(": ");
+            say(text::sectionClass);
+            raw(" ");
+            out_ += std::to_string(combined.sectionClass);
+            raw("</h3>\n");
+            widthTable(combined.all());
+        }
+    }
+
+    // Each width's c/t against its limits, and its class.
+    void widthTable(std::span<const classify::WidthClass> widths) {
+        const std::string limit = message(text::limitOfClass) + " ";
+        raw("<table class=\"narrow\">\n<tr><th>");
+        say(text::part);
+        raw("</th><th>c</th><th>t</th><th>c/t</th><th>");
+        say(text::stress);
+        raw("</th><th>&alpha;</th><th>&psi;</th><th>k<sub>&sigma;</sub></th><th>");
+        raw(limit + "1</th><th>" + limit + "2</th><th>" + limit + "3</th><th>");
+        say(text::classWord);
+        raw("</th></tr>\n");
+        for (const classify::WidthClass& w : widths) {
+            raw("<tr><td>");
+            raw(partName(w.part));
+            raw("</td><td class=\"n\">");
+            raw(amount(w.c, Quantity::Length));
+            raw("</td><td class=\"n\">");
+            raw(amount(w.t, Quantity::Length));
+            raw("</td><td class=\"n\">");
+            raw(number(w.ratio()));
+            raw("</td><td>");
+            say(text::firstStress + static_cast<int>(w.stress));
+            raw("</td><td class=\"n\">");
+            raw(number(w.alpha));
+            raw("</td><td class=\"n\">");
+            raw(number(w.psi));
+            raw("</td><td class=\"n\">");
+            raw(w.kSigma > 0 ? number(w.kSigma) : "&ndash;");
+            for (const double l : {w.limits.l1, w.limits.l2, w.limits.l3}) {
+                raw("</td><td class=\"n\">");
+                raw(limitText(l));
+            }
+            raw("</td><td class=\"n\">");
+            out_ += std::to_string(w.widthClass);
+            raw("</td></tr>\n");
+        }
+        raw("</table>\n");
     }
 
     void angleLimits(const classify::AngleLimits& a) {
@@ -744,7 +819,8 @@ code { font-family: "DejaVu Sans Mono", monospace; font-size: 8pt; word-break: b
     }
 
     std::string rowTitle(const CheckRow& row) const {
-        if (const RowText* t = rowText(row)) return message(t->title);
+        for (const TitleText& t : titleTexts)
+            if (t.title == row.title) return message(t.message);
         std::string s;
         appendEscaped(s, row.title);
         return s;
@@ -794,6 +870,20 @@ code { font-family: "DejaVu Sans Mono", monospace; font-size: 8pt; word-break: b
         for (const CheckRow& row : check().allRows()) checkDetail(row);
     }
 
+    // "gamma_M0 = 1", "class = 4", "end posts: non-rigid".
+    std::string termText(const classify::Term& term) const {
+        if (term.name == "rigid_end_post")
+            return message(text::endPosts) + ": " + message(term.value != 0 ? text::rigid : text::nonRigid);
+        std::string symbol;
+        for (const TermSymbol& t : termSymbols) {
+            if (t.name != term.name) continue;
+            if (t.message != 0) symbol = message(t.message) + (t.html.empty() ? "" : " ");
+            symbol += t.html;
+        }
+        if (symbol.empty()) appendEscaped(symbol, term.name);
+        return symbol + " = " + amount(term.value, term.quantity);
+    }
+
     void checkDetail(const CheckRow& row) {
         const bool governing = isGoverning(row);
         raw(governing ? "<div class=\"check governing\">\n<h3>" : "<div class=\"check\">\n<h3>");
@@ -803,13 +893,13 @@ code { font-family: "DejaVu Sans Mono", monospace; font-size: 8pt; word-break: b
         std::string clause;
         appendEscaped(clause, row.clause);
         labelRow(message(text::clause), clause);
-        const RowText* t = rowText(row);
+        const FormulaText* f = formulaOf(row);
         labelRow(message(text::formula),
-                 t ? message(t->words) + "<br>" + std::string(t->symbols) : message(text::noFormula));
+                 f ? message(f->words) + "<br>" + std::string(f->symbols) : message(text::noFormula));
         std::string inputs;
         for (const classify::Term& term : row.inputs()) {
             if (!inputs.empty()) inputs += "; ";
-            inputs += symbolOf(term.name) + " = " + amount(term.value, term.quantity);
+            inputs += termText(term);
         }
         labelRow(message(text::numbersIn), inputs);
         labelRow(message(text::resistance), amount(row.resistance, row.quantity));
@@ -819,6 +909,7 @@ code { font-family: "DejaVu Sans Mono", monospace; font-size: 8pt; word-break: b
     }
 
     void result() {
+        raw("<div class=\"check\">\n");
         heading(2, text::resultTitle);
         raw("<p class=\"verdict\">");
         say(check().passes ? text::sectionPasses : text::sectionFails);
@@ -829,6 +920,7 @@ code { font-family: "DejaVu Sans Mono", monospace; font-size: 8pt; word-break: b
             labelRow(message(text::governingCheck), "<b>" + rowName(*g) + "</b>");
             raw("</table>\n");
         }
+        raw("</div>\n");
     }
 
     void notChecked() {

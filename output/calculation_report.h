@@ -71,7 +71,7 @@ std::string utilisationText(double utilisation, char decimalSeparator = '.');
 // The messages of the report, in the message file's numbering.
 namespace reportText {
 inline constexpr int first = 600;
-inline constexpr int last = 743;
+inline constexpr int last = 774;
 }  // namespace reportText
 
 }  // namespace lomi::output

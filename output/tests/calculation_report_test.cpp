@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "output/svg_section.h"
 #include "section/dimension_rules.h"
 #include "section/families.h"
 
@@ -29,13 +30,13 @@ struct Profile {
     section::MemberConstants constants;
 };
 
-Profile make(section::ProfileType type, std::initializer_list<std::pair<D, double>> values) {
+Profile make(section::ProfileType type, std::initializer_list<std::pair<D, double>> values, double throat) {
     Profile p;
     p.type = type;
     p.dimensions = section::makeDimensionSet(section::familyOf(type));
     for (auto [d, v] : values) p.dimensions.set(d, v);
     section::applyDerivedDimensions(type, p.dimensions);
-    p.dimensions.set(D::Throat, section::defaultWeldThroat(p.dimensions));
+    p.dimensions.set(D::Throat, throat);
     section::SectionOutline outline;
     EXPECT_EQ(section::computeProfile(p.dimensions, type, p.record, outline), section::statusOk);
     p.constants = section::memberConstants(p.dimensions, p.record);
@@ -43,7 +44,7 @@ Profile make(section::ProfileType type, std::initializer_list<std::pair<D, doubl
 }
 
 // A girder with a slender web (class 4 in compression) in S355.
-Profile girder() { return make(4, {{D::B, 300}, {D::F, 20}, {D::C, 300}, {D::S, 20}, {D::H, 1000}, {D::T, 6}}); }
+Profile girder() { return make(4, {{D::B, 300}, {D::F, 20}, {D::C, 300}, {D::S, 20}, {D::H, 1000}, {D::T, 6}}, 4); }
 
 classify::DesignCheck checkOf(const Profile& p, classify::Actions actions) {
     const classify::SteelChoice steel = classify::steelOfGrade(classify::Grade::S355, p.dimensions);
@@ -134,17 +135,18 @@ TEST(CalculationReport, EveryRowWithItsClauseAndTheGoverningOneBold) {
     classify::CheckRow later =
         classify::makeRow("NM", "EN 1993-1-1 6.2.9.3", "axial force and bending", Quantity::Ratio, 1, 1.0004);
     later.add("kappa_w", 0.625);
-    later.add("MN_Rd", 4.5e8, Quantity::Moment);
+    later.add("MNRd", 4.5e8, Quantity::Moment);
     check.addRow(later);
     ASSERT_FALSE(check.passes);
 
     const std::string html = report(p, check, "G 1000");
     // The compression row by its own words, the later one by the record's title.
-    EXPECT_NE(html.find("N &ndash; &lt;m728&gt;"), std::string::npos);
+    EXPECT_NE(html.find("N &ndash; &lt;m727&gt;"), std::string::npos);
     EXPECT_NE(html.find("EN 1993-1-1 6.2.4"), std::string::npos);
     EXPECT_NE(html.find("NM &ndash; axial force and bending"), std::string::npos);
     EXPECT_NE(html.find("EN 1993-1-1 6.2.9.3"), std::string::npos);
-    EXPECT_NE(html.find("&kappa;<sub>w</sub> = 0.625"), std::string::npos);
+    // A number under a name the writer knows by its symbol, another as it is named.
+    EXPECT_NE(html.find("kappa_w = 0.625"), std::string::npos);
     EXPECT_NE(html.find("M<sub>N,Rd</sub> = 4.5&middot;10<sup>8</sup>&nbsp;N&middot;mm"), std::string::npos);
     // The governing row, bold in the table, in its detail and in the result.
     EXPECT_EQ(count(html, "<tr class=\"governing\"><td>NM &ndash;"), 1u);
@@ -160,6 +162,44 @@ TEST(CalculationReport, EveryRowWithItsClauseAndTheGoverningOneBold) {
     EXPECT_NE(html.find("&lt;m709&gt;"), std::string::npos);
 }
 
+// Every row the section's check makes has its words in the message file and
+// its formula: a check whose title or clause changes without the report's
+// tables would print English words and no formula in an Italian report.
+TEST(CalculationReport, EveryRowOfTheSectionCheckHasItsWordsAndFormula) {
+    struct Case {
+        const char* what;
+        Profile profile;
+        classify::Actions actions;
+    };
+    const Profile box =
+        make(8, {{D::B, 400}, {D::F, 12}, {D::C, 400}, {D::S, 12}, {D::H, 600}, {D::T, 8}, {D::W, 200}}, 5);
+    const Profile compact = make(4, {{D::B, 300}, {D::F, 20}, {D::C, 300}, {D::S, 20}, {D::H, 400}, {D::T, 16}}, 6);
+    const Profile tee = make(2, {{D::B, 200}, {D::F, 12}, {D::H, 200}, {D::T, 10}}, 5);
+    const Case cases[] = {
+        {"tension", compact, {.NEd = -1e6}},
+        {"a slender web buckling in shear (5.2) with bending (7.1), N+M of class 4",
+         girder(),
+         {.NEd = 2e5, .MuEd = 2.3e9, .VEd = 3e5}},
+        {"class-3 flanges, elastic N+M",
+         make(4, {{D::B, 260}, {D::F, 12}, {D::C, 260}, {D::S, 12}, {D::H, 300}, {D::T, 10}}, 5),
+         {.NEd = 5e5, .MuEd = 1e8}},
+        {"a compact beam-column with M+V (6.2.8) and plastic N+M", compact, {.NEd = 1e6, .MuEd = 3e8, .VEd = 1.3e6}},
+        {"a T bent both ways, elastic or effective N+M", tee, {.NEd = 1e5, .MuEd = -2e7, .MvEd = 1e7, .VEd = 1e5}},
+        {"a box, two webs", box, {.NEd = 5e5, .MuEd = -4e8, .VEd = 1e6}},
+    };
+    for (const Case& c : cases) {
+        const classify::DesignCheck check = checkOf(c.profile, c.actions);
+        ASSERT_TRUE(check.checked()) << c.what;
+        const std::string html = report(c.profile, check, "G");
+        for (const classify::CheckRow& row : check.allRows()) {
+            std::string id;
+            appendXmlText(id, row.id);
+            EXPECT_NE(html.find(id + " &ndash; &lt;m7"), std::string::npos) << c.what << ": " << row.title;
+        }
+        EXPECT_EQ(html.find("&lt;m756&gt;"), std::string::npos) << c.what << ": a clause without its formula";
+    }
+}
+
 // The order a checker reads: profile, picture, steel, actions, properties,
 // classes, effective sections, checks, result, not checked, about.
 TEST(CalculationReport, SectionsInReadingOrder) {
@@ -168,7 +208,7 @@ TEST(CalculationReport, SectionsInReadingOrder) {
     std::size_t last = 0;
     for (const char* heading :
          {"&lt;m602&gt;", "<svg", "&lt;m619&gt;", "&lt;m637&gt;", "&lt;m647&gt;", "&lt;m648&gt;", "&lt;m661&gt;",
-          "&lt;m686&gt;", "&lt;m693&gt;", "&lt;m703&gt;", "&lt;m708&gt;", "&lt;m715&gt;"}) {
+          "&lt;m686&gt;", "&lt;m693&gt;", "&lt;m703&gt;", "&lt;m708&gt;", "&lt;m714&gt;", "&lt;m715&gt;"}) {
         const std::size_t at = html.find(heading, last);
         ASSERT_NE(at, std::string::npos) << heading << " missing or out of order";
         last = at;
