@@ -142,6 +142,9 @@ void writeViewDimensions(DxfWriter& writer, const FamilyViews& views, DxfView vi
         if (d.view != view) continue;
         writer.writeDimension({o.x + d.u1, o.y + d.v1, 0}, {o.x + d.u2, o.y + d.v2, 0}, placement.textHeight, "QUOTE",
                               dimensionColour, "CONTINUOUS", d.value, d.shift);
+        if (const std::optional<LayoutSegment> leader = dimensionLeader(d, placement.textHeight))
+            writer.writeLine({o.x + leader->u1, o.y + leader->v1, 0}, {o.x + leader->u2, o.y + leader->v2, 0}, "QUOTE",
+                             dimensionColour, "CONTINUOUS");
     }
 }
 
