@@ -17,7 +17,8 @@ inline constexpr int exitNotWritten = 3;         // a --dxf or --svg file could 
 inline constexpr int exitFailed = 1;  // a file is missing, damaged or not writable; check found faults
 
 // lomi-size.
-inline constexpr int exitNothingMet = 1;   // no candidate met the requirements; nothing printed or stored
-inline constexpr int exitStoreFailed = 3;  // the results were printed, but the catalogue did not take them
+inline constexpr int exitNothingMet = 1;        // no candidate met the requirements; nothing printed or stored
+inline constexpr int exitStoreFailed = 3;       // the results were printed, but the catalogue did not take them
+inline constexpr int exitOutputNotWritten = 4;  // standard output could not be written; nothing stored
 
 }  // namespace lomi::cli

@@ -17,14 +17,30 @@ int answerVersion(const ProgramTexts& program, std::ostream& out) {
 }
 
 int refuseCommandLine(const ProgramTexts& program, std::ostream& err, std::string_view reason) {
-    if (!reason.empty()) err << program.name << ": " << reason << '\n';
-    err << program.usage;
+    // One fault is one line: the whole usage would bury it.
+    if (reason.empty())
+        err << program.usage;
+    else
+        err << program.name << ": " << reason << '\n';
     writeTryHelp(err, program.name);
     return exitBadInput;
 }
 
 void writeTryHelp(std::ostream& err, std::string_view program) {
     err << "Try '" << program << " --help' for more information.\n";
+}
+
+bool outputWritten(const ProgramTexts& program, std::ostream& out, std::ostream& err) {
+    if (out.flush()) return true;
+    err << program.name
+        << ": standard output cannot be written (a full disk or a closed pipe): what it shows is not "
+           "whole\n";
+    return false;
+}
+
+int finishOutput(const ProgramTexts& program, int status, std::ostream& out, std::ostream& err, int failedStatus) {
+    if (outputWritten(program, out, err)) return status;
+    return status == exitOk ? failedStatus : status;
 }
 
 }  // namespace lomi::cli

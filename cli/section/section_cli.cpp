@@ -7,17 +7,20 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <istream>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <ostream>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "classify/resistance.h"
 #include "classify/rules.h"
+#include "cli/common/batch_lines.h"
 #include "cli/common/error_text.h"
 #include "cli/common/exit_status.h"
 #include "cli/common/jobs.h"
@@ -25,6 +28,7 @@
 #include "cli/common/profile_csv.h"
 #include "cli/common/program_opening.h"
 #include "cli/section/listing_file.h"
+#include "graphics/platform/dos_files.h"
 #include "section/dimension_rules.h"
 
 namespace lomi::cli::section {
@@ -44,7 +48,7 @@ constexpr std::string_view usageText =
     "       --fy FY with any form but --listing adds the classes for the yield strength FY\n"
     "       --resistance [--gamma-m0 G] with --fy adds the design resistances (G 1.0 by default)\n"
     "       --member-constants with any form but --listing adds the section constants of member checks\n"
-    "without sl= or a= the default weld is used.\n";
+    "without sl= or a= the default weld is used; a value takes a decimal point or comma (10.5 or 10,5).\n";
 
 // The rest of --help: an option a line.
 constexpr std::string_view helpText =
@@ -54,6 +58,7 @@ constexpr std::string_view helpText =
     "\n"
     "Options:\n"
     "      --batch          read one profile a line from standard input, print one line each\n"
+    "                       (blank lines and lines beginning with # are skipped)\n"
     "      --jobs N         compute the batch on N threads (1 to 1024)\n"
     "      --fy FY          classify for the yield strength FY in N/mm2 (100 to 1000)\n"
     "      --resistance     with --fy, add the design resistances of the cross-section\n"
@@ -74,12 +79,13 @@ constexpr std::string_view helpText =
     "  LOMI_DRIVE   folder standing for the DOS drive, whose varno/ holds the message file of\n"
     "               --listing and --dxf; default $XDG_DATA_HOME/lomi or ~/.local/share/lomi\n"
     "  LOMI_CLOCK   YYYY-MM-DDTHH:MM:SS, the date and time written on the drawing\n"
+    "  LOMI_LANG    it or en: the messages of a drive made on the first run (default: the locale)\n"
     "\n"
     "Exit status:\n"
     "  0  the profile (every line of the batch) was computed\n"
     "  1  the listing file could not be written\n"
     "  2  a bad option, profile or line, a failed check, or an output file in varno/\n"
-    "  3  the DXF or SVG file could not be written\n"
+    "  3  the DXF or SVG file, or standard output, could not be written\n"
     "\n"
     "See lomi-section(1).\n";
 
@@ -143,12 +149,6 @@ struct BatchChunk {
 
 constexpr std::size_t chunkSize = 1 << 16;  // bytes of input a chunk, whole lines
 
-bool isBlankLine(std::string_view line) {
-    for (char c : line)
-        if (c != ' ' && c != '\t' && c != '\r') return false;
-    return true;
-}
-
 void appendLineNumber(std::string& text, long number) {
     std::array<char, 24> digits;
     const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), number);
@@ -163,7 +163,7 @@ void computeChunk(BatchChunk& chunk, Strength strength, OutputFormat format) {
         const std::size_t end = rest.find('\n');
         const std::string_view line = rest.substr(0, end);
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        if (isBlankLine(line)) continue;
+        if (holdsNoProfile(line)) continue;
         if (calculateLine(line, chunk.json, error, strength, format) == exitOk) {
             if (format == OutputFormat::Json) chunk.json += '\n';  // a CSV row ends in its own CRLF
         } else {
@@ -348,6 +348,16 @@ bool setGammaM0(Options& options, std::string_view text, std::string& error) {
     return true;
 }
 
+// Whether two output names stand for one file, through any spelling the host
+// files take (".", "..", links, letter case) or a second name of the file.
+bool sameHostFile(std::string_view first, std::string_view second) {
+    const platform::DosDrive hostFiles("/");
+    const std::filesystem::path a = hostFiles.hostPath(first), b = hostFiles.hostPath(second);
+    if (platform::liesInFolder(a, b) && platform::liesInFolder(b, a)) return true;
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
+}
+
 // The options that only make sense together, and those that do not mix.
 bool checkCombinations(const Options& options, std::string& error) {
     if (options.resistance && !options.yieldStrength) return fail(error, "--resistance needs --fy");
@@ -365,6 +375,9 @@ bool checkCombinations(const Options& options, std::string& error) {
     if (options.drawingFile && options.batch) return fail(error, "--dxf draws one profile, not a batch");
     if (options.svgFile && (options.batch || options.listingFile))
         return fail(error, "--svg draws one profile, not a batch or a listing");
+    if (options.svgFile && options.drawingFile && sameHostFile(*options.svgFile, *options.drawingFile))
+        return fail(error, "--svg and --dxf name the same file " + quoted(*options.svgFile) +
+                               ": the picture would replace the drawing");
     if (options.jobs && !options.batch) return fail(error, "--jobs goes with --batch");
     if (options.batch && !options.profileWords.empty())
         return fail(error, "--batch reads the profiles from standard input, not from the command line");
@@ -458,7 +471,9 @@ Strength strengthOf(const Options& options) {
     return strength;
 }
 
-int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out, std::ostream& err) {
+namespace {
+
+int runCommand(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out, std::ostream& err) {
     std::string error;
     const Options options = parseOptions(arguments, error);
     if (!options.valid) return refuseCommandLine(program, err, error);
@@ -478,8 +493,13 @@ int run(std::span<const std::string_view> arguments, std::istream& in, std::ostr
     }
     if (format == OutputFormat::Json) text += '\n';
     out << text;
-    out.flush();
     return exitOk;
+}
+
+}  // namespace
+
+int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out, std::ostream& err) {
+    return finishOutput(program, runCommand(arguments, in, out, err), out, err, exitNotWritten);
 }
 
 }  // namespace lomi::cli::section
