@@ -208,6 +208,14 @@ DesignCheck designCheck(section::ProfileType type, const section::DimensionSet& 
 ActionClass actionClass(section::ProfileType type, const section::DimensionSet& dimensions,
                         const section::ProfileRecord& record, double fy, Action action, int side);
 
+// The bending resistance about u (Action::Mu) or v for one sign (side +1 the
+// positive one) by its class of Table 5.2 read literally (EN 1993-1-1 6.2.5:
+// Wpl, Wel,min or min(Weff, Wel,min)), as the check's "Mu" and "Mv" rows
+// take it; not computed for an angle.
+BendingResistance bendingResistance(section::ProfileType type, const section::DimensionSet& dimensions,
+                                    const section::ProfileRecord& record, double fy, double gammaM0, Action action,
+                                    int side);
+
 // Where a clause leaves a choice, the check takes the recommended value or
 // the conservative reading; every writer of a check states these.
 struct StatedChoice {

@@ -63,13 +63,7 @@ constexpr std::string_view helpText =
     "Environment:\n"
     "  LOMI_DRIVE   folder standing for the DOS drive, which holds the catalogue in varno/;\n"
     "               default $XDG_DATA_HOME/lomi or ~/.local/share/lomi, made on the first run\n"
-    "\n"
-    "Exit status:\n"
-    "  0  done (check: no fault found)\n"
-    "  1  a catalogue or index file is missing, damaged or not writable (check: faults found)\n"
-    "  2  bad arguments or lines, or LOMI_DRIVE is no folder; nothing stored\n"
-    "\n"
-    "See lomi-catalogue(1).\n";
+    "\n";
 
 constexpr ProgramTexts program{.name = "lomi-catalogue", .usage = usageText, .help = helpText};
 

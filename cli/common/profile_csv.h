@@ -4,7 +4,10 @@
 // column when the program has one ("name", "rank"), "type", the dimension
 // labels B F C S H T L W X Z and the throat a, the 27 properties in their
 // JSON order, then N Mu Mv, the section class of each action, when the
-// profiles are classified. A cell of a dimension the profile's family does
+// profiles are classified; with the resistances NcRd McRd_u McRd_v VplRd
+// McRd_u- McRd_v- (N and N mm); with a design check the utilisation of each
+// kind of check, the governing check and whether the section passes
+// (cli/common/check_json.h). A cell of a dimension the profile's family does
 // not have is empty; numbers are written as in the JSON.
 #pragma once
 
@@ -12,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/common/profile_json.h"
 #include "cli/common/profile_words.h"
 
 namespace lomi::cli {
@@ -28,6 +32,13 @@ void appendCsvHeader(std::string& csv, std::string_view leading, bool classified
 [[nodiscard]] int appendProfileCsv(const ComputedProfile& profile, std::string& csv, std::string& error,
                                    std::optional<float> fy = std::nullopt,
                                    std::optional<std::string_view> leading = std::nullopt);
+
+// The same with the columns of everything `strength` asks for: the classes
+// (fy), the resistances (with them) and the check. A failed check appends the
+// row and gives exitCheckFails.
+void appendCsvHeader(std::string& csv, std::string_view leading, const Strength& strength);
+[[nodiscard]] int appendProfileCsvFor(const ComputedProfile& profile, std::string& csv, std::string& error,
+                                      const Strength& strength, std::optional<std::string_view> leading = std::nullopt);
 
 // One field, in quotes when it holds a comma, a quote, CR or LF.
 void appendCsvField(std::string& csv, std::string_view text);

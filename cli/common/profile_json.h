@@ -6,16 +6,19 @@
 #include <optional>
 #include <string>
 
+#include "cli/common/check_json.h"
 #include "cli/common/profile_words.h"
 
 namespace lomi::cli {
 
 // What a profile's JSON object carries beyond its properties: the classes
 // for the yield strength fy (--fy) and, with them, the design resistances for
-// the partial factor gamma_M0 (--resistance [--gamma-m0 G]).
+// the partial factor gamma_M0 (--resistance [--gamma-m0 G]); the design check
+// under its actions (--check).
 struct Strength {
     std::optional<float> fy;
     std::optional<double> resistanceGammaM0;
+    std::optional<CheckRequest> check;
 
     Strength() = default;
     Strength(std::optional<float> yield) : fy(yield) {}
@@ -23,8 +26,9 @@ struct Strength {
 };
 
 // Appends the JSON object of a computed profile (no newline), classified for
-// fy when one is given. On failure returns exitBadInput with the reason in
-// `error` and leaves `json` as it was.
+// fy when one is given, checked when asked. On failure returns exitBadInput
+// with the reason in `error` and leaves `json` as it was; a check that fails
+// gives exitCheckFails with the whole object appended.
 [[nodiscard]] int appendProfileJson(const ComputedProfile& profile, std::string& json, std::string& error,
                                     Strength strength = {});
 

@@ -7,7 +7,14 @@
 namespace lomi::cli {
 
 int answerHelp(const ProgramTexts& program, std::ostream& out) {
-    out << program.usage << program.help;
+    out << program.usage << program.help << "Exit status, the same table for every lomi command:\n";
+    std::string_view shown;
+    for (const ExitStatusRow& row : exitStatusTable) {
+        if (row.program != shown) out << "  " << row.program << '\n';
+        shown = row.program;
+        out << "    " << row.status << "  " << row.meaning << '\n';
+    }
+    out << "\nSee " << program.name << "(1).\n";
     return exitOk;
 }
 
