@@ -44,6 +44,11 @@ ReadStatus readWholeFile(const platform::DosDrive& drive, std::string_view path,
     return ReadStatus::Ok;
 }
 
+platform::LockStatus lockCatalogue(const platform::DosDrive& drive, platform::LockMode mode,
+                                   const platform::LockPatience& patience, platform::HostFileLock& lock) {
+    return lock.acquire(drive.hostPath(lockFilePath), mode, patience);
+}
+
 std::string_view catalogueFilePath(std::size_t fileNumber) {
     assert(fileNumber < catalogueFileCount);
     return cataloguePaths[fileNumber];

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "graphics/platform/dos_files.h"
+#include "graphics/platform/host_lock.h"
 #include "section/profile.h"
 
 namespace lomi::catalogue {
@@ -45,6 +46,22 @@ enum class ReadStatus { Ok, Missing, Unreadable };
 // A file of the drive read whole into `bytes`.
 [[nodiscard]] ReadStatus readWholeFile(const platform::DosDrive& drive, std::string_view path,
                                        std::vector<std::uint8_t>& bytes);
+
+// ---------------------------------------------------------------------------
+// The lock of the catalogue
+
+// One lock file in \varno stands for all sixteen files: whoever changes any
+// of them (a store, a rebuild, taking a failed store back, a repair, removing
+// temporary index files) holds it exclusively from the first read to the
+// last write; whoever reads them (a list, a search step, a check) holds it
+// shared while reading. Two processes on one drive then see each other's
+// stores whole or not at all.
+inline constexpr std::string_view lockFilePath = "\\varno\\lomi.lck";
+
+// Takes the lock of the drive's catalogue in `lock`. Failed: the lock file
+// can be neither made nor opened (no \varno, or a folder nobody may write).
+[[nodiscard]] platform::LockStatus lockCatalogue(const platform::DosDrive& drive, platform::LockMode mode,
+                                                 const platform::LockPatience& patience, platform::HostFileLock& lock);
 
 // ---------------------------------------------------------------------------
 // Catalogue files

@@ -130,8 +130,12 @@ std::vector<CatalogueFileFault> readCatalogues(const DosDrive& drive, Catalogues
     return faults;
 }
 
-std::vector<std::string> checkCatalogueFiles(const DosDrive& drive) {
+std::vector<std::string> checkCatalogueFiles(const DosDrive& drive, const platform::LockPatience& patience) {
     std::vector<std::string> faults;
+    platform::HostFileLock lock;
+    // Without a lock file (a folder nobody may write) nobody changes the files either.
+    if (lockCatalogue(drive, platform::LockMode::Shared, patience, lock) == platform::LockStatus::TimedOut)
+        return {fault(platform::dataFolderPath, "another process keeps the catalogue locked; nothing was checked")};
     Catalogues catalogues;
     const std::vector<CatalogueFileFault> faultyFiles = readCatalogues(drive, catalogues);
     for (const CatalogueFileFault& file : faultyFiles) {
@@ -142,6 +146,7 @@ std::vector<std::string> checkCatalogueFiles(const DosDrive& drive) {
         }
         std::string what(describe(file.fault));
         if (file.fault == CatalogueFault::BadType) what += " (record " + std::to_string(file.record) + ")";
+        what += "; lomi-catalogue repair keeps its sound records";
         faults.push_back(fault(path, what));
     }
     // A store or rebuild that was cut short leaves its temporary files.
@@ -155,7 +160,7 @@ std::vector<std::string> checkCatalogueFiles(const DosDrive& drive) {
     }
     if (!faultyFiles.empty()) return faults;
     if (catalogues.total > maxProfiles)
-        faults.push_back(fault("\\varno", "the catalogue files hold more than 65535 profiles"));
+        faults.push_back(fault(platform::dataFolderPath, "the catalogue files hold more than 65535 profiles"));
 
     for (const PropertyIndex& index : propertyIndexes())
         checkIndex(drive, catalogues, index.path, false, propertyValueOffset(index.property), faults);

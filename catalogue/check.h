@@ -10,6 +10,7 @@
 
 #include "catalogue/catalogue_files.h"
 #include "graphics/platform/dos_files.h"
+#include "graphics/platform/host_lock.h"
 
 namespace lomi::catalogue {
 
@@ -31,13 +32,17 @@ struct CatalogueFileFault {
 };
 
 // Reads and checks each of the three catalogue files, going on past a faulty
-// one; empty when all three are sound.
+// one; empty when all three are sound. The caller holds the lock of the
+// catalogue.
 std::vector<CatalogueFileFault> readCatalogues(const platform::DosDrive& drive, Catalogues& catalogues);
 
 // One line per fault, each beginning with the DOS path of the file; empty
 // when the files are consistent. A temporary index file left over by a
 // store or rebuild that was cut short is a fault too. A file that cannot be checked because
-// another one is faulty is not reported again.
-std::vector<std::string> checkCatalogueFiles(const platform::DosDrive& drive);
+// another one is faulty is not reported again. The files are read under the
+// shared lock of the catalogue; when another process keeps it past the
+// patience, one line says so and nothing is checked.
+std::vector<std::string> checkCatalogueFiles(const platform::DosDrive& drive,
+                                             const platform::LockPatience& patience = {});
 
 }  // namespace lomi::catalogue

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <span>
+#include <utility>
 
 #include "codec/byte_codec.h"
 
@@ -101,7 +102,8 @@ bool meetsCriteria(const section::ProfileRecord& record, const SearchCriteria& c
     return true;
 }
 
-SearchEngine::SearchEngine(const platform::DosDrive& drive) : drive_(drive) {}
+SearchEngine::SearchEngine(const platform::DosDrive& drive, platform::LockPatience patience)
+    : drive_(drive), patience_(std::move(patience)) {}
 
 SearchEngine::~SearchEngine() { (void)close(); }  // files only read: nothing is lost
 
@@ -125,6 +127,10 @@ bool SearchEngine::close() {
 
 SearchResult SearchEngine::step(SearchDirection direction) {
     if (!begun_) return SearchResult::Error;
+    platform::HostFileLock lock;
+    // Without a lock file (a folder nobody may write) nobody changes the files either.
+    busy_ = lockCatalogue(drive_, platform::LockMode::Shared, patience_, lock) == platform::LockStatus::TimedOut;
+    if (busy_) return SearchResult::Error;
     if (!started_) return firstStep();
     switch (direction) {
         case SearchDirection::Next: return scan(lastMatch_ + 1, 1);

@@ -15,8 +15,14 @@
 // NoMore leaves the search on the last match, so a step the other way goes
 // on from the profile shown last. Error means a file is missing, unreadable
 // or damaged, or the walked index is out of step with the catalogue files
-// (its count is not theirs: rebuildIfStale before a search mends that); a
+// (its count is not theirs: rebuildIfStale before a search mends that), or
+// another process kept the catalogue locked past the patience (busy()); a
 // step before begin() is one too: report it and close.
+//
+// Each step reads under the shared lock of the catalogue. Between steps the
+// search may go on from files that a store has replaced since: the indexes
+// are only ever renamed into place and the catalogue files only appended to,
+// so what it walks stays whole and in step with itself.
 #pragma once
 
 #include <array>
@@ -28,6 +34,7 @@
 #include "catalogue/catalogue_files.h"
 #include "catalogue/search_criteria.h"
 #include "graphics/platform/dos_files.h"
+#include "graphics/platform/host_lock.h"
 #include "section/profile.h"
 
 namespace lomi::catalogue {
@@ -41,7 +48,7 @@ bool meetsCriteria(const section::ProfileRecord& record, const SearchCriteria& c
 
 class SearchEngine {
 public:
-    explicit SearchEngine(const platform::DosDrive& drive);
+    explicit SearchEngine(const platform::DosDrive& drive, platform::LockPatience patience = {});
     ~SearchEngine();
     SearchEngine(const SearchEngine&) = delete;
     SearchEngine& operator=(const SearchEngine&) = delete;
@@ -61,6 +68,9 @@ public:
     // and its record number k in the file.
     std::size_t fileNumber() const { return fileNumber_; }
     std::size_t recordNumber() const { return recordNumber_; }
+
+    // Whether the last Error came of waiting for the lock in vain.
+    bool busy() const { return busy_; }
 
     // Closes every file and forgets the search; false when a catalogue file
     // could not be closed.
@@ -93,6 +103,8 @@ private:
     std::size_t entrySize() const { return nameMode() ? nameEntrySize : propertyEntrySize; }
 
     const platform::DosDrive& drive_;
+    const platform::LockPatience patience_;
+    bool busy_ = false;
     SearchCriteria criteria_;
     bool begun_ = false;
     bool started_ = false;

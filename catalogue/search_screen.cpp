@@ -22,6 +22,8 @@
 #include "graphics/screen_services/colour_scheme.h"
 #include "graphics/screen_services/fatal.h"
 #include "graphics/screen_services/keys.h"
+#include "graphics/screen_services/messages.h"
+#include "graphics/screen_services/text_screen.h"
 #include "graphics/screen_services/units.h"
 #include "graphics/screens.h"
 #include "graphics/status_lines.h"
@@ -48,6 +50,7 @@ static_assert(propertyHeading.size() == nameColumns + 10 * section::propertyCoun
 constexpr int cancelledMessage = 253, nothingFoundMessage = 254, chosenMessage = 255, errorMessage = 256;
 constexpr int noMemoryMessage = 15;
 constexpr int indexesRebuiltMessage = 257;  // an attention message, before the screen
+constexpr int waitingMessage = 344, busyMessage = 347;
 
 constexpr std::string_view noGraphics = "Errore nella inizializzazione della scheda grafica.\n";
 
@@ -131,14 +134,14 @@ public:
         lines_ = 1;
         for (int i = 1; i < wanted; ++i) {
             const SearchResult found = search_.step(SearchDirection::Next);
-            if (found == SearchResult::Error) return closeWith(BrowseResult::Error);
+            if (found == SearchResult::Error) return closeWith(failure());
             if (found == SearchResult::NoMore) break;
             formatCurrent(i);
             lines_ = i + 1;
         }
         if (lines_ == 1) return closeWith(BrowseResult::NothingFound);
         const SearchResult first = search_.step(SearchDirection::BackToFirst);
-        if (first == SearchResult::Error) return closeWith(BrowseResult::Error);
+        if (first == SearchResult::Error) return closeWith(failure());
         if (first == SearchResult::NoMore) return closeWith(BrowseResult::NothingFound);
 
         setHeading(search_.dimensions().family);
@@ -217,7 +220,7 @@ private:
     std::optional<BrowseResult> move(SearchDirection direction) {
         const bool back = direction == SearchDirection::Previous;
         const SearchResult found = search_.step(direction);
-        if (found == SearchResult::Error) return closeWith(BrowseResult::Error);
+        if (found == SearchResult::Error) return closeWith(failure());
         if (found == SearchResult::NoMore) {
             beep();
             return std::nullopt;
@@ -302,6 +305,9 @@ private:
         return BrowseResult::Chosen;
     }
 
+    // A step that failed: waiting in vain for the lock, or a file.
+    BrowseResult failure() const { return search_.busy() ? BrowseResult::Busy : BrowseResult::Error; }
+
     BrowseResult closeWith(BrowseResult result) {
         block_.reset();
         if (!search_.close()) return BrowseResult::Error;
@@ -329,6 +335,7 @@ int outcomeMessage(BrowseResult result) {
         case BrowseResult::NothingFound: return nothingFoundMessage;
         case BrowseResult::Cancelled: return cancelledMessage;
         case BrowseResult::NoMemory: return noMemoryMessage;
+        case BrowseResult::Busy: return busyMessage;
     }
     return errorMessage;
 }
@@ -371,7 +378,10 @@ int searchCatalogue() {
     // Indexes out of step with the catalogue files would hide profiles: they
     // are rebuilt first, with a word, and a search that cannot have them
     // fails.
-    const IndexState indexes = rebuildIfStale(platform::drive());
+    const IndexState indexes =
+        rebuildIfStale(platform::drive(), {}, catalogueLockPatience([] {
+                           services::showStatus(services::readMessage(waitingMessage), services::colours().prompt);
+                       }));
     if (indexes == IndexState::Rebuilt) showAttentionMessage(indexesRebuiltMessage);
 
     pc().restoreStartMode();
@@ -382,9 +392,17 @@ int searchCatalogue() {
     g.list = layout.list;
     clearList(layout.list);
 
-    SearchEngine search(platform::drive());
+    // Each step reads under the shared lock; a wait for it is said on status line 1.
+    SearchEngine search(
+        platform::drive(),
+        catalogueLockPatience([] { graphics::showStatusMessage(waitingMessage, services::colours().prompt, 1, 1); },
+                              [] { graphics::blankStatusLines("1"); }));
     search.begin(searchCriteria());
-    const BrowseResult result = indexes == IndexState::RebuildFailed ? BrowseResult::Error : browse(search, layout);
+    BrowseResult result = BrowseResult::Error;
+    if (indexes == IndexState::Busy)
+        result = BrowseResult::Busy;
+    else if (indexes != IndexState::RebuildFailed)
+        result = browse(search, layout);
 
     clearList(layout.list);
     graphics::showStatusMessage(outcomeMessage(result), services::colours().prompt, 1, 1);

@@ -34,7 +34,8 @@ struct SearchLayout {
 // Where the screen puts its parts in this graphics mode.
 SearchLayout searchLayout(const graphics::GraphicsLayout& layout);
 
-enum class BrowseResult { Chosen, Error, NothingFound, Cancelled, NoMemory };
+// Busy: another program kept the catalogue locked past the patience.
+enum class BrowseResult { Chosen, Error, NothingFound, Cancelled, NoMemory, Busy };
 
 // Browses the matches of the search, which has been begun and not stepped
 // yet, until Enter or Esc; always leaves it closed. Chosen: the highlighted

@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <bit>
+#include <cmath>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -23,6 +24,8 @@ namespace {
 
 using platform::DosDrive;
 using platform::DosFile;
+using platform::LockMode;
+using platform::LockStatus;
 
 // The file operations that can fail, each asked of the fault seam first.
 class Files {
@@ -56,6 +59,18 @@ public:
         std::error_code error;
         std::filesystem::resize_file(drive_.hostPath(path), length, error);
         return !error;
+    }
+
+    // Writes a whole file beside `path`, puts it on the disk and renames it
+    // over `path`; the old file stays as it was when anything fails.
+    bool replaceWhole(std::string_view path, std::span<const std::uint8_t> bytes) const {
+        DosFile file;
+        if (!allowed(FileStep::Open, path) || file.openReplacing(drive_, path, "wb")) return false;
+        if (!write(file, path, bytes) || !allowed(FileStep::Flush, path) || !allowed(FileStep::Rename, path)) {
+            file.discard();
+            return false;
+        }
+        return file.commit() && file.close();
     }
 
 private:
@@ -325,13 +340,87 @@ StoreOutcome takeBack(const Files& files, std::array<DosFile, catalogueFileCount
     return outcome;
 }
 
-}  // namespace
-
-int rebuildIndexes(const DosDrive& drive, const FileFaults& faults) {
-    return rebuild(Files(drive, faults)).ok ? rebuildOk : rebuildFailed;
+// Why a record of a family's catalogue file cannot be kept; empty when it
+// checks. `bytes` are the record and its dimension block.
+std::string recordFault(section::Family family, std::span<const std::uint8_t> bytes) {
+    if (std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; })) return "zero-filled";
+    const std::uint8_t type = bytes[section::nameLength];
+    if (!section::isProfileType(type)) return "type " + std::to_string(type) + " is no profile type";
+    if (section::familyOf(type) != family)
+        return "type " + std::to_string(type) + " belongs to " +
+               std::string(section::familyName(section::familyOf(type)));
+    section::ProfileRecord record;
+    if (section::decodeRecord(bytes, record) != section::RecordStatus::Ok) return "the record cannot be read";
+    const auto dimensions = decodeDimensionBlock(family, bytes.subspan(section::recordSize));
+    if (!dimensions) return "the dimension block cannot be read";
+    for (std::size_t i = 0; i < section::dimensionCount(family); ++i)
+        if (!std::isfinite(dimensions->values[i]) || dimensions->values[i] < 0)
+            return "dimension " + std::to_string(i + 1) + " is no length";
+    return {};
 }
 
-IndexState rebuildIfStale(const DosDrive& drive, const FileFaults& faults) {
+void noteDropped(RepairedFile& file, std::size_t k, std::string why) {
+    if (!file.dropped.empty() && file.dropped.back().last + 1 == k && file.dropped.back().why == why) {
+        file.dropped.back().last = k;
+        return;
+    }
+    file.dropped.push_back({.first = k, .last = k, .why = std::move(why)});
+}
+
+// Salvages one catalogue file into `kept` (a whole file: header and records);
+// false when it is sound as it is.
+bool salvage(std::size_t f, const std::vector<std::uint8_t>& bytes, RepairedFile& report,
+             std::vector<std::uint8_t>& kept) {
+    const section::Family family = familyOfFile(f);
+    const std::size_t block = dimensionBlockSize(family);
+    const std::size_t size = catalogueRecordSize(block);
+    const std::optional<CatalogueHeader> header = decodeCatalogueHeader(bytes);
+    report.counted = header ? header->count : 0;
+    // A wrong E cannot say where the records lie: the family's E can.
+    const std::size_t present = bytes.size() < catalogueHeaderSize ? 0 : (bytes.size() - catalogueHeaderSize) / size;
+    kept.assign(catalogueHeaderSize, 0);
+    for (std::size_t k = 0; k < report.counted; ++k) {
+        if (k >= present) {
+            noteDropped(report, k, "past the end of the file");
+            continue;
+        }
+        const auto record = std::span(bytes).subspan(recordOffset(k, block), size);
+        std::string why = recordFault(family, record);
+        if (!why.empty()) {
+            noteDropped(report, k, std::move(why));
+            continue;
+        }
+        kept.insert(kept.end(), record.begin(), record.end());
+        ++report.kept;
+    }
+    const auto head =
+        encodeCatalogueHeader({static_cast<std::uint16_t>(report.kept), static_cast<std::uint16_t>(block)});
+    std::copy(head.begin(), head.end(), kept.begin());
+    return !header || header->dimensionBlock != block || !report.dropped.empty();
+}
+
+RepairOutcome repairLocked(const Files& files) {
+    RepairOutcome outcome;
+    for (std::size_t f = 0; f < catalogueFileCount; ++f) {
+        RepairedFile& report = outcome.files[f];
+        report.fileNumber = f;
+        std::vector<std::uint8_t> bytes, kept;
+        report.read = readWholeFile(files.drive(), catalogueFilePath(f), bytes);
+        if (report.read != ReadStatus::Ok) {
+            outcome.written = false;
+            continue;
+        }
+        if (!salvage(f, bytes, report, kept)) continue;
+        report.rewritten = files.replaceWhole(catalogueFilePath(f), kept);
+        outcome.written = outcome.written && report.rewritten;
+    }
+    outcome.rebuilt = rebuild(files).ok;
+    return outcome;
+}
+
+// Whether every index counts the profiles of the catalogue files and holds
+// their entries; read under the lock.
+bool indexesInStep(const DosDrive& drive) {
     std::size_t total = 0;
     bool current = true;
     for (std::size_t f = 0; f < catalogueFileCount && current; ++f) {
@@ -353,13 +442,11 @@ IndexState rebuildIfStale(const DosDrive& drive, const FileFaults& faults) {
         current = count == total && file.length() == static_cast<std::int64_t>(indexHeaderSize + count * entry);
         (void)file.close();  // read only
     }
-    if (current) return IndexState::Current;
-    return rebuildIndexes(drive, faults) == rebuildOk ? IndexState::Rebuilt : IndexState::RebuildFailed;
+    return current;
 }
 
-StoreOutcome storeProfiles(const DosDrive& drive, std::span<const StoredProfile> profiles, const FileFaults& faults) {
-    const Files files(drive, faults);
-    removeTemporaries(drive);
+StoreOutcome storeLocked(const Files& files, std::span<const StoredProfile> profiles) {
+    const DosDrive& drive = files.drive();
     StoreOutcome refused;
     refused.result = appendCatalogueFailed;
     std::array<std::vector<const StoredProfile*>, catalogueFileCount> added;
@@ -368,6 +455,13 @@ StoreOutcome storeProfiles(const DosDrive& drive, std::span<const StoredProfile>
         const section::Family family = section::familyOf(profile.record.type);
         if (profile.dimensions.family != family) return refused;
         added[fileNumberOf(family)].push_back(&profile);
+    }
+    // Appended to, a damaged catalogue would fail in the rebuild at the end
+    // or hide the new records behind bad ones: it is refused whole.
+    {
+        Catalogues catalogues;
+        refused.damaged = readCatalogues(drive, catalogues);
+        if (!refused.damaged.empty()) return refused;
     }
 
     // Every file is checked before any is written, so that a refusal leaves
@@ -430,6 +524,61 @@ StoreOutcome storeProfiles(const DosDrive& drive, std::span<const StoredProfile>
     const Rebuild rebuilt = rebuild(files);
     if (!rebuilt.ok) return takeBack(files, open, before, added, rebuilt.replacedAny);
     return {};
+}
+
+}  // namespace
+
+StoreOutcome storeProfiles(const DosDrive& drive, std::span<const StoredProfile> profiles, const FileFaults& faults,
+                           const platform::LockPatience& patience) {
+    platform::HostFileLock lock;
+    const LockStatus status = lockCatalogue(drive, LockMode::Exclusive, patience, lock);
+    if (status != LockStatus::Held) {
+        StoreOutcome refused;
+        refused.result = appendCatalogueFailed;
+        refused.busy = status == LockStatus::TimedOut;
+        return refused;
+    }
+    return storeLocked(Files(drive, faults), profiles);
+}
+
+int rebuildIndexes(const DosDrive& drive, const FileFaults& faults, const platform::LockPatience& patience) {
+    platform::HostFileLock lock;
+    const LockStatus status = lockCatalogue(drive, LockMode::Exclusive, patience, lock);
+    if (status != LockStatus::Held) return status == LockStatus::TimedOut ? rebuildBusy : rebuildFailed;
+    return rebuild(Files(drive, faults)).ok ? rebuildOk : rebuildFailed;
+}
+
+IndexState rebuildIfStale(const DosDrive& drive, const FileFaults& faults, const platform::LockPatience& patience) {
+    bool rebuilt = false;
+    // A store between the look and the rebuild leaves the indexes in step
+    // itself; a few rounds settle any race.
+    constexpr int rounds = 4;
+    for (int round = 0; round < rounds; ++round) {
+        platform::HostFileLock lock;
+        const LockStatus shared = lockCatalogue(drive, LockMode::Shared, patience, lock);
+        if (shared == LockStatus::TimedOut) return IndexState::Busy;
+        if (indexesInStep(drive)) return rebuilt ? IndexState::Rebuilt : IndexState::Current;
+        lock.release();
+        const LockStatus exclusive = lockCatalogue(drive, LockMode::Exclusive, patience, lock);
+        if (exclusive == LockStatus::TimedOut) return IndexState::Busy;
+        if (exclusive == LockStatus::Failed) return IndexState::RebuildFailed;
+        if (indexesInStep(drive)) continue;
+        if (!rebuild(Files(drive, faults)).ok) return IndexState::RebuildFailed;
+        rebuilt = true;
+    }
+    return IndexState::RebuildFailed;
+}
+
+RepairOutcome repairCatalogue(const DosDrive& drive, const FileFaults& faults, const platform::LockPatience& patience) {
+    platform::HostFileLock lock;
+    const LockStatus status = lockCatalogue(drive, LockMode::Exclusive, patience, lock);
+    if (status != LockStatus::Held) {
+        RepairOutcome refused;
+        refused.busy = status == LockStatus::TimedOut;
+        refused.written = false;
+        return refused;
+    }
+    return repairLocked(Files(drive, faults));
 }
 
 int appendProfiles(const DosDrive& drive, std::span<const StoredProfile> profiles, const FileFaults& faults) {

@@ -1,5 +1,8 @@
 #include "catalogue/store_command.h"
 
+#include <algorithm>
+#include <functional>
+#include <span>
 #include <string>
 
 #include "catalogue/store.h"
@@ -17,6 +20,7 @@ constexpr int messageNotStored = 250;
 constexpr int messageIndexesNotRebuilt = 251;
 constexpr int messageNothingToStore = 252;
 constexpr int messageStoredAs = 341, messageStoredWithoutName = 342;
+constexpr int messageWaitingForCatalogue = 344, messageCatalogueBusy = 345, messageCatalogueDamaged = 346;
 
 // Said under the sub-menu when it comes back, with the name the search finds.
 void reportStored(const section::ProfileRecord& record) {
@@ -29,6 +33,14 @@ void reportStored(const section::ProfileRecord& record) {
 }
 
 }  // namespace
+
+platform::LockPatience catalogueLockPatience(const std::function<void()>& waiting,
+                                             const std::function<void()>& waitOver) {
+    platform::LockPatience patience{.waiting = waiting, .waitOver = waitOver};
+    std::string error;
+    (void)platform::lockWaitFromSettings(patience.limit, error);  // checked when the PC was made
+    return patience;
+}
 
 void showAttentionMessage(int message) {
     auto& screen = platform::pc();
@@ -51,8 +63,18 @@ int storeCurrentProfile() {
     profile.record.type = type;
     // A store that fails is taken back whole; 251 only when that failed too
     // and the profile stayed in its catalogue file.
-    const int result = appendProfile(platform::pc().drive(), profile);
-    if (result == appendCatalogueFailed) showAttentionMessage(messageNotStored);
+    const StoreOutcome outcome = storeProfiles(
+        platform::pc().drive(), std::span(&profile, 1), {}, catalogueLockPatience([] {
+            services::showStatus(services::readMessage(messageWaitingForCatalogue), services::colours().prompt);
+        }));
+    const int result = outcome.result;
+    if (outcome.busy)
+        showAttentionMessage(messageCatalogueBusy);
+    else if (std::any_of(outcome.damaged.begin(), outcome.damaged.end(),
+                         [](const CatalogueFileFault& file) { return file.read == ReadStatus::Ok; }))
+        showAttentionMessage(messageCatalogueDamaged);
+    else if (result == appendCatalogueFailed)
+        showAttentionMessage(messageNotStored);
     if (result == appendIndexesFailed) showAttentionMessage(messageIndexesNotRebuilt);
     if (result == appendStored) reportStored(profile.record);
     return result;

@@ -19,7 +19,7 @@ using graphics::layout;
 
 namespace {
 
-constexpr int messageInvalidInput = 2;
+constexpr int messageYieldOutOfRange = 343;  // names the range: "invalid input" alone leaves one guessing
 constexpr int messageYieldPrompt = 237;
 constexpr int messageTitle = 248;
 constexpr int messageSubtitle = 249;
@@ -43,8 +43,8 @@ void drawTitle(const graphics::Rect& r) {
 }
 
 // The yield strength, or 0 when the input was abandoned, or a negative value
-// when it gave no number or one outside the rules' range (after showing
-// message 2, as for a bad line).
+// when it gave one outside the rules' range (after showing message 343,
+// which names the range).
 float readYieldStrength(const graphics::Rect& r) {
     const auto& scheme = services::colours();
     double fy = offeredYieldStrength;
@@ -58,7 +58,7 @@ float readYieldStrength(const graphics::Rect& r) {
                                                   {&fy});
     if (result == graphics::inputCancelled) return 0;
     if (!validYieldStrength(fy)) {
-        graphics::showErrorMessage(messageInvalidInput);
+        graphics::showErrorMessage(messageYieldOutOfRange);
         return -1;
     }
     return static_cast<float>(fy);

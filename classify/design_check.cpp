@@ -214,6 +214,14 @@ const std::array<StatedChoice, 11> statedChoices{{
      "a fu / (sqrt(3) beta_w gamma_M2) (EN 1993-1-8 4.5.3.3)"},
 }};
 
+void classifyGradedWidth(WidthClass& width, double sigmaFrom, double sigmaTo, double alpha, double epsilon) {
+    if (alpha == 1 && sigmaFrom == sigmaTo && sigmaFrom > 0)
+        uniform(width, epsilon);
+    else
+        graded(width, sigmaFrom, sigmaTo, alpha, epsilon);
+    width.widthClass = classOf(width);
+}
+
 ActionClass actionClass(section::ProfileType type, const section::DimensionSet& dimensions,
                         const section::ProfileRecord& record, double fy, Action action, int side) {
     ActionClass out;
@@ -294,6 +302,16 @@ ActionClass actionClass(section::ProfileType type, const section::DimensionSet& 
     return out;
 }
 
+BendingModulus bendingModulus(const ActionClass& m, const section::ProfileRecord& record) {
+    const section::SectionProperties& p = record.properties;
+    const bool aboutU = m.action == Action::Mu;
+    const double plastic = p[aboutU ? Property::Wplx : Property::Wply];
+    const double elastic = p[aboutU ? Property::Wu : Property::Wv];
+    if (m.sectionClass <= 2) return {"Wpl", plastic};
+    if (m.sectionClass == 3) return {"Wel_min", elastic};
+    return {"Weff", std::min(m.Weff, elastic)};
+}
+
 namespace {
 
 // EN 1993-1-1 6.2.3 (tension) and 6.2.4 (compression by class).
@@ -326,46 +344,36 @@ void checkAxial(DesignCheck& check, const section::ProfileRecord& record) {
     check.addRow(row);
 }
 
-// EN 1993-1-1 6.2.5: Wpl in classes 1-2, Wel,min in class 3, min(Weff, Wel,min)
-// in class 4, for the sign acting.
+// The resistance of the modulus of the action's class, with its basis.
 BendingResistance bendingOf(const ActionClass& m, const section::ProfileRecord& record, double fy, double gammaM0) {
-    const section::SectionProperties& p = record.properties;
-    const bool aboutU = m.action == Action::Mu;
+    const BendingModulus modulus = bendingModulus(m, record);
     BendingResistance r;
     r.computed = true;
     r.sectionClass = m.sectionClass;
-    const double elastic = p[aboutU ? Property::Wu : Property::Wv];
-    if (m.sectionClass <= 2) {
-        r.basis = Basis::Wpl;
-        r.W = p[aboutU ? Property::Wplx : Property::Wply];
-    } else if (m.sectionClass == 3) {
-        r.basis = Basis::Wel;
-        r.W = elastic;
-    } else {
-        r.basis = Basis::Weff;
+    r.basis = m.sectionClass <= 2 ? Basis::Wpl : (m.sectionClass == 3 ? Basis::Wel : Basis::Weff);
+    r.W = modulus.W;
+    if (m.sectionClass == 4) {
         r.Weff = m.Weff;
-        r.W = std::min(m.Weff, elastic);
         r.effective = m.effective;
     }
     r.McRd = r.W * fy / gammaM0;
     return r;
 }
 
-std::string_view basisTerm(Basis basis) { return basis == Basis::Wel ? "Wel_min" : basisName(basis); }
-
 void checkBending(DesignCheck& check, const section::ProfileRecord& record, Action action) {
     const ActionClass& m = check.of(action);
     const bool aboutU = action == Action::Mu;
+    const BendingModulus basis = bendingModulus(m, record);
     const Steel& steel = check.steel;
-    const BendingResistance r = bendingOf(m, record, steel.fy, steel.factors.gammaM0);
     static constexpr std::array<std::string_view, 4> titles{
         "bending about u, top (+v) compressed", "bending about u, bottom (-v) compressed",
         "bending about v, +u side compressed", "bending about v, -u side compressed"};
     const std::size_t title = (aboutU ? 0 : 2) + (m.side < 0 ? 1 : 0);
-    CheckRow row = makeRow(aboutU ? "Mu" : "Mv", "EN 1993-1-1 6.2.5", titles[title], Quantity::Moment, r.McRd,
-                           aboutU ? check.actions.MuEd : check.actions.MvEd);
+    CheckRow row =
+        makeRow(aboutU ? "Mu" : "Mv", "EN 1993-1-1 6.2.5", titles[title], Quantity::Moment,
+                basis.W * steel.fy / steel.factors.gammaM0, aboutU ? check.actions.MuEd : check.actions.MvEd);
     row.add("class", m.sectionClass);
-    row.add(basisTerm(r.basis), r.W, Quantity::Modulus);
+    row.add(basis.name, basis.W, Quantity::Modulus);
     if (m.sectionClass == 4) {
         row.add("Weff_uncapped", m.Weff, Quantity::Modulus);
         row.add("Wel_min", record.properties[aboutU ? Property::Wu : Property::Wv], Quantity::Modulus);
@@ -538,7 +546,7 @@ void checkBendingWithShear(DesignCheck& check, section::ProfileType type, const 
     // (6.29), at most 1 (beyond it the shear check fails by itself).
     const double rho = std::min(1.0, (2 * VEd / VplRd - 1) * (2 * VEd / VplRd - 1));
     const ActionClass& m = check.of(Action::Mu);
-    const BendingResistance basis = bendingOf(m, record, steel.fy, steel.factors.gammaM0);
+    const BendingModulus basis = bendingModulus(m, record);
     const Webs webs = websOf(dimensions);
     const Web& web = webs.list[0];
     double MVRd = 0;
@@ -569,7 +577,7 @@ void checkBendingWithShear(DesignCheck& check, section::ProfileType type, const 
     row.add("VEd", VEd, Quantity::Force);
     row.add("Vpl,Rd", VplRd, Quantity::Force);
     row.add("rho", rho);
-    row.add(basisTerm(basis.basis), basis.W, Quantity::Modulus);
+    row.add(basis.name, basis.W, Quantity::Modulus);
     row.add("hw", web.hw, Quantity::Length);
     row.add("tw", web.tw, Quantity::Length);
     row.add("fy", steel.fy, Quantity::Stress);
@@ -697,6 +705,7 @@ DesignCheck designCheck(section::ProfileType type, const section::DimensionSet& 
     else
         checkBendingWithShear(check, type, dimensions, record, shear.VplRd);
     checkWelds(check, dimensions, record);
+    addCombinedCheck(check, type, dimensions, record);
     return check;
 }
 

@@ -120,6 +120,31 @@ struct ActionClass {
     std::span<const WidthClass> all() const { return {widths.data(), count}; }
 };
 
+// The class under axial force with bending (EN 1993-1-1 6.2.9), when NEd
+// acts with a moment or both moments act: every width by Table 5.2 with
+// alpha from the plastic neutral axis of the combined block and psi from
+// the elastic stresses NEd / A + Mu v / Iu + Mv u / Iv at the ends of c
+// (both at the middle of the plate's thickness). Filled by the N+M rows
+// (classify/combined_check.cpp).
+struct CombinedClass {
+    bool applies = false;
+    std::array<WidthClass, maxPartWidths> widths{};
+    std::size_t count = 0;
+    Class sectionClass = 0;
+    // The plastic neutral axis: normal (sin angle, cos angle) in (u, v), the
+    // side it points to compressed, at `offset` mm from the gross centroid.
+    double axisAngle = 0, axisOffset = 0;
+    double webReduction = 0;  // rho of M+V on the web(s)
+
+    std::span<const WidthClass> all() const { return {widths.data(), count}; }
+};
+
+// Table 5.2 for one width whose ends of c carry the elastic stresses
+// sigmaFrom, sigmaTo (compression positive, any scale) and whose share
+// compressed at full plasticity is alpha: its stress, limits and class. A
+// width compressed uniformly over the whole of c is read as in compression.
+void classifyGradedWidth(WidthClass& width, double sigmaFrom, double sigmaTo, double alpha, double epsilon);
+
 // ---------------------------------------------------------------------------
 // Check rows
 
@@ -176,6 +201,7 @@ struct DesignCheck {
     Actions actions;
     CheckOptions options;
     std::array<ActionClass, 3> classes{};  // N, Mu, Mv, each for its sign acting (see of())
+    CombinedClass combined;                // N with M, or Mu with Mv
     std::array<CheckRow, maxRows> rows{};
     std::size_t rowCount = 0;
     // Welds not checked: the geometry models none at a flange-to-web junction
@@ -202,6 +228,13 @@ DesignCheck designCheck(section::ProfileType type, const section::DimensionSet& 
                         const section::ProfileRecord& record, const Steel& steel, const Actions& actions,
                         const CheckOptions& options = {});
 
+// The N+M rows (classify/combined_check.cpp): the class under the combined
+// action into check.combined, and the row of 6.2.9.1, 6.2.9.2 or 6.2.9.3 by
+// that class, on the plates with M+V's (1 - rho) fy on the web(s). Called
+// last, after the M+V row it reads rho from.
+void addCombinedCheck(DesignCheck& check, section::ProfileType type, const section::DimensionSet& dimensions,
+                      const section::ProfileRecord& record);
+
 // The class of one action and sign by Table 5.2 read literally, with its
 // effective section in class 4: side +1 compresses (N), or compresses the
 // positive side of the axis (Mu, Mv). The profile must be classified.
@@ -215,6 +248,14 @@ ActionClass actionClass(section::ProfileType type, const section::DimensionSet& 
 BendingResistance bendingResistance(section::ProfileType type, const section::DimensionSet& dimensions,
                                     const section::ProfileRecord& record, double fy, double gammaM0, Action action,
                                     int side);
+
+// EN 1993-1-1 6.2.5: the modulus of bending of an action's class for its
+// sign: Wpl in classes 1-2, Wel,min in class 3, min(Weff, Wel,min) in class 4.
+struct BendingModulus {
+    std::string_view name;  // "Wpl", "Wel_min", "Weff"
+    double W = 0;           // mm^3
+};
+BendingModulus bendingModulus(const ActionClass& m, const section::ProfileRecord& record);
 
 // Where a clause leaves a choice, the check takes the recommended value or
 // the conservative reading; every writer of a check states these.

@@ -180,16 +180,15 @@ PlasticSection plasticSection(const section::SectionOutline& outline, const Prin
                               const ElementStrengths& strengths) {
     PlasticSection s;
     s.axes = axes;
-    const double c = std::cos(axes.alpha), sn = std::sin(axes.alpha);
     const auto add = [&](const double* x, const double* y, std::size_t corners, std::uint8_t plate, double strength) {
         Element e;
         e.corners = static_cast<std::uint8_t>(corners);
         e.plate = plate;
         e.strength = strength;
         for (std::size_t i = 0; i < corners; ++i) {
-            const double du = x[i] - axes.xg, dv = y[i] - axes.yg;
-            e.u[i] = du * c + dv * sn;
-            e.v[i] = -du * sn + dv * c;
+            const PrincipalPoint p = principalPoint(axes, x[i], y[i]);
+            e.u[i] = p.u;
+            e.v[i] = p.v;
         }
         Part part = polygonPart(e.u, e.v, corners);
         if (part.area == 0 || !std::isfinite(part.area)) return;
@@ -210,6 +209,20 @@ PlasticSection plasticSection(const section::SectionOutline& outline, const Prin
     for (std::size_t i = 0; i < outline.weldCount; ++i)
         add(outline.welds[i].x.data(), outline.welds[i].y.data(), 3, PlasticSection::weld, strengths.welds[i]);
     return s;
+}
+
+PrincipalPoint principalPoint(const PrincipalAxes& axes, double x, double y) {
+    const double c = std::cos(axes.alpha), s = std::sin(axes.alpha);
+    const double du = x - axes.xg, dv = y - axes.yg;
+    return {.u = du * c + dv * s, .v = -du * s + dv * c};
+}
+
+double compressedShare(const NeutralAxis& axis, const PrincipalPoint& a, const PrincipalPoint& b) {
+    const double nu = std::sin(axis.angle), nv = std::cos(axis.angle);
+    const double ha = nu * a.u + nv * a.v - axis.offset, hb = nu * b.u + nv * b.v - axis.offset;
+    if (ha >= 0 && hb >= 0) return 1;
+    if (ha <= 0 && hb <= 0) return 0;
+    return std::max(ha, hb) / std::fabs(ha - hb);
 }
 
 StressResultants plasticBlock(const PlasticSection& section, const NeutralAxis& axis) {
@@ -307,12 +320,17 @@ double elasticInteraction(const PlasticSection& section, const ElasticSection& e
     return largest;
 }
 
-EffectiveInteraction effectiveInteraction(const EffectiveInteractionSection& section, double NEd, double MuEd,
-                                          double MvEd) {
+EffectiveInteraction shiftedMoments(const EffectiveInteractionSection& section, double NEd, double MuEd, double MvEd) {
     EffectiveInteraction out;
     const bool compression = NEd > 0;
     out.MuTotal = MuEd - (compression ? NEd * section.eNv : 0);
     out.MvTotal = MvEd - (compression ? NEd * section.eNu : 0);
+    return out;
+}
+
+EffectiveInteraction effectiveInteraction(const EffectiveInteractionSection& section, double NEd, double MuEd,
+                                          double MvEd) {
+    EffectiveInteraction out = shiftedMoments(section, NEd, MuEd, MvEd);
     const auto term = [&](double moment, const std::array<double, 2>& modulus) {
         if (moment == 0) return 0.0;
         return std::fabs(moment) / (modulus[moment > 0 ? 0 : 1] * section.strength);

@@ -85,6 +85,16 @@ struct NeutralAxis {
 
 // The resultants of the fully plastic block of one neutral axis: N
 // (compression positive) and the moments about the gross centroid.
+// A point of the outline in principal coordinates about the gross centroid.
+struct PrincipalPoint {
+    double u = 0, v = 0;  // mm
+};
+PrincipalPoint principalPoint(const PrincipalAxes& axes, double x, double y);
+
+// The share of the straight segment from a to b that the block of `axis`
+// compresses (Table 5.2's alpha of a part whose width c it is).
+double compressedShare(const NeutralAxis& axis, const PrincipalPoint& a, const PrincipalPoint& b);
+
 struct StressResultants {
     double N = 0, Mu = 0, Mv = 0;  // N, N mm
 };
@@ -142,6 +152,9 @@ struct EffectiveInteraction {
 // eN away: dMu = -NEd eNv, dMv = -NEd eNu (a shift towards +v makes the -v
 // side more compressed). A tension NEd shifts nothing and is added as |NEd|
 // / (A fyd), which bounds both the tension and the compression fibres.
+// The totals alone (utilisation 0): which sign's Weff each reads.
+EffectiveInteraction shiftedMoments(const EffectiveInteractionSection& section, double NEd, double MuEd, double MvEd);
+
 EffectiveInteraction effectiveInteraction(const EffectiveInteractionSection& section, double NEd, double MuEd,
                                           double MvEd);
 

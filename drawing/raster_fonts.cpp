@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "graphics/platform/dos_files.h"
+#include "graphics/platform/drive_setup.h"
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/fatal.h"
 #include "graphics/screen_services/messages.h"
@@ -31,17 +32,18 @@ void sayWhereFontsWereSought() {
     std::error_code error;
     const std::string here = std::filesystem::current_path(error).string();
     const std::string folder = platform::drive().hostPath(platform::deliveredFontFolder).string();
-    if (services::messageLanguage() == services::Language::English)
+    const std::string& program = platform::programName();
+    const bool italian = services::messageLanguage() == services::Language::Italian;
+    const std::string advice = platform::driveAdvice(platform::driveFacts(platform::drive().root()), "fonts", italian);
+    if (italian)
         std::fprintf(stderr,
-                     "lomi: no raster font file (*.FON) in the current directory %s nor in the font folder %s\n"
-                     "lomi: ./scripts/run installs the data drive; LOMI_DRIVE names another drive folder\n",
-                     here.c_str(), folder.c_str());
+                     "%s: nessun file di font raster (*.FON) nel direttorio corrente %s n\xC3\xA9 nel direttorio "
+                     "dei font %s\n",
+                     program.c_str(), here.c_str(), folder.c_str());
     else
-        std::fprintf(stderr,
-                     "lomi: nessun file di font raster (*.FON) nel direttorio corrente %s n\xC3\xA9 nel direttorio "
-                     "dei font %s\n"
-                     "lomi: ./scripts/run installa il disco dei dati; LOMI_DRIVE ne indica un altro\n",
-                     here.c_str(), folder.c_str());
+        std::fprintf(stderr, "%s: no raster font file (*.FON) in the current directory %s nor in the font folder %s\n",
+                     program.c_str(), here.c_str(), folder.c_str());
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), advice.c_str());
     std::fflush(stderr);
 }
 

@@ -102,14 +102,30 @@ std::string_view layerOf(DxfView view) {
     return "0";
 }
 
+// A hidden rectangle's four edges, each from its left or lower end: a reader
+// that dashes a line from its start with a pattern of its own then dashes the
+// two faces of a plate in phase, where the rectangle's sides would run in
+// opposite directions.
+void writeHiddenRectangle(DxfWriter& writer, DxfPoint a, DxfPoint c, std::string_view layer) {
+    const DxfPoint corners[] = {a, {c.x, a.y, 0}, c, {a.x, c.y, 0}};
+    for (int i = 0; i < 4; ++i) {
+        DxfPoint from = corners[i], to = corners[(i + 1) % 4];
+        if (to.x < from.x || (to.x == from.x && to.y < from.y)) std::swap(from, to);
+        writer.writeLine(from, to, layer, outlineColour, "HIDDEN");
+    }
+}
+
 // The outlines of one view (its rectangles, and the welds of the section
 // view), without dimensions: the content of the view's block.
 void writeViewOutline(DxfWriter& writer, const FamilyViews& views, DxfView view, const ViewPlacement& placement) {
     const DxfPoint o = originOf(view, placement);
     for (const ViewRectangle& r : views.rectangles) {
         if (r.view != view) continue;
-        writer.writeRectangle({o.x + r.u1, o.y + r.v1, 0}, {o.x + r.u2, o.y + r.v2, 0}, outlineColour, layerOf(view),
-                              r.linetype);
+        const DxfPoint a{o.x + r.u1, o.y + r.v1, 0}, c{o.x + r.u2, o.y + r.v2, 0};
+        if (r.linetype == "HIDDEN")
+            writeHiddenRectangle(writer, a, c, layerOf(view));
+        else
+            writer.writeRectangle(a, c, outlineColour, layerOf(view), r.linetype);
     }
     if (view != DxfView::Section) return;
     for (const ViewWeld& w : views.welds) {
@@ -126,6 +142,9 @@ void writeViewDimensions(DxfWriter& writer, const FamilyViews& views, DxfView vi
         if (d.view != view) continue;
         writer.writeDimension({o.x + d.u1, o.y + d.v1, 0}, {o.x + d.u2, o.y + d.v2, 0}, placement.textHeight, "QUOTE",
                               dimensionColour, "CONTINUOUS", d.value, d.shift);
+        if (const std::optional<LayoutSegment> leader = dimensionLeader(d, placement.textHeight))
+            writer.writeLine({o.x + leader->u1, o.y + leader->v1, 0}, {o.x + leader->u2, o.y + leader->v2, 0}, "QUOTE",
+                             dimensionColour, "CONTINUOUS");
     }
 }
 

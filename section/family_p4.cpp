@@ -3,6 +3,7 @@
 #include "section/analysis.h"
 #include "section/families.h"
 #include "section/family_common.h"
+#include "section/midline.h"
 
 namespace lomi::section {
 
@@ -41,15 +42,27 @@ void storeBoxPlasticModuli(const DimensionLetters& d, ProfileType type, SectionP
     out.store(Property::Wplx, wplx);
 }
 
-// The box is treated as an open section: its horizontal shear-centre
+// The boxes of types 7 and 8 with a bottom flange are symmetric about the
+// vertical axis through the centroid: their shear centre lies on it, at the
+// height of the closed cell's, from its shear flow with zero twist on the
+// plates' midlines (section/midline.h). The open-section method below put it
+// on the thin flange's side of the centroid. A type-9 box typed with a
+// type 8's webs is a type 8 and is treated as one, as for the plastic moduli.
+bool hasClosedCellShearCentre(ProfileType type, const DimensionLetters& d, double tolerance) {
+    return d.S != 0 && plasticCase(d, tolerance, type) == PlasticCase::SymmetricBox;
+}
+
+// The other boxes are treated as open sections: the horizontal shear-centre
 // position is the centroid's, the vertical one comes from the sectorial
 // products of the right web and the bottom flange about a pole where the
-// left web meets the top flange.
-int storeP4ShearCentre(const DimensionLetters& d, double tolerance, SectionProperties& out) {
-    const double H = d.H, T = d.T, L = d.L, B = d.B;
+// left web meets the top flange. Type 9 keeps this estimate: its webs may
+// stand anywhere (off the axis of symmetry the closed cell's shear centre
+// would need its horizontal position too), and the screens do not show it.
+// Returns ycT, the height above the centroid.
+double openSectionShearCentreHeight(const DimensionLetters& d, const PrincipalFrame& frame, double iu, double iv) {
+    const double H = d.H, T = d.T, L = d.L;
     const double F = d.F, C = d.C, S = d.S, X = d.X;
     const double Z = d.Z;
-    const PrincipalFrame frame(out);
     const double ca = frame.ca, sa = frame.sa;
     const double hm = (S + F) / 2 + H;
     const double bm = (T + L) / 2 + Z;
@@ -66,12 +79,21 @@ int storeP4ShearCentre(const DimensionLetters& d, double tolerance, SectionPrope
     const double jv2 = S * hm * C * C * (w2 / 2 + sa * C / 3);
     const double ju2 = S * hm * C * C * (u2 / 2 - ca * C / 3);
 
-    const double iu = out[Property::Iu], iv = out[Property::Iv];
-    if (iu <= 0 || iv <= 0) return statusNoShearCentre;
     const double uC = uP - (jv1 + jv2) / iu;
     const double vC = vP + (ju1 + ju2) / iv;
-    double ycT = uC * sa + vC * ca;
-    if (nearlyEqual(C, B, tolerance) && nearlyEqual(S, F, tolerance)) ycT = 0;  // flanges alike
+    return uC * sa + vC * ca;
+}
+
+int storeP4ShearCentre(const DimensionSet& dimensions, ProfileType type, double tolerance, SectionProperties& out) {
+    const DimensionLetters d = lettersOf(dimensions);
+    const PrincipalFrame frame(out);
+    const double iu = out[Property::Iu], iv = out[Property::Iv];
+    if (iu <= 0 || iv <= 0) return statusNoShearCentre;
+    const SectorialProperties cell = hasClosedCellShearCentre(type, d, tolerance)
+                                         ? sectorialProperties(midlineModel(dimensions))
+                                         : SectorialProperties{};
+    double ycT = cell.found ? cell.shearCentre.y - frame.yg : openSectionShearCentreHeight(d, frame, iu, iv);
+    if (nearlyEqual(d.C, d.B, tolerance) && nearlyEqual(d.S, d.F, tolerance)) ycT = 0;  // flanges alike
 
     out.store(Property::xcT, 0);
     out.store(Property::ycT, ycT);
@@ -116,7 +138,7 @@ int computeP4(const DimensionSet& d, ProfileType type, ProfileRecord& record, Se
     out.store(Property::Wply, 0);
     const double tolerance = comparisonTolerance(d);
     if (plasticCase(v, tolerance, type) == PlasticCase::SymmetricBox) storeBoxPlasticModuli(v, type, out);
-    return storeP4ShearCentre(v, tolerance, out);
+    return storeP4ShearCentre(d, type, tolerance, out);
 }
 
 }  // namespace lomi::section

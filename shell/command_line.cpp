@@ -24,6 +24,8 @@ constexpr std::string_view helpText =
     "  LOMI_LPT1..3   printer port: file:PATH or |COMMAND\n"
     "  LOMI_SCALE     window scale 1-16, 0 to fit the desktop\n"
     "  LOMI_CLOCK     YYYY-MM-DDTHH:MM:SS, the PC's date and time at the start\n"
+    "  LOMI_LANG      it or en: the language of a drive made on the first run\n"
+    "                 (default: the locale, LC_ALL, LC_MESSAGES or LANG)\n"
     "\n"
     "Exit status:\n"
     "  0  normal end (and the start-up checks of the text screen)\n"

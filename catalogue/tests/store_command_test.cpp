@@ -43,6 +43,11 @@ protected:
         // The attention colour blinks; a snapshot shows its colour 0-15.
         EXPECT_EQ(shown.colours(services::workArea.bottom, column).text, services::colours().attentionText % 16);
     }
+    static void makeCurrent(const StoredProfile& profile) {
+        ASSERT_TRUE(design::profileStore().replace());
+        design::profileStore().record() = profile.record;
+        design::profileStore().setCurrentType(profile.record.type);
+    }
     const platform::DosDrive drive{driveRoot};
 };
 
@@ -60,9 +65,7 @@ TEST_F(StoreCommand, StoresTheCurrentProfileWithoutWaitingOrSaysItCouldNot) {
     startPc("Enter Enter");
     ASSERT_TRUE(services::setUpTextScreen());
     services::setWindow(services::workArea);
-    ASSERT_TRUE(design::profileStore().replace());
-    design::profileStore().record() = testing::makeProfile("HE 200", 5).record;
-    design::profileStore().setCurrentType(5);
+    makeCurrent(testing::makeProfile("HE 200", 5));
     EXPECT_EQ(storeCurrentProfile(), appendStored);
     EXPECT_TRUE(snapshots().empty());  // no wait: the sub-menu tells, under its entries
     EXPECT_EQ(services::takeOutcome(), services::fillIn(services::readMessage(341), "HE 200"));
@@ -92,6 +95,31 @@ TEST_F(StoreCommand, AProfileWithoutANameIsSaidToHaveNone) {
     design::profileStore().setCurrentType(5);
     EXPECT_EQ(storeCurrentProfile(), appendStored);
     EXPECT_EQ(services::takeOutcome(), services::readMessage(342));
+}
+
+// Another program holding the catalogue is waited for in vain; a damaged
+// catalogue is refused before anything is written.
+TEST_F(StoreCommand, SaysWhenTheCatalogueIsInUseOrDamagedAndStoresNothing) {
+    setenv("LOMI_LOCK_WAIT", "0.05", 1);
+    startPc("Enter Enter");
+    ASSERT_TRUE(services::setUpTextScreen());
+    services::setWindow(services::workArea);
+    makeCurrent(testing::makeProfile("HE 200", 5));
+    {
+        platform::HostFileLock other;
+        ASSERT_EQ(lockCatalogue(drive, platform::LockMode::Shared, {}, other), platform::LockStatus::Held);
+        EXPECT_EQ(storeCurrentProfile(), appendCatalogueFailed);
+    }
+    unsetenv("LOMI_LOCK_WAIT");
+    ASSERT_EQ(snapshots().size(), 1u);
+    expectAttention(snapshots()[0], 345);  // over the word of the wait, on the same line
+
+    std::ofstream(drive.hostPath("\\varno\\p2.shp"), std::ios::binary) << std::string("\x05\0\x30\0", 4);
+    EXPECT_EQ(storeCurrentProfile(), appendCatalogueFailed);
+    ASSERT_EQ(snapshots().size(), 2u);
+    expectAttention(snapshots()[1], 346);
+    EXPECT_EQ(storedCount(1), 0u);
+    EXPECT_EQ(services::takeOutcome(), "");
 }
 
 }  // namespace

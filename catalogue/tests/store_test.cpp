@@ -115,16 +115,17 @@ TEST_F(CatalogueTest, FilesOver64KiBAreAppendedAtTheirEnd) {
     EXPECT_TRUE(checkCatalogueFiles(drive).empty());
 }
 
-// A catalogue file of N records without writing them: the append reads
-// only the header and the size.
+// A catalogue file of N blank records of the family's first type, made
+// without computing them.
 void fakeCount(const platform::DosDrive& drive, std::size_t file, std::uint16_t count) {
     const std::size_t block = dimensionBlockSize(familyOfFile(file));
-    const auto path = drive.hostPath(catalogueFilePath(file));
-    std::filesystem::resize_file(path, recordOffset(count, block));
-    std::FILE* out = std::fopen(path.c_str(), "r+b");
-    ASSERT_NE(out, nullptr);
+    std::vector<std::uint8_t> bytes(recordOffset(count, block));
     const auto header = encodeCatalogueHeader({count, static_cast<std::uint16_t>(block)});
-    ASSERT_EQ(std::fwrite(header.data(), 1, header.size(), out), header.size());
+    std::copy(header.begin(), header.end(), bytes.begin());
+    for (std::size_t k = 0; k < count; ++k) bytes[recordOffset(k, block) + section::nameLength] = 1 + 3 * file;
+    std::FILE* out = std::fopen(drive.hostPath(catalogueFilePath(file)).c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), out), bytes.size());
     ASSERT_EQ(std::fclose(out), 0);
 }
 
@@ -147,18 +148,10 @@ TEST_F(CatalogueTest, CountsPastTheirSixteenBitsAreRefusedAndChangeNothing) {
         EXPECT_EQ(fileBytes(catalogueFilePath(fileNumberOf(section::familyOf(c.storedType)))), before);
         fakeCount(drive, c.fakedFile, 0);
     }
-    // One below the limit is not refused: the record is written, and the
-    // store is taken back only because the rebuild finds the faked records blank.
+    // One below the limit is stored: the indexes hold 65 535 entries.
     fakeCount(drive, 0, 65534);
-    bool written = false;
-    EXPECT_EQ(appendProfiles(drive, std::vector{makeProfile("LAST", 4)},
-                             [&](const FileOperation& operation) {
-                                 written = written || operation.path == "\\varno\\p3.shp";
-                                 return true;
-                             }),
-              appendCatalogueFailed);
-    EXPECT_TRUE(written);
-    EXPECT_EQ(fileBytes("\\varno\\p3.shp"), (std::vector<std::uint8_t>{0, 0, 72, 0}));
+    EXPECT_EQ(appendProfiles(drive, std::vector{makeProfile("LAST", 4)}), appendStored);
+    EXPECT_EQ(countOf(fileBytes(nameIndexPath)), 65535);
 }
 
 TEST_F(CatalogueTest, DamagedCatalogueFilesAreNotAppendedTo) {

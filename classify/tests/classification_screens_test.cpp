@@ -366,13 +366,14 @@ const std::vector<std::pair<D, double>> tee{{D::B, 200}, {D::F, 20}, {D::H, 300}
 INSTANTIATE_TEST_SUITE_P(
     FyAndTypes, Refusals,
     ::testing::Values(
-        RefusalCase{"FyZero", 2, tee, "Esc \"0\" Enter", 2}, RefusalCase{"FyNegative", 2, tee, "Esc \"-235\" Enter", 2},
-        RefusalCase{"FyNotANumber", 2, tee, "Esc \"-\" Enter", 2},
-        RefusalCase{"FyBeyondSinglePrecision", 2, tee, "Esc \"1e40\" Enter", 2},
-        RefusalCase{"FyJustBelowTheRange", 2, tee, "Esc \"99.9\" Enter", 2},
-        RefusalCase{"FyJustAboveTheRange", 2, tee, "Esc \"1000,1\" Enter", 2},
-        RefusalCase{"FyWithADigitTooMany", 2, tee, "Esc \"3550\" Enter", 2},
-        RefusalCase{"FyTiny", 2, tee, "Esc \"1e-30\" Enter", 2},
+        RefusalCase{"FyZero", 2, tee, "Esc \"0\" Enter", 343},
+        RefusalCase{"FyNegative", 2, tee, "Esc \"-235\" Enter", 343},
+        RefusalCase{"FyNotANumber", 2, tee, "Esc \"-\" Enter", 343},
+        RefusalCase{"FyBeyondSinglePrecision", 2, tee, "Esc \"1e40\" Enter", 343},
+        RefusalCase{"FyJustBelowTheRange", 2, tee, "Esc \"99.9\" Enter", 343},
+        RefusalCase{"FyJustAboveTheRange", 2, tee, "Esc \"1000,1\" Enter", 343},
+        RefusalCase{"FyWithADigitTooMany", 2, tee, "Esc \"3550\" Enter", 343},
+        RefusalCase{"FyTiny", 2, tee, "Esc \"1e-30\" Enter", 343},
         RefusalCase{"UnequalAngle", 1, {{D::B, 150}, {D::F, 10}, {D::H, 150}, {D::T, 12}}, "Enter", 238},
         RefusalCase{
             "TWithTheWebAnywhere", 3, {{D::B, 200}, {D::F, 20}, {D::H, 300}, {D::T, 12}, {D::W, 40}}, "Enter", 243},

@@ -9,6 +9,7 @@
 #include "cli/common/classification_json.h"
 #include "cli/common/exit_status.h"
 #include "cli/common/numbers.h"
+#include "cli/common/profile_json.h"
 
 namespace lomi::cli {
 
@@ -40,9 +41,10 @@ void appendCsvField(std::string& csv, std::string_view text) {
     csv += '"';
 }
 
-void appendCsvHeader(std::string& csv, std::string_view leading, bool classified) {
+void appendCsvHeader(std::string& csv, std::string_view leading, bool classified, bool memberConstants) {
     Strength strength;
     if (classified) strength.fy = 235.0f;  // any: only the columns count
+    strength.memberConstants = memberConstants;
     appendCsvHeader(csv, leading, strength);
 }
 
@@ -60,6 +62,11 @@ void appendCsvHeader(std::string& csv, std::string_view leading, const Strength&
         csv += ',';
         csv.append(propertyName(i));
     }
+    if (strength.memberConstants)
+        for (const MemberConstantColumn& column : memberConstantColumns()) {
+            csv += ',';
+            csv.append(column.name);
+        }
     if (strength.fy)
         for (classify::Action action : classify::actions) {
             csv += ',';
@@ -71,8 +78,10 @@ void appendCsvHeader(std::string& csv, std::string_view leading, const Strength&
 }
 
 int appendProfileCsv(const ComputedProfile& profile, std::string& csv, std::string& error, std::optional<float> fy,
-                     std::optional<std::string_view> leading) {
-    return appendProfileCsvFor(profile, csv, error, Strength(fy), leading);
+                     std::optional<std::string_view> leading, bool memberConstants) {
+    Strength strength(fy);
+    strength.memberConstants = memberConstants;
+    return appendProfileCsvFor(profile, csv, error, strength, leading);
 }
 
 int appendProfileCsvFor(const ComputedProfile& profile, std::string& csv, std::string& error, const Strength& strength,
@@ -100,6 +109,10 @@ int appendProfileCsvFor(const ComputedProfile& profile, std::string& csv, std::s
             csv += ',';
     }
     for (float value : profile.record.properties.values) appendCell(value);
+    if (strength.memberConstants) {
+        const MemberConstants constants = lomi::section::memberConstants(profile.dimensions, profile.record);
+        for (const MemberConstantColumn& column : memberConstantColumns()) appendCell(constants.*column.value);
+    }
     if (fy)
         for (classify::Action action : classify::actions) {
             csv += ',';

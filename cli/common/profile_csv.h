@@ -3,11 +3,12 @@
 // doubled). One header names the columns of the whole table: a leading
 // column when the program has one ("name", "rank"), "type", the dimension
 // labels B F C S H T L W X Z and the throat a, the 27 properties in their
-// JSON order, then N Mu Mv, the section class of each action, when the
-// profiles are classified; with the resistances NcRd McRd_u McRd_v VplRd
-// McRd_u- McRd_v- (N and N mm); with a design check the utilisation of each
-// kind of check, the governing check and whether the section passes
-// (cli/common/check_json.h). A cell of a dimension the profile's family does
+// JSON order, the section constants of the member checks (Iw It_thin zj_u
+// zj_v u0 v0 i0_squared z_top z_bottom) when asked, then N Mu Mv, the section
+// class of each action, when the profiles are classified; with the
+// resistances NcRd McRd_u McRd_v VplRd McRd_u- McRd_v- (N and N mm); with a
+// design check the utilisation of each kind of check, the governing check and
+// whether the section passes (cli/common/check_json.h). A cell of a dimension the profile's family does
 // not have is empty; numbers are written as in the JSON.
 #pragma once
 
@@ -22,7 +23,7 @@ namespace lomi::cli {
 
 // Appends the header line (with its CRLF); no leading column when `leading`
 // is empty.
-void appendCsvHeader(std::string& csv, std::string_view leading, bool classified);
+void appendCsvHeader(std::string& csv, std::string_view leading, bool classified, bool memberConstants = false);
 
 // Appends the row of a computed profile (with its CRLF), classified for fy
 // when one is given; `leading` is the cell of the leading column, given
@@ -31,7 +32,8 @@ void appendCsvHeader(std::string& csv, std::string_view leading, bool classified
 // nothing.
 [[nodiscard]] int appendProfileCsv(const ComputedProfile& profile, std::string& csv, std::string& error,
                                    std::optional<float> fy = std::nullopt,
-                                   std::optional<std::string_view> leading = std::nullopt);
+                                   std::optional<std::string_view> leading = std::nullopt,
+                                   bool memberConstants = false);
 
 // The same with the columns of everything `strength` asks for: the classes
 // (fy), the resistances (with them) and the check. A failed check appends the

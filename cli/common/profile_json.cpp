@@ -31,6 +31,36 @@ void appendProfileMembers(std::string& json, const DimensionSet& dimensions, con
     json += '}';
 }
 
+std::span<const MemberConstantColumn> memberConstantColumns() {
+    static constexpr MemberConstantColumn columns[] = {
+        {.name = "Iw", .value = &MemberConstants::warpingConstant},
+        {.name = "It_thin", .value = &MemberConstants::torsionConstant},
+        {.name = "zj_u", .value = &MemberConstants::wagnerU},
+        {.name = "zj_v", .value = &MemberConstants::wagnerV},
+        {.name = "u0", .value = &MemberConstants::shearCentreU},
+        {.name = "v0", .value = &MemberConstants::shearCentreV},
+        {.name = "i0_squared", .value = &MemberConstants::polarRadiusSquared},
+        {.name = "z_top", .value = &MemberConstants::shearCentreToTop},
+        {.name = "z_bottom", .value = &MemberConstants::shearCentreToBottom},
+    };
+    return columns;
+}
+
+void appendMemberConstants(std::string& json, const DimensionSet& dimensions, const ProfileRecord& record) {
+    const MemberConstants constants = memberConstants(dimensions, record);
+    json += "\"member_constants\":{";
+    bool first = true;
+    for (const MemberConstantColumn& column : memberConstantColumns()) {
+        if (!first) json += ',';
+        first = false;
+        json += '"';
+        json.append(column.name);
+        json += "\":";
+        appendNumber(json, constants.*column.value);
+    }
+    json += '}';
+}
+
 int appendProfileJson(const ComputedProfile& profile, std::string& json, std::string& error, Strength strength) {
     const std::size_t start = json.size();
     json += "{\"type\":";
@@ -39,6 +69,10 @@ int appendProfileJson(const ComputedProfile& profile, std::string& json, std::st
     json.append(familyName(profile.dimensions.family));
     json += "\",";
     appendProfileMembers(json, profile.dimensions, profile.record);
+    if (strength.memberConstants) {
+        json += ',';
+        appendMemberConstants(json, profile.dimensions, profile.record);
+    }
     if (strength.fy) {
         classify::Classification classes;
         if (classifyProfile(profile, *strength.fy, classes, error) != exitOk) {

@@ -4,20 +4,25 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "cli/common/check_json.h"
 #include "cli/common/profile_words.h"
+#include "section/member_constants.h"
 
 namespace lomi::cli {
 
-// What a profile's JSON object carries beyond its properties: the classes
-// for the yield strength fy (--fy) and, with them, the design resistances for
-// the partial factor gamma_M0 (--resistance [--gamma-m0 G]); the design check
+// What a profile's JSON object carries beyond its properties: the section
+// constants of the member checks (--member-constants), the classes for the
+// yield strength fy (--fy) and, with them, the design resistances for the
+// partial factor gamma_M0 (--resistance [--gamma-m0 G]); the design check
 // under its actions (--check).
 struct Strength {
     std::optional<float> fy;
     std::optional<double> resistanceGammaM0;
+    bool memberConstants = false;
     std::optional<CheckRequest> check;
 
     Strength() = default;
@@ -35,5 +40,17 @@ struct Strength {
 // The members "dimensions":{...},"properties":{...} of a profile's JSON
 // object, which lomi-catalogue writes under a stored profile's name.
 void appendProfileMembers(std::string& json, const DimensionSet& dimensions, const ProfileRecord& record);
+
+// The section constants of the member checks (section/member_constants.h)
+// under their JSON names, which are also their CSV columns, in this order;
+// lengths in mm, It in mm⁴, Iw in mm⁶.
+struct MemberConstantColumn {
+    std::string_view name;
+    double lomi::section::MemberConstants::*value;
+};
+std::span<const MemberConstantColumn> memberConstantColumns();
+
+// The member "member_constants":{"Iw":...,...} of a profile's JSON object.
+void appendMemberConstants(std::string& json, const DimensionSet& dimensions, const ProfileRecord& record);
 
 }  // namespace lomi::cli

@@ -34,4 +34,18 @@ void writeTryHelp(std::ostream& err, std::string_view program) {
     err << "Try '" << program << " --help' for more information.\n";
 }
 
+bool outputWritten(const ProgramTexts& program, std::ostream& out, std::ostream& err) {
+    if (out.flush()) return true;
+    err << program.name
+        << ": standard output cannot be written (a full disk or a closed pipe): what it shows is not "
+           "whole\n";
+    return false;
+}
+
+int finishOutput(const ProgramTexts& program, int status, std::ostream& out, std::ostream& err, int failedStatus) {
+    if (outputWritten(program, out, err)) return status;
+    // Output that could not be written wins over a check that fails.
+    return status == exitOk || (program.name == "lomi-section" && status == exitCheckFails) ? failedStatus : status;
+}
+
 }  // namespace lomi::cli

@@ -33,4 +33,13 @@ int refuseCommandLine(const ProgramTexts& program, std::ostream& err, std::strin
 // "Try 'lomi-size --help' for more information."
 void writeTryHelp(std::ostream& err, std::string_view program);
 
+// Whether everything written to `out` so far reached it (flushed first): a
+// full disk or a closed pipe shows only there. When not, says so on `err`.
+[[nodiscard]] bool outputWritten(const ProgramTexts& program, std::ostream& out, std::ostream& err);
+
+// The end of a run: `status`, or `failedStatus` when standard output could
+// not be written and the run had not failed already.
+[[nodiscard]] int finishOutput(const ProgramTexts& program, int status, std::ostream& out, std::ostream& err,
+                               int failedStatus);
+
 }  // namespace lomi::cli

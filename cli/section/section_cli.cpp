@@ -7,11 +7,13 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <istream>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <ostream>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "cli/common/profile_csv.h"
 #include "cli/common/program_opening.h"
 #include "cli/section/listing_file.h"
+#include "graphics/platform/dos_files.h"
 #include "section/dimension_rules.h"
 
 namespace lomi::cli::section {
@@ -46,6 +49,7 @@ constexpr std::string_view usageText =
     "       --fy FY with any form but --listing adds the classes for the yield strength FY\n"
     "       --resistance [--gamma-m0 G] with --fy adds the design resistances (G 1.0 by default)\n"
     "       --check adds the design check under the ACTIONS --ned --med-u --med-v --ved\n"
+    "       --member-constants with any form but --listing adds the section constants of member checks\n"
     "without sl= or a= the default weld is used.\n";
 
 // The rest of --help: an option a line.
@@ -77,6 +81,9 @@ constexpr std::string_view helpText =
     "      --force-unit U   N (default: forces in N, moments in N mm) or kN (kN and kN m); lengths mm\n"
     "      --stiffeners A   transverse web stiffeners A mm apart (default: at the supports only)\n"
     "      --rigid-end-post the web's end posts are rigid (EN 1993-1-5 Table 5.1; default non-rigid)\n"
+    "      --member-constants  add Iw, the thin-walled It, the Wagner coefficients zj_u and zj_v,\n"
+    "                       the shear centre u0 v0 in the principal axes, i0 squared and the shear\n"
+    "                       centre's distances z_top and z_bottom from the top and bottom faces\n"
     "      --csv            print a CSV table (header and one row a profile) instead of JSON\n"
     "      --listing FILE   write the listing file of the profile instead\n"
     "      --unit UNIT      length unit of the listing: mm (default), cm, dm, m, in, ft or yd\n"
@@ -439,6 +446,16 @@ bool setStiffeners(Options& options, std::string_view text, std::string& error) 
     return true;
 }
 
+// Whether two output names stand for one file, through any spelling the host
+// files take (".", "..", links, letter case) or a second name of the file.
+bool sameHostFile(std::string_view first, std::string_view second) {
+    const platform::DosDrive hostFiles("/");
+    const std::filesystem::path a = hostFiles.hostPath(first), b = hostFiles.hostPath(second);
+    if (platform::liesInFolder(a, b) && platform::liesInFolder(b, a)) return true;
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
+}
+
 // The options that only make sense together, and those that do not mix.
 bool checkCombinations(const Options& options, std::string& error) {
     if (options.resistance && !options.yieldStrength) return fail(error, "--resistance needs --fy");
@@ -459,8 +476,8 @@ bool checkCombinations(const Options& options, std::string& error) {
         return fail(error, "--fu is below --fy");
     if (options.check && options.listingFile) return fail(error, "--listing takes only --unit and --name");
     if (options.unit && !options.listingFile) return fail(error, "--listing needs a file name");
-    if (options.listingFile &&
-        (options.drawingFile || options.yieldStrength || options.batch || options.help || options.csv))
+    if (options.listingFile && (options.drawingFile || options.yieldStrength || options.batch || options.help ||
+                                options.csv || options.memberConstants))
         return fail(error, "--listing takes only --unit and --name");
     if (options.csv && (options.drawingFile || options.svgFile))
         return fail(error, "--csv prints a batch or one profile, not with --dxf or --svg");
@@ -469,6 +486,9 @@ bool checkCombinations(const Options& options, std::string& error) {
     if (options.drawingFile && options.batch) return fail(error, "--dxf draws one profile, not a batch");
     if (options.svgFile && (options.batch || options.listingFile))
         return fail(error, "--svg draws one profile, not a batch or a listing");
+    if (options.svgFile && options.drawingFile && sameHostFile(*options.svgFile, *options.drawingFile))
+        return fail(error, "--svg and --dxf name the same file " + quoted(*options.svgFile) +
+                               ": the picture would replace the drawing");
     if (options.jobs && !options.batch) return fail(error, "--jobs goes with --batch");
     if (options.batch && !options.profileWords.empty())
         return fail(error, "--batch reads the profiles from standard input, not from the command line");
@@ -537,6 +557,7 @@ Options parseOptions(std::span<const std::string_view> arguments, std::string& e
         {"--force-unit", "N or kN", setForceUnit},
         {"--stiffeners", "a spacing in mm", setStiffeners},
         {"--rigid-end-post", "", [](Options& o, std::string_view, std::string&) { return o.rigidEndPost = true; }},
+        {"--member-constants", "", [](Options& o, std::string_view, std::string&) { return o.memberConstants = true; }},
     };
 
     Options options;
@@ -582,6 +603,7 @@ Options parseOptions(std::span<const std::string_view> arguments, std::string& e
 
 Strength strengthOf(const Options& options) {
     Strength strength(options.yieldStrength);
+    strength.memberConstants = options.memberConstants;
     if (options.resistance) strength.resistanceGammaM0 = options.gammaM0.value_or(classify::defaultGammaM0);
     if (!options.check) return strength;
     CheckRequest request;
@@ -606,7 +628,9 @@ Strength strengthOf(const Options& options) {
     return strength;
 }
 
-int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out, std::ostream& err) {
+namespace {
+
+int runCommand(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out, std::ostream& err) {
     std::string error;
     const Options options = parseOptions(arguments, error);
     if (!options.valid) return refuseCommandLine(program, err, error);
@@ -626,8 +650,13 @@ int run(std::span<const std::string_view> arguments, std::istream& in, std::ostr
     }
     if (format == OutputFormat::Json) text += '\n';
     out << text;
-    out.flush();
     return status;
+}
+
+}  // namespace
+
+int run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out, std::ostream& err) {
+    return finishOutput(program, runCommand(arguments, in, out, err), out, err, exitNotWritten);
 }
 
 }  // namespace lomi::cli::section

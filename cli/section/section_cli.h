@@ -62,6 +62,7 @@ struct Options {
     std::optional<float> yieldStrength;           // --fy FY
     std::optional<unsigned> jobs;                 // --jobs N, of the batch
     bool resistance = false;                      // --resistance
+    bool memberConstants = false;                 // --member-constants
     std::optional<double> gammaM0;                // --gamma-m0 G, of --resistance and --check
     // The design check and what it reads: the steel, the factors, the
     // actions as typed (in the unit of --force-unit), the web's stiffeners.
@@ -76,7 +77,7 @@ struct Options {
     bool rigidEndPost = false;                   // --rigid-end-post
 };
 
-// The classes and resistances the options ask for.
+// The member constants, classes and resistances the options ask for.
 Strength strengthOf(const Options& options);
 
 // Prints the profile's JSON like a plain run and writes its DXF drawing to

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "cli/section/section_cli.h"
+#include "cli/tests/run_calculator.h"
+#include "section/member_constants.h"
 #include "section/tests/test_support.h"
 #include "tests/support/delivered_drive.h"
 #include "tests/support/temp_dir.h"
@@ -51,9 +54,12 @@ TEST(Calculator, IWithDefaultWeld) {
     const Computed expected = compute(4, d);
     EXPECT_EQ(jsonNumber(json, "a"), d.get(D::Throat));
 
-    // Every property, in order, reads back as the stored single-precision value.
+    // Every property, in order, reads back as the stored single-precision
+    // value, and the object holds nothing else.
     const std::size_t properties = json.find("\"properties\":{");
     ASSERT_NE(properties, std::string::npos);
+    const std::string members = json.substr(properties + 14, json.find('}', properties) - properties - 14);
+    EXPECT_EQ(std::count(members.begin(), members.end(), ':'), static_cast<long>(propertyCount)) << members;
     std::size_t last = properties;
     for (std::size_t i = 0; i < propertyCount; ++i) {
         const std::string key = "\"" + std::string(propertyName(i)) + "\":";
@@ -232,6 +238,54 @@ TEST(Calculator, BatchIsTheSameForAnyNumberOfJobs) {
             }
         }
     }
+}
+
+// --member-constants: one member after the 27 properties and before the
+// classes, each constant as memberConstants gives it, in a single run and in
+// a batch; without the option there is none.
+TEST(Calculator, MemberConstantsFollowTheProperties) {
+    const std::vector<std::string_view> words{"4",      "B=400", "F=25", "C=250", "S=15",
+                                              "H=1200", "T=8",   "a=0",  "--fy",  "355"};
+    std::vector<std::string_view> asked = words;
+    asked.push_back("--member-constants");
+    std::string json, err;
+    ASSERT_EQ(runCommand(asked, "", json, err), exitOk) << err;
+    const std::size_t properties = json.find("\"properties\":{");
+    const std::size_t member = json.find("},\"member_constants\":{");
+    const std::size_t classes = json.find("},\"classification\":{");
+    ASSERT_NE(member, std::string::npos) << json;
+    EXPECT_LT(properties, member);
+    EXPECT_LT(member, classes);
+
+    const DimensionSet d =
+        dimensionsOf(4, {{D::B, 400}, {D::F, 25}, {D::C, 250}, {D::S, 15}, {D::H, 1200}, {D::T, 8}, {D::Throat, 0}});
+    const MemberConstants expected = memberConstants(d, compute(4, d).record);
+    std::size_t last = member;
+    for (const lomi::cli::MemberConstantColumn& column : lomi::cli::memberConstantColumns()) {
+        const std::size_t at = json.find("\"" + std::string(column.name) + "\":", last);
+        ASSERT_NE(at, std::string::npos) << column.name;
+        ASSERT_LT(at, classes) << column.name;
+        last = at;
+        EXPECT_EQ(jsonNumber(json, std::string(column.name), at), expected.*column.value) << column.name;
+    }
+    EXPECT_GT(jsonNumber(json, "zj_u", member), 400);  // the larger flange on top: positive
+
+    std::string plain;
+    ASSERT_EQ(runCommand(words, "", plain, err), exitOk) << err;
+    EXPECT_EQ(plain.find("member_constants"), std::string::npos);
+    std::string batch;
+    ASSERT_EQ(runCommand({"--batch", "--member-constants"}, "2 B=200 F=20 H=300 T=12\n7 B=400 F=20 S=10 H=600 T=10\n",
+                         batch, err),
+              exitOk)
+        << err;
+    EXPECT_EQ(std::count(batch.begin(), batch.end(), '\n'), 2);
+    EXPECT_NE(batch.find("\"member_constants\":{\"Iw\":"), batch.rfind("\"member_constants\":{\"Iw\":"));
+
+    std::string refusedOut;
+    EXPECT_EQ(runCommand({"2", "B=200", "F=20", "H=300", "T=12", "--listing", "t.lst", "--member-constants"}, "",
+                         refusedOut, err),
+              exitBadInput);
+    EXPECT_NE(err.find("--listing takes only"), std::string::npos) << err;
 }
 
 TEST(Calculator, CommandLine) {

@@ -21,6 +21,7 @@ DIMENSIONS = ["B", "F", "C", "S", "H", "T", "L", "W", "X", "Z", "a"]
 PROPERTIES = ["A", "Ix", "Iy", "Ixy", "Wu", "Wv", "ix", "iy", "Wplx", "Wply", "It", "alpha", "p", "H",
               "Iu", "Iv", "iu", "iv", "xcT", "ycT", "XcT", "YcT", "Xg", "Yg", "Ob", "Sl", "Sp"]
 CLASSES = ["N", "Mu", "Mv"]
+MEMBER_CONSTANTS = ["Iw", "It_thin", "zj_u", "zj_v", "u0", "v0", "i0_squared", "z_top", "z_bottom"]
 
 failures = []
 
@@ -50,17 +51,19 @@ def read_table(data, what):
     return rows[0], rows[1:]
 
 
-def check_table(data, objects, leading, classified, what):
+def check_table(data, objects, leading, classified, what, member=False):
     """The header, the cell counts and every cell against the JSON objects."""
     header, rows = read_table(data, what)
-    expected = ([leading] if leading else []) + ["type"] + DIMENSIONS + PROPERTIES + (CLASSES if classified else [])
+    members = MEMBER_CONSTANTS if member else []
+    expected = ([leading] if leading else []) + ["type"] + DIMENSIONS + PROPERTIES + members + \
+        (CLASSES if classified else [])
     check(header == expected, f"{what}: header {header}")
     check(len(rows) == len(objects), f"{what}: {len(rows)} rows for {len(objects)} JSON objects")
     for number, (row, item) in enumerate(zip(rows, objects), 1):
         check(len(row) == len(header), f"{what}: row {number} has {len(row)} cells, the header {len(header)}")
         if len(row) != len(header):
             continue
-        cells = dict(zip(header[:len(header) - len(PROPERTIES) - (3 if classified else 0)], row))
+        cells = dict(zip(header[:len(header) - len(PROPERTIES) - len(members) - (3 if classified else 0)], row))
         if leading:
             check(row[0] == str(item[leading]), f"{what}: row {number}: {leading} {row[0]!r}, JSON {item[leading]!r}")
         check(cells["type"] == item["type"], f"{what}: row {number}: type {cells['type']}")
@@ -71,6 +74,10 @@ def check_table(data, objects, leading, classified, what):
         for i, name in enumerate(PROPERTIES):
             check(row[first + i] == item["properties"][name],
                   f"{what}: row {number}: {name} {row[first + i]!r}, JSON {item['properties'][name]!r}")
+        for i, name in enumerate(members):
+            check(row[first + len(PROPERTIES) + i] == item["member_constants"][name],
+                  f"{what}: row {number}: {name} {row[first + len(PROPERTIES) + i]!r}, "
+                  f"JSON {item['member_constants'][name]!r}")
         if classified:
             for i, action in enumerate(CLASSES):
                 check(row[len(header) - 3 + i] == item["classification"][action]["section"],
@@ -143,6 +150,10 @@ try:
     # One profile from the command line: the header and one row.
     one = [section_program, "5", "B=100", "F=10", "H=200", "T=8", "--fy", "275"]
     check_table(run(one + ["--csv"])[0], read_json_lines(run(one)[0]), None, True, "lomi-section --csv")
+    # The member constants after the properties, before the classes.
+    member = one + ["--member-constants"]
+    check_table(run(member + ["--csv"])[0], read_json_lines(run(member)[0]), None, True,
+                "lomi-section --csv --member-constants", member=True)
 
     # The catalogue, with names a spreadsheet must not split.
     run([catalogue_program, "rebuild"])

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <deque>
 
-#include "graphics/platform/pc.h"
+#include "graphics/platform/pc_types.h"
 
 namespace lomi::platform {
+
+class Pc;  // the face the backend shows (pc.h)
 
 // The BIOS keyboard buffer: keys typed and not yet read.
 class KeyboardBuffer {

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/platform/host_lock.h"
+
 namespace lomi::platform {
 
 namespace fs = std::filesystem;
@@ -101,6 +103,28 @@ fs::path resolvedPath(const fs::path& path, int& links) {
         result = std::move(next);
     }
     return result;
+}
+
+// ".lomi-XXXXXXXX.tmp", the name a replacing output is written under.
+bool isReplacingName(std::string_view name) {
+    constexpr std::string_view head = ".lomi-", tail = ".tmp";
+    constexpr std::size_t digits = 8;
+    if (name.size() != head.size() + digits + tail.size() || !name.starts_with(head) || !name.ends_with(tail))
+        return false;
+    const std::string_view number = name.substr(head.size(), digits);
+    return std::all_of(number.begin(), number.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// The new files of replacing outputs whose writer is gone (killed before it
+// could rename or remove its file): a writer holds its file locked.
+void removeAbandonedOutputs(const fs::path& folder) {
+    std::vector<fs::path> found;
+    std::error_code error;
+    fs::directory_iterator entries(folder.empty() ? fs::path(".") : folder, error);
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error))
+        if (isReplacingName(entries->path().filename().string())) found.push_back(entries->path());
+    for (const fs::path& file : found) static_cast<void>(removeIfAbandoned(file));
 }
 
 }  // namespace
@@ -339,6 +363,7 @@ std::error_code DosFile::openReplacing(const DosDrive& drive, std::string_view d
     // The new file takes the old one's permissions; a new name gets the
     // usual ones.
     const mode_t permissions = exists ? (info.st_mode & 07777) : 0666;
+    removeAbandonedOutputs(target.parent_path());
     static std::minstd_rand names(std::random_device{}());
     constexpr int attempts = 100;
     int descriptor = -1;
@@ -349,6 +374,13 @@ std::error_code DosFile::openReplacing(const DosDrive& drive, std::string_view d
         name = target.parent_path() / stem;
         descriptor = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
         if (descriptor < 0 && errno != EEXIST) return lastSystemError();
+        // Held until the file is closed, so that no other run takes it for
+        // the leftover of a killed one; a sweep that removed it first sends
+        // this one to another name.
+        if (descriptor >= 0 && !lockWhileWriting(descriptor, name)) {
+            ::close(descriptor);
+            descriptor = -1;
+        }
     }
     if (descriptor < 0) return std::make_error_code(std::errc::file_exists);
     if (exists) static_cast<void>(::fchmod(descriptor, permissions));  // past the umask, as the old file was

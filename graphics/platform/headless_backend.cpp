@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "graphics/platform/pc.h"
+
 namespace lomi::platform {
 
 namespace {

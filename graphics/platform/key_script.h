@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/platform/pc.h"
+#include "graphics/platform/pc_types.h"
 
 namespace lomi::platform {
 

@@ -15,13 +15,20 @@
 //   LOMI_SCALE    window scale 1-16, or 0 (default) to fit the desktop
 //   LOMI_CLOCK    YYYY-MM-DDTHH:MM:SS: the PC's date and time start from
 //                 this instant (default: the host's local time)
+//   LOMI_LOCK_WAIT seconds a lock on the drive's files held by another
+//                 process is waited for, 0 to 3600 (default 30)
+//   LOMI_LANG     "it" or "en": the language of the messages of a drive made
+//                 on the first run (default: the locale, LC_ALL, LC_MESSAGES
+//                 or LANG, Italian for "it...", English otherwise)
 //
 // A bad value is reported on standard error and ends the process with status
 // 2 before anything is shown.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "graphics/platform/backend.h"
@@ -52,7 +59,7 @@ std::string setting(const char* name) {
 }
 
 [[noreturn]] void refuse(const std::string& message) {
-    std::fprintf(stderr, "lomi: %s\n", message.c_str());
+    std::fprintf(stderr, "%s: %s\n", programName().c_str(), message.c_str());
     std::fflush(nullptr);
     std::_Exit(badSettingStatus);
 }
@@ -111,6 +118,8 @@ std::unique_ptr<Pc> pcFromSettings(bool forceHeadless) {
     {
         std::string error;
         if (!driveRootFromSettings(settings.driveRoot, error)) refuse(error);
+        std::chrono::milliseconds lockWait;
+        if (!lockWaitFromSettings(lockWait, error)) refuse(error);
     }
 
     const std::array<std::string, 3> printerSettings = {setting("LOMI_LPT1"), setting("LOMI_LPT2"),
@@ -146,6 +155,9 @@ std::unique_ptr<Pc> pcFromSettings(bool forceHeadless) {
 }  // namespace
 
 bool driveRootFromSettings(std::filesystem::path& root, std::string& error) {
+    // Read on every run, so that a wrong value is told before a first run needs it.
+    const std::optional<DriveLanguage> language = driveLanguage(setting, error);
+    if (!language) return false;
     const std::string drive = setting("LOMI_DRIVE");
     if (!drive.empty()) {
         std::error_code failure;
@@ -168,14 +180,46 @@ bool driveRootFromSettings(std::filesystem::path& root, std::string& error) {
     }
     // The first run of an installation makes its default drive; later runs
     // find it there and look for nothing else.
+    removeAbandonedSetUps(root);
     std::error_code failure;
     if (std::filesystem::exists(std::filesystem::symlink_status(root, failure))) return true;
     if (const auto delivered = deliveredDataFolder(programFolder())) {
         bool made = false;
-        if (!setUpDrive(root, *delivered, made, error)) return false;
-        if (made) std::fprintf(stderr, "lomi: made the data drive %s from %s\n", root.c_str(), delivered->c_str());
+        if (!setUpDrive(root, *delivered, language->code, made, error)) return false;
+        if (made)
+            std::fprintf(stderr,
+                         "%s: made the data drive %s from %s, with the %s messages (%s; LOMI_LANG=it or en "
+                         "chooses on a first run)\n",
+                         programName().c_str(), root.c_str(), delivered->c_str(),
+                         language->code == "it" ? "Italian" : "English", language->reason.c_str());
     }
     return true;
+}
+
+bool lockWaitFromSettings(std::chrono::milliseconds& limit, std::string& error) {
+    constexpr double defaultSeconds = 30, longestSeconds = 3600;
+    const std::string text = setting("LOMI_LOCK_WAIT");
+    double seconds = defaultSeconds;
+    if (!text.empty()) {
+        char* end = nullptr;
+        seconds = std::strtod(text.c_str(), &end);
+        if (*end != '\0' || !(seconds >= 0 && seconds <= longestSeconds)) {
+            error = "LOMI_LOCK_WAIT \"" + text + "\" is not a number of seconds from 0 to 3600";
+            return false;
+        }
+    }
+    limit = std::chrono::milliseconds(static_cast<long long>(seconds * 1000 + 0.5));
+    return true;
+}
+
+DriveFacts driveFacts(const std::filesystem::path& root) {
+    const std::filesystem::path program = programFolder();
+    std::error_code failure;
+    return {
+        .root = root,
+        .chosenByLomiDrive = !setting("LOMI_DRIVE").empty(),
+        .delivered = deliveredDataFolder(program),
+        .buildTree = !program.empty() && std::filesystem::exists(program.parent_path() / "CMakeCache.txt", failure)};
 }
 
 void setWindowBackendMaker(WindowBackendMaker maker) { windowBackendMaker = maker; }

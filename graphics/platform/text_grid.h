@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/platform/pc.h"
+#include "graphics/platform/pc_types.h"
 #include "graphics/platform/raster.h"
 #include "graphics/platform/video_modes.h"
 

@@ -27,7 +27,7 @@
 #include <array>
 #include <cstdint>
 
-#include "graphics/platform/pc.h"
+#include "graphics/platform/pc_types.h"
 
 namespace lomi::platform {
 

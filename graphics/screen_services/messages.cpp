@@ -11,6 +11,7 @@
 
 #include "codec/byte_codec.h"
 #include "graphics/platform/dos_files.h"
+#include "graphics/platform/drive_setup.h"
 #include "graphics/screen_services/fatal.h"
 #include "graphics/screen_services/message_key.h"
 
@@ -22,7 +23,8 @@ constexpr int firstResident = 300;
 // The program uses resident texts up to message 333; a file whose end mark
 // has not come some way after that is damaged, not merely long.
 constexpr int lastResidentSearched = 333 + 32;
-constexpr std::string_view readError = "Error reading message file. Program aborted.";
+// Both end with a line end, so that the shell's prompt starts a line of its own.
+constexpr std::string_view readError = "Error reading message file. Program aborted.\n";
 
 // The file is read once, at the first request, up to this size (the
 // delivered files are some kilobytes): the offset table and the texts are
@@ -81,12 +83,13 @@ std::string readMessage(int n) {
     if (!c.file.isOpen()) {
         if (!c.file.open(messageFilePath, "rb")) {
             const std::string tried = platform::drive().hostPath(messageFilePath).string();
-            std::fprintf(stderr,
-                         "lomi: no message file at %s\n"
-                         "lomi: ./scripts/run installs the data drive; LOMI_DRIVE names another drive folder\n",
-                         tried.c_str());
+            const std::string& program = platform::programName();
+            const std::string advice =
+                platform::driveAdvice(platform::driveFacts(platform::drive().root()), "varno.msg", false);
+            std::fprintf(stderr, "%s: no message file at %s\n%s: %s\n", program.c_str(), tried.c_str(), program.c_str(),
+                         advice.c_str());
             std::fflush(stderr);
-            stop("Error opening message file. Program aborted.");
+            stop("Error opening message file. Program aborted.\n");
         }
         c.length = c.file.length();
         if (!readHead(c)) stop(readError);

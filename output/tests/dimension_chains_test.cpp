@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -30,15 +32,20 @@ const ChainCase chainCases[] = {
     {"BoxWithoutLowerFlange",
      Family::P4,
      {.H = 400, .T = 12, .L = 10, .B = 300, .F = 20, .C = 320, .S = 0, .W = 20, .X = 30, .Z = 200}},
+    // Type 7 with Z = B - 2T: B - W - L - T - Z is -5.7e-14 mm, W is 0.
+    {"BoxWhoseChainsCloseUpToRounding",
+     Family::P4,
+     {.H = 300, .T = 10.1, .L = 10.1, .B = 333.3, .F = 12, .C = 333.3, .S = 12, .W = 0, .X = 0, .Z = 333.3 - 2 * 10.1}},
 };
 
 void PrintTo(const ChainCase& c, std::ostream* out) { *out << c.name; }
 
 class Chains : public ::testing::TestWithParam<ChainCase> {};
 
-// Each segment's value is its length, each chain runs without a gap, and a
-// chain spans the plate it measures: the upper flange above, the lower one
-// below (the T's flange and web), the height at the left.
+// Each segment's value is its length, no segment is coincident, each chain
+// runs without a gap, and a chain spans the plate it measures: the upper
+// flange above, the lower one below (the T's flange and web), the height at
+// the left.
 TEST_P(Chains, SpanThePlatesTheyMeasure) {
     const DimensionLetters& d = GetParam().letters;
     const bool tee = GetParam().family == Family::P2;
@@ -51,6 +58,7 @@ TEST_P(Chains, SpanThePlatesTheyMeasure) {
         for (std::size_t i = 0; i < chain.segments.size(); ++i) {
             const ChainSegment& s = chain.segments[i];
             EXPECT_NEAR(s.value, s.to - s.from, 1e-9) << "segment " << i;
+            EXPECT_GE(std::abs(s.to - s.from), 1e-9 * std::max(d.B, height)) << "segment " << i;
             if (i > 0) {
                 EXPECT_EQ(s.from, chain.segments[i - 1].to) << "segment " << i;
             }
@@ -76,6 +84,17 @@ TEST_P(Chains, SpanThePlatesTheyMeasure) {
 INSTANTIATE_TEST_SUITE_P(DimensionChains, Chains, ::testing::ValuesIn(chainCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(DimensionChains, ACoincidentSegmentLeavesTheChainClosed) {
+    const std::vector<ChainSegment> chain = {{0, 10, 10}, {10, 10 + 1e-13, 1e-13}, {10 + 1e-13, 30, 20}, {30, 30, 0}};
+    const std::vector<ChainSegment> kept = withoutCoincident(chain, 30);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[1].from, 10) << "the next segment starts where the dropped one did";
+    EXPECT_EQ(kept[1].to, 30);
+    EXPECT_EQ(kept[1].value, 20);
+    EXPECT_TRUE(withoutCoincident({{0, 1e-7, 1e-7}}, 1e3).empty());
+    EXPECT_EQ(withoutCoincident({{0, 1e-7, 1e-7}}, 10).size(), 1u) << "coincident only against the section's size";
+}
+
 TEST(DimensionChains, ValueTexts) {
     // At most seven significant digits: the unit noise of lengths typed in
     // inches (19.685039 in, 0.590551 in) is gone.
@@ -93,7 +112,8 @@ TEST(DimensionChains, ValueTexts) {
                                                     {-389.99998, "-390"},
                                                     {0.01234567891, "0.012346"},
                                                     {12345678, "12345680"},
-                                                    {9999999.6, "10000000"}};
+                                                    {9999999.6, "10000000"},
+                                                    {-4.5e-13, "0"}};
     for (const auto& [value, text] : cases) EXPECT_EQ(dimensionValueText(value), text) << value;
 }
 

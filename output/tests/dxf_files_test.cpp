@@ -58,6 +58,8 @@ const ProfileCase profiles[] = {
     {"TenMetreI", 4, "B=10000 F=100 C=10000 S=100 H=10000 T=50"},
     {"FlatWideI", 4, "B=2000 F=20 C=2000 S=20 H=100 T=10"},
     {"TallBoxWithWebsApart", 8, "B=400 F=20 C=400 S=20 H=500 T=15 Z=250"},
+    // B - W - L - T - Z is -5.7e-14: no "0" or "-0" text, no tick.
+    {"BoxWhoseChainsCloseUpToRounding", 7, "B=333.3 F=12 S=12 H=300 T=10.1"},
     // Typed in inches: B 19.685039, F 0.590551, C 11.811024, S 0.472441,
     // H 9.84252, T 0.393701, W 3.937008, X 5.905512, times 25.4.
     {"ITypedInInches", 6,
@@ -165,6 +167,30 @@ TEST_P(CadReader, FindsTheViewsTheDimensionsAndTheTitleBlock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DxfFiles, CadReader, ::testing::ValuesIn(profiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The calculator's drawing printed by LibreCAD (render_dxf.py): the two
+// faces of each hidden plate dash in phase.
+class PrintedDrawing : public ::testing::TestWithParam<ProfileCase> {};
+
+TEST_P(PrintedDrawing, DashesTheFacesOfAHiddenPlateInPhase) {
+    test_support::TestDirectory folder;
+    const fs::path drawing = folder / "drawing.dxf";
+    const std::string draw = "LOMI_CLOCK=" + std::string(fixedClock) +
+                             " LOMI_DRIVE=" + shellQuoted(test_support::deliveredDriveRoot().string()) + " " +
+                             shellQuoted(LOMI_SECTION_CALCULATOR) + " " + std::to_string(GetParam().type) + " " +
+                             GetParam().words + " --dxf " + shellQuoted(drawing.string()) + " > " +
+                             shellQuoted((folder / "json").string());
+    ASSERT_EQ(runShell(draw), 0) << draw;
+    const std::string check = shellQuoted(LOMI_PYTHON) + " " + shellQuoted(LOMI_DXF_RENDERER) + " " +
+                              shellQuoted(drawing.string()) + " " + shellQuoted(folder.path().string()) + " > " +
+                              shellQuoted((folder / "check.txt").string()) + " 2>&1";
+    const int status = runShell(check);
+    if (status == 77) GTEST_SKIP() << readFile(folder / "check.txt");
+    EXPECT_EQ(status, 0) << readFile(folder / "check.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(DxfFiles, PrintedDrawing, ::testing::Values(profiles[1], profiles[3], profiles[7]),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DxfFiles, CalculatorReportsAFileItCannotOpen) {

@@ -378,7 +378,7 @@ TEST_P(TextLayouts, KeepEveryTextClear) {
         EXPECT_NEAR(dim.u1, std::min(-2 * th, a - 2 * th), 1e-9);
         ++heights;
     }
-    EXPECT_EQ(heights, 3);
+    EXPECT_EQ(heights, d.get(Dimension::S) == 0 ? 2 : 3) << "S = 0 is no dimension";
 
     int moved = 0;
     for (std::size_t i = 0; i < views.dimensions.size(); ++i) {
@@ -414,10 +414,65 @@ TEST_P(TextLayouts, KeepEveryTextClear) {
         }
     }
     EXPECT_GT(moved, 0) << "the case has a text too wide for its segment";
+
+    // A stepped text's leader runs from the middle of its segment to the
+    // text's box, through no other text.
+    for (const ViewDimension& one : views.dimensions) {
+        const std::optional<LayoutSegment> leader = dimensionLeader(one, th);
+        EXPECT_EQ(leader.has_value(), one.stepped);
+        if (!leader) continue;
+        EXPECT_EQ(leader->u1, (one.u1 + one.u2) / 2);
+        EXPECT_EQ(leader->v1, (one.v1 + one.v2) / 2);
+        const ViewBox own = dimensionTextBox(one, th);
+        EXPECT_TRUE(own.u0 - 1e-9 <= leader->u2 && leader->u2 <= own.u1 + 1e-9 && own.v0 - 1e-9 <= leader->v2 &&
+                    leader->v2 <= own.v1 + 1e-9)
+            << "the leader ends on its text";
+        for (const ViewDimension& other : views.dimensions) {
+            const ViewBox box = dimensionTextBox(other, th);
+            if (&other == &one || box.empty() || other.view != one.view) continue;
+            for (int i = 0; i <= 200; ++i) {
+                const double u = leader->u1 + (leader->u2 - leader->u1) * i / 200;
+                const double v = leader->v1 + (leader->v2 - leader->v1) * i / 200;
+                EXPECT_FALSE(box.u0 < u && u < box.u1 && box.v0 < v && v < box.v1) << "a leader through a text";
+            }
+        }
+    }
+    EXPECT_TRUE(std::any_of(views.dimensions.begin(), views.dimensions.end(), [](const ViewDimension& one) {
+        return one.stepped;
+    })) << "the case steps a text";
 }
 
 INSTANTIATE_TEST_SUITE_P(DxfViews, TextLayouts, ::testing::ValuesIn(layoutCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The room the layout keeps for texts is the room of the texts written: the
+// drawing writes the text of every dimension the layout gives a box, and no
+// other; a segment that closes a chain up to rounding has neither.
+TEST(DxfViews, EveryTextLaidOutIsWrittenAndNoOther) {
+    const LayoutCase cases[] = {
+        layoutCases[0],
+        {"BoxWhoseChainsCloseUpToRounding",
+         7,
+         {{Dimension::B, 333.3}, {Dimension::F, 12}, {Dimension::S, 12}, {Dimension::H, 300}, {Dimension::T, 10.1}}},
+    };
+    for (const LayoutCase& c : cases) {
+        DimensionSet d = section::makeDimensionSet(section::familyOf(c.type));
+        for (const auto& [dimension, value] : c.values) d.set(dimension, value);
+        section::applyDerivedDimensions(c.type, d);
+        d.set(Dimension::Throat, section::defaultWeldThroat(d));
+        DrawingInput input;
+        input.dimensions = d;
+        const double k = drawingScale(input);
+        const double length = pieceLength(sectionExtent(d).height);
+        std::vector<std::string> laidOut;
+        for (const ViewDimension& one : familyViews(d, length, 975 / (30 * k), length).dimensions)
+            if (!dimensionTextBox(one, 975 / (30 * k)).empty()) laidOut.push_back(dimensionValueText(one.value));
+        testing::RecordingStream stream;
+        ASSERT_EQ(composeDrawing(stream, input), drawingWritten) << c.name;
+        EXPECT_EQ(dimensionTexts(testing::parseEntities(stream.lines)), laidOut) << c.name;
+        for (const std::string& text : laidOut) EXPECT_NE(text, "0") << c.name;
+    }
+}
 
 }  // namespace
 }  // namespace lomi::output

@@ -48,6 +48,9 @@ const ProfileCase profiles[] = {
     {"BoxWithoutLowerFlange", 9, "B=300 F=20 C=320 S=0 H=400 T=12 L=10 W=20 X=30 Z=200",
      "300 20 12 200 10 58 400 20 30 12 200 10 68 320"},
     {"FlatWideTee", 3, "B=6000 F=10 H=40 T=10 W=100", "6000 40 10 100 10 5890"},
+    // B - W - L - T - Z is -5.7e-14 mm: no value, no tick.
+    {"BoxWhoseChainsCloseUpToRounding", 7, "B=333.3 F=12 S=12 H=300 T=10.1",
+     "333.3 10.1 313.1 10.1 12 300 12 10.1 313.1 10.1 333.3"},
 };
 
 void PrintTo(const ProfileCase& c, std::ostream* os) { *os << c.name; }

@@ -18,7 +18,7 @@ cmake --install "$build" --prefix "$prefix" > "$scratch/install.log" || fail "cm
 for command in lomi lomi-section lomi-catalogue; do
     [ -x "$prefix/bin/$command" ] || fail "no $prefix/bin/$command"
 done
-for file in varno.msg varno.fnt p2.shp p3.shp p4.shp name.ndx fonts/helv1.fon fonts/notice.txt; do
+for file in varno.msg varno-it.msg varno-en.msg varno.fnt p2.shp p3.shp p4.shp name.ndx fonts/helv1.fon fonts/notice.txt; do
     [ -f "$prefix/share/lomi/$file" ] || fail "no share/lomi/$file"
 done
 [ -f "$prefix/lib/lomi/lomi-window.so" ] || fail "no window module in lib/lomi"
@@ -36,19 +36,48 @@ grep -q '"properties"' "$scratch/section.json" || fail "lomi-section printed no 
 home=$scratch/home
 mkdir -p "$home"
 printf 'Space Up Enter\n' > "$scratch/leave.keys"
-(cd "$scratch" && env -u LOMI_DRIVE -u XDG_DATA_HOME HOME="$home" LOMI_VIDEO=headless LOMI_KEYS="$scratch/leave.keys" \
+(cd "$scratch" && env -u LOMI_DRIVE -u XDG_DATA_HOME -u LC_ALL -u LC_MESSAGES -u LOMI_LANG HOME="$home" \
+    LANG=it_IT.UTF-8 LOMI_VIDEO=headless LOMI_KEYS="$scratch/leave.keys" \
     "$prefix/bin/lomi" 2> "$scratch/first.err") || fail "first run: status $? ($(cat "$scratch/first.err"))"
 drive=$home/.local/share/lomi
 [ -f "$drive/varno/varno.msg" ] && [ -f "$drive/varno/p2.shp" ] || fail "the first run made no drive"
-grep -q "made the data drive" "$scratch/first.err" || fail "the first run did not say it made the drive"
-# A later run keeps what the drive holds and says nothing of it.
-env -u LOMI_DRIVE -u XDG_DATA_HOME HOME="$home" "$prefix/bin/lomi-catalogue" add "KEPT 1" 4 B=150 F=15 C=180 S=10 H=100 T=10 \
+grep -q "made the data drive.*Italian messages (LANG=it_IT.UTF-8" "$scratch/first.err" ||
+    fail "the first run did not say it made the drive in Italian: $(cat "$scratch/first.err")"
+cmp -s "$drive/varno/varno.msg" "$prefix/share/lomi/varno-it.msg" || fail "an Italian locale got another message file"
+# Any other locale gets English, and LOMI_LANG chooses whatever the locale.
+for choice in "LANG=en_GB.UTF-8:en" "LANG=de_DE.UTF-8:en" "LANG=C:en" "LOMI_LANG=en LANG=it_IT.UTF-8:en" \
+    "LOMI_LANG=it LC_ALL=C:it"; do
+    other=$scratch/home-$(echo "${choice%:*}" | tr -c 'A-Za-z0-9' _)
+    mkdir -p "$other"
+    env -u LOMI_DRIVE -u XDG_DATA_HOME -u LC_ALL -u LC_MESSAGES -u LANG -u LOMI_LANG HOME="$other" ${choice%:*} \
+        "$prefix/bin/lomi-catalogue" list > /dev/null 2>&1 || fail "lomi-catalogue list with ${choice%:*}"
+    cmp -s "$other/.local/share/lomi/varno/varno.msg" "$prefix/share/lomi/varno-${choice##*:}.msg" ||
+        fail "${choice%:*} did not give the ${choice##*:} message file"
+done
+# A later run keeps what the drive holds, its language too, and says nothing of it.
+env -u LOMI_DRIVE -u XDG_DATA_HOME LOMI_LANG=en HOME="$home" "$prefix/bin/lomi-catalogue" add "KEPT 1" 4 B=150 F=15 C=180 S=10 H=100 T=10 \
     > /dev/null 2> "$scratch/add.err" || fail "lomi-catalogue add ($(cat "$scratch/add.err"))"
 (cd "$scratch" && env -u LOMI_DRIVE -u XDG_DATA_HOME HOME="$home" LOMI_VIDEO=headless LOMI_KEYS="$scratch/leave.keys" \
     "$prefix/bin/lomi" 2> "$scratch/second.err") || fail "second run"
 [ -s "$scratch/second.err" ] && fail "second run said: $(cat "$scratch/second.err")"
+cmp -s "$drive/varno/varno.msg" "$prefix/share/lomi/varno-it.msg" || fail "a drive already made changed its language"
 env -u LOMI_DRIVE -u XDG_DATA_HOME HOME="$home" "$prefix/bin/lomi-catalogue" list | grep -q '"KEPT 1"' ||
     fail "the stored profile was lost"
+# An empty LOMI_DRIVE folder: the advice is the installation's own, under the
+# program's own name, and the message ends its line.
+mkdir -p "$scratch/empty"
+status=0
+(cd "$scratch" && LOMI_DRIVE="$scratch/empty" LOMI_VIDEO=headless LOMI_KEYS="$scratch/leave.keys" \
+    "$prefix/bin/lomi" > "$scratch/empty.out" 2> "$scratch/empty.err") || status=$?
+[ "$status" -eq 1 ] || fail "an empty LOMI_DRIVE gave status $status"
+grep -qF "lomi: LOMI_DRIVE names $scratch/empty, which holds no folder varno: copy $prefix/share/lomi to $scratch/empty/varno, or unset LOMI_DRIVE" \
+    "$scratch/empty.err" || fail "no installation advice: $(cat "$scratch/empty.err")"
+grep -q "scripts/" "$scratch/empty.err" && fail "an installation advised the build tree's scripts"
+[ "$(tail -c 1 "$scratch/empty.out" | od -An -c | tr -d ' ')" = '\n' ] || fail "the fatal message ends no line"
+LOMI_DRIVE="$scratch/empty" "$prefix/bin/lomi-section" 4 B=150 F=15 C=180 S=10 H=100 T=10 --listing "$scratch/x.lst" \
+    > /dev/null 2> "$scratch/section.err" && fail "a listing without messages succeeded"
+grep -q "^lomi-section: no message file at " "$scratch/section.err" ||
+    fail "lomi-section did not report under its own name: $(cat "$scratch/section.err")"
 # An explicit drive that does not exist stays an error.
 status=0
 LOMI_DRIVE=$scratch/none "$prefix/bin/lomi-catalogue" list > /dev/null 2>&1 || status=$?
@@ -63,6 +92,7 @@ if command -v cpack > /dev/null && command -v dpkg-deb > /dev/null; then
     [ -f "$deb" ] || fail "cpack made no .deb"
     dpkg-deb -c "$deb" > "$scratch/contents"
     for path in ./usr/bin/lomi ./usr/lib/lomi/lomi-window.so ./usr/bin/lomi-section ./usr/bin/lomi-catalogue ./usr/share/lomi/varno.msg \
+        ./usr/share/lomi/varno-it.msg ./usr/share/lomi/varno-en.msg \
         ./usr/share/applications/lomi.desktop; do
         grep -q " $path\$" "$scratch/contents" || fail "the package holds no $path"
     done

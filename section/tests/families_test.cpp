@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "section/midline.h"
 #include "section/tests/test_support.h"
 
 namespace lomi::section {
@@ -128,6 +129,80 @@ Point thinWalledShearCentre(const DimensionSet& d) {
     }
     const double det = ixx * iyy - ixy * ixy;
     return {webX + (iyy * iwx - ixy * iwy) / det, bottomY + (ixy * iwx - ixx * iwy) / det};
+}
+
+// --- Independent shear centre of a closed box symmetric about the vertical
+// axis, by its shear flow: a horizontal shear through the shear centre
+// bends the midline model about the vertical axis (x from that axis), the
+// open flow dq/ds = −t·x runs from the outstands' free tips and from a cut
+// at the middle of the top flange, a constant closing flow makes the cell's
+// twist ∮q/t ds vanish, and the flow's moment about a point on the axis
+// places the resultant. Any factor of the flow cancels in the height.
+double closedBoxShearCentreByShearFlow(const DimensionSet& d) {
+    const double H = d.get(D::H), T = d.get(D::T), B = d.get(D::B), F = d.get(D::F);
+    const double C = d.get(D::C), S = d.get(D::S), Z = d.get(D::Z);
+    const double web = (Z + T) / 2;  // half the distance between the webs' midlines
+    const double topY = S + H + F / 2, bottomY = S / 2;
+    struct Wall {
+        Point from, to;
+        double thickness;
+    };
+    const int n = 4000;
+    double moment = 0, force = 0;  // about (0, bottomY), and along x
+    // Runs the flow along a wall from `start`; returns it at the wall's end
+    // and adds ∮q/t ds of the wall to `twist`.
+    const auto run = [&](const Wall& w, double start, double& twist) {
+        const double length = std::hypot(w.to.x - w.from.x, w.to.y - w.from.y);
+        const double tx = (w.to.x - w.from.x) / length, ty = (w.to.y - w.from.y) / length;
+        const double ds = length / n;
+        double q = start;
+        for (int i = 0; i < n; ++i) {
+            const double x = w.from.x + (i + 0.5) * ds * tx, y = w.from.y + (i + 0.5) * ds * ty;
+            const double next = q - w.thickness * x * ds;
+            const double mean = (q + next) / 2;
+            twist += mean / w.thickness * ds;
+            force += mean * tx * ds;
+            moment += mean * (x * ty - (y - bottomY) * tx) * ds;
+            q = next;
+        }
+        return q;
+    };
+    double ignored = 0;
+    const Wall outstands[4] = {{{-B / 2, topY}, {-web, topY}, F},
+                               {{B / 2, topY}, {web, topY}, F},
+                               {{-C / 2, bottomY}, {-web, bottomY}, S},
+                               {{C / 2, bottomY}, {web, bottomY}, S}};
+    double arriving[4];
+    for (int i = 0; i < 4; ++i) arriving[i] = run(outstands[i], 0, ignored);
+    // Round the cell from the cut, counter-clockwise: the top flange to the
+    // left, down the left web, along the bottom, up the right web, back.
+    const Wall cell[5] = {{{0, topY}, {-web, topY}, F},
+                          {{-web, topY}, {-web, bottomY}, T},
+                          {{-web, bottomY}, {web, bottomY}, S},
+                          {{web, bottomY}, {web, topY}, T},
+                          {{web, topY}, {0, topY}, F}};
+    // Each outstand's flow arrives at its corner and goes on into the wall
+    // that leaves the corner.
+    const double joining[5] = {0, arriving[0], arriving[2], arriving[3], arriving[1]};
+    const auto openFlowRound = [&](double closing, double& twist) {
+        double q = closing;
+        for (int i = 0; i < 5; ++i) q = run(cell[i], q + joining[i], twist);
+    };
+    // The flow is linear in the closing flow: two runs give its value.
+    double twistOpen = 0, twistUnit = 0;
+    const double savedMoment = moment, savedForce = force;
+    openFlowRound(0, twistOpen);
+    moment = savedMoment;
+    force = savedForce;
+    openFlowRound(1, twistUnit);
+    const double closing = -twistOpen / (twistUnit - twistOpen);
+    moment = savedMoment;
+    force = savedForce;
+    double twist = 0;
+    openFlowRound(closing, twist);
+    EXPECT_NEAR(twist, 0, 1e-6 * std::fabs(twistOpen));
+    // A force along x at height y has the moment −(y − bottomY)·force.
+    return bottomY - moment / force;
 }
 
 // ---------------------------------------------------------------------------
@@ -289,6 +364,18 @@ TEST(FamilyP3, TypeSixWithCentredWebEqualsTypeFour) {
         4, {{D::B, 220.3}, {D::F, 13.7}, {D::C, 260.1}, {D::S, 15.9}, {D::H, 410.5}, {D::T, 8.3}, {D::Throat, 5}});
     EXPECT_EQ(compute(6, i).record.properties.values, compute(4, i).record.properties.values);
     EXPECT_GT(compute(6, i)[P::Wplx], 0);
+    // Off centre (W = 40, X = 60 against 96 and 71) it has no plastic moduli.
+    const DimensionSet offCentre = dimensionsOf(6, {{D::B, 200},
+                                                    {D::F, 10},
+                                                    {D::C, 150},
+                                                    {D::S, 10},
+                                                    {D::H, 300},
+                                                    {D::T, 8},
+                                                    {D::W, 40},
+                                                    {D::X, 60},
+                                                    {D::Throat, 4}});
+    EXPECT_EQ(compute(6, offCentre)[P::Wplx], 0);
+    EXPECT_EQ(compute(6, offCentre)[P::Wply], 0);
 }
 
 TEST(FamilyP3, ShearCentreAgreesWithThinWalledTheory) {
@@ -372,6 +459,60 @@ TEST(FamilyP4, EqualFlangesPutTheShearCentreAtTheCentroid) {
         EXPECT_EQ(c[P::xcT], 0);
         EXPECT_EQ(c[P::ycT], 0);
     }
+}
+
+// The closed cell's shear centre of types 7 and 8 with unequal flanges; the
+// open-section method had put it at 333.47 and 404.95 mm, on the thin
+// flange's side of the centroid.
+TEST(FamilyP4, ShearCentreOfAClosedBoxFromItsShearFlow) {
+    struct Case {
+        const char* what;
+        ProfileType type;
+        DimensionSet dimensions;
+        double handWorked;  // YcT, mm
+    };
+    const Case cases[] = {
+        {"type 7, thin bottom flange", 7,
+         dimensionsOf(7, {{D::B, 400}, {D::F, 20}, {D::S, 10}, {D::H, 600}, {D::T, 10}}), 387.86},
+        {"type 8, outstands, narrower bottom flange", 8,
+         dimensionsOf(
+             8,
+             {{D::B, 500}, {D::F, 20}, {D::C, 400}, {D::S, 12}, {D::H, 600}, {D::T, 10}, {D::Z, 250}, {D::Throat, 5}}),
+         408.81},
+        {"type 8, heavy bottom flange", 8,
+         dimensionsOf(
+             8,
+             {{D::B, 300}, {D::F, 10}, {D::C, 450}, {D::S, 30}, {D::H, 500}, {D::T, 8}, {D::Z, 200}, {D::Throat, 4}}),
+         0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const Computed c = compute(k.type, k.dimensions);
+        ASSERT_EQ(c.status, statusOk);
+        const double byShearFlow = closedBoxShearCentreByShearFlow(k.dimensions);
+        if (k.handWorked != 0) {
+            EXPECT_NEAR(byShearFlow, k.handWorked, 0.005);
+        }
+        EXPECT_NEAR(c[P::YcT], byShearFlow, 1e-4 * c[P::H]);
+        expectClose(c[P::ycT], c[P::YcT] - c[P::Yg], "ycT", 1e-5);
+        EXPECT_EQ(c[P::XcT], c[P::Xg]);
+        EXPECT_EQ(c[P::xcT], 0);
+    }
+}
+
+// Type 9 keeps the open-section method, except typed as a type 8.
+TEST(FamilyP4, TypeNineKeepsTheOpenSectionShearCentre) {
+    const DimensionSet eight = dimensionsOf(
+        8, {{D::B, 500}, {D::F, 20}, {D::C, 400}, {D::S, 12}, {D::H, 600}, {D::T, 10}, {D::Z, 250}, {D::Throat, 5}});
+    EXPECT_EQ(compute(9, eight)[P::YcT], compute(8, eight)[P::YcT]);
+    DimensionSet offCentre = eight;
+    offCentre.set(D::W, eight.get(D::W) - 20);
+    const Computed nine = compute(9, offCentre);
+    ASSERT_EQ(nine.status, statusOk);
+    EXPECT_EQ(nine[P::XcT], nine[P::Xg]);
+    // The open-section estimate, not the cell's.
+    const SectorialProperties cell = sectorialProperties(midlineModel(offCentre));
+    EXPECT_GT(std::fabs(nine[P::YcT] - cell.shearCentre.y), 1);
 }
 
 TEST(FamilyP4, OpenSectionWithoutBottomFlange) {

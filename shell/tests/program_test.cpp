@@ -100,10 +100,14 @@ TEST_F(Program, AnEmptyDriveNamesTheMissingMessageFileFirst) {
     fs::remove_all(root / "drive" / "varno");
     ASSERT_TRUE(fs::is_empty(root / "drive"));
     EXPECT_EQ(run("Space Up Enter"), 1);
-    EXPECT_EQ(contents("stdout.txt"), "Error opening message file. Program aborted.");
+    EXPECT_EQ(contents("stdout.txt"), "Error opening message file. Program aborted.\n");
     const std::string err = contents("stderr.txt");
     EXPECT_NE(err.find("no message file at drive/varno/varno.msg\n"), std::string::npos) << err;
-    EXPECT_NE(err.find("./scripts/run installs the data drive; LOMI_DRIVE names another drive folder\n"),
+    // The build tree's own delivered data is what to copy.
+    EXPECT_NE(err.find("lomi: LOMI_DRIVE names drive, which holds no folder varno: copy " +
+                       (lomi::test_support::deliveredDriveRoot() / "varno").string() +
+                       " to drive/varno, or unset LOMI_DRIVE to use the default "
+                       "drive\n"),
               std::string::npos)
         << err;
 }
@@ -111,7 +115,7 @@ TEST_F(Program, AnEmptyDriveNamesTheMissingMessageFileFirst) {
 TEST_F(Program, AMissingMessageFileStopsWithStatusOne) {
     lomi::test_support::copyDeliveredFonts(root / "drive");
     EXPECT_EQ(run("Space Up Enter"), 1);
-    EXPECT_EQ(contents("stdout.txt"), "Error opening message file. Program aborted.");
+    EXPECT_EQ(contents("stdout.txt"), "Error opening message file. Program aborted.\n");
 }
 
 TEST_F(Program, OpensWithTheTitleScreen) {

@@ -51,7 +51,7 @@ struct RowFit {
     int maxLength;
     const char* where;
 };
-constexpr std::array<RowFit, 12> rowFits = {{
+constexpr std::array<RowFit, 14> rowFits = {{
     {300, 301, 78, "a header line"},
     {302, 308, 78, "a menu entry"},
     {311, 311, 78, "a centred line"},
@@ -63,7 +63,9 @@ constexpr std::array<RowFit, 12> rowFits = {{
     {310, 310, 35, "a prompt ending at column 35"},
     {239, 239, 78, "a line of the drawing's title block"},
     {241, 242, 78, "a line of the drawing's title block"},
-    {335, 342, 77, "the status line"},
+    {335, 344, 77, "the status line"},
+    {345, 346, 78, "a centred attention message"},
+    {347, 347, 77, "the status line"},
 }};
 
 // The criteria editor draws its fields over columns 24-34 and 44-63 of the
@@ -101,7 +103,7 @@ constexpr std::array<std::array<int, 2>, 12> requiredRanges = {{
     {234, 245},
     {247, 256},
     {300, 333},
-    {335, 342},
+    {335, 347},
 }};
 constexpr int lastResident = 333;
 
