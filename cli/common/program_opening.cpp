@@ -24,8 +24,11 @@ int answerVersion(const ProgramTexts& program, std::ostream& out) {
 }
 
 int refuseCommandLine(const ProgramTexts& program, std::ostream& err, std::string_view reason) {
-    if (!reason.empty()) err << program.name << ": " << reason << '\n';
-    err << program.usage;
+    // One fault is one line: the whole usage would bury it.
+    if (reason.empty())
+        err << program.usage;
+    else
+        err << program.name << ": " << reason << '\n';
     writeTryHelp(err, program.name);
     return exitBadInput;
 }

@@ -21,6 +21,7 @@
 #include "classify/resistance.h"
 #include "classify/rules.h"
 #include "classify/steel.h"
+#include "cli/common/batch_lines.h"
 #include "cli/common/error_text.h"
 #include "cli/common/exit_status.h"
 #include "cli/common/jobs.h"
@@ -50,7 +51,7 @@ constexpr std::string_view usageText =
     "       --resistance [--gamma-m0 G] with --fy adds the design resistances (G 1.0 by default)\n"
     "       --check adds the design check under the ACTIONS --ned --med-u --med-v --ved\n"
     "       --member-constants with any form but --listing adds the section constants of member checks\n"
-    "without sl= or a= the default weld is used.\n";
+    "without sl= or a= the default weld is used; a value takes a decimal point or comma (10.5 or 10,5).\n";
 
 // The rest of --help: an option a line.
 constexpr std::string_view helpText =
@@ -60,6 +61,7 @@ constexpr std::string_view helpText =
     "\n"
     "Options:\n"
     "      --batch          read one profile a line from standard input, print one line each\n"
+    "                       (blank lines and lines beginning with # are skipped)\n"
     "      --jobs N         compute the batch on N threads (1 to 1024)\n"
     "      --fy FY          classify for the yield strength FY in N/mm2 (100 to 1000)\n"
     "      --resistance     with --fy, add the design resistances of the cross-section (Mu-, Mv-:\n"
@@ -107,6 +109,7 @@ constexpr std::string_view helpText =
     "  LOMI_DRIVE   folder standing for the DOS drive, whose varno/ holds the message file of\n"
     "               --listing and --dxf; default $XDG_DATA_HOME/lomi or ~/.local/share/lomi\n"
     "  LOMI_CLOCK   YYYY-MM-DDTHH:MM:SS, the date and time written on the drawing\n"
+    "  LOMI_LANG    it or en: the messages of a drive made on the first run (default: the locale)\n"
     "\n";
 
 constexpr ProgramTexts program{.name = "lomi-section", .usage = usageText, .help = helpText};
@@ -170,12 +173,6 @@ struct BatchChunk {
 
 constexpr std::size_t chunkSize = 1 << 16;  // bytes of input a chunk, whole lines
 
-bool isBlankLine(std::string_view line) {
-    for (char c : line)
-        if (c != ' ' && c != '\t' && c != '\r') return false;
-    return true;
-}
-
 void appendLineNumber(std::string& text, long number) {
     std::array<char, 24> digits;
     const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), number);
@@ -190,7 +187,7 @@ void computeChunk(BatchChunk& chunk, Strength strength, OutputFormat format) {
         const std::size_t end = rest.find('\n');
         const std::string_view line = rest.substr(0, end);
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        if (isBlankLine(line)) continue;
+        if (holdsNoProfile(line)) continue;
         const int status = calculateLine(line, chunk.json, error, strength, format);
         if (status != exitBadInput) {
             if (format == OutputFormat::Json) chunk.json += '\n';  // a CSV row ends in its own CRLF

@@ -59,7 +59,8 @@ constexpr std::string_view usageText =
 constexpr std::string_view helpText =
     "\n"
     "Searches a grid of plate sizes for the lightest welded sections that pass lomi-section's checks\n"
-    "and meet the requirements; the search, a summary and the progress go to standard error.\n"
+    "and meet the requirements; the grid searched, a summary and the progress (with the time left)\n"
+    "go to standard error.\n"
     "\n"
     "Options:\n"
     "      --plates LIST     the thicknesses F, S, T that are not given (comma-separated)\n"
@@ -90,6 +91,7 @@ constexpr std::string_view helpText =
     "Environment:\n"
     "  LOMI_DRIVE   folder standing for the DOS drive, whose varno/ holds the catalogue of --store;\n"
     "               default $XDG_DATA_HOME/lomi or ~/.local/share/lomi\n"
+    "  LOMI_LANG    it or en: the messages of a drive made on the first run (default: the locale)\n"
     "\n";
 
 constexpr ProgramTexts program{.name = "lomi-size", .usage = usageText, .help = helpText};
@@ -541,9 +543,37 @@ std::string secondsText(double seconds) {
     return text.data();
 }
 
+// What is searched, before the search: each entered dimension's values, or
+// for a longer axis its range and count, so that a list typed with a
+// decimal comma, B=200,5, shows as the two values it is.
+void writeGrid(const Problem& problem, std::ostream& err) {
+    constexpr std::uint64_t shownWhole = 4;
+    std::string line = "lomi-size: searching";
+    for (std::size_t a = 0; a < problem.axes.size(); ++a) {
+        const Axis& axis = problem.axes[a];
+        line += a == 0 ? " " : "; ";
+        line += screenLabel(axis.dimension());
+        line += ' ';
+        const std::uint64_t count = axis.size();
+        if (count <= shownWhole) {
+            for (std::uint64_t i = 0; i < count; ++i) {
+                if (i > 0) line += ", ";
+                appendNumber(line, axis[i]);
+            }
+            continue;
+        }
+        appendNumber(line, axis[0]);
+        line += " to ";
+        appendNumber(line, axis[count - 1]);
+        line += " (" + std::to_string(count) + " values)";
+    }
+    err << line << '\n';
+}
+
 void writeSummary(const Problem& problem, const Outcome& outcome, double seconds, unsigned jobs, std::ostream& err) {
-    std::string line = "lomi-size: " + std::to_string(outcome.candidates) + " candidates, " +
-                       std::to_string(outcome.refused) + " refused by the checks";
+    std::string line = "lomi-size: " + std::to_string(outcome.candidates) +
+                       (outcome.candidates == 1 ? " candidate, " : " candidates, ") + std::to_string(outcome.refused) +
+                       " refused by the checks";
     if (problem.fy) line += ", " + std::to_string(outcome.notClassified) + " not classified";
     if (problem.asks(StrengthKind::V))
         line += ", " + std::to_string(outcome.shearBuckling) + " skipped (shear buckling to be checked)";
@@ -607,18 +637,16 @@ class ProgressBar {
 public:
     explicit ProgressBar(std::ostream& err) : err_(err) {}
     ~ProgressBar() {
-        if (drawn_) err_ << '\r' << std::string(width + 8, ' ') << '\r' << std::flush;
+        if (drawn_) err_ << '\r' << std::string(lineWidth, ' ') << '\r' << std::flush;
     }
     void show(double done, double seconds) {
         if (seconds < 0.5) return;
         drawn_ = true;
-        const int filled = static_cast<int>(std::clamp(done, 0.0, 1.0) * width);
-        err_ << "\r[" << std::string(filled, '#') << std::string(width - filled, '.') << "] "
-             << static_cast<int>(done * 100) << '%' << std::flush;
+        err_ << '\r' << progressText(done, seconds) << std::flush;
     }
 
 private:
-    static constexpr int width = 40;
+    static constexpr int lineWidth = 72;  // the longest progressText
     std::ostream& err_;
     bool drawn_ = false;
 };
@@ -660,8 +688,9 @@ public:
         if (seconds < next_) return;
         next_ = seconds + every;
         err_ << "lomi-size: " << static_cast<int>(std::clamp(done, 0.0, 1.0) * 100) << "% of the grid searched after "
-             << static_cast<long>(seconds) << " s\n"
-             << std::flush;
+             << static_cast<long>(seconds) << " s";
+        if (done > 0) err_ << ", " << timeLeftText(done, seconds);
+        err_ << '\n' << std::flush;
     }
 
 private:
@@ -748,6 +777,28 @@ int store(const Command& command, const Outcome& outcome, const RunSettings& set
 
 }  // namespace
 
+// The time left is the time so far stretched over the share not done.
+std::string timeLeftText(double done, double seconds) {
+    if (done <= 0) return {};
+    const long secondsLeft = std::lround(std::ceil(seconds * (1 - std::min(done, 1.0)) / done));
+    return secondsLeft >= 120 ? "about " + std::to_string((secondsLeft + 59) / 60) + " min left"
+                              : "about " + std::to_string(secondsLeft) + " s left";
+}
+
+// A shorter estimate is padded to cover a longer one drawn before it.
+std::string progressText(double done, double seconds) {
+    constexpr int width = 40;
+    constexpr std::size_t leftWidth = 24;
+    done = std::clamp(done, 0.0, 1.0);
+    const int filled = static_cast<int>(done * width);
+    std::string percent = std::to_string(static_cast<int>(done * 100)) + "%";
+    percent.insert(0, 4 - percent.size(), ' ');
+    std::string text = "[" + std::string(filled, '#') + std::string(width - filled, '.') + "] " + percent;
+    std::string left = done > 0 ? "  " + timeLeftText(done, seconds) : "";
+    left.resize(std::max(left.size(), leftWidth), ' ');
+    return text + left;
+}
+
 namespace {
 
 int runCommand(std::span<const std::string_view> arguments, const RunSettings& settings, std::ostream& out,
@@ -773,6 +824,7 @@ int runCommand(std::span<const std::string_view> arguments, const RunSettings& s
         err << "lomi-size: " << gridText(problem) << " candidates on " << threadsText(command.jobs) << ": up to about "
             << durationText(estimate) << " (less when the heavy ones can be skipped)\n"
             << std::flush;
+    writeGrid(problem, err);
     Settings search;
     search.jobs = command.jobs;
     std::optional<ProgressBar> bar;

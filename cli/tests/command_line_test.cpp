@@ -95,10 +95,9 @@ TEST(CommandLine, AnUnknownOptionPointsToHelp) {
         const Outcome refused = program.run(program.unknownOption);
         EXPECT_EQ(refused.status, 2);
         EXPECT_EQ(refused.out, "");
-        EXPECT_NE(refused.err.find(std::string(program.name) + ": unknown option \"--colour\"\n"), std::string::npos)
-            << refused.err;
-        const std::string hint = std::string("Try '") + program.name + " --help' for more information.\n";
-        EXPECT_EQ(refused.err.size() - refused.err.rfind(hint), hint.size()) << refused.err;  // the last line
+        // The fault in one line and the pointer to --help, without the usage.
+        EXPECT_EQ(refused.err, std::string(program.name) + ": unknown option \"--colour\"\nTry '" + program.name +
+                                   " --help' for more information.\n");
     }
 }
 
