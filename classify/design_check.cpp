@@ -616,8 +616,6 @@ void checkBendingWithShearBuckling(DesignCheck& check, const section::DimensionS
 // ---------------------------------------------------------------------------
 // Flange-to-web welds
 
-inline constexpr double minimumThroat = 3;  // mm, EN 1993-1-8 4.5.2(2)
-
 void checkWelds(DesignCheck& check, const section::DimensionSet& dimensions, const section::ProfileRecord& record) {
     const section::ProfileGeometry geometry = section::profileGeometry(dimensions, section::GeometryPrecision::Single);
     section::SectionOutline outline;

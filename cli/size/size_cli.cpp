@@ -585,6 +585,7 @@ void writeSummary(const Problem& problem, const Outcome& outcome, double seconds
     if (outcome.outsideGrade != 0)
         line += ", " + std::to_string(outcome.outsideGrade) + " with a plate beyond the grade's thicknesses";
     if (outcome.tooWeak != 0) line += ", " + std::to_string(outcome.tooWeak) + " too weak by their A or Wpl alone";
+    if (outcome.thinWelds != 0) line += ", " + std::to_string(outcome.thinWelds) + " with a weld throat under 3 mm";
     line += "; " + secondsText(seconds) + " on " + std::to_string(jobs) + (jobs == 1 ? " thread\n" : " threads\n");
     err << line;
 }
