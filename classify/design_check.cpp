@@ -302,6 +302,16 @@ ActionClass actionClass(section::ProfileType type, const section::DimensionSet& 
     return out;
 }
 
+BendingModulus bendingModulus(const ActionClass& m, const section::ProfileRecord& record) {
+    const section::SectionProperties& p = record.properties;
+    const bool aboutU = m.action == Action::Mu;
+    const double plastic = p[aboutU ? Property::Wplx : Property::Wply];
+    const double elastic = p[aboutU ? Property::Wu : Property::Wv];
+    if (m.sectionClass <= 2) return {"Wpl", plastic};
+    if (m.sectionClass == 3) return {"Wel_min", elastic};
+    return {"Weff", std::min(m.Weff, elastic)};
+}
+
 namespace {
 
 // EN 1993-1-1 6.2.3 (tension) and 6.2.4 (compression by class).
@@ -334,27 +344,26 @@ void checkAxial(DesignCheck& check, const section::ProfileRecord& record) {
     check.addRow(row);
 }
 
-// EN 1993-1-1 6.2.5: Wpl in classes 1-2, Wel,min in class 3, min(Weff, Wel,min)
-// in class 4, for the sign acting.
-struct BendingBasis {
-    std::string_view name;
-    double W = 0;
-};
-
-BendingBasis bendingBasis(const ActionClass& m, const section::ProfileRecord& record) {
-    const section::SectionProperties& p = record.properties;
-    const bool aboutU = m.action == Action::Mu;
-    const double plastic = p[aboutU ? Property::Wplx : Property::Wply];
-    const double elastic = p[aboutU ? Property::Wu : Property::Wv];
-    if (m.sectionClass <= 2) return {"Wpl", plastic};
-    if (m.sectionClass == 3) return {"Wel_min", elastic};
-    return {"Weff", std::min(m.Weff, elastic)};
+// The resistance of the modulus of the action's class, with its basis.
+BendingResistance bendingOf(const ActionClass& m, const section::ProfileRecord& record, double fy, double gammaM0) {
+    const BendingModulus modulus = bendingModulus(m, record);
+    BendingResistance r;
+    r.computed = true;
+    r.sectionClass = m.sectionClass;
+    r.basis = m.sectionClass <= 2 ? Basis::Wpl : (m.sectionClass == 3 ? Basis::Wel : Basis::Weff);
+    r.W = modulus.W;
+    if (m.sectionClass == 4) {
+        r.Weff = m.Weff;
+        r.effective = m.effective;
+    }
+    r.McRd = r.W * fy / gammaM0;
+    return r;
 }
 
 void checkBending(DesignCheck& check, const section::ProfileRecord& record, Action action) {
     const ActionClass& m = check.of(action);
     const bool aboutU = action == Action::Mu;
-    const BendingBasis basis = bendingBasis(m, record);
+    const BendingModulus basis = bendingModulus(m, record);
     const Steel& steel = check.steel;
     static constexpr std::array<std::string_view, 4> titles{
         "bending about u, top (+v) compressed", "bending about u, bottom (-v) compressed",
@@ -537,7 +546,7 @@ void checkBendingWithShear(DesignCheck& check, section::ProfileType type, const 
     // (6.29), at most 1 (beyond it the shear check fails by itself).
     const double rho = std::min(1.0, (2 * VEd / VplRd - 1) * (2 * VEd / VplRd - 1));
     const ActionClass& m = check.of(Action::Mu);
-    const BendingBasis basis = bendingBasis(m, record);
+    const BendingModulus basis = bendingModulus(m, record);
     const Webs webs = websOf(dimensions);
     const Web& web = webs.list[0];
     double MVRd = 0;
@@ -698,6 +707,13 @@ DesignCheck designCheck(section::ProfileType type, const section::DimensionSet& 
     checkWelds(check, dimensions, record);
     addCombinedCheck(check, type, dimensions, record);
     return check;
+}
+
+BendingResistance bendingResistance(section::ProfileType type, const section::DimensionSet& dimensions,
+                                    const section::ProfileRecord& record, double fy, double gammaM0, Action action,
+                                    int side) {
+    if (type == 1 || action == Action::N) return {};
+    return bendingOf(actionClass(type, dimensions, record, fy, action, side), record, fy, gammaM0);
 }
 
 }  // namespace lomi::classify

@@ -64,6 +64,13 @@ double flexuralTorsionalBucklingForce(double forceAboutU, double forceAboutV, do
     return (low + high) / 2;
 }
 
+double flexuralTorsionalPairForce(double flexuralForce, double torsionalForce, double shearCentreOffset,
+                                  double polarRadiusSquared) {
+    const double beta = 1 - shearCentreOffset * shearCentreOffset / polarRadiusSquared;
+    const double sum = flexuralForce + torsionalForce;
+    return (sum - std::sqrt(sum * sum - 4 * beta * flexuralForce * torsionalForce)) / (2 * beta);
+}
+
 double equivalentMomentFactor(const SpanLoading& loading) {
     // EN 1993-1-1 Table B.3, members without sway between unloaded or
     // pinned ends: αh = Mh/Ms = 0 for the transverse loads.

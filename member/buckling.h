@@ -37,6 +37,13 @@ double torsionalBucklingForce(double torsionalStiffness, double warpingStiffness
 double flexuralTorsionalBucklingForce(double forceAboutU, double forceAboutV, double torsionalForce,
                                       double shearCentreU, double shearCentreV, double polarRadiusSquared);
 
+// The same when the shear centre lies on a principal axis: the root of the
+// quadratic i0²·(N − Nf)(N − NT) − N²·e² = 0 coupling the flexural force Nf
+// (bending about the axis the shear centre lies on) with twist, e the
+// shear centre's distance from the centroid.
+double flexuralTorsionalPairForce(double flexuralForce, double torsionalForce, double shearCentreOffset,
+                                  double polarRadiusSquared);
+
 // Cm of EN 1993-1-1 Table B.3 for a simply supported span without sway:
 // 0.6 + 0.4·ψ ≥ 0.4 for end moments, 0.95 for a uniform load and 0.90 for
 // a point load between unloaded ends.

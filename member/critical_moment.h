@@ -88,6 +88,8 @@ public:
     // object a thread; copy it for another.
     CriticalMoments criticalMoments(const BucklingSection& section);
 
+    int elements() const { return span_.elements; }
+
     // The relative width to which the critical factor is found.
     static constexpr double tolerance = 1e-9;
 

@@ -58,12 +58,11 @@ bool hasClosedCellShearCentre(ProfileType type, const DimensionLetters& d, doubl
 // left web meets the top flange. Type 9 keeps this estimate: its webs may
 // stand anywhere (off the axis of symmetry the closed cell's shear centre
 // would need its horizontal position too), and the screens do not show it.
-int storeP4ShearCentre(const DimensionSet& dimensions, ProfileType type, double tolerance, SectionProperties& out) {
-    const DimensionLetters d = lettersOf(dimensions);
-    const double H = d.H, T = d.T, L = d.L, B = d.B;
+// Returns ycT, the height above the centroid.
+double openSectionShearCentreHeight(const DimensionLetters& d, const PrincipalFrame& frame, double iu, double iv) {
+    const double H = d.H, T = d.T, L = d.L;
     const double F = d.F, C = d.C, S = d.S, X = d.X;
     const double Z = d.Z;
-    const PrincipalFrame frame(out);
     const double ca = frame.ca, sa = frame.sa;
     const double hm = (S + F) / 2 + H;
     const double bm = (T + L) / 2 + Z;
@@ -80,16 +79,21 @@ int storeP4ShearCentre(const DimensionSet& dimensions, ProfileType type, double 
     const double jv2 = S * hm * C * C * (w2 / 2 + sa * C / 3);
     const double ju2 = S * hm * C * C * (u2 / 2 - ca * C / 3);
 
-    const double iu = out[Property::Iu], iv = out[Property::Iv];
-    if (iu <= 0 || iv <= 0) return statusNoShearCentre;
     const double uC = uP - (jv1 + jv2) / iu;
     const double vC = vP + (ju1 + ju2) / iv;
-    double ycT = uC * sa + vC * ca;
-    if (hasClosedCellShearCentre(type, d, tolerance)) {
-        const SectorialProperties cell = sectorialProperties(midlineModel(dimensions));
-        if (cell.found) ycT = cell.shearCentre.y - frame.yg;
-    }
-    if (nearlyEqual(C, B, tolerance) && nearlyEqual(S, F, tolerance)) ycT = 0;  // flanges alike
+    return uC * sa + vC * ca;
+}
+
+int storeP4ShearCentre(const DimensionSet& dimensions, ProfileType type, double tolerance, SectionProperties& out) {
+    const DimensionLetters d = lettersOf(dimensions);
+    const PrincipalFrame frame(out);
+    const double iu = out[Property::Iu], iv = out[Property::Iv];
+    if (iu <= 0 || iv <= 0) return statusNoShearCentre;
+    const SectorialProperties cell = hasClosedCellShearCentre(type, d, tolerance)
+                                         ? sectorialProperties(midlineModel(dimensions))
+                                         : SectorialProperties{};
+    double ycT = cell.found ? cell.shearCentre.y - frame.yg : openSectionShearCentreHeight(d, frame, iu, iv);
+    if (nearlyEqual(d.C, d.B, tolerance) && nearlyEqual(d.S, d.F, tolerance)) ycT = 0;  // flanges alike
 
     out.store(Property::xcT, 0);
     out.store(Property::ycT, ycT);

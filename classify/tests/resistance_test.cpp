@@ -183,6 +183,58 @@ TEST(Resistance, ModulusByClass) {
     EXPECT_LT(capped.Mu.Weff, capped.Mu.W * 1.0125);
 }
 
+// Values of class-4 sections that only the right effective widths give:
+// where on a part the strip is lost, which parts lose one, and at what stress
+// ratio.
+TEST(Resistance, EffectiveValuesOfClassFourSections) {
+    struct Case {
+        const char* what;
+        Profile profile;
+        float fy;
+        double (*value)(const Resistance&);
+        double expected, tolerance;
+    };
+    const auto MvWeff = [](const Resistance& r) { return r.Mv.Weff; };
+    const auto MuWeff = [](const Resistance& r) { return r.Mu.Weff; };
+    const auto Aeff = [](const Resistance& r) { return r.N.Aeff; };
+    const auto eNx = [](const Resistance& r) { return r.N.eNx; };
+    const Profile slenderWebBox = make(7, {{D::B, 300}, {D::F, 10}, {D::S, 10}, {D::H, 600}, {D::T, 6}});
+    const Case cases[] = {
+        // About v the flange's tips are its more compressed edges: it keeps
+        // the material at the web and loses its tips.
+        {"a T flange losing its tips, Mv", make(2, {{D::B, 410}, {D::F, 5}, {D::H, 100}, {D::T, 10}}, 0), 235, MvWeff,
+         78267.43, 0.01},
+        // Webs of c/t = 10.5 (lambdaP 0.23 at k = 4) inside a class-4 box keep
+        // their whole width; only the flanges lose strips.
+        {"stocky webs in a class-4 box, N", make(7, {{D::B, 400}, {D::F, 6}, {D::S, 12}, {D::H, 150}, {D::T, 12}}), 355,
+         Aeff, 9921.19, 0.01},
+        // Each web loses its strip from its own plate, so the effective
+        // centroid stays on the axis of symmetry and the area positive.
+        {"a box whose webs lose material, N: Aeff", slenderWebBox, 235, Aeff, 9578.56, 0.01},
+        {"a box whose webs lose material, N: eN_x", slenderWebBox, 235, eNx, 0, 1e-9},
+        // The flange of a T bent about u with the neutral axis inside it is
+        // not reduced across: the web alone loses material.
+        {"a flange the neutral axis cuts, Mu", make(2, {{D::B, 600}, {D::F, 20}, {D::H, 100}, {D::T, 10}}, 0), 235,
+         MuWeff, 43236.0, 0.01},
+        // A heavy bottom flange puts the neutral axis below the web's middle:
+        // the web is bent at psi = -0.473, k = 7.81 + 6.29 * 0.473 + 9.78 *
+        // 0.473^2 = 12.98, rho = 0.395.
+        {"an I web between psi -1 and 0, Mu",
+         make(4, {{D::B, 200}, {D::F, 10}, {D::C, 400}, {D::S, 20}, {D::H, 1200}, {D::T, 6}}), 355, MuWeff, 3366160.73,
+         0.01},
+    };
+    for (const Case& c : cases) {
+        const Resistance r = resistance(c.profile.type, c.profile.dimensions, c.profile.record, c.fy);
+        ASSERT_TRUE(r.computed()) << c.what;
+        EXPECT_NEAR(c.value(r), c.expected, c.tolerance) << c.what;
+    }
+    const Profile& heavyBottom = cases[5].profile;
+    const Reduction& web =
+        reductionOf(resistance(heavyBottom.type, heavyBottom.dimensions, heavyBottom.record, s355).Mu.effective, 0);
+    EXPECT_NEAR(web.psi, -0.4734, 5e-5);
+    EXPECT_NEAR(web.kSigma, 12.98, 5e-3);
+}
+
 TEST(Resistance, BucklingFactorsOfTheTables) {
     struct Case {
         double psi, internal, freeEdge, supportedEdge;
@@ -255,7 +307,9 @@ TEST(Resistance, PartialFactorAndYieldStrength) {
     EXPECT_DOUBLE_EQ(factored.N.NcRd * 1.1, unit.N.NcRd);
     EXPECT_DOUBLE_EQ(factored.Mu.McRd * 1.1, unit.Mu.McRd);
     EXPECT_DOUBLE_EQ(factored.V.VplRd * 1.1, unit.V.VplRd);
-    // Above 460 N/mm^2 eta is 1.0, in the shear area and in the web limit.
+    // Up to 460 N/mm^2 eta is 1.2, above it 1.0, in the shear area and in
+    // the web limit.
+    EXPECT_EQ(resistance(p.type, p.dimensions, p.record, 460).V.eta, 1.2);
     const Resistance high = resistance(p.type, p.dimensions, p.record, 500);
     EXPECT_EQ(high.V.eta, 1.0);
     EXPECT_DOUBLE_EQ(high.V.Av, 300 * 24);

@@ -258,6 +258,36 @@ const ProfileCase profileCases[] = {
     // third and a half: alpha = 245 / 1000, Yg = 670.6, psi = -1.98, limits
     // 74.2, 82.4, 152.8: class 3 in Mu.
     {"TSlenderWebPartlyCompressedInMu", 2, {{D::H, 1000}, {D::T, 10}, {D::B, 510}, {D::F, 10}}, 235, 0, "44 34 14"},
+    // The weld (leg 11.31) shortens the flange's outstands to c = 102.5 -
+    // 11.31 = 91.19, c/t = 9.12: class 2 (10.25 without it, class 3).
+    {"TFlangeShortenedByItsWeld", 2, {{D::H, 100}, {D::T, 10}, {D::B, 215}, {D::F, 10}}, 235, 0, "12 12 12", 8},
+    // Default weld (leg 7): top flange outstands c = 200 - 7 = 193, c/t =
+    // 19.3 (class 4); bottom flange 88 / 20 = 4.4; web 286 / 10 = 28.6.
+    {"ITopFlangeSlender",
+     4,
+     {{D::B, 410}, {D::F, 10}, {D::C, 200}, {D::S, 20}, {D::H, 300}, {D::T, 10}},
+     235,
+     0,
+     "141 141 141",
+     4.949747468305833},
+    // The bottom flange's outstands beyond the webs: c = (420 - 120) / 2 - 7
+    // = 143, c/t = 14.3 (class 4 in N); the top ones 93 / 10 (class 2).
+    {"BoxBottomOutstandsSlender",
+     8,
+     {{D::B, 320}, {D::F, 10}, {D::C, 420}, {D::S, 10}, {D::H, 200}, {D::T, 10}, {D::Z, 100}},
+     235,
+     0,
+     "11142 11112 11142",
+     4.949747468305833},
+    // The same with webs of c/t = 600 / 10 = 60 (the welds stand outside
+    // the box): class 4 in N, class 1 in Mu (up to 72).
+    {"BoxWithBottomOutstandsSlenderWebs",
+     8,
+     {{D::B, 320}, {D::F, 10}, {D::C, 420}, {D::S, 10}, {D::H, 600}, {D::T, 10}, {D::Z, 100}},
+     235,
+     0,
+     "41142 11112 41142",
+     4.949747468305833},
     {"TWithTheWebAnywhere", 3, {{D::H, 100}, {D::T, 10}, {D::B, 200}, {D::F, 10}, {D::W, 50}}, 235, 243, ""},
     {"IWithTheWebAnywhere",
      6,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -14,6 +15,7 @@
 #include "catalogue/search_criteria.h"
 #include "catalogue/search_engine.h"
 #include "catalogue/store.h"
+#include "cli/common/batch_lines.h"
 #include "cli/common/error_text.h"
 #include "cli/common/numbers.h"
 #include "cli/common/profile_csv.h"
@@ -22,6 +24,7 @@
 #include "cli/common/program_opening.h"
 #include "graphics/platform/cp437.h"
 #include "graphics/platform/dos_files.h"
+#include "graphics/platform/host_lock.h"
 #include "section/profile.h"
 
 namespace lomi::cli::catalogue {
@@ -38,8 +41,10 @@ constexpr std::string_view usageText =
     "       lomi-catalogue search [--name PREFIX] [--min P=V]... [--max P=V]... [--lu V] [--lv V] [--csv]\n"
     "       lomi-catalogue rebuild\n"
     "       lomi-catalogue check\n"
+    "       lomi-catalogue repair\n"
     "Profiles are computed and checked as lomi-section does (millimetres). NAME is UTF-8, at most\n"
-    "20 characters of code page 437; in a batch line a name with blanks is written in double quotes.\n"
+    "20 characters of code page 437; in a batch line a name with blanks is written in double quotes\n"
+    "(\"\" in them for a quote).\n"
     "P is one of A Iu Iv It Wu Wv p H Sl Sp lambda; values in millimetre-based units, 0 for no bound.\n"
     "The catalogue lies in varno/ under LOMI_DRIVE (default $XDG_DATA_HOME/lomi or ~/.local/share/lomi).\n";
 
@@ -47,10 +52,13 @@ constexpr std::string_view usageText =
 constexpr std::string_view helpText =
     "\n"
     "Stores, lists, searches and checks the catalogue of profiles the program stores and searches;\n"
-    "list and search print one JSON object a profile.\n"
+    "list and search print one JSON object a profile. repair keeps the sound records of damaged\n"
+    "catalogue files, drops the others (listed by position) and rebuilds the indexes.\n"
+    "Programs on one drive take turns: a command waits for another that is using the catalogue.\n"
     "\n"
     "Options:\n"
     "      --batch          (add) read one profile a line from standard input; all or none are stored\n"
+    "                       (blank lines and lines beginning with # are skipped)\n"
     "      --name PREFIX    (search) names that begin with PREFIX\n"
     "      --min P=V        (search) property P at least V\n"
     "      --max P=V        (search) property P at most V\n"
@@ -63,13 +71,9 @@ constexpr std::string_view helpText =
     "Environment:\n"
     "  LOMI_DRIVE   folder standing for the DOS drive, which holds the catalogue in varno/;\n"
     "               default $XDG_DATA_HOME/lomi or ~/.local/share/lomi, made on the first run\n"
-    "\n"
-    "Exit status:\n"
-    "  0  done (check: no fault found)\n"
-    "  1  a catalogue or index file is missing, damaged or not writable (check: faults found)\n"
-    "  2  bad arguments or lines, or LOMI_DRIVE is no folder; nothing stored\n"
-    "\n"
-    "See lomi-catalogue(1).\n";
+    "  LOMI_LOCK_WAIT  seconds to wait for another process using the catalogue (0 to 3600, default 30)\n"
+    "  LOMI_LANG    it or en: the messages of a drive made on the first run (default: the locale)\n"
+    "\n";
 
 constexpr ProgramTexts program{.name = "lomi-catalogue", .usage = usageText, .help = helpText};
 
@@ -172,14 +176,25 @@ bool profileFromLine(std::string_view line, StoredProfile& profile, std::string&
     std::size_t at = 0;
     while (at < line.size() && isBlank(line[at])) ++at;
     std::string_view name;
+    std::string unquoted;
     if (at < line.size() && line[at] == '"') {
-        const std::size_t close = line.find('"', at + 1);
-        if (close == std::string_view::npos) {
-            error = "the quoted name has no closing quote";
-            return false;
+        // A quote inside the name is written twice.
+        for (++at;; ++at) {
+            if (at >= line.size()) {
+                error = "the quoted name has no closing quote";
+                return false;
+            }
+            if (line[at] != '"') {
+                unquoted += line[at];
+            } else if (at + 1 < line.size() && line[at + 1] == '"') {
+                unquoted += '"';
+                ++at;
+            } else {
+                break;
+            }
         }
-        name = line.substr(at + 1, close - at - 1);
-        at = close + 1;
+        name = unquoted;
+        ++at;
     } else {
         const std::size_t start = at;
         while (at < line.size() && !isBlank(line[at])) ++at;
@@ -202,6 +217,40 @@ bool profileFromLine(std::string_view line, StoredProfile& profile, std::string&
 
 constexpr std::string_view repairHint = "lomi-catalogue rebuild repairs the indexes";
 
+// The drive, and how long its catalogue is waited for while another process
+// holds it.
+struct Catalogue {
+    platform::DosDrive drive;
+    platform::LockPatience patience;
+    std::ostream& err;
+
+    int busy(std::string_view nothing) const {
+        err << "lomi-catalogue: another process kept the catalogue for "
+            << std::chrono::duration<double>(patience.limit).count() << " s: " << nothing
+            << " (LOMI_LOCK_WAIT says how long to wait)\n";
+        return exitFailed;
+    }
+};
+
+Catalogue catalogueOf(const std::filesystem::path& root, std::chrono::milliseconds lockWait, std::ostream& err) {
+    return {.drive = platform::DosDrive(root),
+            .patience = {.limit = lockWait,
+                         .waiting =
+                             [&err] {
+                                 err << "lomi-catalogue: another process is using the catalogue: waiting for it\n";
+                                 err.flush();
+                             }},
+            .err = err};
+}
+
+// What is wrong with a catalogue file, for a message.
+std::string faultOf(const CatalogueFileFault& file) {
+    const std::string path(catalogueFilePath(file.fileNumber));
+    if (file.read != ReadStatus::Ok) return path + " is missing or unreadable";
+    return path + " is damaged (" + std::string(describe(file.fault)) +
+           "); lomi-catalogue repair keeps its sound records";
+}
+
 // "lines 1, 4-6, 9" of the numbers, ascending.
 std::string lineList(const std::vector<long>& numbers) {
     std::string text = numbers.size() == 1 ? "line " : "lines ";
@@ -219,8 +268,15 @@ std::string lineList(const std::vector<long>& numbers) {
 // Reports a store that failed; `lines` are the input lines of the profiles
 // of a batch (empty for a single profile).
 int reportStore(const StoreOutcome& outcome, std::span<const StoredProfile> profiles, const std::vector<long>& lines,
-                std::ostream& err) {
+                const Catalogue& catalogue) {
+    std::ostream& err = catalogue.err;
     if (outcome.result == appendStored) return exitOk;
+    if (outcome.busy) return catalogue.busy("nothing stored");
+    if (!outcome.damaged.empty()) {
+        for (const CatalogueFileFault& file : outcome.damaged)
+            err << "lomi-catalogue: nothing stored: " << faultOf(file) << '\n';
+        return exitFailed;
+    }
     if (outcome.result == appendCatalogueFailed) {
         err << "lomi-catalogue: nothing stored: a catalogue file is missing, damaged or not writable, an index file "
                "cannot be written, or the catalogue would hold more than 65535 profiles (lomi-catalogue check "
@@ -264,8 +320,8 @@ int reportStore(const StoreOutcome& outcome, std::span<const StoredProfile> prof
     return exitFailed;
 }
 
-int addCommand(std::span<const std::string_view> arguments, const platform::DosDrive& drive, std::istream& in,
-               std::ostream& err) {
+int addCommand(std::span<const std::string_view> arguments, const Catalogue& catalogue, std::istream& in) {
+    std::ostream& err = catalogue.err;
     std::vector<StoredProfile> profiles;
     std::vector<long> lines;
     std::string error;
@@ -273,7 +329,7 @@ int addCommand(std::span<const std::string_view> arguments, const platform::DosD
         std::string line;
         bool failed = false;
         for (long number = 1; std::getline(in, line); ++number) {
-            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+            if (holdsNoProfile(line)) continue;
             StoredProfile profile;
             if (profileFromLine(line, profile, error)) {
                 profiles.push_back(profile);
@@ -297,23 +353,30 @@ int addCommand(std::span<const std::string_view> arguments, const platform::DosD
         }
         profiles.push_back(profile);
     }
-    return reportStore(storeProfiles(drive, profiles), profiles, lines, err);
+    return reportStore(storeProfiles(catalogue.drive, profiles, {}, catalogue.patience), profiles, lines, catalogue);
 }
 
-int listCommand(std::span<const std::string_view> arguments, const platform::DosDrive& drive, std::ostream& out,
-                std::ostream& err) {
+int listCommand(std::span<const std::string_view> arguments, const Catalogue& catalogue, std::ostream& out) {
+    std::ostream& err = catalogue.err;
     const bool csv = arguments.size() == 1 && arguments[0] == "--csv";
     if (!arguments.empty() && !csv) {
         err << "lomi-catalogue: list takes no arguments but --csv\n";
         writeTryHelp(err, program.name);
         return exitBadInput;
     }
+    // Read whole under the shared lock, printed after it: a slow reader of
+    // the list keeps no store waiting.
     Catalogues catalogues;
-    const std::vector<CatalogueFileFault> faults = readCatalogues(drive, catalogues);
+    std::vector<CatalogueFileFault> faults;
+    {
+        platform::HostFileLock lock;
+        if (lockCatalogue(catalogue.drive, platform::LockMode::Shared, catalogue.patience, lock) ==
+            platform::LockStatus::TimedOut)
+            return catalogue.busy("nothing listed");
+        faults = readCatalogues(catalogue.drive, catalogues);
+    }
     if (!faults.empty()) {
-        const CatalogueFileFault& first = faults.front();
-        err << "lomi-catalogue: " << catalogueFilePath(first.fileNumber) << ": "
-            << (first.read != ReadStatus::Ok ? "missing or unreadable" : describe(first.fault)) << '\n';
+        err << "lomi-catalogue: " << faultOf(faults.front()) << '\n';
         return exitFailed;
     }
     ProfileWriter writer(out, csv);
@@ -353,8 +416,8 @@ bool readBound(std::string_view option, std::string_view text, std::array<double
     return true;
 }
 
-int searchCommand(std::span<const std::string_view> arguments, const platform::DosDrive& drive, std::ostream& out,
-                  std::ostream& err) {
+int searchCommand(std::span<const std::string_view> arguments, const Catalogue& catalogue, std::ostream& out) {
+    std::ostream& err = catalogue.err;
     SearchCriteria criteria;
     std::string error;
     bool csv = false;
@@ -388,7 +451,8 @@ int searchCommand(std::span<const std::string_view> arguments, const platform::D
     }
     choosePrimaryKey(criteria);
 
-    const IndexState indexes = rebuildIfStale(drive);
+    const IndexState indexes = rebuildIfStale(catalogue.drive, {}, catalogue.patience);
+    if (indexes == IndexState::Busy) return catalogue.busy("nothing searched");
     if (indexes == IndexState::Rebuilt)
         err << "lomi-catalogue: the index files did not match the catalogue files and have been rebuilt\n";
     if (indexes == IndexState::RebuildFailed) {
@@ -397,7 +461,7 @@ int searchCommand(std::span<const std::string_view> arguments, const platform::D
                "not writable)\n";
         return exitFailed;
     }
-    SearchEngine search(drive);
+    SearchEngine search(catalogue.drive, catalogue.patience);
     search.begin(criteria);
     ProfileWriter writer(out, csv);
     SearchResult result;
@@ -405,6 +469,7 @@ int searchCommand(std::span<const std::string_view> arguments, const platform::D
         writer.add(search.fileNumber(), search.recordNumber(), search.record(), search.dimensions());
     writer.finish();
     const bool closed = search.close();
+    if (result == SearchResult::Error && search.busy()) return catalogue.busy("the search stopped there");
     if (result == SearchResult::Error || !closed) {
         err << "lomi-catalogue: the catalogue cannot be read: a file is missing, unreadable or damaged "
                "(lomi-catalogue check tells which)\n";
@@ -413,41 +478,82 @@ int searchCommand(std::span<const std::string_view> arguments, const platform::D
     return exitOk;
 }
 
-}  // namespace
+// "records 3-149" or "record 7".
+std::string recordRun(const DroppedRecords& run) {
+    if (run.first == run.last) return "record " + std::to_string(run.first);
+    return "records " + std::to_string(run.first) + "-" + std::to_string(run.last);
+}
 
-int run(std::span<const std::string_view> arguments, const std::filesystem::path& driveRoot, std::istream& in,
-        std::ostream& out, std::ostream& err) {
+// What the repair kept and dropped, a line a catalogue file and a line a run
+// of dropped records, on standard output.
+int repairCommand(const Catalogue& catalogue, std::ostream& out) {
+    const RepairOutcome outcome = repairCatalogue(catalogue.drive, {}, catalogue.patience);
+    if (outcome.busy) return catalogue.busy("nothing repaired");
+    std::string text;
+    for (const RepairedFile& file : outcome.files) {
+        const std::string path(catalogueFilePath(file.fileNumber));
+        if (file.read != ReadStatus::Ok) {
+            text += path + ": missing or unreadable, left as it is\n";
+            continue;
+        }
+        if (file.dropped.empty() && !file.rewritten) {
+            text += path + ": sound, " + std::to_string(file.kept) + " records kept\n";
+            continue;
+        }
+        text += path + ": kept " + std::to_string(file.kept) + " of the " + std::to_string(file.counted) +
+                " records it counted" + (file.rewritten ? "" : "; the file could not be written, it is as it was") +
+                "\n";
+        for (const DroppedRecords& run : file.dropped)
+            text += path + ": dropped " + recordRun(run) + ": " + run.why + "\n";
+    }
+    if (!outcome.rebuilt) text += "the index files could not be rebuilt (lomi-catalogue check tells why)\n";
+    out << text;
+    return outcome.written && outcome.rebuilt ? exitOk : exitFailed;
+}
+
+int dispatch(std::span<const std::string_view> arguments, const Catalogue& catalogue, std::istream& in,
+             std::ostream& out) {
+    std::ostream& err = catalogue.err;
     if (arguments.empty()) return refuseCommandLine(program, err);
     const std::string_view command = arguments[0];
     const auto rest = arguments.subspan(1);
-    const platform::DosDrive drive(driveRoot);
     if (asksHelp(command)) return answerHelp(program, out);
     if (asksVersion(command)) return answerVersion(program, out);
-    if (command == "add") return addCommand(rest, drive, in, err);
-    if (command == "search") return searchCommand(rest, drive, out, err);
-    if (command == "list") return listCommand(rest, drive, out, err);
+    if (command == "add") return addCommand(rest, catalogue, in);
+    if (command == "search") return searchCommand(rest, catalogue, out);
+    if (command == "list") return listCommand(rest, catalogue, out);
     if (!rest.empty()) {
         err << "lomi-catalogue: " << command << " takes no arguments\n";
         writeTryHelp(err, program.name);
         return exitBadInput;
     }
     if (command == "rebuild") {
-        if (rebuildIndexes(drive) == rebuildOk) return exitOk;
+        const int rebuilt = rebuildIndexes(catalogue.drive, {}, catalogue.patience);
+        if (rebuilt == rebuildOk) return exitOk;
+        if (rebuilt == rebuildBusy) return catalogue.busy("nothing rebuilt");
         err << "lomi-catalogue: the index files could not be rebuilt: a catalogue file is missing or damaged, "
                "or an index file cannot be written (lomi-catalogue check tells which)\n";
         return exitFailed;
     }
     if (command == "check") {
-        const std::vector<std::string> faults = checkCatalogueFiles(drive);
+        const std::vector<std::string> faults = checkCatalogueFiles(catalogue.drive, catalogue.patience);
         for (const std::string& fault : faults) out << platform::cp437ToUtf8(fault) << '\n';
-        out.flush();
         return faults.empty() ? exitOk : exitFailed;
     }
+    if (command == "repair") return repairCommand(catalogue, out);
     return refuseCommandLine(program, err, "unknown command " + quoted(command));
 }
 
+}  // namespace
+
+int run(std::span<const std::string_view> arguments, const std::filesystem::path& driveRoot, std::istream& in,
+        std::ostream& out, std::ostream& err, std::chrono::milliseconds lockWait) {
+    return finishOutput(program, dispatch(arguments, catalogueOf(driveRoot, lockWait, err), in, out), out, err,
+                        exitFailed);
+}
+
 bool needsDrive(std::span<const std::string_view> arguments) {
-    static constexpr std::string_view commands[] = {"add", "list", "search", "rebuild", "check"};
+    static constexpr std::string_view commands[] = {"add", "list", "search", "rebuild", "check", "repair"};
     return !arguments.empty() &&
            std::find(std::begin(commands), std::end(commands), arguments[0]) != std::end(commands);
 }

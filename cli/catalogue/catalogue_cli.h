@@ -3,6 +3,7 @@
 // the program's screens.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <iosfwd>
 #include <span>
@@ -14,9 +15,11 @@ namespace lomi::cli::catalogue {
 
 // The whole command line (without the program name) on the drive whose root
 // is `driveRoot`, ending with exitOk, exitFailed or exitBadInput
-// (cli/common/exit_status.h).
+// (cli/common/exit_status.h); standard output that cannot be written is
+// exitFailed too. A catalogue that another process holds is waited for up
+// to `lockWait` (LOMI_LOCK_WAIT), with a line on `err`.
 int run(std::span<const std::string_view> arguments, const std::filesystem::path& driveRoot, std::istream& in,
-        std::ostream& out, std::ostream& err);
+        std::ostream& out, std::ostream& err, std::chrono::milliseconds lockWait = std::chrono::seconds(30));
 
 // Whether the command line names a command that works on the drive: --help,
 // --version and an unknown command are answered without one (and make none

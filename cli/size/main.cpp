@@ -20,6 +20,10 @@ int main(int argc, char** argv) {
     });
     if (!answersOnly && !lomi::platform::driveRootFromSettings(settings.driveRoot, settings.driveError))
         settings.driveRoot.clear();
+    if (std::string error; !answersOnly && !lomi::platform::lockWaitFromSettings(settings.lockWait, error)) {
+        std::cerr << "lomi-size: " << error << '\n';
+        return lomi::cli::exitBadInput;
+    }
     settings.progressBar = isatty(STDERR_FILENO) != 0;
     std::ios::sync_with_stdio(false);
     return lomi::cli::size::run(arguments, settings, std::cout, std::cerr);

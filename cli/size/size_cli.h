@@ -2,6 +2,7 @@
 // an engineer's requirements, from the command line.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <iosfwd>
 #include <span>
@@ -18,6 +19,8 @@ struct RunSettings {
     std::filesystem::path driveRoot;
     std::string driveError;
     bool progressBar = false;  // draw one on `err` for searches longer than half a second
+    // How long --store waits for the catalogue another process holds (LOMI_LOCK_WAIT).
+    std::chrono::milliseconds lockWait{30000};
 };
 
 // The command line read into a problem, with the options that are not part
@@ -29,16 +32,34 @@ struct Command {
     bool help = false;
     bool version = false;
     bool csv = false;  // print the results as a CSV table
+    bool yes = false;  // search a grid that could take more than an hour
 };
 [[nodiscard]] bool parseCommand(std::span<const std::string_view> arguments, Command& command, std::string& error);
 
 // The whole command line (without the program name), ending with the
 // statuses of cli/common/exit_status.h: exitOk, exitNothingMet, exitBadInput,
-// exitStoreFailed.
+// exitStoreFailed, exitOutputNotWritten.
 [[nodiscard]] int run(std::span<const std::string_view> arguments, const RunSettings& settings, std::ostream& out,
                       std::ostream& err);
 
+// The time left when `done` (0 to 1) of the grid took `seconds`, at the pace
+// so far: "about 12 s left", from two minutes on "about 3 min left"; empty
+// before anything is done.
+std::string timeLeftText(double done, double seconds);
+
+// The progress bar's text: the bar, the share in per cent and the time left,
+// always as wide.
+std::string progressText(double done, double seconds);
+
 // The largest grid that is searched.
 inline constexpr double maxCandidates = 1e10;
+
+// The number of candidates of the grid, as a double: the product of the axes'
+// sizes, which a whole number could not hold.
+inline double gridSize(const Problem& problem) {
+    double candidates = 1;
+    for (const Axis& axis : problem.axes) candidates *= static_cast<double>(axis.size());
+    return candidates;
+}
 
 }  // namespace lomi::cli::size

@@ -55,6 +55,11 @@ double Axis::operator[](std::uint64_t i) const {
     return lo_ + static_cast<double>(i) * step_;
 }
 
+classify::SteelChoice CheckRequirement::steelFor(const DimensionSet& dimensions) const {
+    return grade ? classify::steelOfGrade(*grade, dimensions, factors)
+                 : classify::steelOfStrengths(fy, fu, betaW, dimensions, factors);
+}
+
 bool Problem::asks(StrengthKind kind) const {
     return std::any_of(strength.begin(), strength.end(), [&](const StrengthRequirement& s) { return s.kind == kind; });
 }
@@ -170,6 +175,26 @@ bool belowStrengthBound(const Problem& problem, const ProfileRecord& record) {
         if (static_cast<float>(bound) < s.action) return true;
     }
     return false;
+}
+
+// The bounds of the design check's resistances, from the computed record,
+// before anything is classified: NRd = A fy / gamma_M0 in tension and
+// Aeff fy / gamma_M0 (Aeff <= A, as above) in compression; MRd = W fy /
+// gamma_M0 with W = Wpl, Wel,min or min(Weff, Wel,min) by the class of the
+// sign acting, never above max(Wpl, Wel,min), the same product the row
+// takes. An action above its bound fails that row, whatever the class.
+bool belowCheckBound(const classify::Actions& actions, const classify::Steel& steel, const ProfileRecord& record) {
+    const SectionProperties& p = record.properties;
+    const double fyOverGamma = steel.fy / steel.factors.gammaM0;
+    const double axial = p[Property::A] * fyOverGamma * (actions.NEd > 0 ? 1 + 1e-6 : 1);
+    const double aboutU = std::max(p[Property::Wplx], p[Property::Wu]) * fyOverGamma;
+    const double aboutV = std::max(p[Property::Wply], p[Property::Wv]) * fyOverGamma;
+    return axial < std::fabs(actions.NEd) || aboutU < std::fabs(actions.MuEd) || aboutV < std::fabs(actions.MvEd);
+}
+
+// The lower of two utilisations, NaN (none yet) giving way.
+void improveUtilisation(double& best, double value) {
+    if (std::isnan(best) || value < best) best = value;
 }
 
 double resistanceOf(const classify::Resistance& r, StrengthKind kind) {
@@ -295,29 +320,33 @@ private:
             ++outcome_.refused;
             return;
         }
-        if (prune_ && !problem_.strength.empty() && belowStrengthBound(problem_, candidate.record)) {
-            ++outcome_.tooWeak;
-            return;
-        }
-        classify::Classification classes;
-        if (problem_.fy) {
-            classes = classify::classify(problem_.type, candidate.dimensions, candidate.record, *problem_.fy);
-            if (!classes.classified()) {
-                ++outcome_.notClassified;
-                return;
-            }
-        }
-        classify::Resistance resistance;
-        if (!problem_.strength.empty()) {
-            resistance = classify::resistance(classes, problem_.type, candidate.dimensions, candidate.record,
-                                              *problem_.fy, problem_.gammaM0);
-            if (problem_.asks(StrengthKind::V) && resistance.V.shearBucklingCheck) {
-                ++outcome_.shearBuckling;
-                return;
-            }
-        }
-        ++outcome_.computed;
         bool met = true;
+        classify::Classification classes;
+        classify::Resistance resistance;
+        if (problem_.check) {
+            if (!checkCandidate(candidate, classes, met)) return;
+        } else {
+            if (prune_ && !problem_.strength.empty() && belowStrengthBound(problem_, candidate.record)) {
+                ++outcome_.tooWeak;
+                return;
+            }
+            if (problem_.fy) {
+                classes = classify::classify(problem_.type, candidate.dimensions, candidate.record, *problem_.fy);
+                if (!classes.classified()) {
+                    ++outcome_.notClassified;
+                    return;
+                }
+            }
+            if (!problem_.strength.empty()) {
+                resistance = classify::resistance(classes, problem_.type, candidate.dimensions, candidate.record,
+                                                  *problem_.fy, problem_.gammaM0);
+                if (problem_.asks(StrengthKind::V) && resistance.V.shearBucklingCheck) {
+                    ++outcome_.shearBuckling;
+                    return;
+                }
+            }
+            ++outcome_.computed;
+        }
         for (std::size_t r = 0; r < problem_.requirements.size(); ++r) {
             const Requirement& requirement = problem_.requirements[r];
             const float value = candidate.record.properties.values[requirement.property];
@@ -338,6 +367,40 @@ private:
         if (!met) return;
         ++outcome_.met;
         keep(candidate);
+    }
+
+    // The design check of a computed candidate, the classification of --fy
+    // before it when --class asks for one; false when it is not checked
+    // (counted), otherwise `met` says whether every row passes.
+    bool checkCandidate(const ComputedProfile& candidate, classify::Classification& classes, bool& met) {
+        const CheckRequirement& check = *problem_.check;
+        const classify::SteelChoice steel = check.steelFor(candidate.dimensions);
+        if (!steel.chosen) {
+            ++outcome_.outsideGrade;
+            return false;
+        }
+        if (prune_ && belowCheckBound(check.actions, steel.steel, candidate.record)) {
+            ++outcome_.tooWeak;
+            return false;
+        }
+        if (problem_.fy) {
+            classes = classify::classify(problem_.type, candidate.dimensions, candidate.record, *problem_.fy);
+            if (!classes.classified()) {
+                ++outcome_.notClassified;
+                return false;
+            }
+        }
+        const classify::DesignCheck result = classify::designCheck(
+            problem_.type, candidate.dimensions, candidate.record, steel.steel, check.actions, check.options);
+        if (!result.checked()) {
+            ++outcome_.notClassified;
+            return false;
+        }
+        ++outcome_.computed;
+        const classify::CheckRow* governing = result.governingRow();
+        improveUtilisation(outcome_.bestUtilisation, governing ? governing->utilisation : 0);
+        met = result.passes;
+        return true;
     }
 
     // kept_ is a heap with the worst kept candidate on top.
@@ -375,6 +438,8 @@ void merge(Outcome& into, Outcome& from, const Problem& problem) {
     into.notComputed += from.notComputed;
     into.tooWeak += from.tooWeak;
     into.shearBuckling += from.shearBuckling;
+    into.outsideGrade += from.outsideGrade;
+    if (!std::isnan(from.bestUtilisation)) improveUtilisation(into.bestUtilisation, from.bestUtilisation);
     into.best.insert(into.best.end(), from.best.begin(), from.best.end());
     for (std::size_t r = 0; r < problem.requirements.size(); ++r)
         improve(into.bestReached[r], from.bestReached[r], problem.requirements[r].atLeast);

@@ -36,6 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Member, BucklingCurves,
 // = 542.573, also (Nv/2β)·(1 + NT/Nv − √((1 − NT/Nv)² + 4·(v0/i0)²·NT/Nv)).
 TEST(Member, FlexuralTorsionalBucklingIsTheSmallestRootOfTheCubic) {
     EXPECT_NEAR(flexuralTorsionalBucklingForce(5000, 1000, 800, 0, 63.245553, 10000), 542.573, 1e-3);
+    EXPECT_NEAR(flexuralTorsionalPairForce(1000, 800, 63.245553, 10000), 542.573, 1e-3);
     // The shear centre along u couples bending about u alike.
     EXPECT_NEAR(flexuralTorsionalBucklingForce(1000, 5000, 800, 63.245553, 0, 10000), 542.573, 1e-3);
     // At the centroid nothing couples: the smallest of the three.

@@ -364,6 +364,18 @@ TEST(FamilyP3, TypeSixWithCentredWebEqualsTypeFour) {
         4, {{D::B, 220.3}, {D::F, 13.7}, {D::C, 260.1}, {D::S, 15.9}, {D::H, 410.5}, {D::T, 8.3}, {D::Throat, 5}});
     EXPECT_EQ(compute(6, i).record.properties.values, compute(4, i).record.properties.values);
     EXPECT_GT(compute(6, i)[P::Wplx], 0);
+    // Off centre (W = 40, X = 60 against 96 and 71) it has no plastic moduli.
+    const DimensionSet offCentre = dimensionsOf(6, {{D::B, 200},
+                                                    {D::F, 10},
+                                                    {D::C, 150},
+                                                    {D::S, 10},
+                                                    {D::H, 300},
+                                                    {D::T, 8},
+                                                    {D::W, 40},
+                                                    {D::X, 60},
+                                                    {D::Throat, 4}});
+    EXPECT_EQ(compute(6, offCentre)[P::Wplx], 0);
+    EXPECT_EQ(compute(6, offCentre)[P::Wply], 0);
 }
 
 TEST(FamilyP3, ShearCentreAgreesWithThinWalledTheory) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <initializer_list>
+#include <string>
+#include <utility>
 
 #include "section/midline.h"
 #include "section/tests/test_support.h"
@@ -15,6 +18,50 @@ using namespace testing;
 
 void expectRelative(double actual, double expected, double relative, const char* what) {
     EXPECT_NEAR(actual, expected, relative * std::fabs(expected)) << what;
+}
+
+// Moving the pole adds a linear function of x and y to ω, normalising a
+// constant: so Iw is what is left of any pole's ω after its least-squares
+// fit by 1, x and y over the area. Here for an I with the web anywhere, its
+// ω about the lower web-to-flange joint (only the top flange is off the
+// pole's lines), integrated in strips.
+double leastSquaresWarping(const DimensionSet& d) {
+    const double H = d.get(D::H), T = d.get(D::T), B = d.get(D::B), F = d.get(D::F);
+    const double C = d.get(D::C), S = d.get(D::S), W = d.get(D::W), X = d.get(D::X);
+    const double webX = X + T / 2, bottomY = S / 2, topY = S + H + F / 2;
+    std::array<std::array<double, 3>, 3> normal{};
+    std::array<double, 3> products{};
+    double squares = 0;
+    const auto add = [&](double x, double y, double area, double omega) {
+        const std::array<double, 3> basis{1, x, y};
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) normal[i][j] += area * basis[i] * basis[j];
+            products[i] += area * basis[i] * omega;
+        }
+        squares += area * omega * omega;
+    };
+    const int n = 20000;
+    for (int i = 0; i < n; ++i) {
+        const double f = (i + 0.5) / n;
+        const double x = X - W + f * B;
+        add(x, topY, F * B / n, -(topY - bottomY) * (x - webX));
+        add(f * C, bottomY, S * C / n, 0);
+        add(webX, bottomY + f * (topY - bottomY), T * (topY - bottomY) / n, 0);
+    }
+    // The fit c solves N·c = p by elimination; what it explains is c·p.
+    std::array<std::array<double, 3>, 3> m = normal;
+    std::array<double, 3> c = products;
+    for (int k = 0; k < 3; ++k)
+        for (int i = k + 1; i < 3; ++i) {
+            const double factor = m[i][k] / m[k][k];
+            for (int j = k; j < 3; ++j) m[i][j] -= factor * m[k][j];
+            c[i] -= factor * c[k];
+        }
+    for (int k = 2; k >= 0; --k) {
+        for (int j = k + 1; j < 3; ++j) c[k] -= m[k][j] * c[j];
+        c[k] /= m[k][k];
+    }
+    return squares - (c[0] * products[0] + c[1] * products[1] + c[2] * products[2]);
 }
 
 // The midline integration against the closed forms of thin-walled theory
@@ -59,6 +106,14 @@ TEST(MidlineWarping, AgreesWithTheClosedForms) {
         // The shear centre lies behind the web by 3b²tf/(6b·tf + h·tw).
         EXPECT_NEAR(s.shearCentre.x, -3 * b * b * tf / (6 * b * tf + h * tw), 1e-9 * b);
         EXPECT_NEAR(s.shearCentre.y, h / 2, 1e-9 * h);
+    }
+    {
+        SCOPED_TRACE("I with the web off centre on unequal flanges: the least-squares residual");
+        const DimensionSet d = dimensionsOf(
+            6, {{D::B, 300}, {D::F, 16}, {D::C, 220}, {D::S, 12}, {D::H, 600}, {D::T, 8}, {D::W, 40}, {D::X, 150}});
+        const SectorialProperties s = sectorialProperties(midlineModel(d));
+        ASSERT_TRUE(s.found);
+        expectRelative(s.midlineWarping, leastSquaresWarping(d), 1e-6, "Iw");
     }
     {
         // By hand: ω̄ runs from 0 at the walls' middles to
@@ -238,6 +293,38 @@ TEST(MemberConstants, TorsionShearCentreAndPolarRadius) {
         const double bredt = 4 * bm * hm * bm * hm / (2 * hm / T + bm / F + bm / S);
         const double outstands = (B - Z - 2 * T) * F * F * F / 3 + (C - Z - 2 * T) * S * S * S / 3;
         expectRelative(memberConstants(d, c.record).torsionConstant, bredt + outstands, 1e-12, "It");
+    }
+}
+
+// Every type, the open box too, gives constants a member check can use.
+TEST(MemberConstants, EveryTypeGivesUsableConstants) {
+    const std::pair<Dimension, double> typed[] = {{D::B, 300}, {D::F, 20}, {D::C, 250}, {D::S, 15}, {D::H, 400},
+                                                  {D::T, 10},  {D::L, 12}, {D::W, 60},  {D::X, 20}, {D::Z, 200}};
+    struct Case {
+        ProfileType type;
+        bool withoutBottomFlange;
+    };
+    for (const Case& k : {Case{1, false}, Case{2, false}, Case{3, false}, Case{4, false}, Case{5, false},
+                          Case{6, false}, Case{7, false}, Case{8, false}, Case{9, false}, Case{8, true}}) {
+        const ProfileType type = k.type;
+        DimensionSet d = makeDimensionSet(familyOf(type));
+        for (Dimension dimension : enteredDimensions(type))
+            for (const auto& [label, value] : typed)
+                if (label == dimension) d.set(dimension, value);
+        if (k.withoutBottomFlange) d.set(D::S, 0);
+        applyDerivedDimensions(type, d);
+        d.set(D::Throat, k.withoutBottomFlange ? 0 : 5);
+        SCOPED_TRACE("type " + std::to_string(type) + (k.withoutBottomFlange ? " without bottom flange" : ""));
+        const Computed c = compute(type, d);
+        ASSERT_EQ(c.status, statusOk);
+        const MemberConstants m = memberConstants(d, c.record);
+        EXPECT_GT(m.warpingConstant, 0);
+        EXPECT_GT(m.torsionConstant, 0);
+        EXPECT_TRUE(std::isfinite(m.wagnerU) && std::isfinite(m.wagnerV));
+        const double iu = c[P::iu], iv = c[P::iv];
+        EXPECT_GE(m.polarRadiusSquared, (iu * iu + iv * iv) * (1 - 1e-6));
+        EXPECT_NEAR(m.shearCentreToTop + m.shearCentreToBottom, c[P::H], 1e-4 * c[P::H]);
+        EXPECT_NEAR(std::hypot(m.shearCentreU, m.shearCentreV), std::hypot(c[P::xcT], c[P::ycT]), 1e-4);
     }
 }
 
