@@ -36,11 +36,12 @@ std::string contentsOf(const fs::path& path) {
 
 // A compact I in S355 that passes under these actions, and fails under ten
 // times the moment.
-const std::vector<std::string_view> beamColumn{"4",       "B=300", "F=20",      "C=300", "S=20",          "H=400",
-                                               "T=16",    "a=6",   "--grade",   "S355",  "--check",       "--ned",
-                                               "1000",    "--med-u", "300",     "--force-unit", "kN"};
+const std::vector<std::string_view> beamColumn{"4",    "B=300",   "F=20",    "C=300",        "S=20",    "H=400",
+                                               "T=16", "a=6",     "--grade", "S355",         "--check", "--ned",
+                                               "1000", "--med-u", "300",     "--force-unit", "kN"};
 
-std::vector<std::string_view> with(std::vector<std::string_view> arguments, std::initializer_list<std::string_view> more) {
+std::vector<std::string_view> with(std::vector<std::string_view> arguments,
+                                   std::initializer_list<std::string_view> more) {
     arguments.insert(arguments.end(), more);
     return arguments;
 }
@@ -64,9 +65,9 @@ TEST_F(Report, WrittenWithTheJsonAndAFailedCheckStillReported) {
     EXPECT_NE(html.find("</html>\n"), std::string::npos);
 
     const std::string failing = (folder / "fails.html").string();
-    const std::vector<std::string_view> tooMuch{"4",         "B=300", "F=20",         "C=300", "S=20",  "H=400",
-                                                "T=16",      "a=6",   "--grade",      "S355",  "--check", "--med-u",
-                                                "3000",      "--force-unit", "kN",    "--report", failing};
+    const std::vector<std::string_view> tooMuch{"4",    "B=300",        "F=20",    "C=300",    "S=20",    "H=400",
+                                                "T=16", "a=6",          "--grade", "S355",     "--check", "--med-u",
+                                                "3000", "--force-unit", "kN",      "--report", failing};
     EXPECT_EQ(runCommand(tooMuch, "", out, err), exitCheckFails) << err;
     EXPECT_NE(contentsOf(failing).find("class=\"governing\""), std::string::npos);
 }
@@ -84,24 +85,30 @@ TEST_F(Report, RefusedOrNotWritten) {
         const char* error;
     };
     const Case cases[] = {
-        {"without the check it reports", {"4", "B=300", "F=20", "C=300", "S=20", "H=400", "T=16", "--report", "r.html"},
-         exitBadInput, "--report needs --check"},
-        {"of a batch", {"--batch", "--grade", "S355", "--check", "--report", "r.html"}, exitBadInput,
+        {"without the check it reports",
+         {"4", "B=300", "F=20", "C=300", "S=20", "H=400", "T=16", "--report", "r.html"},
+         exitBadInput,
+         "--report needs --check"},
+        {"of a batch",
+         {"--batch", "--grade", "S355", "--check", "--report", "r.html"},
+         exitBadInput,
          "--report writes one profile"},
         {"in the program's data folder", with(beamColumn, {"--report", inVarno}), exitBadInput,
          "lies in the data folder varno/"},
-        {"into a folder that cannot be made", with(beamColumn, {"--report", blocked}), exitNotWritten,
-         "cannot open"},
+        {"into a folder that cannot be made", with(beamColumn, {"--report", blocked}), exitNotWritten, "cannot open"},
         {"not written wins over a failed check",
-         {"4", "B=300", "F=20", "C=300", "S=20", "H=400", "T=16", "a=6", "--grade", "S355", "--check", "--med-u",
-          "3e9", "--report", blocked},
-         exitNotWritten, "cannot open"},
+         {"4", "B=300", "F=20", "C=300", "S=20", "H=400", "T=16", "a=6", "--grade", "S355", "--check", "--med-u", "3e9",
+          "--report", blocked},
+         exitNotWritten,
+         "cannot open"},
     };
     for (const Case& c : cases) {
         std::string out, err;
         EXPECT_EQ(runCommand(c.arguments, "", out, err), c.status) << c.what << ": " << err;
         EXPECT_NE(err.find(c.error), std::string::npos) << c.what << ": " << err;
-        if (c.status == exitBadInput) EXPECT_TRUE(out.empty()) << c.what;
+        if (c.status == exitBadInput) {
+            EXPECT_TRUE(out.empty()) << c.what;
+        }
     }
     EXPECT_FALSE(fs::exists(inVarno));
     EXPECT_FALSE(fs::exists("r.html"));
@@ -147,8 +154,9 @@ struct BrowserCase {
 const BrowserCase browserCases[] = {
     {.name = "girder-shear-buckling",
      .language = "en",
-     .arguments = {"4", "B=300", "F=20", "C=300", "S=20", "H=1000", "T=6", "a=4", "--grade", "S355", "--check",
-                   "--ned", "200", "--med-u", "2300", "--ved", "300", "--force-unit", "kN", "--name", "G 1000x300"},
+     .arguments = {"4",    "B=300",   "F=20", "C=300",        "S=20",  "H=1000", "T=6",
+                   "a=4",  "--grade", "S355", "--check",      "--ned", "200",    "--med-u",
+                   "2300", "--ved",   "300",  "--force-unit", "kN",    "--name", "G 1000x300"},
      .expectedPages = 9,
      .title = "Calculation report",
      .pageWord = "page",
@@ -156,8 +164,9 @@ const BrowserCase browserCases[] = {
      .governingWords = "governing check"},
     {.name = "beam-column",
      .language = "it",
-     .arguments = {"4", "B=300", "F=20", "C=300", "S=20", "H=400", "T=16", "a=6", "--grade", "S355", "--check",
-                   "--ned", "1000", "--med-u", "300", "--ved", "1300", "--force-unit", "kN", "--name", "I 400x300"},
+     .arguments = {"4",   "B=300",   "F=20", "C=300",        "S=20",  "H=400",  "T=16",
+                   "a=6", "--grade", "S355", "--check",      "--ned", "1000",   "--med-u",
+                   "300", "--ved",   "1300", "--force-unit", "kN",    "--name", "I 400x300"},
      .expectedPages = 8,
      .title = "Relazione di calcolo",
      .pageWord = "pagina",
@@ -179,8 +188,8 @@ TEST_P(InABrowser, PrintsToPdfWithEveryClauseAndTheGoverningCheck) {
     fs::copy_file(drive / "varno" / ("varno-" + std::string(c.language) + ".msg"), drive / "varno" / "varno.msg",
                   fs::copy_options::overwrite_existing);
 
-    std::string command = "cd " + shellQuoted(folder.path().string()) + " && LOMI_DRIVE=" +
-                          shellQuoted(drive.string()) + " LOMI_CLOCK=2027-01-04T09:30:00 " +
+    std::string command = "cd " + shellQuoted(folder.path().string()) +
+                          " && LOMI_DRIVE=" + shellQuoted(drive.string()) + " LOMI_CLOCK=2027-01-04T09:30:00 " +
                           shellQuoted(LOMI_SECTION_CALCULATOR);
     for (const std::string& a : c.arguments) command += " " + shellQuoted(a);
     command += " --report report.html > check.json 2> stderr.txt";
@@ -189,8 +198,8 @@ TEST_P(InABrowser, PrintsToPdfWithEveryClauseAndTheGoverningCheck) {
 
     // A fresh profile for every run; the sandbox cannot start as root.
     const fs::path profile = folder / "browser-profile";
-    std::string print = "cd " + shellQuoted(folder.path().string()) + " && HOME=" +
-                        shellQuoted(profile.string()) + " timeout 120 " + shellQuoted(chromium->string()) +
+    std::string print = "cd " + shellQuoted(folder.path().string()) + " && HOME=" + shellQuoted(profile.string()) +
+                        " timeout 120 " + shellQuoted(chromium->string()) +
                         " --headless --disable-gpu --disable-quic --no-first-run --disable-background-networking"
                         " --disable-component-update --disable-sync --no-pdf-header-footer --user-data-dir=" +
                         shellQuoted(profile.string()) + " --print-to-pdf=report.pdf";
@@ -219,9 +228,12 @@ TEST_P(InABrowser, PrintsToPdfWithEveryClauseAndTheGoverningCheck) {
         clauses.insert((*m)[1]);
     ASSERT_GE(clauses.size(), 5u) << json;
     for (const std::string& name : clauses) EXPECT_NE(text.find(withoutBlanks(name)), std::string::npos) << name;
+    // The result's line of the governing check, read as the page lays it out.
     std::smatch governing;
     ASSERT_TRUE(std::regex_search(json, governing, std::regex("\"governing\":\"([^\"]+)\""))) << json;
-    EXPECT_NE(text.find(withoutBlanks(c.governingWords) + governing[1].str() + "\xE2\x80\x93"), std::string::npos)
+    ASSERT_EQ(test_support::runShell(at + "pdftotext -layout -enc UTF-8 report.pdf laid-out.txt"), 0);
+    const std::string laidOut = withoutBlanks(contentsOf(folder / "laid-out.txt"));
+    EXPECT_NE(laidOut.find(withoutBlanks(c.governingWords) + governing[1].str() + "\xE2\x80\x93"), std::string::npos)
         << "the governing check " << governing[1];
     // The print footer: the profile's name and "page 1 of N" on the first page.
     EXPECT_NE(text.find(withoutBlanks(c.arguments.back())), std::string::npos);
