@@ -92,15 +92,7 @@ constexpr std::string_view helpText =
     "  LOMI_DRIVE   folder standing for the DOS drive, whose varno/ holds the catalogue of --store;\n"
     "               default $XDG_DATA_HOME/lomi or ~/.local/share/lomi\n"
     "  LOMI_LANG    it or en: the messages of a drive made on the first run (default: the locale)\n"
-    "\n"
-    "Exit status:\n"
-    "  0  the results were printed (and stored)\n"
-    "  1  no candidate met the requirements; nothing printed or stored\n"
-    "  2  bad arguments; nothing searched or stored\n"
-    "  3  the results were printed, but the catalogue did not take them\n"
-    "  4  standard output could not be written; nothing stored\n"
-    "\n"
-    "See lomi-size(1).\n";
+    "\n";
 
 constexpr ProgramTexts program{.name = "lomi-size", .usage = usageText, .help = helpText};
 
