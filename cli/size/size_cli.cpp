@@ -92,15 +92,7 @@ constexpr std::string_view helpText =
     "  LOMI_DRIVE   folder standing for the DOS drive, whose varno/ holds the catalogue of --store;\n"
     "               default $XDG_DATA_HOME/lomi or ~/.local/share/lomi\n"
     "  LOMI_LANG    it or en: the messages of a drive made on the first run (default: the locale)\n"
-    "\n"
-    "Exit status:\n"
-    "  0  the results were printed (and stored)\n"
-    "  1  no candidate met the requirements; nothing printed or stored\n"
-    "  2  bad arguments; nothing searched or stored\n"
-    "  3  the results were printed, but the catalogue did not take them\n"
-    "  4  standard output could not be written; nothing stored\n"
-    "\n"
-    "See lomi-size(1).\n";
+    "\n";
 
 constexpr ProgramTexts program{.name = "lomi-size", .usage = usageText, .help = helpText};
 
@@ -593,6 +585,7 @@ void writeSummary(const Problem& problem, const Outcome& outcome, double seconds
     if (outcome.outsideGrade != 0)
         line += ", " + std::to_string(outcome.outsideGrade) + " with a plate beyond the grade's thicknesses";
     if (outcome.tooWeak != 0) line += ", " + std::to_string(outcome.tooWeak) + " too weak by their A or Wpl alone";
+    if (outcome.thinWelds != 0) line += ", " + std::to_string(outcome.thinWelds) + " with a weld throat under 3 mm";
     line += "; " + secondsText(seconds) + " on " + std::to_string(jobs) + (jobs == 1 ? " thread\n" : " threads\n");
     err << line;
 }
