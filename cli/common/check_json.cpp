@@ -7,6 +7,7 @@
 #include "cli/common/classification_json.h"
 #include "cli/common/exit_status.h"
 #include "cli/common/numbers.h"
+#include "member/profile_check.h"
 
 namespace lomi::cli {
 
@@ -18,20 +19,25 @@ double momentScale(ForceUnit unit) { return unit == ForceUnit::kN ? 1e6 : 1; }
 
 int checkProfile(const ComputedProfile& profile, const CheckRequest& request, classify::DesignCheck& check,
                  std::string& error) {
-    const classify::SteelChoice steel =
-        request.grade
-            ? classify::steelOfGrade(*request.grade, profile.dimensions, request.factors)
-            : classify::steelOfStrengths(request.fy, request.fu, request.betaW, profile.dimensions, request.factors);
-    if (!steel.chosen) {
+    // The sequence the design-check screen of the program takes too.
+    const member::ProfileCheck result = member::checkProfile(profile.type, profile.dimensions, profile.record,
+                                                             {.steel = {.grade = request.grade,
+                                                                        .fy = request.fy,
+                                                                        .fu = request.fu,
+                                                                        .betaW = request.betaW,
+                                                                        .factors = request.factors},
+                                                              .actions = request.actions,
+                                                              .options = request.options,
+                                                              .member = std::nullopt});
+    if (!result.steel.chosen) {
         // The readers have checked the strengths: only a grade's plate can be refused here.
         error = "--grade " + std::string(classify::gradeRow(*request.grade).name) + ": the plate " +
-                std::string(screenLabel(steel.refusedPlate)) + " = ";
-        appendNumber(error, steel.refusedThickness);
+                std::string(screenLabel(result.steel.refusedPlate)) + " = ";
+        appendNumber(error, result.steel.refusedThickness);
         error += " mm is thicker than 80 mm, beyond EN 1993-1-1 Table 3.1";
         return exitBadInput;
     }
-    check = classify::designCheck(profile.type, profile.dimensions, profile.record, steel.steel, request.actions,
-                                  request.options);
+    check = result.check;
     if (check.refusal == classify::CheckRefusal::NotClassified) {
         error = refusalError(check.classificationRefusal);
         return exitBadInput;
