@@ -218,6 +218,13 @@ int InputScreen::readField(const FieldRow& row, CheckInput& input) const {
             graphics::showErrorMessage(refused);
             continue;
         }
+        if (!row.value) {
+            // The text is kept without the blanks that pad the field, so that
+            // typing at the next check goes on after it.
+            const std::string_view text(typed.steel.data());
+            const std::size_t end = text.find_last_not_of(' ') + 1;  // 0 for a field of blanks
+            std::fill(typed.steel.begin() + static_cast<std::ptrdiff_t>(end), typed.steel.end(), '\0');
+        }
         input = typed;
         return result;
     }

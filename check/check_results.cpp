@@ -14,6 +14,7 @@
 #include "drawing/section_drawing.h"
 #include "graphics/platform/cp437.h"
 #include "graphics/platform/pc.h"
+#include "graphics/platform/video_modes.h"
 #include "graphics/screen_services/colour_scheme.h"
 #include "graphics/screen_services/fatal.h"
 #include "graphics/screen_services/messages.h"
@@ -87,7 +88,7 @@ std::string strengthNumber(double value, char separator) {
     return shown;
 }
 
-// A resistance in the screen's units: kN, kN m, N/mm, mm.
+// A resistance in the screen's units: kN, kN m, kN/m, mm.
 struct Shown {
     double value;
     std::string_view unit;
@@ -96,7 +97,7 @@ Shown inScreenUnits(classify::Quantity quantity, double value) {
     switch (quantity) {
         case classify::Quantity::Force: return {value / 1e3, "kN"};
         case classify::Quantity::Moment: return {value / 1e6, "kNm"};
-        case classify::Quantity::ForcePerLength: return {value, "N/mm"};
+        case classify::Quantity::ForcePerLength: return {value, "kN/m"};  // N/mm
         case classify::Quantity::Length: return {value, "mm"};
         case classify::Quantity::Stress: return {value, "N/mm2"};
         default: return {value, ""};
@@ -150,16 +151,23 @@ std::string steelLine(const classify::Steel& steel, char separator) {
                             strengthNumber(steel.fy, separator) + ", fu = " + strengthNumber(steel.fu, separator));
 }
 
+// The text cells of the graphics mode, where the bars are drawn beside the
+// text: the mode's own, since 25 Hercules rows of 14 pixels overrun its 348.
+platform::ModeGeometry cellOfTheMode() {
+    const platform::ModeGeometry* mode = platform::findMode(pc().videoConfig().mode);
+    return mode ? *mode : platform::ModeGeometry{};
+}
+
 class ResultsScreen {
 public:
     explicit ResultsScreen(const CheckedProfile& profile)
         : profile_(profile),
           check_(profile.result.check),
           separator_(decimalSeparator()),
-          cellWidth_(layout().nx / std::max(layout().textColumns, 1)),
-          cellHeight_(layout().ny / std::max(layout().textRows, 1)),
+          cellWidth_(cellOfTheMode().cellWidth),
+          cellHeight_(cellOfTheMode().cellHeight),
           firstColumn_(layout().textColumns - tableColumns),
-          firstRow_(profile.area.y1 / cellHeight_ + 1),
+          firstRow_((profile.area.y1 + cellHeight_ - 1) / cellHeight_ + 1),  // the first row wholly inside
           lastRow_(profile.area.y2 / cellHeight_),
           // The steel line and the heading above the rows, a blank and the verdict below.
           rowsShown_(std::max(lastRow_ - firstRow_ + 1 - 4, 1)) {}
@@ -169,7 +177,7 @@ public:
 private:
     void drawSection() const;
     void drawTable() const;
-    void writeLine(int row, std::string_view text, int colour, long background) const;
+    void writeLine(int row, std::string_view text, int colour, long background, int offset = 0) const;
     void drawBar(int row, double utilisation) const;
 
     const CheckedProfile& profile_;
@@ -198,10 +206,10 @@ void ResultsScreen::drawSection() const {
     drawing::drawSection(profile_.dimensions, axes);
 }
 
-void ResultsScreen::writeLine(int row, std::string_view text, int colour, long background) const {
+void ResultsScreen::writeLine(int row, std::string_view text, int colour, long background, int offset) const {
     pc().setTextColour(colour);
     const long previous = pc().setBackgroundColour(background);
-    pc().setTextPosition(row, firstColumn_);
+    pc().setTextPosition(row, firstColumn_ + offset);
     pc().outText(text);
     pc().setBackgroundColour(previous);
 }
@@ -238,9 +246,13 @@ void ResultsScreen::drawTable() const {
     const int last = std::min<int>(first_ + rowsShown_, static_cast<int>(rows.size()));
     for (int k = first_; k < last; ++k, ++row) {
         const bool governing = static_cast<std::size_t>(k) == check_.governing;
-        writeLine(row, rowLine(rows[static_cast<std::size_t>(k)], governing, separator_),
-                  governing ? s.tableHighlight : s.tableLine,
+        // The governing line is highlighted up to its bar, which keeps the
+        // table's background its colours are chosen for.
+        const std::string line = rowLine(rows[static_cast<std::size_t>(k)], governing, separator_);
+        const std::string_view text = std::string_view(line).substr(0, column::bar);
+        writeLine(row, text, governing ? s.tableHighlight : s.tableLine,
                   governing ? s.tableHighlightBackground : s.tableBackground);
+        writeLine(row, std::string_view(line).substr(column::bar), s.tableLine, s.tableBackground, column::bar);
         drawBar(row, rows[static_cast<std::size_t>(k)].utilisation);
     }
     writeLine(lastRow_, services::readMessage(check_.passes ? message::allPass : message::oneFails), s.tableHeading,

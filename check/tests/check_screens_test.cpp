@@ -1,0 +1,292 @@
+// The design-check screens through the headless PC: the whole path on every
+// adapter, the refusals of the input screen, the values kept for the next
+// check, the reference pictures of the two screens, and the program's table
+// against lomi-section --check for the same profile and actions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "check/check_command.h"
+#include "classify/rules.h"
+#include "design/current_profile.h"
+#include "graphics/platform/cp437.h"
+#include "graphics/platform/pc.h"
+#include "graphics/screen_services/messages.h"
+#include "graphics/screen_services/text_screen.h"
+#include "section/dimension_rules.h"
+#include "section/families.h"
+#include "section/weld_leg.h"
+#include "tests/support/delivered_drive.h"
+#include "tests/support/reference_image.h"
+#include "tests/support/temp_dir.h"
+
+namespace lomi::check {
+namespace {
+
+namespace fs = std::filesystem;
+using D = section::Dimension;
+
+struct Profile {
+    section::ProfileType type;
+    std::vector<std::pair<D, double>> dimensions;
+};
+
+// The I of the guide: flanges 300 x 15, web 560 x 10.
+const Profile guideI{4, {{D::B, 300}, {D::F, 15}, {D::C, 300}, {D::S, 15}, {D::H, 560}, {D::T, 10}}};
+
+// Makes the profile the current one, as a design would.
+void makeCurrent(const Profile& p) {
+    section::DimensionSet d = section::makeDimensionSet(section::familyOf(p.type));
+    for (const auto& [dimension, value] : p.dimensions) d.set(dimension, value);
+    section::applyDerivedDimensions(p.type, d);
+    if (section::asksWeld(p.type)) d.set(D::Throat, section::defaultWeldThroat(d));
+    auto& store = design::profileStore();
+    ASSERT_TRUE(store.replace());
+    ASSERT_EQ(section::computeProfile(d, p.type, store.record(), store.outline()), section::statusOk);
+    store.setCurrentType(p.type);
+    design::dimensionMemory().set(d);
+}
+
+std::vector<std::string> lines(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_TRUE(in) << "no file " << file;
+    std::vector<std::string> read;
+    for (std::string line; std::getline(in, line);) read.push_back(line);
+    return read;
+}
+
+std::string contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream read;
+    read << in.rdbuf();
+    return read.str();
+}
+
+// Status line k (1 the last row but one) of a text dump.
+std::string statusLine(const std::vector<std::string>& dump, std::size_t k) {
+    if (dump.size() < k + 1) return {};
+    std::string line = dump[dump.size() - 1 - k];
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+}
+
+std::string shownMessage(int number) {
+    return platform::cp437ToUtf8(services::trimTrailingSpace(services::readMessage(number)));
+}
+
+// Every test starts from the program's start state and a fresh input.
+class CheckScreens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        checkInputMemory() = {};
+        test_support::copyDeliveredDrive(scratch_ / "drive");
+    }
+    void TearDown() override { checkInputMemory() = {}; }
+
+    // Runs the command on the current profile with the key script.
+    void run(const std::string& keys, const std::string& adapter = "vga") {
+        platform::installPc(
+            platform::makeHeadlessPc({.keyScript = keys, .adapter = adapter, .driveRoot = scratch_ / "drive"}));
+        ASSERT_TRUE(services::setUpTextScreen());
+        EXPECT_EQ(checkSectionCommand(), 0);
+    }
+    std::string dump(const std::string& name) const { return " text " + (scratch_ / name).string() + " "; }
+    std::string shot(const std::string& name) const { return " shot " + (scratch_ / name).string() + " "; }
+
+    const test_support::TestDirectory scratch_;
+};
+
+// Steel S355, NEd 800 kN, Mu,Ed 450 kN m, Mv,Ed 0, VEd 300 kN, the section
+// alone (L = 0); each field cleared by Esc before it is typed, as in the
+// dimension editors.
+constexpr const char* sectionActions = R"(Enter Esc "800" Enter Esc "450" Enter Enter Esc "300" Enter Enter)";
+
+// The results table as the screen shows it: the line of each check id.
+std::string rowOf(const std::vector<std::string>& dump, const std::string& id) {
+    const std::regex row("^\\s*(►)?" + id + "\\s");
+    for (const std::string& line : dump)
+        if (std::regex_search(line, row)) return line;
+    return {};
+}
+
+// --- The whole path on every adapter the program runs on
+
+class OnEveryAdapter : public CheckScreens, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OnEveryAdapter, TheChecksAreShownAndTheReportIsWritten) {
+    makeCurrent(guideI);
+    run(sectionActions + dump("results.txt") + R"("R" "\\check.htm" Enter)", GetParam());
+    const std::vector<std::string> shown = lines(scratch_ / "results.txt");
+    for (const char* id : {"N", "Mu", "V", "weld_top", "weld_bottom", "weld_throat", "NM"})
+        EXPECT_NE(rowOf(shown, id), "") << GetParam() << ": no row " << id;
+    const std::string verdict = shownMessage(813);
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const std::string& l) {
+        return l.find(verdict) != std::string::npos;
+    })) << GetParam();
+    EXPECT_EQ(statusLine(shown, 2), shownMessage(815)) << GetParam();
+
+    const std::string report = contents(scratch_ / "drive" / "check.htm");
+    EXPECT_NE(report.find("<html"), std::string::npos) << GetParam();
+    EXPECT_NE(report.find("EN 1993-1-1 6.2.9"), std::string::npos) << GetParam();
+    EXPECT_NE(services::takeOutcome().find("check.htm"), std::string::npos) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, OnEveryAdapter,
+                         ::testing::Values("vga", "vgamono", "ega", "ega64", "egamono", "cga", "mcga", "hercules"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// --- Refusals: the reason on status line 1, then the field again
+
+struct Refusal {
+    const char* name;
+    Profile profile;
+    const char* keys;  // up to the refusal, where the dump is taken
+    int message;       // 0: the rules' refusal of the type
+    // The field refused keeps its value from before (none: the steel's text).
+    double CheckInput::*field = nullptr;
+    double kept = 0;
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+
+class Refusals : public CheckScreens, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(Refusals, SayWhyOnStatusLineOneAndLoseNothingTyped) {
+    const Refusal& c = GetParam();
+    makeCurrent(c.profile);
+    run(std::string(c.keys) + dump("refused.txt") + "Space Esc Esc Esc Esc");
+    std::string expected;
+    if (c.message == 0) {
+        const auto& store = design::profileStore();
+        expected = shownMessage(classify::classify(store.currentType(),
+                                                   design::dimensionMemory().get(section::familyOf(c.profile.type)),
+                                                   store.record(), 235)
+                                    .refusal);
+    } else {
+        expected = shownMessage(c.message);
+        if (c.message == 805) expected = services::fillIn(expected, "F", "90");
+    }
+    EXPECT_EQ(statusLine(lines(scratch_ / "refused.txt"), 1), expected);
+    if (c.field)
+        EXPECT_EQ(checkInputMemory().*c.field, c.kept);
+    else
+        EXPECT_STREQ(checkInputMemory().steel.data(), "S355");
+}
+
+const Profile angle{1, {{D::B, 120}, {D::F, 10}, {D::H, 120}, {D::T, 10}}};
+const Profile thickI{4, {{D::B, 400}, {D::F, 90}, {D::C, 400}, {D::S, 20}, {D::H, 600}, {D::T, 12}}};
+const Profile anyT{3, {{D::B, 200}, {D::F, 12}, {D::H, 200}, {D::T, 10}, {D::W, 50}}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Refusals,
+    ::testing::Values(
+        Refusal{"NotAGrade", guideI, R"(Esc "S999" Enter)", 798},
+        Refusal{"YieldStrengthBelowTheRules", guideI, R"(Esc "90" Enter)", 798},
+        Refusal{"UltimateBelowYield", guideI, R"(Esc "300" Enter Esc "250" Enter)", 799, &CheckInput::fu, 510},
+        Refusal{"WeldFactorOutOfRange", guideI, R"(Esc "300" Enter Esc "400" Enter Esc "0.5" Enter)", 800,
+                &CheckInput::betaW, 0.9},
+        Refusal{"NegativeLength", guideI, R"(Enter Enter Enter Enter Enter Esc "-1" Enter)", 804, &CheckInput::length,
+                0},
+        Refusal{"NoSuchMomentShape", guideI, R"(Enter Enter Enter Enter Enter Esc "6" Enter Esc "5" Enter)", 801,
+                &CheckInput::shape, 1},
+        Refusal{"PsiBeyondOne", guideI, R"(Enter Enter Enter Enter Enter Esc "6" Enter Esc "2" Enter Esc "1.5" Enter)",
+                803, &CheckInput::psi, 1},
+        Refusal{"NoSuchLoadHeight", guideI, R"(Enter Enter Enter Enter Enter Esc "6" Enter Enter Esc "4" Enter)", 802,
+                &CheckInput::loadAt, 2},
+        // Refused by the check itself: the input goes back to the field that can mend it.
+        Refusal{"AngleWithAMoment", angle, R"(Enter Enter Esc "10" Enter Enter Enter Enter)", 806},
+        Refusal{"PlateBeyondTheGradesTable", thickI, "Enter Enter Enter Enter Enter Enter", 805},
+        Refusal{"TypeTheRulesDoNotClassify", anyT, "", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- The values typed are offered at the next check of the run
+
+TEST_F(CheckScreens, TheValuesTypedAreOfferedAtTheNextCheck) {
+    makeCurrent(guideI);
+    run(std::string(R"(Esc "S275" Enter)") + R"( Esc "800" Enter Esc "450" Enter Enter Esc "300" Enter)" +
+        R"( Esc "6" Enter Esc "3" Enter Esc "1" Enter)" + dump("first.txt") + "Esc");
+    EXPECT_STREQ(checkInputMemory().steel.data(), "S275");
+    EXPECT_EQ(checkInputMemory().length, 6);
+    run("Enter Enter Enter Enter Enter Enter Enter Enter" + dump("second.txt") + "Esc");
+    EXPECT_EQ(lines(scratch_ / "second.txt"), lines(scratch_ / "first.txt"));
+    EXPECT_NE(rowOf(lines(scratch_ / "second.txt"), "Mb"), "");
+}
+
+// --- Reference pictures: the input line with its sign, and the results
+
+TEST_F(CheckScreens, TheInputAndResultsScreensMatchTheirPictures) {
+    makeCurrent(guideI);
+    run(std::string(R"(Enter Esc "800" Enter)") + shot("input.png") +
+        R"(Esc "450" Enter Enter Esc "300" Enter Esc "6" Enter Esc "3" Enter Esc "1" Enter)" + shot("results.png") +
+        "Esc");
+    EXPECT_TRUE(
+        test_support::pictureMatchesReference(scratch_ / "input.png", test_support::referencePicture("input.png")));
+    EXPECT_TRUE(
+        test_support::pictureMatchesReference(scratch_ / "results.png", test_support::referencePicture("results.png")));
+}
+
+// --- The same numbers as lomi-section --check
+
+// A number of the screen (four significant digits, a comma or a point).
+double screenNumber(std::string text) {
+    std::replace(text.begin(), text.end(), ',', '.');
+    return std::stod(text);
+}
+
+TEST_F(CheckScreens, TheTableIsTheCommandLinesCheck) {
+    const fs::path folder = scratch_.path();
+    std::ofstream(folder / "keys.txt") << "Space Enter Down Enter "
+                                          R"(Esc "300" Enter Esc "15" Enter Esc "300" Enter Esc "15" Enter )"
+                                          R"(Esc "560" Enter Esc "10" Enter Enter "I" Enter Enter Space Esc )"
+                                          "Up Up Enter "
+                                       << sectionActions << " text results.txt Esc Up Enter\n";
+    ASSERT_EQ(test_support::runHeadless(
+                  {.program = LOMI_PROGRAM, .folder = folder, .keyScript = "keys.txt", .driveRoot = "drive"}),
+              0)
+        << contents(folder / "stderr.txt");
+    ASSERT_EQ(test_support::runShell(std::string(LOMI_SECTION_CALCULATOR) +
+                                     " 4 B=300 F=15 C=300 S=15 H=560 T=10 --grade S355 --check --force-unit kN"
+                                     " --ned 800 --med-u 450 --ved 300 > " +
+                                     test_support::shellQuoted((folder / "check.json").string())),
+              0);
+    const std::string json = contents(folder / "check.json");
+    const std::vector<std::string> shown = lines(folder / "results.txt");
+
+    // Every check of the command line, in its order, with its resistance and
+    // utilisation as the screen rounds them; the governing one marked.
+    const std::regex checkRow(
+        R"re(\{"id":"([^"]+)","clause":"EN 1993-([^"]+)","title":"[^"]*","unit":"([^"]*)","resistance":([^,]+),"action":[^,]+,"utilisation":([^,]+),)re");
+    const std::regex governing(R"re("governing":"([^"]+)")re");
+    std::smatch g;
+    ASSERT_TRUE(std::regex_search(json, g, governing)) << json;
+    int rows = 0;
+    for (auto it = std::sregex_iterator(json.begin(), json.end(), checkRow); it != std::sregex_iterator();
+         ++it, ++rows) {
+        const std::smatch& m = *it;
+        const std::string line = rowOf(shown, m[1]);
+        ASSERT_NE(line, "") << "no row " << m[1];
+        EXPECT_NE(line.find(" " + m[2].str() + " "), std::string::npos) << line;
+        std::smatch cells;
+        ASSERT_TRUE(std::regex_search(line, cells, std::regex(R"(([-0-9.,]+) ?(\S*) +([0-9.,]+)\s*$)"))) << line;
+        // Forces per length in kN/mm on the command line, kN/m on the screen.
+        const double scale = m[3] == "kN/mm" ? 1e3 : 1;
+        const double resistance = std::stod(m[4]) * scale, utilisation = std::stod(m[5]);
+        EXPECT_NEAR(screenNumber(cells[1]), resistance, std::fabs(resistance) * 5e-4 + 5e-4) << line;
+        const double shownUtilisation = screenNumber(cells[3]);
+        EXPECT_GE(shownUtilisation + 1e-9, utilisation) << line;  // rounded up
+        EXPECT_LT(shownUtilisation, utilisation + 1e-3 + 1e-6) << line;
+        EXPECT_EQ(line.find("►") != std::string::npos, m[1] == g[1].str()) << line;
+    }
+    EXPECT_GE(rows, 7) << json;
+}
+
+}  // namespace
+}  // namespace lomi::check
