@@ -5,13 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "check/check_command.h"
@@ -109,11 +110,15 @@ protected:
 // dimension editors.
 constexpr const char* sectionActions = R"(Enter Esc "800" Enter Esc "450" Enter Enter Esc "300" Enter Enter)";
 
-// The results table as the screen shows it: the line of each check id.
+// The results table as the screen shows it: the line of each check id,
+// the governing one behind its mark.
 std::string rowOf(const std::vector<std::string>& dump, const std::string& id) {
-    const std::regex row("^\\s*(►)?" + id + "\\s");
-    for (const std::string& line : dump)
-        if (std::regex_search(line, row)) return line;
+    for (const std::string& line : dump) {
+        std::string_view cells(line);
+        cells.remove_prefix(std::min(cells.find_first_not_of(' '), cells.size()));
+        if (cells.starts_with("►")) cells.remove_prefix(std::string_view("►").size());
+        if (cells.starts_with(id + " ")) return line;
+    }
     return {};
 }
 
@@ -241,6 +246,22 @@ double screenNumber(std::string text) {
     return std::stod(text);
 }
 
+// The words of a line, as the screen separates its cells.
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> read;
+    for (std::string word; in >> word;) read.push_back(word);
+    return read;
+}
+
+// The text after `key` up to the next quote or comma, from `from` on.
+std::string member(const std::string& json, std::size_t from, const std::string& key) {
+    const std::size_t at = json.find(key, from);
+    if (at == std::string::npos) return {};
+    const std::size_t start = at + key.size();
+    return json.substr(start, json.find_first_of("\",", start) - start);
+}
+
 TEST_F(CheckScreens, TheTableIsTheCommandLinesCheck) {
     const fs::path folder = scratch_.path();
     std::ofstream(folder / "keys.txt") << "Space Enter Down Enter "
@@ -260,30 +281,32 @@ TEST_F(CheckScreens, TheTableIsTheCommandLinesCheck) {
     const std::string json = contents(folder / "check.json");
     const std::vector<std::string> shown = lines(folder / "results.txt");
 
-    // Every check of the command line, in its order, with its resistance and
-    // utilisation as the screen rounds them; the governing one marked.
-    const std::regex checkRow(
-        R"re(\{"id":"([^"]+)","clause":"EN 1993-([^"]+)","title":"[^"]*","unit":"([^"]*)","resistance":([^,]+),"action":[^,]+,"utilisation":([^,]+),)re");
-    const std::regex governing(R"re("governing":"([^"]+)")re");
-    std::smatch g;
-    ASSERT_TRUE(std::regex_search(json, g, governing)) << json;
+    // Every check of the command line, in its order, with its clause,
+    // resistance and utilisation as the screen rounds them; the governing
+    // one marked.
+    const std::string governing = member(json, 0, "\"governing\":\"");
     int rows = 0;
-    for (auto it = std::sregex_iterator(json.begin(), json.end(), checkRow); it != std::sregex_iterator();
-         ++it, ++rows) {
-        const std::smatch& m = *it;
-        const std::string line = rowOf(shown, m[1]);
-        ASSERT_NE(line, "") << "no row " << m[1];
-        EXPECT_NE(line.find(" " + m[2].str() + " "), std::string::npos) << line;
-        std::smatch cells;
-        ASSERT_TRUE(std::regex_search(line, cells, std::regex(R"(([-0-9.,]+) ?(\S*) +([0-9.,]+)\s*$)"))) << line;
+    for (std::size_t at = json.find("{\"id\":\""); at != std::string::npos; at = json.find("{\"id\":\"", at + 1)) {
+        ++rows;
+        const std::string id = member(json, at, "\"id\":\"");
+        const std::string line = rowOf(shown, id);
+        ASSERT_NE(line, "") << "no row " << id;
+        const std::string clause = member(json, at, "\"clause\":\"EN 1993-");
+        EXPECT_NE(line.find(" " + clause + " "), std::string::npos) << line;
+        const std::vector<std::string> cells = words(line);
+        ASSERT_GE(cells.size(), 4u) << line;
+        const std::string& resistanceCell = std::isdigit(static_cast<unsigned char>(cells[cells.size() - 2][0]))
+                                                ? cells[cells.size() - 2]
+                                                : cells[cells.size() - 3];
         // Forces per length in kN/mm on the command line, kN/m on the screen.
-        const double scale = m[3] == "kN/mm" ? 1e3 : 1;
-        const double resistance = std::stod(m[4]) * scale, utilisation = std::stod(m[5]);
-        EXPECT_NEAR(screenNumber(cells[1]), resistance, std::fabs(resistance) * 5e-4 + 5e-4) << line;
-        const double shownUtilisation = screenNumber(cells[3]);
+        const double scale = member(json, at, "\"unit\":\"") == "kN/mm" ? 1e3 : 1;
+        const double resistance = std::stod(member(json, at, "\"resistance\":")) * scale;
+        const double utilisation = std::stod(member(json, at, "\"utilisation\":"));
+        EXPECT_NEAR(screenNumber(resistanceCell), resistance, std::fabs(resistance) * 5e-4 + 5e-4) << line;
+        const double shownUtilisation = screenNumber(cells.back());
         EXPECT_GE(shownUtilisation + 1e-9, utilisation) << line;  // rounded up
         EXPECT_LT(shownUtilisation, utilisation + 1e-3 + 1e-6) << line;
-        EXPECT_EQ(line.find("►") != std::string::npos, m[1] == g[1].str()) << line;
+        EXPECT_EQ(line.find("►") != std::string::npos, id == governing) << line;
     }
     EXPECT_GE(rows, 7) << json;
 }
