@@ -183,6 +183,10 @@ CheckRow makeRow(std::string_view id, std::string_view clause, std::string_view 
 
 inline constexpr std::size_t maxRows = 32;
 
+// The smallest fillet weld throat, mm (EN 1993-1-8 4.5.2(2)): a section whose
+// welds are thinner fails the row "weld_throat", whatever its actions.
+inline constexpr double minimumThroat = 3;
+
 // Why a profile is not checked.
 enum class CheckRefusal : std::uint8_t {
     None,

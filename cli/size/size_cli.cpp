@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "catalogue/store.h"
+#include "classify/steel.h"
 #include "cli/common/error_text.h"
 #include "cli/common/jobs.h"
 #include "cli/common/numbers.h"
@@ -72,7 +73,7 @@ constexpr std::string_view helpText =
     "      --med-u M         with --fy, the design resistance McRd,u at least M (in N mm)\n"
     "      --med-v M         with --fy, the design resistance McRd,v at least M (in N mm)\n"
     "      --ved V           with --fy, VplRd at least V (in N), and no shear buckling to check\n"
-    "      --gamma-m0 G      the partial factor gamma_M0 of the resistances (default 1.0)\n"
+    "      --gamma-m0 G      the partial factor gamma_M0 of the resistances (1.0 to 2.0, default 1.0)\n"
     "      --check           every row of the design check must pass under the actions (see above)\n"
     "      --grade G         with --check, the steel S235, S275, S355, S420 or S460 (fy, fu by plate thickness)\n"
     "      --fu FU, --beta-w B  with --check and --fy, a steel given by its strengths\n"
@@ -255,8 +256,9 @@ bool parseStrength(std::span<const std::pair<std::string_view, std::string_view>
         const std::optional<double> value = parseNumber(text);
         if (option == "--gamma-m0") {
             if (gammaM0) return fail(error, "--gamma-m0 given twice");
-            if (!value || !(*value > 0))
-                return fail(error, "--gamma-m0 " + quoted(text) + " is not a positive partial factor");
+            if (!value || !classify::validPartialFactor(*value))
+                return fail(error, "--gamma-m0 " + quoted(text) + " is not a partial factor " +
+                                       std::string(classify::partialFactorRange()));
             gammaM0 = *value;
             continue;
         }
@@ -585,6 +587,7 @@ void writeSummary(const Problem& problem, const Outcome& outcome, double seconds
     if (outcome.outsideGrade != 0)
         line += ", " + std::to_string(outcome.outsideGrade) + " with a plate beyond the grade's thicknesses";
     if (outcome.tooWeak != 0) line += ", " + std::to_string(outcome.tooWeak) + " too weak by their A or Wpl alone";
+    if (outcome.thinWelds != 0) line += ", " + std::to_string(outcome.thinWelds) + " with a weld throat under 3 mm";
     line += "; " + secondsText(seconds) + " on " + std::to_string(jobs) + (jobs == 1 ? " thread\n" : " threads\n");
     err << line;
 }

@@ -13,6 +13,7 @@
 #include "classify/resistance.h"
 #include "section/dimension_rules.h"
 #include "section/families.h"
+#include "section/geometry.h"
 
 namespace lomi::cli::size {
 
@@ -190,6 +191,17 @@ bool belowCheckBound(const classify::Actions& actions, const classify::Steel& st
     const double aboutU = std::max(p[Property::Wplx], p[Property::Wu]) * fyOverGamma;
     const double aboutV = std::max(p[Property::Wply], p[Property::Wv]) * fyOverGamma;
     return axial < std::fabs(actions.NEd) || aboutU < std::fabs(actions.MuEd) || aboutV < std::fabs(actions.MvEd);
+}
+
+// The row "weld_throat" of the design check, from the dimensions alone: it
+// stands where the geometry has a flange-to-web weld, and fails when the
+// throat (single precision, as the check reads it) is under the minimum.
+bool weldTooThin(const DimensionSet& dimensions) {
+    if (!(static_cast<float>(dimensions.get(D::Throat)) < classify::minimumThroat)) return false;
+    const ProfileGeometry geometry = profileGeometry(dimensions, GeometryPrecision::Single);
+    for (std::size_t w = 0; w < geometry.weldCount; ++w)
+        if (geometry.welds[w].exists) return true;
+    return false;
 }
 
 // The lower of two utilisations, NaN (none yet) giving way.
@@ -374,6 +386,11 @@ private:
     // (counted), otherwise `met` says whether every row passes.
     bool checkCandidate(const ComputedProfile& candidate, classify::Classification& classes, bool& met) {
         const CheckRequirement& check = *problem_.check;
+        // The welds first: too thin a throat fails the check whatever the rest.
+        if (prune_ && weldTooThin(candidate.dimensions)) {
+            ++outcome_.thinWelds;
+            return false;
+        }
         const classify::SteelChoice steel = check.steelFor(candidate.dimensions);
         if (!steel.chosen) {
             ++outcome_.outsideGrade;
@@ -439,6 +456,7 @@ void merge(Outcome& into, Outcome& from, const Problem& problem) {
     into.tooWeak += from.tooWeak;
     into.shearBuckling += from.shearBuckling;
     into.outsideGrade += from.outsideGrade;
+    into.thinWelds += from.thinWelds;
     if (!std::isnan(from.bestUtilisation)) improveUtilisation(into.bestUtilisation, from.bestUtilisation);
     into.best.insert(into.best.end(), from.best.begin(), from.best.end());
     for (std::size_t r = 0; r < problem.requirements.size(); ++r)
@@ -495,7 +513,7 @@ Outcome search(const Problem& problem, const Settings& settings) {
     // nothing met the requirements. Then nothing was kept and the weight
     // bound pruned nothing: the search without pruning gives every figure
     // of an exhaustive search.
-    if (outcome.best.empty() && outcome.tooWeak != 0) {
+    if (outcome.best.empty() && (outcome.tooWeak != 0 || outcome.thinWelds != 0)) {
         Settings exhaustive = settings;
         exhaustive.prune = false;
         return search(problem, exhaustive);

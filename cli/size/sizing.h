@@ -116,6 +116,7 @@ struct Outcome {
     // With --check: candidates with a plate beyond the grade's thicknesses,
     // and the lowest governing utilisation of the checked ones (NaN: none).
     std::uint64_t outsideGrade = 0;
+    std::uint64_t thinWelds = 0;  // ruled out before the check: a weld throat under 3 mm
     double bestUtilisation = std::numeric_limits<double>::quiet_NaN();
 };
 

@@ -72,6 +72,9 @@ TEST(HonestStatus, StandardOutputThatCannotBeWrittenFailsEveryProgram) {
         {"lomi-section", LOMI_SECTION_PROGRAM " 4 B=200 F=15 C=180 S=9 H=200 T=15", exitNotWritten},
         {"lomi-section --batch", LOMI_SECTION_PROGRAM " --batch < batch.txt", exitNotWritten},
         {"lomi-section --help", LOMI_SECTION_PROGRAM " --help", exitNotWritten},
+        // Output not written wins over a check that fails (a 2.97 mm throat).
+        {"lomi-section --check failing", LOMI_SECTION_PROGRAM " 4 B=200 F=10 C=200 S=10 H=300 T=6 --grade S235 --check",
+         exitNotWritten},
         {"lomi-catalogue list", LOMI_CATALOGUE_PROGRAM " list", exitFailed},
         {"lomi-catalogue search", LOMI_CATALOGUE_PROGRAM " search", exitFailed},
         {"lomi-size", size, exitOutputNotWritten},

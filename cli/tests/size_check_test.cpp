@@ -188,11 +188,12 @@ TEST(SizeCheck, FindsWhatABruteForceOfTheDesignCheckFinds) {
     }
 }
 
-// An axial force above A fy / gamma_M0 or a moment above max(Wpl, Wel) fy /
-// gamma_M0 rules a candidate out before it is checked; nothing passing is lost.
+// An axial force above A fy / gamma_M0, a moment above max(Wpl, Wel) fy /
+// gamma_M0 or a weld throat under 3 mm rules a candidate out before it is
+// checked; nothing passing is lost.
 TEST(SizeCheck, BoundsPruneOnlyWhatFails) {
     const std::vector<std::string> arguments{"4",       "B=100:300:50", "C=100:300:50", "H=200:600:100", "--plates",
-                                             "6,10,15", "--grade",      "S355",         "--check",       "--ned",
+                                             "5,10,15", "--grade",      "S355",         "--check",       "--ned",
                                              "1500",    "--med-u",      "250",          "--force-unit",  "kN"};
     Command command;
     std::string error;
@@ -204,7 +205,8 @@ TEST(SizeCheck, BoundsPruneOnlyWhatFails) {
     all.prune = false;
     const Outcome exhaustive = search(command.problem, all);
     EXPECT_GT(pruned.tooWeak, 0u);
-    EXPECT_EQ(exhaustive.tooWeak, 0u);
+    EXPECT_GT(pruned.thinWelds, 0u);  // the default weld of the 5 mm plates: throat 2.47 mm
+    EXPECT_EQ(exhaustive.tooWeak + exhaustive.thinWelds, 0u);
     EXPECT_EQ(pruned.met, exhaustive.met);
     ASSERT_EQ(pruned.best.size(), exhaustive.best.size());
     for (std::size_t r = 0; r < pruned.best.size(); ++r)
