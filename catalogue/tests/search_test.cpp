@@ -226,6 +226,20 @@ TEST_F(SearchTest, SteppingBackFromTheFirstMatchStaysOnIt) {
     EXPECT_EQ(search.dimensions().values[8], 9.0);
 }
 
+// The first entry of the key's range (AB, Iu 3e6) fails the bound on Iv; the
+// next one (BETA) is the first match, and going back to the first returns to
+// it, not to AB's place.
+TEST_F(SearchTest, AFirstEntryFailingAnotherBoundIsPassedOver) {
+    SearchCriteria criteria;
+    criteria.lowerBound(Row::Iu) = 3e6;
+    criteria.upperBound(Row::Iv) = 45;
+    choosePrimaryKey(criteria);
+    using D = SearchDirection;
+    EXPECT_EQ(walk(criteria), (Names{"BETA", "BRAVO", "-"}));
+    EXPECT_EQ(walk(criteria, {D::Next, D::BackToFirst}), (Names{"BETA", "BRAVO", "BETA", "BRAVO", "-"}));
+    EXPECT_EQ(walk(criteria, {D::Previous}), (Names{"BETA", "-", "BRAVO", "-"}));
+}
+
 TEST_F(SearchTest, DamagedFilesGiveAnErrorNeverACrashOrAShortList) {
     struct Case {
         const char* what;
