@@ -299,9 +299,10 @@ TEST(Calculator, CommandLine) {
     EXPECT_EQ(lomi::cli::section::run({}, in, out2, err2), exitBadInput);
     EXPECT_NE(err2.str().find("Usage:"), std::string::npos);
 
-    const std::vector<std::vector<std::string_view>> refused{{"--colour", "4"},         {"--batch=yes"},
-                                                             {"--batch", "4", "B=150"}, {"--batch", "--jobs", "0"},
-                                                             {"--batch", "--jobs=x"},   {"--jobs", "2", "4", "B=1"}};
+    const std::vector<std::vector<std::string_view>> refused{{"--colour", "4"},          {"--batch=yes"},
+                                                             {"--batch", "4", "B=150"},  {"--batch", "--jobs", "0"},
+                                                             {"--batch", "--jobs=x"},    {"--batch", "--jobs", "4x"},
+                                                             {"--jobs", "2", "4", "B=1"}};
     for (const auto& arguments : refused) {
         std::ostringstream out3, err3;
         EXPECT_EQ(lomi::cli::section::run(arguments, in, out3, err3), exitBadInput) << arguments[0];
