@@ -215,7 +215,7 @@ void writeChunk(const BatchChunk& chunk, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int runBatch(std::istream& in, std::ostream& out, std::ostream& err, Strength strength, unsigned jobs,
-             OutputFormat format) {
+             OutputFormat format, const ChunkHook& beforeComputing) {
     if (format == OutputFormat::Csv) {
         std::string header;
         appendCsvHeader(header, "", strength.fy.has_value(), strength.memberConstants);
@@ -227,6 +227,7 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err, Strength st
     if (jobs <= 1) {
         BatchChunk chunk;
         while (readChunk(in, carry, chunk, nextLine)) {
+            if (beforeComputing) beforeComputing(chunk.firstLine);
             computeChunk(chunk, strength, format);
             writeChunk(chunk, out, err);
             failed = failed || !chunk.errors.empty();
@@ -266,6 +267,7 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err, Strength st
                 if (nextToCompute >= inFlight.size()) return;
                 BatchChunk& chunk = *inFlight[nextToCompute++];
                 lock.unlock();
+                if (beforeComputing) beforeComputing(chunk.firstLine);
                 computeChunk(chunk, strength, format);
                 lock.lock();
                 chunk.computed = true;
