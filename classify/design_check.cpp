@@ -344,6 +344,22 @@ void checkAxial(DesignCheck& check, const section::ProfileRecord& record) {
     check.addRow(row);
 }
 
+// The resistance of the modulus of the action's class, with its basis.
+BendingResistance bendingOf(const ActionClass& m, const section::ProfileRecord& record, double fy, double gammaM0) {
+    const BendingModulus modulus = bendingModulus(m, record);
+    BendingResistance r;
+    r.computed = true;
+    r.sectionClass = m.sectionClass;
+    r.basis = m.sectionClass <= 2 ? Basis::Wpl : (m.sectionClass == 3 ? Basis::Wel : Basis::Weff);
+    r.W = modulus.W;
+    if (m.sectionClass == 4) {
+        r.Weff = m.Weff;
+        r.effective = m.effective;
+    }
+    r.McRd = r.W * fy / gammaM0;
+    return r;
+}
+
 void checkBending(DesignCheck& check, const section::ProfileRecord& record, Action action) {
     const ActionClass& m = check.of(action);
     const bool aboutU = action == Action::Mu;
@@ -599,8 +615,6 @@ void checkBendingWithShearBuckling(DesignCheck& check, const section::DimensionS
 // ---------------------------------------------------------------------------
 // Flange-to-web welds
 
-inline constexpr double minimumThroat = 3;  // mm, EN 1993-1-8 4.5.2(2)
-
 void checkWelds(DesignCheck& check, const section::DimensionSet& dimensions, const section::ProfileRecord& record) {
     const section::ProfileGeometry geometry = section::profileGeometry(dimensions, section::GeometryPrecision::Single);
     section::SectionOutline outline;
@@ -691,6 +705,13 @@ DesignCheck designCheck(section::ProfileType type, const section::DimensionSet& 
     checkWelds(check, dimensions, record);
     addCombinedCheck(check, type, dimensions, record);
     return check;
+}
+
+BendingResistance bendingResistance(section::ProfileType type, const section::DimensionSet& dimensions,
+                                    const section::ProfileRecord& record, double fy, double gammaM0, Action action,
+                                    int side) {
+    if (type == 1 || action == Action::N) return {};
+    return bendingOf(actionClass(type, dimensions, record, fy, action, side), record, fy, gammaM0);
 }
 
 }  // namespace lomi::classify

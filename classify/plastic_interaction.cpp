@@ -143,18 +143,29 @@ double offsetFor(const PlasticSection& section, const Projections& p, double NEd
         for (std::size_t j = i; j > 0 && corners[j] < corners[j - 1]; --j) std::swap(corners[j], corners[j - 1]);
     if (NEd >= section.squashLoad) return corners[0];
     if (NEd <= -section.squashLoad) return corners[count - 1];
-    std::size_t lo = 0, hi = count - 1;  // N(lo) >= NEd >= N(hi)
+    // Corners at one projection are one breakpoint (an axis parallel to
+    // the plates meets many at once).
+    std::size_t distinct = 1;
+    for (std::size_t i = 1; i < count; ++i)
+        if (corners[i] != corners[distinct - 1]) corners[distinct++] = corners[i];
+    // N(lo) >= NEd >= N(hi), the ends known: every element compressed at
+    // the lowest corner, in tension at the highest.
+    std::size_t lo = 0, hi = distinct - 1;
+    double nLo = section.squashLoad, nHi = -section.squashLoad;
     while (hi - lo > 1) {
         const std::size_t mid = (lo + hi) / 2;
-        if (axialForce(section, p, corners[mid]) >= NEd)
+        const double n = axialForce(section, p, corners[mid]);
+        if (n >= NEd) {
             lo = mid;
-        else
+            nLo = n;
+        } else {
             hi = mid;
+            nHi = n;
+        }
     }
     const double d0 = corners[lo], d1 = corners[hi];
     if (!(d1 > d0)) return d0;
-    const double t = quadraticRoot(axialForce(section, p, d0) - NEd, axialForce(section, p, (d0 + d1) / 2) - NEd,
-                                   axialForce(section, p, d1) - NEd);
+    const double t = quadraticRoot(nLo - NEd, axialForce(section, p, (d0 + d1) / 2) - NEd, nHi - NEd);
     return d0 + t * (d1 - d0);
 }
 

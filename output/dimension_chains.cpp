@@ -4,8 +4,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace lomi::output {
 
@@ -133,6 +135,225 @@ std::string dimensionValueText(double value) {
     std::string text = decimalText(value, decimals);
     if (text == "-0") text = "0";
     return text;
+}
+
+}  // namespace lomi::output
+
+namespace lomi::output {
+
+void LayoutBox::add(const LayoutBox& other) {
+    if (other.empty()) return;
+    if (empty()) {
+        *this = other;
+        return;
+    }
+    u0 = std::min(u0, other.u0), v0 = std::min(v0, other.v0);
+    u1 = std::max(u1, other.u1), v1 = std::max(v1, other.v1);
+}
+
+namespace {
+
+// Between a text and the mark at the end of its segment, and between texts.
+// Texts on one line stand at least a character apart, so that two numbers
+// never read as one.
+constexpr double tickClearance = 0.3;  // times h, from the segment's end
+constexpr double textGapAlong = 0.75;  // times h, in the direction of reading
+constexpr double textGapAcross = 0.15;
+constexpr int stepRows = 8;  // rows tried beyond the outermost one
+
+// `sign` +1 when the line runs towards larger coordinates.
+struct Lie {
+    bool row;
+    double from, to, at, sign;
+    double low() const { return std::min(from, to); }
+    double high() const { return std::max(from, to); }
+    // The direction across the line in which its text stands: to the left of
+    // the line's direction.
+    double up() const { return row ? sign : -sign; }
+};
+
+Lie lieOf(const DimensionLine& d) { return {d.row, d.from, d.to, d.at, d.to >= d.from ? 1.0 : -1.0}; }
+
+// Boxes from along and across ranges of a line's axis.
+LayoutBox boxOf(const Lie& l, double along0, double along1, double across0, double across1) {
+    const double a0 = std::min(along0, along1), a1 = std::max(along0, along1);
+    const double c0 = std::min(across0, across1), c1 = std::max(across0, across1);
+    return l.row ? LayoutBox{a0, c0, a1, c1} : LayoutBox{c0, a0, c1, a1};
+}
+
+bool overlaps(const LayoutBox& a, const LayoutBox& b, double gapU, double gapV) {
+    return a.u0 < b.u1 + gapU && b.u0 < a.u1 + gapU && a.v0 < b.v1 + gapV && b.v0 < a.v1 + gapV;
+}
+
+// Whether the segment runs through the box (Liang and Barsky's clipping).
+bool crosses(const LayoutSegment& s, const LayoutBox& box) {
+    double low = 0, high = 1;
+    const auto clip = [&](double origin, double direction, double from, double to) {
+        if (direction == 0) return from < origin && origin < to;
+        double a = (from - origin) / direction, b = (to - origin) / direction;
+        if (a > b) std::swap(a, b);
+        low = std::max(low, a), high = std::min(high, b);
+        return low < high;
+    };
+    return clip(s.u1, s.u2 - s.u1, box.u0, box.u1) && clip(s.v1, s.v2 - s.v1, box.v0, box.v1);
+}
+
+bool fitsItsSegment(const DimensionLine& d, const DimensionTextStyle& style) {
+    const Lie l = lieOf(d);
+    return d.textWidth + 2 * tickClearance * style.height <= l.high() - l.low();
+}
+
+// The room beside the end `end` of a segment: the length of the segment of
+// the same line that ends there, infinity when none does, and 0 when that
+// segment's own text leaves it too, since a text standing over another
+// segment is read as that segment's value unless the segment shows its own.
+double roomBeside(const std::vector<DimensionLine>& lines, const Lie& l, double end, const DimensionTextStyle& style) {
+    for (const DimensionLine& line : lines) {
+        const Lie other = lieOf(line);
+        if (other.row != l.row || other.at != l.at || other.low() == other.high()) continue;
+        if (other.low() != end && other.high() != end) continue;
+        if (other.low() == l.low() && other.high() == l.high()) continue;  // the segment itself
+        if (line.hasText() && !fitsItsSegment(line, style)) return 0;
+        return other.high() - other.low();
+    }
+    return std::numeric_limits<double>::infinity();
+}
+
+class TextLayout {
+public:
+    TextLayout(const std::vector<DimensionLine>& lines, const LayoutBox& outline,
+               const std::vector<LayoutBox>& obstacles, const DimensionTextStyle& style)
+        : lines_(lines), outline_(outline), style_(style), placed_(lines.size()) {
+        obstacles_.push_back(outline_);
+        obstacles_.insert(obstacles_.end(), obstacles.begin(), obstacles.end());
+        for (const DimensionLine& line : lines_) {
+            obstacles_.push_back(endMarkBox(line, line.from, style_));
+            obstacles_.push_back(endMarkBox(line, line.to, style_));
+        }
+    }
+
+    // Texts that fit stay beside the middle of their segments; the others
+    // are placed after them, in the order of the lines.
+    std::vector<PlacedText> run() {
+        std::vector<std::size_t> wide;
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            if (!lines_[i].hasText()) continue;
+            if (fitsItsSegment(lines_[i], style_))
+                texts_.push_back(dimensionTextBox(lines_[i], placed_[i], style_));
+            else
+                wide.push_back(i);
+        }
+        for (std::size_t i : wide) place(i);
+        return std::move(placed_);
+    }
+
+private:
+    bool free(const LayoutBox& box, bool row) const {
+        for (const LayoutBox& o : obstacles_)
+            if (overlaps(box, o, 0, 0)) return false;
+        const double along = textGapAlong * style_.height, across = textGapAcross * style_.height;
+        for (const LayoutBox& t : texts_)
+            if (row ? overlaps(box, t, along, across) : overlaps(box, t, across, along)) return false;
+        return true;
+    }
+
+    // Tries a place; keeps it, its box and its leader when the box is free
+    // and the leader crosses no text and no other leader.
+    bool tryPlace(std::size_t i, PlacedText placed) {
+        placed_[i] = placed;
+        const LayoutBox box = dimensionTextBox(lines_[i], placed, style_);
+        if (!free(box, lines_[i].row)) return false;
+        for (const LayoutSegment& leader : leaders_)
+            if (crosses(leader, box)) return false;
+        if (placed.stepped) {
+            const LayoutSegment leader = textLeader(lines_[i], placed, style_);
+            for (const LayoutBox& t : texts_)
+                if (crosses(leader, t)) return false;
+            leaders_.push_back(leader);
+        }
+        texts_.push_back(box);
+        return true;
+    }
+
+    void place(std::size_t i) {
+        const DimensionLine& d = lines_[i];
+        const Lie l = lieOf(d);
+        const double h = style_.height, w = d.textWidth;
+        const double middle = (l.from + l.to) / 2;
+        // Beside the segment, just outside the mark at either end, first on
+        // the side with more room.
+        const double beyondHigh = l.high() + tickClearance * h + w / 2;
+        const double beyondLow = l.low() - tickClearance * h - w / 2;
+        const double roomHigh = roomBeside(lines_, l, l.high(), style_);
+        const double roomLow = roomBeside(lines_, l, l.low(), style_);
+        const std::pair<double, double> sides[2] = {
+            roomHigh >= roomLow ? std::pair{beyondHigh, roomHigh} : std::pair{beyondLow, roomLow},
+            roomHigh >= roomLow ? std::pair{beyondLow, roomLow} : std::pair{beyondHigh, roomHigh}};
+        for (const auto& [centre, room] : sides)
+            if (room > 0 && tryPlace(i, {{(centre - middle) * l.sign, 0}})) return;
+        // A row of its own beyond the outermost row on the side of the view
+        // the line stands on.
+        const double outlineMiddle = l.row ? (outline_.v0 + outline_.v1) / 2 : (outline_.u0 + outline_.u1) / 2;
+        const double out = l.at >= outlineMiddle ? 1.0 : -1.0;
+        double outermost = l.at;
+        for (const DimensionLine& line : lines_) {
+            const Lie other = lieOf(line);
+            if (other.row == l.row && (other.at - outlineMiddle) * out > 0)
+                outermost = out > 0 ? std::max(outermost, other.at) : std::min(outermost, other.at);
+        }
+        // In such a row the text may move along by up to two text widths to
+        // clear another text stepped there.
+        const double step = 0.25 * w + 0.2 * h;
+        for (int j = 1; j <= stepRows; ++j) {
+            const double across = (outermost + out * style_.rowStep * j - l.at) * l.up();
+            for (int m = 0; m <= 16; ++m) {
+                const double along = (m + 1) / 2 * step * (m % 2 == 0 ? -1 : 1);
+                if (tryPlace(i, {{along, across}, true})) return;
+            }
+        }
+        // The last row tried, come what may.
+        texts_.push_back(dimensionTextBox(d, placed_[i], style_));
+        leaders_.push_back(textLeader(d, placed_[i], style_));
+    }
+
+    const std::vector<DimensionLine>& lines_;
+    LayoutBox outline_;
+    const DimensionTextStyle& style_;
+    std::vector<PlacedText> placed_;
+    std::vector<LayoutBox> obstacles_;
+    std::vector<LayoutBox> texts_;
+    std::vector<LayoutSegment> leaders_;
+};
+
+}  // namespace
+
+std::vector<PlacedText> placeDimensionTexts(const std::vector<DimensionLine>& lines, const LayoutBox& outline,
+                                            const std::vector<LayoutBox>& obstacles, const DimensionTextStyle& style) {
+    return TextLayout(lines, outline, obstacles, style).run();
+}
+
+LayoutBox dimensionTextBox(const DimensionLine& line, const PlacedText& placed, const DimensionTextStyle& style) {
+    if (!line.hasText()) return {};
+    const Lie l = lieOf(line);
+    const double w = line.textWidth;
+    const double centre = (l.from + l.to) / 2 + l.sign * placed.shift.along;
+    const double baseline = l.at + l.up() * (style.offset + placed.shift.across);
+    return boxOf(l, centre - w / 2, centre + w / 2, baseline - l.up() * style.below, baseline + l.up() * style.above);
+}
+
+LayoutBox endMarkBox(const DimensionLine& line, double end, const DimensionTextStyle& style) {
+    const Lie l = lieOf(line);
+    return boxOf(l, end - style.tickAlong, end + style.tickAlong, l.at - style.tickAcross, l.at + style.tickAcross);
+}
+
+LayoutSegment textLeader(const DimensionLine& line, const PlacedText& placed, const DimensionTextStyle& style) {
+    const Lie l = lieOf(line);
+    const double middle = (l.from + l.to) / 2;
+    const double centre = middle + l.sign * placed.shift.along;
+    const double baseline = l.at + l.up() * (style.offset + placed.shift.across);
+    const double lower = baseline - l.up() * style.below, upper = baseline + l.up() * style.above;
+    const double nearEdge = std::abs(lower - l.at) < std::abs(upper - l.at) ? lower : upper;
+    return l.row ? LayoutSegment{middle, l.at, centre, nearEdge} : LayoutSegment{l.at, middle, nearEdge, centre};
 }
 
 }  // namespace lomi::output

@@ -48,4 +48,70 @@ std::string decimalText(double value, int decimals);
 inline constexpr int significantDigits = 7;
 std::string dimensionValueText(double value);
 
+// ---------------------------------------------------------------------------
+// Value texts, placed by one set of rules in the DXF views and the SVG
+// picture, each in its own units (u to the right, v up).
+
+// Where a dimension's value text stands, moved from its place beside the
+// middle of the line: `along` the line's direction and `across` it, to its
+// left as seen from the first point.
+struct DimensionTextShift {
+    double along = 0, across = 0;
+};
+
+// A box, u0 <= u1 and v0 <= v1 unless empty.
+struct LayoutBox {
+    double u0 = 0, v0 = 0, u1 = -1, v1 = -1;
+    bool empty() const { return u0 > u1; }
+    void add(const LayoutBox& other);
+};
+
+struct LayoutSegment {
+    double u1, v1, u2, v2;
+};
+
+// A dimension line: along u (a row at v = at) or along v (a column at
+// u = at), from `from` to `to`; its text, if it has one, `textWidth` long.
+struct DimensionLine {
+    bool row = true;
+    double from = 0, to = 0, at = 0;
+    double textWidth = 0;
+    bool hasText() const { return textWidth > 0; }
+};
+
+// How a picture writes the texts and marks of its dimensions.
+struct DimensionTextStyle {
+    double height;                 // h: the gaps between texts and marks are parts of it
+    double offset;                 // from the line to the text's baseline
+    double below, above;           // the text's extent from its baseline
+    double tickAlong, tickAcross;  // half the box of the mark at each end of a line
+    double rowStep;                // between the rows beyond the outermost one
+};
+
+struct PlacedText {
+    DimensionTextShift shift{};
+    // In a row of its own beyond the outermost row, tied to the middle of its
+    // segment by a leader.
+    bool stepped = false;
+};
+
+// The texts of one view's lines. A text that fits between the marks of its
+// segment stands beside its middle; one that does not goes beside the
+// segment, outside its marks, or when there is no room there to a row of its
+// own beyond the view's outermost row, with a leader to its segment, so that
+// no text touches another text, a leader, a mark, the outline or an obstacle.
+// One place for each line, in the order of the lines.
+std::vector<PlacedText> placeDimensionTexts(const std::vector<DimensionLine>& lines, const LayoutBox& outline,
+                                            const std::vector<LayoutBox>& obstacles, const DimensionTextStyle& style);
+
+// The box of the line's text where `placed` puts it; empty without a text.
+LayoutBox dimensionTextBox(const DimensionLine& line, const PlacedText& placed, const DimensionTextStyle& style);
+
+// The box of the marks at the end `end` of the line.
+LayoutBox endMarkBox(const DimensionLine& line, double end, const DimensionTextStyle& style);
+
+// The leader of a stepped text: from the middle of its segment to the edge of
+// the text's box facing the line.
+LayoutSegment textLeader(const DimensionLine& line, const PlacedText& placed, const DimensionTextStyle& style);
+
 }  // namespace lomi::output

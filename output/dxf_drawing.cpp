@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "section/geometry.h"
 
@@ -64,24 +65,69 @@ SheetLayout sheetLayout(const DrawingInput& input, double k, double ell) {
     return layout;
 }
 
+// Where each text stands at scale k, in text heights: its row across its
+// line, and on which side of its segment's middle it stands along it
+// (stepped texts by their step). Between two scales with the same rows every
+// box grows with the text height, so a smaller scale fits if a larger one
+// does.
+std::vector<long> textRows(const SheetLayout& layout) {
+    const double h = layout.placement.textHeight;
+    std::vector<long> rows;
+    for (const ViewDimension& d : layout.views.dimensions) {
+        rows.push_back(std::lround(8 * d.shift.across / h));
+        rows.push_back(d.stepped ? std::lround(8 * d.shift.along / h) : (d.shift.along > 0) - (d.shift.along < 0));
+    }
+    return rows;
+}
+
 // The plates alone fill 90 % of a frame at the outline scale, so the views
-// with their dimensions fit only at a smaller one. The search halves the
-// scale until the views fit, then narrows the step between the last scale
-// that did not fit and the first that did to a part in 2^40.
+// with their dimensions fit only at a smaller one. Whether they fit is not
+// monotone in k: texts change rows as the text height grows. The search
+// walks down from the outline scale in steps of 2^(1/16), splits the range
+// at each scale where a text changes row (to a part in 2^40) and searches
+// each piece, from the largest scale down, for its largest fitting scale
+// (within a piece, by halving the step to a part in 2^40); the first found
+// is the drawing's.
 double fittingScale(const DrawingInput& input, double startScale, double ell) {
-    double fitting = startScale;
-    if (!(fitting > 0.0) || !std::isfinite(fitting)) return fitting;
-    double tooLarge = fitting;
-    for (int i = 0; i < 64 && !sheetLayout(input, fitting, ell).fits; ++i) {
-        tooLarge = fitting;
-        fitting /= 2;
+    if (!(startScale > 0.0) || !std::isfinite(startScale)) return startScale;
+    const auto layoutAt = [&](double k) { return sheetLayout(input, k, ell); };
+    // The largest fitting scale of [low, high), `low` fitting, `high` not,
+    // the rows the same between them.
+    const auto narrow = [&](double low, double high) {
+        for (int i = 0; i < 40; ++i) {
+            const double middle = (low + high) / 2;
+            (layoutAt(middle).fits ? low : high) = middle;
+        }
+        return low;
+    };
+    SheetLayout first = layoutAt(startScale);
+    if (first.fits) return startScale;
+    double tooLarge = startScale;  // the last scale tried, which does not fit
+    std::vector<long> rows = textRows(first);
+    constexpr double step = 0.9576032806985737;  // 2^(-1/16)
+    int changes = 0;
+    for (int i = 1; i <= 64 * 16;) {
+        const double k = startScale * std::pow(step, i);
+        const SheetLayout at = layoutAt(k);
+        if (textRows(at) == rows) {
+            if (at.fits) return narrow(k, tooLarge);
+            tooLarge = k, ++i;
+            continue;
+        }
+        // A text changes row between k and tooLarge: find where, then search
+        // the piece above the change, then the one below it.
+        double low = k, high = tooLarge;
+        for (int j = 0; j < 40; ++j) {
+            const double middle = (low + high) / 2;
+            (textRows(layoutAt(middle)) == rows ? high : low) = middle;
+        }
+        if (layoutAt(high).fits) return narrow(high, tooLarge);
+        const SheetLayout below = layoutAt(low);
+        if (below.fits) return low;
+        tooLarge = low, rows = textRows(below);
+        if (++changes > 256) ++i;  // rows that change at every step: walk on
     }
-    if (tooLarge == fitting) return fitting;
-    for (int i = 0; i < 40; ++i) {
-        const double middle = (fitting + tooLarge) / 2;
-        (sheetLayout(input, middle, ell).fits ? fitting : tooLarge) = middle;
-    }
-    return fitting;
+    return tooLarge;
 }
 
 DxfPoint originOf(DxfView view, const ViewPlacement& placement) {
@@ -142,6 +188,9 @@ void writeViewDimensions(DxfWriter& writer, const FamilyViews& views, DxfView vi
         if (d.view != view) continue;
         writer.writeDimension({o.x + d.u1, o.y + d.v1, 0}, {o.x + d.u2, o.y + d.v2, 0}, placement.textHeight, "QUOTE",
                               dimensionColour, "CONTINUOUS", d.value, d.shift);
+        if (const std::optional<LayoutSegment> leader = dimensionLeader(d, placement.textHeight))
+            writer.writeLine({o.x + leader->u1, o.y + leader->v1, 0}, {o.x + leader->u2, o.y + leader->v2, 0}, "QUOTE",
+                             dimensionColour, "CONTINUOUS");
     }
 }
 
@@ -200,6 +249,11 @@ double pieceLength(double sectionHeight) { return 0.01 * sectionHeight > 4.0 ? 1
 double outlineScale(SectionExtent extent, double ell) {
     return std::min({candidateScale(extent.width, extent.height), candidateScale(ell, extent.height),
                      candidateScale(extent.width, ell)});
+}
+
+bool drawingFits(const DrawingInput& input, double k) {
+    const SectionExtent extent = sectionExtent(input.dimensions);
+    return sheetLayout(input, k, pieceLength(extent.height)).fits;
 }
 
 double drawingScale(const DrawingInput& input) {

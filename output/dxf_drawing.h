@@ -71,9 +71,12 @@ void writeViews(DxfWriter& writer, const FamilyViews& views, const ViewPlacement
 // scale the search for the drawing's scale starts from.
 double outlineScale(SectionExtent extent, double pieceLength);
 
+// Whether at scale k each view with all its dimensions, laid out at the text
+// height of that scale, fills at most 90 % of its frame across and up.
+bool drawingFits(const DrawingInput& input, double k);
+
 // The drawing's scale k, in sheet units per drawing unit: the largest (to a
-// part in 2^40) at which each view with all its dimensions, laid out at the
-// text height of that scale, fills at most 90 % of its frame across and up.
+// part in 2^40) at which the drawing fits, below the outline scale.
 double drawingScale(const DrawingInput& input);
 
 // The dash and the gap of the HIDDEN linetype on the sheet, in sheet units:

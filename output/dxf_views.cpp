@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <limits>
+#include <optional>
 #include <utility>
 
 #include "section/geometry.h"
@@ -169,54 +169,25 @@ FamilyViews flangedViews(const ProfileGeometry& g, const DimensionLetters& d, do
 }
 
 // ---------------------------------------------------------------------------
-// Value texts that do not fit their segments
+// Value texts, measured as CAD readers measure a text of the MONOTXT style
 
-// Between a text and the tick at the end of its segment, and between texts.
-// Texts on one line stand at least a character apart, so that two numbers
-// never read as one.
-constexpr double tickClearance = 0.3;  // times h, from the segment's end
-constexpr double textGapAlong = 0.75;  // times h, in the direction of reading
-constexpr double textGapAcross = 0.15;
-constexpr int stepRows = 8;  // rows tried beyond the outermost one
-
-// A dimension as it lies: along u (a row) or v (a column) from `from` to
-// `to`, at `at` across; `sign` +1 when it runs towards larger coordinates.
-struct Lie {
-    bool row;
-    double from, to, at, sign;
-    double low() const { return std::min(from, to); }
-    double high() const { return std::max(from, to); }
-    // The direction across the line in which its text stands: to the left of
-    // the line's direction.
-    double up() const { return row ? sign : -sign; }
-};
-
-Lie lieOf(const ViewDimension& d) {
-    if (d.v1 == d.v2) return {true, d.u1, d.u2, d.v1, d.u2 >= d.u1 ? 1.0 : -1.0};
-    return {false, d.v1, d.v2, d.u1, d.v2 >= d.v1 ? 1.0 : -1.0};
-}
-
-// Boxes from along and across ranges of a dimension's axis.
-ViewBox boxOf(const Lie& l, double along0, double along1, double across0, double across1) {
-    const double a0 = std::min(along0, along1), a1 = std::max(along0, along1);
-    const double c0 = std::min(across0, across1), c1 = std::max(across0, across1);
-    return l.row ? ViewBox{a0, c0, a1, c1} : ViewBox{c0, a0, c1, a1};
+DimensionTextStyle textStyle(double h) {
+    return {.height = h,
+            .offset = 0.2 * h,
+            .below = h / 3,
+            .above = h,
+            .tickAlong = h / 4,
+            .tickAcross = h / 2,
+            .rowStep = 2 * h};
 }
 
 bool written(const ViewDimension& d) { return d.u1 != d.u2 || d.v1 != d.v2; }
 bool hasText(const ViewDimension& d) { return written(d) && d.value != 0.0; }
 
-double textWidth(const ViewDimension& d, double h) {
-    return static_cast<double>(dimensionValueText(d.value).size()) * h * fiveSevenths;
-}
-
-// The perpendicular tick and the 45-degree stroke at one end.
-ViewBox tickBox(const Lie& l, double end, double h) {
-    return boxOf(l, end - h / 4, end + h / 4, l.at - h / 2, l.at + h / 2);
-}
-
-bool overlaps(const ViewBox& a, const ViewBox& b, double gapU, double gapV) {
-    return a.u0 < b.u1 + gapU && b.u0 < a.u1 + gapU && a.v0 < b.v1 + gapV && b.v0 < a.v1 + gapV;
+DimensionLine lineOf(const ViewDimension& d, double h) {
+    const double width = hasText(d) ? static_cast<double>(dimensionValueText(d.value).size()) * h * fiveSevenths : 0;
+    if (d.v1 == d.v2) return {.row = true, .from = d.u1, .to = d.u2, .at = d.v1, .textWidth = width};
+    return {.row = false, .from = d.v1, .to = d.v2, .at = d.u1, .textWidth = width};
 }
 
 ViewBox outlineBox(const FamilyViews& views, DxfView view) {
@@ -227,127 +198,20 @@ ViewBox outlineBox(const FamilyViews& views, DxfView view) {
     return box;
 }
 
-bool fitsItsSegment(const ViewDimension& d, double h) {
-    const Lie l = lieOf(d);
-    return textWidth(d, h) + 2 * tickClearance * h <= l.high() - l.low();
-}
-
-// The room beside the end `end` of a segment: the length of the written
-// segment of the same line that ends there, infinity when none does, and 0
-// when that segment's own text leaves it too, since a text standing over
-// another segment is read as that segment's value unless the segment shows
-// its own.
-double roomBeside(const std::vector<ViewDimension>& all, const std::vector<std::size_t>& view, const Lie& l, double end,
-                  double h) {
-    for (std::size_t i : view) {
-        const Lie other = lieOf(all[i]);
-        if (other.row != l.row || other.at != l.at || other.low() == other.high()) continue;
-        if (other.low() != end && other.high() != end) continue;
-        if (other.low() == l.low() && other.high() == l.high()) continue;  // the segment itself
-        if (hasText(all[i]) && !fitsItsSegment(all[i], h)) return 0;
-        return other.high() - other.low();
-    }
-    return std::numeric_limits<double>::infinity();
-}
-
-class TextLayout {
-public:
-    TextLayout(std::vector<ViewDimension>& all, std::vector<std::size_t> view, ViewBox outline, double h)
-        : all_(all), view_(std::move(view)), outline_(outline), h_(h) {
-        obstacles_.push_back(outline_);
-        for (std::size_t i : view_) {
-            const Lie l = lieOf(all_[i]);
-            obstacles_.push_back(tickBox(l, l.from, h_));
-            obstacles_.push_back(tickBox(l, l.to, h_));
-        }
-    }
-
-    // Texts that fit stay beside the middle of their segments; the others
-    // are placed after them, in the order they are written.
-    void run() {
-        std::vector<std::size_t> wide;
-        for (std::size_t i : view_) {
-            ViewDimension& d = all_[i];
-            if (!hasText(d)) continue;
-            if (fitsItsSegment(d, h_))
-                texts_.push_back(dimensionTextBox(d, h_));
-            else
-                wide.push_back(i);
-        }
-        for (std::size_t i : wide) place(all_[i]);
-    }
-
-private:
-    bool free(const ViewBox& box, bool row) const {
-        for (const ViewBox& o : obstacles_)
-            if (overlaps(box, o, 0, 0)) return false;
-        const double along = textGapAlong * h_, across = textGapAcross * h_;
-        for (const ViewBox& t : texts_)
-            if (row ? overlaps(box, t, along, across) : overlaps(box, t, across, along)) return false;
-        return true;
-    }
-
-    // Tries a shift; keeps it and its box when the box is free.
-    bool tryShift(ViewDimension& d, DimensionTextShift shift) {
-        d.shift = shift;
-        const ViewBox box = dimensionTextBox(d, h_);
-        if (!free(box, lieOf(d).row)) return false;
-        texts_.push_back(box);
-        return true;
-    }
-
-    void place(ViewDimension& d) {
-        const Lie l = lieOf(d);
-        const double w = textWidth(d, h_);
-        const double middle = (l.from + l.to) / 2;
-        // Beside the segment, just outside the tick at either end, first on
-        // the side with more room.
-        const double beyondHigh = l.high() + tickClearance * h_ + w / 2;
-        const double beyondLow = l.low() - tickClearance * h_ - w / 2;
-        const double roomHigh = roomBeside(all_, view_, l, l.high(), h_);
-        const double roomLow = roomBeside(all_, view_, l, l.low(), h_);
-        const std::pair<double, double> sides[2] = {
-            roomHigh >= roomLow ? std::pair{beyondHigh, roomHigh} : std::pair{beyondLow, roomLow},
-            roomHigh >= roomLow ? std::pair{beyondLow, roomLow} : std::pair{beyondHigh, roomHigh}};
-        for (const auto& [centre, room] : sides)
-            if (room > 0 && tryShift(d, {(centre - middle) * l.sign, 0})) return;
-        // A row of its own beyond the outermost row on the side of the view
-        // the line stands on.
-        const double outlineMiddle = l.row ? (outline_.v0 + outline_.v1) / 2 : (outline_.u0 + outline_.u1) / 2;
-        const double out = l.at >= outlineMiddle ? 1.0 : -1.0;
-        double outermost = l.at;
-        for (std::size_t i : view_) {
-            const Lie other = lieOf(all_[i]);
-            if (other.row == l.row && (other.at - outlineMiddle) * out > 0)
-                outermost = out > 0 ? std::max(outermost, other.at) : std::min(outermost, other.at);
-        }
-        // In such a row the text may move along by up to two text widths to
-        // clear another text stepped there.
-        const double step = 0.25 * w + 0.2 * h_;
-        for (int j = 1; j <= stepRows; ++j) {
-            const double across = (outermost + out * 2 * h_ * j - l.at) * l.up();
-            for (int m = 0; m <= 16; ++m) {
-                const double along = (m + 1) / 2 * step * (m % 2 == 0 ? -1 : 1);
-                if (tryShift(d, {along, across})) return;
-            }
-        }
-        texts_.push_back(dimensionTextBox(d, h_));  // the last row tried, come what may
-    }
-
-    std::vector<ViewDimension>& all_;
-    std::vector<std::size_t> view_;
-    ViewBox outline_;
-    double h_;
-    std::vector<ViewBox> obstacles_;
-    std::vector<ViewBox> texts_;
-};
-
 void placeTexts(FamilyViews& v, double h) {
     for (DxfView view : {Section, Lateral, Plan}) {
         std::vector<std::size_t> members;
-        for (std::size_t i = 0; i < v.dimensions.size(); ++i)
-            if (v.dimensions[i].view == view && written(v.dimensions[i])) members.push_back(i);
-        TextLayout(v.dimensions, std::move(members), outlineBox(v, view), h).run();
+        std::vector<DimensionLine> lines;
+        for (std::size_t i = 0; i < v.dimensions.size(); ++i) {
+            if (v.dimensions[i].view != view || !written(v.dimensions[i])) continue;
+            members.push_back(i);
+            lines.push_back(lineOf(v.dimensions[i], h));
+        }
+        const std::vector<PlacedText> placed = placeDimensionTexts(lines, outlineBox(v, view), {}, textStyle(h));
+        for (std::size_t k = 0; k < members.size(); ++k) {
+            v.dimensions[members[k]].shift = placed[k].shift;
+            v.dimensions[members[k]].stepped = placed[k].stepped;
+        }
     }
 }
 
@@ -362,32 +226,22 @@ FamilyViews familyViews(const section::DimensionSet& dimensions, double p, doubl
     return views;
 }
 
-void ViewBox::add(const ViewBox& other) {
-    if (other.empty()) return;
-    if (empty()) {
-        *this = other;
-        return;
-    }
-    u0 = std::min(u0, other.u0), v0 = std::min(v0, other.v0);
-    u1 = std::max(u1, other.u1), v1 = std::max(v1, other.v1);
+ViewBox dimensionTextBox(const ViewDimension& d, double h) {
+    return dimensionTextBox(lineOf(d, h), {d.shift, d.stepped}, textStyle(h));
 }
 
-ViewBox dimensionTextBox(const ViewDimension& d, double h) {
-    if (!hasText(d)) return {};
-    const Lie l = lieOf(d);
-    const double w = textWidth(d, h);
-    const double centre = (l.from + l.to) / 2 + l.sign * d.shift.along;
-    const double baseline = l.at + l.up() * (0.2 * h + d.shift.across);
-    return boxOf(l, centre - w / 2, centre + w / 2, baseline - l.up() * h / 3, baseline + l.up() * h);
+std::optional<LayoutSegment> dimensionLeader(const ViewDimension& d, double h) {
+    if (!d.stepped || !hasText(d)) return std::nullopt;
+    return textLeader(lineOf(d, h), {d.shift, d.stepped}, textStyle(h));
 }
 
 ViewBox viewBox(const FamilyViews& views, DxfView view, double h) {
     ViewBox box = outlineBox(views, view);
     for (const ViewDimension& d : views.dimensions) {
         if (d.view != view || !written(d)) continue;
-        const Lie l = lieOf(d);
-        box.add(tickBox(l, l.from, h));
-        box.add(tickBox(l, l.to, h));
+        const DimensionLine line = lineOf(d, h);
+        box.add(endMarkBox(line, line.from, textStyle(h)));
+        box.add(endMarkBox(line, line.to, textStyle(h)));
         box.add(dimensionTextBox(d, h));
     }
     return box;

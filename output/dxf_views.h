@@ -4,6 +4,7 @@
 // drawing places and writes them.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +41,7 @@ struct ViewDimension {
     // Where its value text stands, from its place beside the middle of the
     // line: moved only for a text too wide for its segment.
     DimensionTextShift shift{};
+    bool stepped = false;  // in a row of its own, with a leader to its segment
 };
 
 struct FamilyViews {
@@ -57,16 +59,16 @@ struct FamilyViews {
 FamilyViews familyViews(const section::DimensionSet& dimensions, double p, double h, double ell);
 
 // A box in view coordinates, u0 <= u1 and v0 <= v1 unless empty.
-struct ViewBox {
-    double u0 = 0, v0 = 0, u1 = -1, v1 = -1;
-    bool empty() const { return u0 > u1; }
-    void add(const ViewBox& other);
-};
+using ViewBox = LayoutBox;
 
 // The box a dimension's value text takes at text height h, measured as CAD
 // readers measure a text of this style: each character 5/7 h wide, from h/3
 // below the baseline to h above it. Empty for a dimension without a text.
 ViewBox dimensionTextBox(const ViewDimension& dimension, double h);
+
+// The leader from a stepped text to the middle of its segment, in view
+// coordinates; none for a text beside its segment.
+std::optional<LayoutSegment> dimensionLeader(const ViewDimension& dimension, double h);
 
 // Everything a view writes: its rectangles, its dimension lines with their
 // ticks, and their texts.

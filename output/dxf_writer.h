@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graphics/platform/dos_files.h"
+#include "output/dimension_chains.h"
 
 namespace lomi::output {
 
@@ -35,13 +36,6 @@ struct DxfText {
     std::int16_t generationFlags = 0;
     std::int16_t justification = 0;  // 0 left, 1 centred
     std::int16_t colour = 0;         // 0: no colour group
-};
-
-// Where a dimension's value text stands, moved from its place beside the
-// middle of the line: `along` the line's direction and `across` it, to its
-// left as seen from the first point (drawing units).
-struct DimensionTextShift {
-    double along = 0, across = 0;
 };
 
 struct LinetypeEntry {

@@ -388,6 +388,17 @@ TEST_F(SearchScreen, ADamagedCatalogueFileDuringTheBrowseEndsItWithError) {
     EXPECT_FALSE(design::profileStore().hasProfile());
 }
 
+TEST_F(SearchScreen, ACatalogueAnotherProgramKeepsEndsTheSearchWithItsMessage) {
+    store(growingProfiles(2));
+    platform::HostFileLock other;
+    ASSERT_EQ(lockCatalogue(platform::DosDrive(driveRoot), platform::LockMode::Exclusive, {}, other),
+              platform::LockStatus::Held);
+    setenv("LOMI_LOCK_WAIT", "0.05", 1);
+    search("");
+    unsetenv("LOMI_LOCK_WAIT");
+    expectOutcome(347);
+}
+
 TEST_F(SearchScreen, OtherKeysBeep) {
     store(growingProfiles(2));
     search("\"x\" PgDn Tab Esc");

@@ -15,6 +15,7 @@
 #include "catalogue/search_criteria.h"
 #include "catalogue/search_engine.h"
 #include "catalogue/store.h"
+#include "cli/common/batch_lines.h"
 #include "cli/common/error_text.h"
 #include "cli/common/numbers.h"
 #include "cli/common/profile_csv.h"
@@ -57,6 +58,7 @@ constexpr std::string_view helpText =
     "\n"
     "Options:\n"
     "      --batch          (add) read one profile a line from standard input; all or none are stored\n"
+    "                       (blank lines and lines beginning with # are skipped)\n"
     "      --name PREFIX    (search) names that begin with PREFIX\n"
     "      --min P=V        (search) property P at least V\n"
     "      --max P=V        (search) property P at most V\n"
@@ -70,14 +72,8 @@ constexpr std::string_view helpText =
     "  LOMI_DRIVE   folder standing for the DOS drive, which holds the catalogue in varno/;\n"
     "               default $XDG_DATA_HOME/lomi or ~/.local/share/lomi, made on the first run\n"
     "  LOMI_LOCK_WAIT  seconds to wait for another process using the catalogue (0 to 3600, default 30)\n"
-    "\n"
-    "Exit status:\n"
-    "  0  done (check: no fault found)\n"
-    "  1  a catalogue or index file is missing, damaged or not writable (check: faults found), another\n"
-    "     process kept the catalogue past LOMI_LOCK_WAIT, or standard output cannot be written\n"
-    "  2  bad arguments or lines, or LOMI_DRIVE is no folder; nothing stored\n"
-    "\n"
-    "See lomi-catalogue(1).\n";
+    "  LOMI_LANG    it or en: the messages of a drive made on the first run (default: the locale)\n"
+    "\n";
 
 constexpr ProgramTexts program{.name = "lomi-catalogue", .usage = usageText, .help = helpText};
 
@@ -333,7 +329,7 @@ int addCommand(std::span<const std::string_view> arguments, const Catalogue& cat
         std::string line;
         bool failed = false;
         for (long number = 1; std::getline(in, line); ++number) {
-            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+            if (holdsNoProfile(line)) continue;
             StoredProfile profile;
             if (profileFromLine(line, profile, error)) {
                 profiles.push_back(profile);

@@ -83,8 +83,18 @@ int appendProfileJson(const ComputedProfile& profile, std::string& json, std::st
         if (strength.resistanceGammaM0)
             appendResistance(profile, *strength.fy, *strength.resistanceGammaM0, classes, json);
     }
+    int status = exitOk;
+    if (strength.check) {
+        classify::DesignCheck check;
+        if (checkProfile(profile, *strength.check, check, error) != exitOk) {
+            json.resize(start);
+            return exitBadInput;
+        }
+        appendCheck(profile, *strength.check, check, json);
+        if (!check.passes) status = exitCheckFails;
+    }
     json += '}';
-    return exitOk;
+    return status;
 }
 
 }  // namespace lomi::cli

@@ -7,7 +7,14 @@
 namespace lomi::cli {
 
 int answerHelp(const ProgramTexts& program, std::ostream& out) {
-    out << program.usage << program.help;
+    out << program.usage << program.help << "Exit status, the same table for every lomi command:\n";
+    std::string_view shown;
+    for (const ExitStatusRow& row : exitStatusTable) {
+        if (row.program != shown) out << "  " << row.program << '\n';
+        shown = row.program;
+        out << "    " << row.status << "  " << row.meaning << '\n';
+    }
+    out << "\nSee " << program.name << "(1).\n";
     return exitOk;
 }
 
@@ -17,8 +24,11 @@ int answerVersion(const ProgramTexts& program, std::ostream& out) {
 }
 
 int refuseCommandLine(const ProgramTexts& program, std::ostream& err, std::string_view reason) {
-    if (!reason.empty()) err << program.name << ": " << reason << '\n';
-    err << program.usage;
+    // One fault is one line: the whole usage would bury it.
+    if (reason.empty())
+        err << program.usage;
+    else
+        err << program.name << ": " << reason << '\n';
     writeTryHelp(err, program.name);
     return exitBadInput;
 }
@@ -37,7 +47,8 @@ bool outputWritten(const ProgramTexts& program, std::ostream& out, std::ostream&
 
 int finishOutput(const ProgramTexts& program, int status, std::ostream& out, std::ostream& err, int failedStatus) {
     if (outputWritten(program, out, err)) return status;
-    return status == exitOk ? failedStatus : status;
+    // Output that could not be written wins over a check that fails.
+    return status == exitOk || (program.name == "lomi-section" && status == exitCheckFails) ? failedStatus : status;
 }
 
 }  // namespace lomi::cli

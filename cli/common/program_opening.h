@@ -1,7 +1,7 @@
 // How every command-line program here opens, the way the GNU tools do:
 // --help (-h) and --version (-V) answered on standard output with status 0,
-// and a refused command line ended with the usage and a pointer to --help
-// on standard error, status 2.
+// and a refused command line ended with the fault (or the usage, when nothing
+// was given) and a pointer to --help on standard error, status 2.
 #pragma once
 
 #include <iosfwd>
@@ -16,17 +16,18 @@ inline bool asksVersion(std::string_view argument) { return argument == "--versi
 struct ProgramTexts {
     std::string_view name;   // "lomi-size"
     std::string_view usage;  // printed on a refused command line, and at the top of --help
-    std::string_view help;   // the rest of --help: what it does, an option a line, environment, exit statuses
+    std::string_view help;   // the rest of --help: what it does, an option a line, environment
 };
 
-// --help: the usage and the help on `out`; exitOk.
+// --help: the usage, the help, the table of exit statuses of every command
+// (exit_status.h) and the program's man page on `out`; exitOk.
 int answerHelp(const ProgramTexts& program, std::ostream& out);
 
 // --version: "lomi-size 0.1" on `out`; exitOk.
 int answerVersion(const ProgramTexts& program, std::ostream& out);
 
-// A refused command line: "lomi-size: REASON" when there is a reason, the
-// usage and the pointer to --help on `err`; exitBadInput.
+// A refused command line: "lomi-size: REASON" when there is a reason, else
+// the usage, then the pointer to --help on `err`; exitBadInput.
 int refuseCommandLine(const ProgramTexts& program, std::ostream& err, std::string_view reason = {});
 
 // "Try 'lomi-size --help' for more information."

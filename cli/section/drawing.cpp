@@ -55,8 +55,13 @@ int runDrawing(const Options& options, std::ostream& out, std::ostream& err) {
     // The JSON (with the classes, when asked) before any file is made, so a
     // profile the rules refuse leaves no drawing behind.
     std::string json;
-    if (computeWords(options.profileWords, profile, error) != exitOk ||
-        appendProfileJson(profile, json, error, strengthOf(options)) != exitOk) {
+    if (computeWords(options.profileWords, profile, error) != exitOk) {
+        err << "lomi-section: " << error << '\n';
+        return exitBadInput;
+    }
+    // A failed check is printed and drawn all the same; a file not written wins over it.
+    const int computed = appendProfileJson(profile, json, error, strengthOf(options));
+    if (computed == exitBadInput) {
         err << "lomi-section: " << error << '\n';
         return exitBadInput;
     }
@@ -87,7 +92,7 @@ int runDrawing(const Options& options, std::ostream& out, std::ostream& err) {
 
     out << json;
     out.flush();
-    return exitOk;
+    return computed;
 }
 
 }  // namespace lomi::cli::section

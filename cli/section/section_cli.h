@@ -69,7 +69,18 @@ struct Options {
     std::optional<unsigned> jobs;                 // --jobs N, of the batch
     bool resistance = false;                      // --resistance
     bool memberConstants = false;                 // --member-constants
-    std::optional<double> gammaM0;                // --gamma-m0 G
+    std::optional<double> gammaM0;                // --gamma-m0 G, of --resistance and --check
+    // The design check and what it reads: the steel, the factors, the
+    // actions as typed (in the unit of --force-unit), the web's stiffeners.
+    bool check = false;                          // --check
+    std::optional<classify::Grade> grade;        // --grade G
+    std::optional<double> ultimateStrength;      // --fu FU
+    std::optional<double> betaW;                 // --beta-w B
+    std::optional<double> gammaM1, gammaM2;      // --gamma-m1, --gamma-m2
+    std::optional<double> NEd, MuEd, MvEd, VEd;  // --ned, --med-u, --med-v, --ved
+    std::optional<ForceUnit> forceUnit;          // --force-unit N|kN
+    std::optional<double> stiffenerSpacing;      // --stiffeners A
+    bool rigidEndPost = false;                   // --rigid-end-post
 };
 
 // The member constants, classes and resistances the options ask for.

@@ -37,6 +37,7 @@ using D = Dimension;
 constexpr std::string_view usageText =
     "Usage: lomi-size TYPE [LABEL=V | LABEL=LO:HI:STEP | LABEL=V1,V2,...]... [sl=LEG | a=THROAT]\n"
     "                 [--plates LIST] [--min PROP=V]... [--max PROP=V]... [--fy FY [--class ACTION=K]...]\n"
+    "                 [--check (--grade G | --fy FY --fu FU --beta-w B) [ACTIONS]...]\n"
     "                 [--top K] [--jobs N] [--store PREFIX] [--csv]\n"
     "TYPE 2 (T), 4 (I), 5 (channel), 7 or 8 (boxes); the labels are lomi-section's, in millimetres, a range\n"
     "includes both ends and lists are comma-separated (a decimal point, not a comma). B, C, H and Z must be\n"
@@ -47,13 +48,19 @@ constexpr std::string_view usageText =
     "Strength, with --fy: [--ned N] [--med-u M] [--med-v M] [--ved V] [--gamma-m0 G] ask NcRd >= N, McRd,u >= M,\n"
     "McRd,v >= M and VplRd >= V (N and N mm, not negative), each on its own, with gamma_M0 = G (default 1.0,\n"
     "positive); the lines then carry \"resistance\" as lomi-section --resistance prints it, and with --ved\n"
-    "the sections whose shear buckling is to be checked are skipped.\n";
+    "the sections whose shear buckling is to be checked are skipped. These are checked one by one, each\n"
+    "resistance against its own action, with no interaction.\n"
+    "Design check, with --check: a candidate meets the actions when every check of lomi-section --check passes\n"
+    "(N, M, V and shear buckling, M+V, N+M, the welds); ACTIONS are --ned N --med-u M --med-v M --ved V (signed:\n"
+    "N compression positive, +Mu compresses the top flange, +Mv the +u side), --force-unit kN (kN and kN m),\n"
+    "--gamma-m0/-m1/-m2 G (1.0 to 2.0), --stiffeners A, --rigid-end-post, as lomi-section --check takes them.\n";
 
 // The rest of --help: an option a line.
 constexpr std::string_view helpText =
     "\n"
     "Searches a grid of plate sizes for the lightest welded sections that pass lomi-section's checks\n"
-    "and meet the requirements; the search, a summary and the progress go to standard error.\n"
+    "and meet the requirements; the grid searched, a summary and the progress (with the time left)\n"
+    "go to standard error.\n"
     "\n"
     "Options:\n"
     "      --plates LIST     the thicknesses F, S, T that are not given (comma-separated)\n"
@@ -66,6 +73,13 @@ constexpr std::string_view helpText =
     "      --med-v M         with --fy, the design resistance McRd,v at least M (in N mm)\n"
     "      --ved V           with --fy, VplRd at least V (in N), and no shear buckling to check\n"
     "      --gamma-m0 G      the partial factor gamma_M0 of the resistances (default 1.0)\n"
+    "      --check           every row of the design check must pass under the actions (see above)\n"
+    "      --grade G         with --check, the steel S235, S275, S355, S420 or S460 (fy, fu by plate thickness)\n"
+    "      --fu FU, --beta-w B  with --check and --fy, a steel given by its strengths\n"
+    "      --gamma-m1 G, --gamma-m2 G  with --check, the partial factors of shear buckling and welds\n"
+    "      --force-unit U    with --check, N (default) or kN: the actions in kN and kN m\n"
+    "      --stiffeners A    with --check, transverse web stiffeners at spacing A mm\n"
+    "      --rigid-end-post  with --check, a rigid end post for shear buckling\n"
     "      --top K           print the K lightest (1 to 1000, default 10)\n"
     "      --jobs N          search on N threads (1 to 1024, default one a core)\n"
     "      --store PREFIX    store the results in the catalogue as \"PREFIX 1\" ... \"PREFIX K\"\n"
@@ -77,15 +91,8 @@ constexpr std::string_view helpText =
     "Environment:\n"
     "  LOMI_DRIVE   folder standing for the DOS drive, whose varno/ holds the catalogue of --store;\n"
     "               default $XDG_DATA_HOME/lomi or ~/.local/share/lomi\n"
-    "\n"
-    "Exit status:\n"
-    "  0  the results were printed (and stored)\n"
-    "  1  no candidate met the requirements; nothing printed or stored\n"
-    "  2  bad arguments; nothing searched or stored\n"
-    "  3  the results were printed, but the catalogue did not take them\n"
-    "  4  standard output could not be written; nothing stored\n"
-    "\n"
-    "See lomi-size(1).\n";
+    "  LOMI_LANG    it or en: the messages of a drive made on the first run (default: the locale)\n"
+    "\n";
 
 constexpr ProgramTexts program{.name = "lomi-size", .usage = usageText, .help = helpText};
 
@@ -286,14 +293,24 @@ struct Words {
     std::vector<std::pair<std::string_view, std::string_view>> requirements;  // option, P=V
     std::vector<std::string_view> classes;
     std::vector<std::pair<std::string_view, std::string_view>> strength;  // --ned ... --gamma-m0, V
-    bool help = false, version = false, csv = false, yes = false;
+    // The design check's steel and options (--grade ... --stiffeners), each once.
+    std::vector<std::pair<std::string_view, std::string_view>> checkOptions;
+    bool help = false, version = false, csv = false, yes = false, check = false, rigidEndPost = false;
 };
+
+constexpr std::array<std::string_view, 7> checkOnlyOptions{"--grade",    "--fu",         "--beta-w",    "--gamma-m1",
+                                                           "--gamma-m2", "--force-unit", "--stiffeners"};
+
+bool isCheckOption(std::string_view name) {
+    return std::find(checkOnlyOptions.begin(), checkOnlyOptions.end(), name) != checkOnlyOptions.end();
+}
 
 bool sortWords(std::span<const std::string_view> arguments, Words& words, std::string& error) {
     static constexpr std::array<std::string_view, 8> valued{"--plates", "--min", "--max",  "--fy",
                                                             "--class",  "--top", "--jobs", "--store"};
     const auto isValued = [](std::string_view name) {
-        return std::find(valued.begin(), valued.end(), name) != valued.end() || isStrengthOption(name);
+        return std::find(valued.begin(), valued.end(), name) != valued.end() || isStrengthOption(name) ||
+               isCheckOption(name);
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
@@ -301,11 +318,13 @@ bool sortWords(std::span<const std::string_view> arguments, Words& words, std::s
             words.profile.push_back(argument);
             continue;
         }
-        if (bool* flag = asksHelp(argument)      ? &words.help
-                         : asksVersion(argument) ? &words.version
-                         : argument == "--csv"   ? &words.csv
-                         : argument == "--yes"   ? &words.yes
-                                                 : nullptr) {
+        if (bool* flag = asksHelp(argument)               ? &words.help
+                         : asksVersion(argument)          ? &words.version
+                         : argument == "--csv"            ? &words.csv
+                         : argument == "--yes"            ? &words.yes
+                         : argument == "--check"          ? &words.check
+                         : argument == "--rigid-end-post" ? &words.rigidEndPost
+                                                          : nullptr) {
             *flag = true;
             continue;
         }
@@ -324,6 +343,10 @@ bool sortWords(std::span<const std::string_view> arguments, Words& words, std::s
             words.classes.push_back(value);
         } else if (isStrengthOption(name)) {
             words.strength.emplace_back(name, value);
+        } else if (isCheckOption(name)) {
+            for (const auto& [given, text] : words.checkOptions)
+                if (given == name) return fail(error, std::string(name) + " given twice");
+            words.checkOptions.emplace_back(name, value);
         } else {
             std::optional<std::string_view>& slot = name == "--plates" ? words.plates
                                                     : name == "--fy"   ? words.fy
@@ -334,6 +357,82 @@ bool sortWords(std::span<const std::string_view> arguments, Words& words, std::s
             slot = value;
         }
     }
+    return true;
+}
+
+// --check: the steel, the factors, the actions (signed, in N and N mm or in
+// kN and kN m) and the web's stiffening, read once before the search.
+bool parseCheck(const Words& words, Problem& problem, std::string& error) {
+    CheckRequirement check;
+    std::optional<std::string_view> grade, fu, betaW;
+    bool kiloNewton = false;
+    for (const auto& [option, text] : words.checkOptions) {
+        const std::optional<double> value = parseNumber(text);
+        if (option == "--grade") {
+            grade = text;
+        } else if (option == "--fu") {
+            fu = text;
+        } else if (option == "--beta-w") {
+            betaW = text;
+        } else if (option == "--force-unit") {
+            if (text != "N" && text != "kN") return fail(error, "--force-unit " + quoted(text) + ": N or kN");
+            kiloNewton = text == "kN";
+        } else if (option == "--stiffeners") {
+            if (!value || !(*value > 0))
+                return fail(error, "--stiffeners " + quoted(text) + ": the spacing in mm, a positive number");
+            check.options.stiffenerSpacing = *value;
+        } else {
+            if (!value || !classify::validPartialFactor(*value))
+                return fail(error, std::string(option) + " " + quoted(text) + " is outside " +
+                                       std::string(classify::partialFactorRange()));
+            (option == "--gamma-m1" ? check.factors.gammaM1 : check.factors.gammaM2) = *value;
+        }
+    }
+    check.options.rigidEndPost = words.rigidEndPost;
+    if (grade) {
+        const std::optional<classify::Grade> named = classify::gradeNamed(*grade);
+        if (!named) return fail(error, "--grade " + quoted(*grade) + ": one of " + std::string(classify::gradeNames()));
+        if (words.fy || fu || betaW)
+            return fail(error, "--grade gives fy, fu and beta_w: give no --fy, --fu, --beta-w");
+        check.grade = named;
+    } else {
+        if (!words.fy || !fu || !betaW)
+            return fail(error, "--check needs the steel: --grade G, or --fy FY --fu FU --beta-w B (all three)");
+        check.fy = *problem.fy;
+        const std::optional<double> ultimate = parseNumber(*fu), correlation = parseNumber(*betaW);
+        if (!ultimate || !(*ultimate >= check.fy) || !(*ultimate <= classify::maxUltimateStrength))
+            return fail(error, "--fu " + quoted(*fu) + ": from fy to " +
+                                   std::to_string(static_cast<int>(classify::maxUltimateStrength)) + " N/mm2");
+        if (!correlation || !(*correlation >= classify::minBetaW) || !(*correlation <= classify::maxBetaW))
+            return fail(error, "--beta-w " + quoted(*betaW) + " is outside " + std::string(classify::betaWRange()));
+        check.fu = *ultimate;
+        check.betaW = *correlation;
+    }
+    for (const auto& [option, text] : words.strength) {
+        const std::optional<double> value = parseNumber(text);
+        if (option == "--gamma-m0") {
+            if (!value || !classify::validPartialFactor(*value))
+                return fail(
+                    error, "--gamma-m0 " + quoted(text) + " is outside " + std::string(classify::partialFactorRange()));
+            check.factors.gammaM0 = *value;
+            continue;
+        }
+        const bool moment = option == "--med-u" || option == "--med-v";
+        if (!value)
+            return fail(error, std::string(option) + " " + quoted(text) + ": " + (moment ? "a moment" : "a force") +
+                                   " in " + (kiloNewton ? (moment ? "kN m" : "kN") : (moment ? "N mm" : "N")));
+        const double inUnits = *value * (kiloNewton ? (moment ? 1e6 : 1e3) : 1);
+        double& slot = option == "--ned"     ? check.actions.NEd
+                       : option == "--med-u" ? check.actions.MuEd
+                       : option == "--med-v" ? check.actions.MvEd
+                                             : check.actions.VEd;
+        slot = inUnits;
+    }
+    for (const auto& [option, text] : words.strength)
+        if (std::count_if(words.strength.begin(), words.strength.end(),
+                          [&](const auto& other) { return other.first == option; }) > 1)
+            return fail(error, std::string(option) + " given twice");
+    problem.check = check;
     return true;
 }
 
@@ -406,7 +505,16 @@ bool parseCommand(std::span<const std::string_view> arguments, Command& command,
     for (std::string_view text : words.classes)
         if (!parseClassLimit(text, problem, error)) return false;
     if (!problem.classLimits.empty() && !problem.fy) return fail(error, "--class needs --fy");
-    if (!parseStrength(words.strength, problem, error)) return false;
+    if (words.check) {
+        if (!parseCheck(words, problem, error)) return false;
+    } else {
+        if (!words.checkOptions.empty() || words.rigidEndPost)
+            return fail(error, std::string(words.rigidEndPost && words.checkOptions.empty()
+                                               ? std::string_view("--rigid-end-post")
+                                               : words.checkOptions.front().first) +
+                                   " needs --check");
+        if (!parseStrength(words.strength, problem, error)) return false;
+    }
     if (words.top && !parseCount("--top", *words.top, maxKeep, problem.keep, error)) return false;
     if (words.jobs) {
         const std::optional<unsigned> jobs = parseJobs(*words.jobs);
@@ -435,9 +543,37 @@ std::string secondsText(double seconds) {
     return text.data();
 }
 
+// What is searched, before the search: each entered dimension's values, or
+// for a longer axis its range and count, so that a list typed with a
+// decimal comma, B=200,5, shows as the two values it is.
+void writeGrid(const Problem& problem, std::ostream& err) {
+    constexpr std::uint64_t shownWhole = 4;
+    std::string line = "lomi-size: searching";
+    for (std::size_t a = 0; a < problem.axes.size(); ++a) {
+        const Axis& axis = problem.axes[a];
+        line += a == 0 ? " " : "; ";
+        line += screenLabel(axis.dimension());
+        line += ' ';
+        const std::uint64_t count = axis.size();
+        if (count <= shownWhole) {
+            for (std::uint64_t i = 0; i < count; ++i) {
+                if (i > 0) line += ", ";
+                appendNumber(line, axis[i]);
+            }
+            continue;
+        }
+        appendNumber(line, axis[0]);
+        line += " to ";
+        appendNumber(line, axis[count - 1]);
+        line += " (" + std::to_string(count) + " values)";
+    }
+    err << line << '\n';
+}
+
 void writeSummary(const Problem& problem, const Outcome& outcome, double seconds, unsigned jobs, std::ostream& err) {
-    std::string line = "lomi-size: " + std::to_string(outcome.candidates) + " candidates, " +
-                       std::to_string(outcome.refused) + " refused by the checks";
+    std::string line = "lomi-size: " + std::to_string(outcome.candidates) +
+                       (outcome.candidates == 1 ? " candidate, " : " candidates, ") + std::to_string(outcome.refused) +
+                       " refused by the checks";
     if (problem.fy) line += ", " + std::to_string(outcome.notClassified) + " not classified";
     if (problem.asks(StrengthKind::V))
         line += ", " + std::to_string(outcome.shearBuckling) + " skipped (shear buckling to be checked)";
@@ -446,7 +582,10 @@ void writeSummary(const Problem& problem, const Outcome& outcome, double seconds
     if (outcome.notComputed != 0)
         line += ", " + std::to_string(outcome.notComputed) + " not computed (no lighter than the " +
                 std::to_string(problem.keep) + " kept)";
+    if (outcome.outsideGrade != 0)
+        line += ", " + std::to_string(outcome.outsideGrade) + " with a plate beyond the grade's thicknesses";
     if (outcome.tooWeak != 0) line += ", " + std::to_string(outcome.tooWeak) + " too weak by their A or Wpl alone";
+    if (outcome.thinWelds != 0) line += ", " + std::to_string(outcome.thinWelds) + " with a weld throat under 3 mm";
     line += "; " + secondsText(seconds) + " on " + std::to_string(jobs) + (jobs == 1 ? " thread\n" : " threads\n");
     err << line;
 }
@@ -480,7 +619,16 @@ void writeBestReached(const Problem& problem, const Outcome& outcome, std::ostre
         appendNumber(text, outcome.bestStrength[r]);
         text += '\n';
     }
-    if (problem.requirements.empty() && problem.classLimits.empty() && problem.strength.empty())
+    if (problem.check) {
+        if (std::isnan(outcome.bestUtilisation)) {
+            text += "design check: no candidate was checked\n";
+        } else {
+            text += "design check: best governing utilisation ";
+            appendNumber(text, outcome.bestUtilisation);
+            text += '\n';
+        }
+    }
+    if (problem.requirements.empty() && problem.classLimits.empty() && problem.strength.empty() && !problem.check)
         text += "no candidate passed the checks" + std::string(problem.fy ? " and was classified\n" : "\n");
     err << text;
 }
@@ -490,21 +638,46 @@ class ProgressBar {
 public:
     explicit ProgressBar(std::ostream& err) : err_(err) {}
     ~ProgressBar() {
-        if (drawn_) err_ << '\r' << std::string(width + 8, ' ') << '\r' << std::flush;
+        if (drawn_) err_ << '\r' << std::string(lineWidth, ' ') << '\r' << std::flush;
     }
     void show(double done, double seconds) {
         if (seconds < 0.5) return;
         drawn_ = true;
-        const int filled = static_cast<int>(std::clamp(done, 0.0, 1.0) * width);
-        err_ << "\r[" << std::string(filled, '#') << std::string(width - filled, '.') << "] "
-             << static_cast<int>(done * 100) << '%' << std::flush;
+        err_ << '\r' << progressText(done, seconds) << std::flush;
     }
 
 private:
-    static constexpr int width = 40;
+    static constexpr int lineWidth = 72;  // the longest progressText
     std::ostream& err_;
     bool drawn_ = false;
 };
+
+// The member "check" of a result: the steel it was checked for, whether
+// every row passes (it does: it was kept), the governing row and each row's
+// utilisation. lomi-section --check prints the rows in full.
+void appendCheckSummary(std::string& json, const ComputedProfile& profile, const CheckRequirement& requirement) {
+    const classify::SteelChoice steel = requirement.steelFor(profile.dimensions);
+    const classify::DesignCheck check = classify::designCheck(profile.type, profile.dimensions, profile.record,
+                                                              steel.steel, requirement.actions, requirement.options);
+    json += ",\"check\":{\"grade\":";
+    json += steel.steel.grade ? "\"" + std::string(classify::gradeRow(*steel.steel.grade).name) + "\"" : "null";
+    json += ",\"fy\":";
+    appendNumber(json, steel.steel.fy);
+    json += ",\"fu\":";
+    appendNumber(json, steel.steel.fu);
+    json += ",\"passes\":";
+    json += check.passes ? "true" : "false";
+    const classify::CheckRow* governing = check.governingRow();
+    json += ",\"governing\":";
+    json += governing ? "\"" + std::string(governing->id) + "\"" : "null";
+    json += ",\"utilisation\":{";
+    for (const classify::CheckRow& row : check.allRows()) {
+        if (json.back() != '{') json += ',';
+        json += "\"" + std::string(row.id) + "\":";
+        appendNumber(json, row.utilisation);
+    }
+    json += "}}";
+}
 
 // A line every few seconds where standard error is no terminal (a log, a
 // pipe), so that a long search shows it is alive.
@@ -516,8 +689,9 @@ public:
         if (seconds < next_) return;
         next_ = seconds + every;
         err_ << "lomi-size: " << static_cast<int>(std::clamp(done, 0.0, 1.0) * 100) << "% of the grid searched after "
-             << static_cast<long>(seconds) << " s\n"
-             << std::flush;
+             << static_cast<long>(seconds) << " s";
+        if (done > 0) err_ << ", " << timeLeftText(done, seconds);
+        err_ << '\n' << std::flush;
     }
 
 private:
@@ -604,6 +778,28 @@ int store(const Command& command, const Outcome& outcome, const RunSettings& set
 
 }  // namespace
 
+// The time left is the time so far stretched over the share not done.
+std::string timeLeftText(double done, double seconds) {
+    if (done <= 0) return {};
+    const long secondsLeft = std::lround(std::ceil(seconds * (1 - std::min(done, 1.0)) / done));
+    return secondsLeft >= 120 ? "about " + std::to_string((secondsLeft + 59) / 60) + " min left"
+                              : "about " + std::to_string(secondsLeft) + " s left";
+}
+
+// A shorter estimate is padded to cover a longer one drawn before it.
+std::string progressText(double done, double seconds) {
+    constexpr int width = 40;
+    constexpr std::size_t leftWidth = 24;
+    done = std::clamp(done, 0.0, 1.0);
+    const int filled = static_cast<int>(done * width);
+    std::string percent = std::to_string(static_cast<int>(done * 100)) + "%";
+    percent.insert(0, 4 - percent.size(), ' ');
+    std::string text = "[" + std::string(filled, '#') + std::string(width - filled, '.') + "] " + percent;
+    std::string left = done > 0 ? "  " + timeLeftText(done, seconds) : "";
+    left.resize(std::max(left.size(), leftWidth), ' ');
+    return text + left;
+}
+
 namespace {
 
 int runCommand(std::span<const std::string_view> arguments, const RunSettings& settings, std::ostream& out,
@@ -629,6 +825,7 @@ int runCommand(std::span<const std::string_view> arguments, const RunSettings& s
         err << "lomi-size: " << gridText(problem) << " candidates on " << threadsText(command.jobs) << ": up to about "
             << durationText(estimate) << " (less when the heavy ones can be skipped)\n"
             << std::flush;
+    writeGrid(problem, err);
     Settings search;
     search.jobs = command.jobs;
     std::optional<ProgressBar> bar;
@@ -664,6 +861,11 @@ int runCommand(std::span<const std::string_view> arguments, const RunSettings& s
         json.clear();
         (void)appendProfileJson(outcome.best[r], json, error, strength);
         text += "{\"rank\":" + rank + ",";
+        if (problem.check) {
+            json.pop_back();  // the closing brace, for the check's member
+            appendCheckSummary(json, outcome.best[r], *problem.check);
+            json += '}';
+        }
         text.append(json, 1);
         text += '\n';
     }

@@ -42,6 +42,15 @@ struct Command {
 [[nodiscard]] int run(std::span<const std::string_view> arguments, const RunSettings& settings, std::ostream& out,
                       std::ostream& err);
 
+// The time left when `done` (0 to 1) of the grid took `seconds`, at the pace
+// so far: "about 12 s left", from two minutes on "about 3 min left"; empty
+// before anything is done.
+std::string timeLeftText(double done, double seconds);
+
+// The progress bar's text: the bar, the share in per cent and the time left,
+// always as wide.
+std::string progressText(double done, double seconds);
+
 // The largest grid that is searched.
 inline constexpr double maxCandidates = 1e10;
 

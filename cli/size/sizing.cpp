@@ -13,6 +13,7 @@
 #include "classify/resistance.h"
 #include "section/dimension_rules.h"
 #include "section/families.h"
+#include "section/geometry.h"
 
 namespace lomi::cli::size {
 
@@ -53,6 +54,11 @@ double Axis::operator[](std::uint64_t i) const {
     // once, to the double a typed decimal reads as.
     if (scale_ != 0) return static_cast<double>(loUnits_ + static_cast<std::int64_t>(i) * stepUnits_) / scale_;
     return lo_ + static_cast<double>(i) * step_;
+}
+
+classify::SteelChoice CheckRequirement::steelFor(const DimensionSet& dimensions) const {
+    return grade ? classify::steelOfGrade(*grade, dimensions, factors)
+                 : classify::steelOfStrengths(fy, fu, betaW, dimensions, factors);
 }
 
 bool Problem::asks(StrengthKind kind) const {
@@ -170,6 +176,37 @@ bool belowStrengthBound(const Problem& problem, const ProfileRecord& record) {
         if (static_cast<float>(bound) < s.action) return true;
     }
     return false;
+}
+
+// The bounds of the design check's resistances, from the computed record,
+// before anything is classified: NRd = A fy / gamma_M0 in tension and
+// Aeff fy / gamma_M0 (Aeff <= A, as above) in compression; MRd = W fy /
+// gamma_M0 with W = Wpl, Wel,min or min(Weff, Wel,min) by the class of the
+// sign acting, never above max(Wpl, Wel,min), the same product the row
+// takes. An action above its bound fails that row, whatever the class.
+bool belowCheckBound(const classify::Actions& actions, const classify::Steel& steel, const ProfileRecord& record) {
+    const SectionProperties& p = record.properties;
+    const double fyOverGamma = steel.fy / steel.factors.gammaM0;
+    const double axial = p[Property::A] * fyOverGamma * (actions.NEd > 0 ? 1 + 1e-6 : 1);
+    const double aboutU = std::max(p[Property::Wplx], p[Property::Wu]) * fyOverGamma;
+    const double aboutV = std::max(p[Property::Wply], p[Property::Wv]) * fyOverGamma;
+    return axial < std::fabs(actions.NEd) || aboutU < std::fabs(actions.MuEd) || aboutV < std::fabs(actions.MvEd);
+}
+
+// The row "weld_throat" of the design check, from the dimensions alone: it
+// stands where the geometry has a flange-to-web weld, and fails when the
+// throat (single precision, as the check reads it) is under the minimum.
+bool weldTooThin(const DimensionSet& dimensions) {
+    if (!(static_cast<float>(dimensions.get(D::Throat)) < classify::minimumThroat)) return false;
+    const ProfileGeometry geometry = profileGeometry(dimensions, GeometryPrecision::Single);
+    for (std::size_t w = 0; w < geometry.weldCount; ++w)
+        if (geometry.welds[w].exists) return true;
+    return false;
+}
+
+// The lower of two utilisations, NaN (none yet) giving way.
+void improveUtilisation(double& best, double value) {
+    if (std::isnan(best) || value < best) best = value;
 }
 
 double resistanceOf(const classify::Resistance& r, StrengthKind kind) {
@@ -295,29 +332,33 @@ private:
             ++outcome_.refused;
             return;
         }
-        if (prune_ && !problem_.strength.empty() && belowStrengthBound(problem_, candidate.record)) {
-            ++outcome_.tooWeak;
-            return;
-        }
-        classify::Classification classes;
-        if (problem_.fy) {
-            classes = classify::classify(problem_.type, candidate.dimensions, candidate.record, *problem_.fy);
-            if (!classes.classified()) {
-                ++outcome_.notClassified;
-                return;
-            }
-        }
-        classify::Resistance resistance;
-        if (!problem_.strength.empty()) {
-            resistance = classify::resistance(classes, problem_.type, candidate.dimensions, candidate.record,
-                                              *problem_.fy, problem_.gammaM0);
-            if (problem_.asks(StrengthKind::V) && resistance.V.shearBucklingCheck) {
-                ++outcome_.shearBuckling;
-                return;
-            }
-        }
-        ++outcome_.computed;
         bool met = true;
+        classify::Classification classes;
+        classify::Resistance resistance;
+        if (problem_.check) {
+            if (!checkCandidate(candidate, classes, met)) return;
+        } else {
+            if (prune_ && !problem_.strength.empty() && belowStrengthBound(problem_, candidate.record)) {
+                ++outcome_.tooWeak;
+                return;
+            }
+            if (problem_.fy) {
+                classes = classify::classify(problem_.type, candidate.dimensions, candidate.record, *problem_.fy);
+                if (!classes.classified()) {
+                    ++outcome_.notClassified;
+                    return;
+                }
+            }
+            if (!problem_.strength.empty()) {
+                resistance = classify::resistance(classes, problem_.type, candidate.dimensions, candidate.record,
+                                                  *problem_.fy, problem_.gammaM0);
+                if (problem_.asks(StrengthKind::V) && resistance.V.shearBucklingCheck) {
+                    ++outcome_.shearBuckling;
+                    return;
+                }
+            }
+            ++outcome_.computed;
+        }
         for (std::size_t r = 0; r < problem_.requirements.size(); ++r) {
             const Requirement& requirement = problem_.requirements[r];
             const float value = candidate.record.properties.values[requirement.property];
@@ -338,6 +379,45 @@ private:
         if (!met) return;
         ++outcome_.met;
         keep(candidate);
+    }
+
+    // The design check of a computed candidate, the classification of --fy
+    // before it when --class asks for one; false when it is not checked
+    // (counted), otherwise `met` says whether every row passes.
+    bool checkCandidate(const ComputedProfile& candidate, classify::Classification& classes, bool& met) {
+        const CheckRequirement& check = *problem_.check;
+        // The welds first: too thin a throat fails the check whatever the rest.
+        if (prune_ && weldTooThin(candidate.dimensions)) {
+            ++outcome_.thinWelds;
+            return false;
+        }
+        const classify::SteelChoice steel = check.steelFor(candidate.dimensions);
+        if (!steel.chosen) {
+            ++outcome_.outsideGrade;
+            return false;
+        }
+        if (prune_ && belowCheckBound(check.actions, steel.steel, candidate.record)) {
+            ++outcome_.tooWeak;
+            return false;
+        }
+        if (problem_.fy) {
+            classes = classify::classify(problem_.type, candidate.dimensions, candidate.record, *problem_.fy);
+            if (!classes.classified()) {
+                ++outcome_.notClassified;
+                return false;
+            }
+        }
+        const classify::DesignCheck result = classify::designCheck(
+            problem_.type, candidate.dimensions, candidate.record, steel.steel, check.actions, check.options);
+        if (!result.checked()) {
+            ++outcome_.notClassified;
+            return false;
+        }
+        ++outcome_.computed;
+        const classify::CheckRow* governing = result.governingRow();
+        improveUtilisation(outcome_.bestUtilisation, governing ? governing->utilisation : 0);
+        met = result.passes;
+        return true;
     }
 
     // kept_ is a heap with the worst kept candidate on top.
@@ -375,6 +455,9 @@ void merge(Outcome& into, Outcome& from, const Problem& problem) {
     into.notComputed += from.notComputed;
     into.tooWeak += from.tooWeak;
     into.shearBuckling += from.shearBuckling;
+    into.outsideGrade += from.outsideGrade;
+    into.thinWelds += from.thinWelds;
+    if (!std::isnan(from.bestUtilisation)) improveUtilisation(into.bestUtilisation, from.bestUtilisation);
     into.best.insert(into.best.end(), from.best.begin(), from.best.end());
     for (std::size_t r = 0; r < problem.requirements.size(); ++r)
         improve(into.bestReached[r], from.bestReached[r], problem.requirements[r].atLeast);
@@ -430,7 +513,7 @@ Outcome search(const Problem& problem, const Settings& settings) {
     // nothing met the requirements. Then nothing was kept and the weight
     // bound pruned nothing: the search without pruning gives every figure
     // of an exhaustive search.
-    if (outcome.best.empty() && outcome.tooWeak != 0) {
+    if (outcome.best.empty() && (outcome.tooWeak != 0 || outcome.thinWelds != 0)) {
         Settings exhaustive = settings;
         exhaustive.prune = false;
         return search(problem, exhaustive);

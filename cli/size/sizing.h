@@ -6,10 +6,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "classify/design_check.h"
 #include "classify/rules.h"
 #include "cli/common/profile_words.h"
 #include "section/profile.h"
@@ -66,6 +68,19 @@ struct StrengthRequirement {
     std::string text;  // "NcRd >= 2e6", for messages
 };
 
+// "--check": every row of the design check must pass, for the steel of
+// --grade (fy and fu of each candidate by its thickest plate) or of --fy
+// --fu --beta-w, under the actions of --ned, --med-u, --med-v, --ved.
+struct CheckRequirement {
+    std::optional<classify::Grade> grade;
+    double fy = 0, fu = 0, betaW = 0;  // a steel given by its strengths (no grade)
+    classify::PartialFactors factors;
+    classify::Actions actions;  // N and N mm
+    classify::CheckOptions options;
+
+    classify::SteelChoice steelFor(const DimensionSet& dimensions) const;
+};
+
 struct Problem {
     ProfileType type = 0;
     std::vector<Axis> axes;  // the entered dimensions of the type, in the editor's order
@@ -75,6 +90,7 @@ struct Problem {
     std::vector<ClassLimit> classLimits;
     std::vector<StrengthRequirement> strength;  // need fy
     double gammaM0 = 1;                         // of the strength requirements
+    std::optional<CheckRequirement> check;      // instead of the strength requirements
     std::size_t keep = 10;
 
     bool asks(StrengthKind kind) const;
@@ -97,6 +113,11 @@ struct Outcome {
     std::vector<float> bestReached;
     std::array<classify::Class, 3> bestClass{};
     std::vector<float> bestStrength;  // the largest resistance, a strength requirement each (NaN: none)
+    // With --check: candidates with a plate beyond the grade's thicknesses,
+    // and the lowest governing utilisation of the checked ones (NaN: none).
+    std::uint64_t outsideGrade = 0;
+    std::uint64_t thinWelds = 0;  // ruled out before the check: a weld throat under 3 mm
+    double bestUtilisation = std::numeric_limits<double>::quiet_NaN();
 };
 
 struct Settings {

@@ -151,17 +151,20 @@ TEST(Calculator, TypedLengths) {
 
 TEST(Calculator, BatchGoesOnPastBadLines) {
     std::istringstream in(
+        "# girders of the hall\n"
         "4 B=150 F=15 C=180 S=10 H=100 T=10\n"
         "4 B=150 F=15 C=180 S=10 H=100 T=99\n"
         "\n"
+        "   # the box of the crane way\r\n"
         "7 B=900 F=60 S=40 H=1500 T=50\r\n");
     std::ostringstream out, err;
     EXPECT_EQ(lomi::cli::section::runBatch(in, out, err), exitBadInput);
     const std::string text = out.str();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
     EXPECT_NE(text.find("\"type\":7"), std::string::npos);
-    EXPECT_NE(err.str().find("line 2: "), std::string::npos) << err.str();
-    EXPECT_EQ(err.str().find("line 4"), std::string::npos);
+    EXPECT_EQ(err.str().rfind("line 3: ", 0), 0u) << err.str();  // comments and blanks keep the numbering
+    EXPECT_EQ(err.str().find("line 6"), std::string::npos);
+    EXPECT_EQ(err.str().find("line 1:"), std::string::npos);
 
     std::istringstream good("5 B=100 F=10 H=200 T=8\n");
     std::ostringstream out2, err2;

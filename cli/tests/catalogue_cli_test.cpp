@@ -75,8 +75,10 @@ TEST_F(CatalogueCli, StoresListsAndSearchesProfilesAsTheCalculatorComputesThem) 
     add.insert(add.end(), heavyI.begin(), heavyI.end());
     ASSERT_EQ(call(add).status, exitOk) << call(add).err;
     const Outcome batch = call({"add", "--batch"},
+                               "# the boxes and angles of the yard\n"
                                "BOX 7 B=300 F=20 S=20 H=400 T=20\n"
                                "\n"
+                               "  # an angle with its weld\n"
                                "\"L 100 10\" 1 B=100 F=10 H=100 T=10 sl=7\n"
                                "ÄNGLE 2 B=120 F=12 H=120 T=12\n");
     ASSERT_EQ(batch.status, exitOk) << batch.err;
@@ -117,10 +119,12 @@ TEST_F(CatalogueCli, ABadBatchLineIsNamedAndStoresNothing) {
     const Outcome batch = call({"add", "--batch"},
                                "GOOD 1 B=100 F=10 H=100 T=10\n"
                                "BAD 1 B=100 F=10 H=100\n"
-                               "\"OPEN 1 B=100\n");
+                               "# a comment is no profile, a quoted # name is\n"
+                               "\"#1 1 B=100\n");
     EXPECT_EQ(batch.status, exitBadInput);
     EXPECT_NE(batch.err.find("line 2: missing T"), std::string::npos) << batch.err;
-    EXPECT_NE(batch.err.find("line 3: the quoted name"), std::string::npos) << batch.err;
+    EXPECT_EQ(batch.err.find("line 3"), std::string::npos) << batch.err;
+    EXPECT_NE(batch.err.find("line 4: the quoted name"), std::string::npos) << batch.err;
     EXPECT_EQ(fileText("\\varno\\p2.shp"), before);
 }
 

@@ -566,8 +566,11 @@ TEST(Size, BadArgumentsAreRefusedBeforeTheSearch) {
         const Outcome refused = runSize(arguments, drive.path());
         EXPECT_EQ(refused.status, lomi::cli::exitBadInput);
         EXPECT_NE(refused.err.find(c.says), std::string::npos) << refused.err;
-        EXPECT_EQ(refused.err.find("refused by the checks"), std::string::npos) << "searched: " << refused.err;
+        EXPECT_EQ(refused.err.find("searching"), std::string::npos) << "searched: " << refused.err;
         EXPECT_EQ(refused.out, "");
+        // One line names the fault, one points to --help: no usage to bury it.
+        EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 2) << refused.err;
+        EXPECT_TRUE(refused.err.ends_with("Try 'lomi-size --help' for more information.\n")) << refused.err;
     }
     EXPECT_EQ(std::filesystem::file_size(catalogueFile), before);
     // The longest name that fits, and a drive that is not there.
@@ -577,6 +580,50 @@ TEST(Size, BadArgumentsAreRefusedBeforeTheSearch) {
     EXPECT_EQ(noDrive.status, lomi::cli::exitBadInput);
     EXPECT_NE(noDrive.err.find("no drive"), std::string::npos);
 }
+
+// Before the search standard error shows what will be searched, so that a
+// list typed with a decimal comma shows as two values; the summary after it.
+TEST(Size, ShowsTheGridBeforeTheSearch) {
+    const Outcome listed = runSize({"4", "B=200,5", "F=10", "C=100:500:100", "S=10", "H=300", "T=8", "--top", "1"});
+    ASSERT_EQ(listed.status, lomi::cli::exitOk) << listed.err;
+    const std::vector<std::string> said = lines(listed.err);
+    ASSERT_EQ(said.size(), 2u) << listed.err;
+    EXPECT_EQ(said[0], "lomi-size: searching B 5, 200; F 10; C 100 to 500 (5 values); S 10; H 300; T 8");
+    EXPECT_TRUE(said[1].starts_with("lomi-size: 10 candidates, ")) << said[1];
+
+    const Outcome plates = runSize({"2", "B=200", "H=300", "--plates", "5,6,8,10,12", "--top", "1"});
+    EXPECT_TRUE(
+        plates.err.starts_with("lomi-size: searching B 200; F 5 to 12 (5 values); H 300; T 5 to 12 (5 values)\n"))
+        << plates.err;
+    const Outcome one = runSize({"2", "B=200", "F=10", "H=300", "T=8"});
+    EXPECT_NE(one.err.find("\nlomi-size: 1 candidate, 0 refused by the checks"), std::string::npos) << one.err;
+}
+
+struct ProgressCase {
+    const char* name;
+    double done, seconds;
+    const char* shown;
+};
+
+class Progress : public ::testing::TestWithParam<ProgressCase> {};
+
+TEST_P(Progress, ShowsTheShareDoneAndTheTimeLeft) {
+    const ProgressCase& c = GetParam();
+    std::string shown = progressText(c.done, c.seconds);
+    EXPECT_EQ(shown.size(), 71u) << "the line is always as wide, so that a shorter one covers a longer";
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    EXPECT_EQ(shown, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Size, Progress,
+    ::testing::Values(
+        ProgressCase{"NothingDoneYet", 0, 0.6, "[........................................]   0%"},
+        ProgressCase{"HalfDone", 0.5, 10, "[####################....................]  50%  about 10 s left"},
+        ProgressCase{"SecondsRoundUp", 0.75, 1, "[##############################..........]  75%  about 1 s left"},
+        ProgressCase{"MinutesFromTwoOn", 0.1, 30, "[####....................................]  10%  about 5 min left"},
+        ProgressCase{"Done", 1, 12, "[########################################] 100%  about 0 s left"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Size, StoresTheResultsInTheCatalogue) {
     const test_support::TestDirectory drive;

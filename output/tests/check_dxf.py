@@ -7,8 +7,9 @@ nothing beyond the linetype CONTINUOUS the layers name without an entry of
 its own, that the three view blocks exist, that each view's outline and every
 text of its dimensions lie inside its frame on the sheet, that no two texts of
 the sheet overlap (as ezdxf measures them, by more than 5 % of the text
-height), that the dimension texts are numbers other than 0 and show every
-dimension given, that the hidden lines have dashes of 3 mm and gaps of 1.5 mm
+height), that the dimension texts are numbers other than 0, each by a line of
+the dimensions (a text stepped to a row of its own by its leader), and show
+every dimension given, that the hidden lines have dashes of 3 mm and gaps of 1.5 mm
 on an A3 sheet (28.6 and 14.3 sheet units) without a linetype scale, and that
 the title block holds the name and the date.
 Exit status 0 when all hold, 1 with the failures listed, 77 when ezdxf is
@@ -112,6 +113,27 @@ def check_texts(msp, k, failures):
                 failures.append("texts %r and %r overlap" % (text, other))
 
 
+def check_ties(msp, failures):
+    """Every dimension text stands by a line of the dimensions: its own, or
+    the leader of a text stepped to a row of its own."""
+    lines = [(e.dxf.start, e.dxf.end) for e in msp.query("LINE[layer=='QUOTE']")]
+
+    def distance(box, start, end):
+        nearest = float("inf")
+        for i in range(33):
+            x = start[0] + (end[0] - start[0]) * i / 32
+            y = start[1] + (end[1] - start[1]) * i / 32
+            dx = max(box.extmin.x - x, 0, x - box.extmax.x)
+            dy = max(box.extmin.y - y, 0, y - box.extmax.y)
+            nearest = min(nearest, (dx * dx + dy * dy) ** 0.5)
+        return nearest
+
+    for text in msp.query("TEXT[layer=='QUOTE']"):
+        box = bbox.extents([text], fast=True)
+        if not any(distance(box, start, end) <= 0.5 * text.dxf.height for start, end in lines):
+            failures.append("text %r stands by no line of the dimensions" % text.dxf.text)
+
+
 def points(entity):
     kind = entity.dxftype()
     if kind == "LINE":
@@ -167,6 +189,7 @@ def main():
                 break
 
     check_texts(msp, k, failures)
+    check_ties(msp, failures)
     check_linetype(args.file, k, failures)
 
     shown = [t.dxf.text for t in msp.query("TEXT[layer=='QUOTE']")]

@@ -8,6 +8,7 @@
 
 #include "output/dxf_command.h"
 #include "output/tests/dxf_test_support.h"
+#include "output/tests/profile_words.h"
 
 namespace lomi::output {
 namespace {
@@ -51,6 +52,39 @@ TEST_P(Scales, FillTheTighterFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DxfDrawing, Scales, ::testing::ValuesIn(scaleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct LargestScaleCase {
+    const char* name;
+    section::ProfileType type;
+    const char* words;
+};
+
+// Profiles whose texts change rows between the outline scale and the
+// drawing's: halving and bisecting the scale found one 1 % to 89 % smaller.
+const LargestScaleCase largestScaleCases[] = {
+    {"WideBoxWithNarrowUpperFlange", 8, "B=333.3 F=10 C=1000 S=10 H=333.3 T=12 Z=99"},
+    {"FlatChannel", 5, "B=800 F=5 H=50 T=25"},
+    {"IWithThickPlates", 4, "B=150 F=25 C=400 S=20 H=250 T=15"},
+    {"WideTee", 2, "B=1000 F=8 H=800 T=12"},
+};
+
+class LargestScale : public ::testing::TestWithParam<LargestScaleCase> {};
+
+// The drawing's scale fits, and no scale above it that a walk down from the
+// outline scale in steps of 0.2 % meets does.
+TEST_P(LargestScale, IsTheFirstThatFitsFromTheTop) {
+    section::ProfileRecord record;
+    DrawingInput input;
+    input.dimensions = testing::computedDimensions(GetParam().type, GetParam().words, GetParam().name, record);
+    const double k = drawingScale(input);
+    EXPECT_TRUE(drawingFits(input, k)) << k;
+    const SectionExtent extent = sectionExtent(input.dimensions);
+    for (double above = outlineScale(extent, pieceLength(extent.height)); above > k * 1.002; above *= 0.998)
+        ASSERT_FALSE(drawingFits(input, above)) << "fits at " << above << ", above " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(DxfDrawing, LargestScale, ::testing::ValuesIn(largestScaleCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 section::DimensionSet flanged(Family family, double B, double C, double W, double X) {

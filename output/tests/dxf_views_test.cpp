@@ -414,6 +414,32 @@ TEST_P(TextLayouts, KeepEveryTextClear) {
         }
     }
     EXPECT_GT(moved, 0) << "the case has a text too wide for its segment";
+
+    // A stepped text's leader runs from the middle of its segment to the
+    // text's box, through no other text.
+    for (const ViewDimension& one : views.dimensions) {
+        const std::optional<LayoutSegment> leader = dimensionLeader(one, th);
+        EXPECT_EQ(leader.has_value(), one.stepped);
+        if (!leader) continue;
+        EXPECT_EQ(leader->u1, (one.u1 + one.u2) / 2);
+        EXPECT_EQ(leader->v1, (one.v1 + one.v2) / 2);
+        const ViewBox own = dimensionTextBox(one, th);
+        EXPECT_TRUE(own.u0 - 1e-9 <= leader->u2 && leader->u2 <= own.u1 + 1e-9 && own.v0 - 1e-9 <= leader->v2 &&
+                    leader->v2 <= own.v1 + 1e-9)
+            << "the leader ends on its text";
+        for (const ViewDimension& other : views.dimensions) {
+            const ViewBox box = dimensionTextBox(other, th);
+            if (&other == &one || box.empty() || other.view != one.view) continue;
+            for (int i = 0; i <= 200; ++i) {
+                const double u = leader->u1 + (leader->u2 - leader->u1) * i / 200;
+                const double v = leader->v1 + (leader->v2 - leader->v1) * i / 200;
+                EXPECT_FALSE(box.u0 < u && u < box.u1 && box.v0 < v && v < box.v1) << "a leader through a text";
+            }
+        }
+    }
+    EXPECT_TRUE(std::any_of(views.dimensions.begin(), views.dimensions.end(), [](const ViewDimension& one) {
+        return one.stepped;
+    })) << "the case steps a text";
 }
 
 INSTANTIATE_TEST_SUITE_P(DxfViews, TextLayouts, ::testing::ValuesIn(layoutCases),

@@ -91,7 +91,7 @@ constexpr std::size_t maxDisplayLine = 99;
 constexpr std::size_t dimensionLetterPlace = 18;  // where message 1 receives its letter
 
 // Every number the program reads.
-constexpr std::array<std::array<int, 2>, 12> requiredRanges = {{
+constexpr std::array<std::array<int, 2>, 13> requiredRanges = {{
     {1, 12},
     {14, 30},
     {31, 175},
@@ -104,6 +104,7 @@ constexpr std::array<std::array<int, 2>, 12> requiredRanges = {{
     {247, 256},
     {300, 333},
     {335, 347},
+    {600, 774},
 }};
 constexpr int lastResident = 333;
 

@@ -1,0 +1,264 @@
+// lomi-size --check against a brute force through the design check itself.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "classify/design_check.h"
+#include "cli/common/numbers.h"
+#include "cli/common/profile_json.h"
+#include "cli/common/profile_words.h"
+#include "cli/size/size_cli.h"
+
+namespace lomi::cli::size {
+
+using namespace lomi::section;
+namespace {
+
+struct SizeRun {
+    int status = -1;
+    std::string out, err;
+};
+
+SizeRun runSize(const std::vector<std::string>& arguments) {
+    std::vector<std::string_view> views(arguments.begin(), arguments.end());
+    std::ostringstream out, err;
+    SizeRun run;
+    run.status = size::run(views, RunSettings{}, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) result.push_back(line);
+    return result;
+}
+
+std::string valueText(double value) {
+    std::string text;
+    appendNumber(text, value);
+    return text;
+}
+
+// The member "dimensions":{...} of a line.
+std::string dimensionsOf(const std::string& line) {
+    const std::size_t at = line.find("\"dimensions\":");
+    return line.substr(at, line.find('}', at) - at + 1);
+}
+
+struct Grid {
+    int type;
+    std::vector<std::pair<std::string, std::vector<double>>> labels;
+    std::vector<std::string> words;  // the weld and the check's options, as lomi-size takes them
+};
+
+struct Found {
+    long candidates = 0, met = 0;
+    std::vector<std::string> ranked;  // the dimensions of the passing candidates, best first
+};
+
+// Every candidate computed from its words, its steel chosen and checked as
+// lomi-section --check does; every row must pass.
+Found bruteForce(const Grid& grid, const std::vector<std::string>& labelWords, const Command& command) {
+    const CheckRequirement& check = *command.problem.check;
+    struct Passing {
+        ComputedProfile profile;
+        std::string json;
+    };
+    std::vector<Passing> passing;
+    Found found;
+    std::vector<std::size_t> index(grid.labels.size(), 0);
+    while (true) {
+        std::vector<std::string> words{std::to_string(grid.type)};
+        for (std::size_t l = 0; l < grid.labels.size(); ++l)
+            words.push_back(grid.labels[l].first + "=" + valueText(grid.labels[l].second[index[l]]));
+        words.insert(words.end(), labelWords.begin(), labelWords.end());
+        std::vector<std::string_view> views(words.begin(), words.end());
+        ++found.candidates;
+        ComputedProfile profile;
+        std::string error;
+        if (computeWords(views, profile, error) == exitOk) {
+            const classify::SteelChoice steel = check.steelFor(profile.dimensions);
+            const classify::DesignCheck result =
+                steel.chosen ? classify::designCheck(profile.type, profile.dimensions, profile.record, steel.steel,
+                                                     check.actions, check.options)
+                             : classify::DesignCheck{};
+            if (steel.chosen && result.checked() && result.passes) {
+                std::string json;
+                EXPECT_EQ(appendProfileJson(profile, json, error), exitOk);
+                passing.push_back({profile, json});
+            }
+        }
+        std::size_t l = grid.labels.size();
+        while (l > 0 && ++index[l - 1] == grid.labels[l - 1].second.size()) index[--l] = 0;
+        if (l == 0) break;
+    }
+    using D = Dimension;
+    std::sort(passing.begin(), passing.end(), [](const Passing& a, const Passing& b) {
+        const auto key = [](const Passing& m) {
+            const DimensionSet& d = m.profile.dimensions;
+            return std::tuple(m.profile.record.properties[Property::p], m.profile.record.properties[Property::Sl],
+                              m.profile.record.properties[Property::H], d.get(D::B), d.get(D::F), d.get(D::C),
+                              d.get(D::S), d.get(D::H), d.get(D::T), d.get(D::Z));
+        };
+        return key(a) < key(b);
+    });
+    found.met = static_cast<long>(passing.size());
+    for (const Passing& p : passing) found.ranked.push_back(dimensionsOf(p.json));
+    return found;
+}
+
+struct CheckCase {
+    const char* name;
+    Grid grid;
+    std::vector<std::string> arguments;  // lomi-size's, with the same grid
+    std::size_t top;
+};
+
+const std::vector<double> plates{6, 8, 10, 12, 15, 20};
+
+const CheckCase checkCases[] = {
+    {"I under Mu and V in kN, a slender web buckling in shear",
+     {4,
+      {{"B", {150, 200, 250}},
+       {"F", {8, 12, 16}},
+       {"C", {150, 200}},
+       {"S", {8, 12, 16}},
+       {"H", {400, 600, 800}},
+       {"T", {5, 6, 8, 10}}},
+      {"a=4"}},
+     {"4", "B=150:250:50", "C=150,200", "H=400:800:200", "T=5,6,8,10", "--plates", "8,12,16", "a=4", "--grade", "S355",
+      "--check", "--med-u", "300", "--ved", "450", "--force-unit", "kN"},
+     8},
+    {"T under N with Mv (N+M about its axis of symmetry)",
+     {2, {{"B", {100, 150, 200}}, {"F", plates}, {"H", {100, 150, 200}}, {"T", plates}}, {}},
+     {"2", "B=100:200:50", "H=100:200:50", "--plates", "6,8,10,12,15,20", "--grade", "S275", "--check", "--ned", "2e5",
+      "--med-v", "8e6"},
+     10},
+    {"channel under tension with Mu and Mv, a steel given by its strengths",
+     {5, {{"B", {80, 100, 120}}, {"F", plates}, {"H", {150, 200, 250}}, {"T", plates}}, {}},
+     {"5",       "B=80,100,120", "H=150:250:50", "--plates", "6,8,10,12,15,20", "--fy",  "300",
+      "--fu",    "420",          "--beta-w",     "0.85",     "--check",         "--ned", "-150",
+      "--med-u", "30",           "--med-v",      "3",        "--force-unit",    "kN",    "--gamma-m0",
+      "1.1"},
+     5},
+    {"box under N, Mu and V",
+     {7, {{"B", {150, 200}}, {"F", {6, 8, 10}}, {"H", {200, 300}}, {"T", {5, 6, 8}}, {"S", {6, 8, 10}}}, {}},
+     {"7", "B=150,200", "H=200,300", "--plates", "5,6,8,10", "F=6,8,10", "S=6,8,10", "T=5,6,8", "--grade", "S355",
+      "--check", "--ned", "600", "--med-u", "-90", "--ved", "200", "--force-unit", "kN"},
+     6},
+};
+
+TEST(SizeCheck, FindsWhatABruteForceOfTheDesignCheckFinds) {
+    for (const CheckCase& c : checkCases) {
+        SCOPED_TRACE(c.name);
+        Command command;
+        std::string error;
+        std::vector<std::string_view> views(c.arguments.begin(), c.arguments.end());
+        ASSERT_TRUE(parseCommand(views, command, error)) << error;
+        const Found expected = bruteForce(c.grid, c.grid.words, command);
+        ASSERT_GT(expected.met, 0);
+        ASSERT_LT(expected.met, expected.candidates);
+
+        // Without pruning the engine meets exactly the candidates the brute force passes.
+        Settings exhaustive;
+        exhaustive.prune = false;
+        EXPECT_EQ(static_cast<long>(search(command.problem, exhaustive).met), expected.met);
+
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--top", std::to_string(c.top), "--jobs", "1"});
+        const SizeRun one = runSize(arguments);
+        ASSERT_EQ(one.status, exitOk) << one.err;
+        const std::vector<std::string> found = lines(one.out);
+        ASSERT_EQ(found.size(), std::min<std::size_t>(c.top, expected.ranked.size()));
+        for (std::size_t r = 0; r < found.size(); ++r) {
+            EXPECT_EQ(dimensionsOf(found[r]), expected.ranked[r]) << "rank " << r + 1;
+            EXPECT_NE(found[r].find("\"passes\":true"), std::string::npos) << found[r];
+        }
+        for (const char* jobs : {"3", "16"}) {
+            arguments.back() = jobs;
+            EXPECT_EQ(runSize(arguments).out, one.out) << jobs << " jobs";
+        }
+    }
+}
+
+// An axial force above A fy / gamma_M0, a moment above max(Wpl, Wel) fy /
+// gamma_M0 or a weld throat under 3 mm rules a candidate out before it is
+// checked; nothing passing is lost.
+TEST(SizeCheck, BoundsPruneOnlyWhatFails) {
+    const std::vector<std::string> arguments{"4",       "B=100:300:50", "C=100:300:50", "H=200:600:100", "--plates",
+                                             "5,10,15", "--grade",      "S355",         "--check",       "--ned",
+                                             "1500",    "--med-u",      "250",          "--force-unit",  "kN"};
+    Command command;
+    std::string error;
+    std::vector<std::string_view> views(arguments.begin(), arguments.end());
+    ASSERT_TRUE(parseCommand(views, command, error)) << error;
+    command.problem.keep = 1000;
+    const Outcome pruned = search(command.problem, Settings{});
+    Settings all;
+    all.prune = false;
+    const Outcome exhaustive = search(command.problem, all);
+    EXPECT_GT(pruned.tooWeak, 0u);
+    EXPECT_GT(pruned.thinWelds, 0u);  // the default weld of the 5 mm plates: throat 2.47 mm
+    EXPECT_EQ(exhaustive.tooWeak + exhaustive.thinWelds, 0u);
+    EXPECT_EQ(pruned.met, exhaustive.met);
+    ASSERT_EQ(pruned.best.size(), exhaustive.best.size());
+    for (std::size_t r = 0; r < pruned.best.size(); ++r)
+        EXPECT_FALSE(ranksBefore(pruned.best[r], exhaustive.best[r]) ||
+                     ranksBefore(exhaustive.best[r], pruned.best[r]));
+}
+
+TEST(SizeCheck, NothingPassingSaysTheBestUtilisation) {
+    const SizeRun none =
+        runSize({"2", "B=100", "H=100", "--plates", "6,8", "--grade", "S355", "--check", "--med-u", "1e9"});
+    EXPECT_EQ(none.status, exitNothingMet);
+    EXPECT_NE(none.err.find("design check: best governing utilisation "), std::string::npos) << none.err;
+}
+
+TEST(SizeCheck, BadCheckArgumentsAreRefused) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {{"--grade", "S355"}, "--grade needs --check"},
+        {{"--rigid-end-post"}, "--rigid-end-post needs --check"},
+        {{"--check"}, "--check needs the steel"},
+        {{"--check", "--fy", "355", "--fu", "510"}, "--check needs the steel"},
+        {{"--check", "--grade", "S999"}, "one of S235|S275|S355|S420|S460"},
+        {{"--check", "--grade", "S355", "--fy", "355"}, "give no --fy"},
+        {{"--check", "--fy", "355", "--fu", "300", "--beta-w", "0.9"}, "--fu \"300\": from fy"},
+        {{"--check", "--fy", "355", "--fu", "510", "--beta-w", "0.5"}, "--beta-w \"0.5\" is outside"},
+        {{"--check", "--grade", "S355", "--gamma-m0", "0.9"}, "--gamma-m0 \"0.9\" is outside"},
+        {{"--check", "--grade", "S355", "--gamma-m2", "3"}, "--gamma-m2 \"3\" is outside"},
+        {{"--check", "--grade", "S355", "--force-unit", "MN"}, "N or kN"},
+        {{"--check", "--grade", "S355", "--stiffeners", "0"}, "a positive number"},
+        {{"--check", "--grade", "S355", "--med-u", "x"}, "--med-u \"x\": a moment in N mm"},
+        {{"--check", "--grade", "S355", "--ned", "1", "--ned", "2"}, "--ned given twice"},
+        {{"--check", "--grade", "S355", "--grade", "S235"}, "--grade given twice"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments{"2", "B=100", "H=100"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        std::string name;
+        for (const std::string& a : arguments) name += a + " ";
+        SCOPED_TRACE(name);
+        const SizeRun refused = runSize(arguments);
+        EXPECT_EQ(refused.status, exitBadInput);
+        EXPECT_NE(refused.err.find(c.says), std::string::npos) << refused.err;
+        EXPECT_EQ(refused.out, "");
+    }
+    // Signed actions are taken with --check.
+    EXPECT_EQ(runSize({"2", "B=100", "H=100", "--grade", "S355", "--check", "--med-u", "-1e6", "--ned", "-1e4"}).status,
+              exitOk);
+    EXPECT_NE(runSize({"--help"}).out.find("checked one by one"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lomi::cli::size
