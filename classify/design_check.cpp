@@ -206,8 +206,9 @@ const std::array<StatedChoice, 11> statedChoices{{
     {"web_share", "a box's VEd shared between its webs in proportion to their thicknesses"},
     {"shear_parallel_to_flanges", "shear parallel to the flanges is not checked"},
     {"bending_and_shear",
-     "EN 1993-1-1 6.2.8(5) for the I with equal flanges, elsewhere the stress block with (1 - rho) fy on the web; a "
-     "web that buckles in shear by EN 1993-1-5 7.1 without a reduction for N and without Mv"},
+     "about u, as VEd acts along the web: EN 1993-1-1 6.2.8(5) for the I with equal flanges, elsewhere the stress "
+     "block with (1 - rho) fy on the web (classes 3 and 4: (1 - rho) fy at the web's extreme fibre); a web that "
+     "buckles in shear by EN 1993-1-5 7.1 without a reduction for N and without Mv, Mpl,Rd of the gross section"},
     {"weld_minimum_throat", "a fillet weld's throat is at least 3 mm (EN 1993-1-8 4.5.2(2))"},
     {"weld_shear_flow",
      "the shear flow VEd Sf / Iu of a flange shared equally by the fillets at its junctions, each against "

@@ -247,7 +247,7 @@ PrintedUnit printedUnit(Quantity quantity, ForceUnit unit) {
         case Quantity::Ratio: return {1, ""};
         case Quantity::Force: return kN ? PrintedUnit{1e3, "kN"} : PrintedUnit{1, "N"};
         case Quantity::Moment: return kN ? PrintedUnit{1e6, "kN&middot;m"} : PrintedUnit{1, "N&middot;mm"};
-        case Quantity::ForcePerLength: return {1, "N/mm"};
+        case Quantity::ForcePerLength: return kN ? PrintedUnit{1e3, "kN/mm"} : PrintedUnit{1, "N/mm"};
         case Quantity::Length: return {1, "mm"};
         case Quantity::Area: return {1, "mm&sup2;"};
         case Quantity::Modulus: return {1, "mm&sup3;"};

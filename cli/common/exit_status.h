@@ -41,7 +41,7 @@ inline constexpr std::array<ExitStatusRow, 18> exitStatusTable{{
      "a bad option, profile or line, a failed dimension check, a profile not classified, or an output file in varno/ "
      "(a batch: wins over 4)"},
     {"lomi-section", exitNotWritten,
-     "the DXF or SVG file, or standard output, could not be written, an old file as it was (wins over 4)"},
+     "the DXF, SVG or report file, or standard output, could not be written, an old file as it was (wins over 4)"},
     {"lomi-section", exitCheckFails, "computed and printed, and a check of --check fails (any line of a batch)"},
     {"lomi-size", exitOk, "the results were printed (and stored)"},
     {"lomi-size", exitNothingMet, "no candidate met the requirements; nothing printed or stored"},

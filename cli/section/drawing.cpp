@@ -1,7 +1,9 @@
 // lomi-section's drawings: the DXF drawing, the same composition as the
 // program's DXF command, for the profile of the command line, with the
 // title-block texts of the delivered message file and the PC's date and time
-// (LOMI_CLOCK); and the section as SVG (svg_file.cpp).
+// (LOMI_CLOCK); the section as SVG (svg_file.cpp); and the calculation
+// report of --check (report_file.cpp), beside them because it shares their
+// refusal of the data folder and their statuses.
 #include <ostream>
 
 #include "cli/common/exit_status.h"
@@ -74,19 +76,27 @@ int runDrawing(const Options& options, std::ostream& out, std::ostream& err) {
     // file of the program's own data folder: neither file is written when
     // either names one.
     const platform::DosDrive hostFiles("/");
-    for (const std::optional<std::string_view>& fileName : {options.drawingFile, options.svgFile}) {
+    for (const std::optional<std::string_view>& fileName : {options.drawingFile, options.svgFile, options.reportFile}) {
         if (fileName && pc.drive().hostFileInDataFolder(hostFiles.hostPath(*fileName))) {
             err << "lomi-section: \"" << *fileName
                 << "\" lies in the data folder varno/ of the drive; nothing written\n";
             return exitBadInput;
         }
     }
+    // The report is composed before any file is written, so that a missing
+    // message file leaves no drawing behind either.
+    std::string report;
+    if (options.reportFile && composeReport(pc, profile, options, report, err) != exitOk) return exitBadInput;
     if (options.drawingFile) {
         const int status = writeDxfFile(pc, profile, name, hostFiles, *options.drawingFile, err);
         if (status != exitOk) return status;
     }
     if (options.svgFile) {
         const int status = writeSvgFile(profile, options.profileName.value_or(""), *options.svgFile, err);
+        if (status != exitOk) return status;
+    }
+    if (options.reportFile) {
+        const int status = writeWholeFile(report, *options.reportFile, "report", err);
         if (status != exitOk) return status;
     }
 

@@ -46,6 +46,7 @@ constexpr std::string_view usageText =
     "       lomi-section TYPE LABEL=VALUE ... --dxf FILE [--name NAME]  (also its DXF drawing)\n"
     "       lomi-section TYPE LABEL=VALUE ... --svg FILE [--dxf FILE] [--name NAME]  (also its section as SVG)\n"
     "       lomi-section TYPE LABEL=VALUE ... (--grade G | --fy FY --fu FU --beta-w B) --check [ACTIONS]\n"
+    "              [--report FILE [--name NAME]]  (also its calculation report as HTML)\n"
     "TYPE 1-9; lengths in millimetres (0.001 to 1000000) under the labels B F C S H T L W X Z;\n"
     "       --fy FY with any form but --listing adds the classes for the yield strength FY\n"
     "       --resistance [--gamma-m0 G] with --fy adds the design resistances (G 1.0 by default)\n"
@@ -91,7 +92,10 @@ constexpr std::string_view helpText =
     "      --unit UNIT      length unit of the listing: mm (default), cm, dm, m, in, ft or yd\n"
     "      --dxf FILE       also write the DXF drawing of the profile\n"
     "      --svg FILE       also write the section as an SVG picture for reports\n"
-    "      --name NAME      name on the drawing or the listing (20 characters of code page 437)\n"
+    "      --report FILE    with --check, also write its calculation report: one HTML page, A4 when\n"
+    "                       printed, in the language of the drive's message file\n"
+    "      --name NAME      name on the drawing, the report or the listing (20 characters of code\n"
+    "                       page 437)\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
@@ -107,8 +111,8 @@ constexpr std::string_view helpText =
     "\n"
     "Environment:\n"
     "  LOMI_DRIVE   folder standing for the DOS drive, whose varno/ holds the message file of\n"
-    "               --listing and --dxf; default $XDG_DATA_HOME/lomi or ~/.local/share/lomi\n"
-    "  LOMI_CLOCK   YYYY-MM-DDTHH:MM:SS, the date and time written on the drawing\n"
+    "               --listing, --dxf and --report; default $XDG_DATA_HOME/lomi or ~/.local/share/lomi\n"
+    "  LOMI_CLOCK   YYYY-MM-DDTHH:MM:SS, the date and time written on the drawing and the report\n"
     "  LOMI_LANG    it or en: the messages of a drive made on the first run (default: the locale)\n"
     "\n";
 
@@ -474,20 +478,28 @@ bool checkCombinations(const Options& options, std::string& error) {
     if (options.check && !options.grade && *options.ultimateStrength < *options.yieldStrength)
         return fail(error, "--fu is below --fy");
     if (options.check && options.listingFile) return fail(error, "--listing takes only --unit and --name");
+    if (options.reportFile && !options.check) return fail(error, "--report needs --check: it reports the design check");
+    if (options.reportFile && options.batch) return fail(error, "--report writes one profile's check, not a batch");
+    if (options.reportFile && options.csv) return fail(error, "--report goes with the JSON, not with --csv");
     if (options.unit && !options.listingFile) return fail(error, "--listing needs a file name");
     if (options.listingFile && (options.drawingFile || options.yieldStrength || options.batch || options.help ||
                                 options.csv || options.memberConstants))
         return fail(error, "--listing takes only --unit and --name");
     if (options.csv && (options.drawingFile || options.svgFile))
         return fail(error, "--csv prints a batch or one profile, not with --dxf or --svg");
-    if (options.profileName && !options.drawingFile && !options.svgFile && !options.listingFile)
-        return fail(error, "--name names the drawing of --dxf or --svg or the listing of --listing");
+    if (options.profileName && !options.drawingFile && !options.svgFile && !options.listingFile && !options.reportFile)
+        return fail(error,
+                    "--name names the drawing of --dxf or --svg, the report of --report or the listing of --listing");
     if (options.drawingFile && options.batch) return fail(error, "--dxf draws one profile, not a batch");
     if (options.svgFile && (options.batch || options.listingFile))
         return fail(error, "--svg draws one profile, not a batch or a listing");
     if (options.svgFile && options.drawingFile && sameHostFile(*options.svgFile, *options.drawingFile))
         return fail(error, "--svg and --dxf name the same file " + quoted(*options.svgFile) +
                                ": the picture would replace the drawing");
+    for (const std::optional<std::string_view>& other : {options.drawingFile, options.svgFile})
+        if (options.reportFile && other && sameHostFile(*options.reportFile, *other))
+            return fail(error, "--report names the same file " + quoted(*options.reportFile) +
+                                   " as --dxf or --svg: one would replace the other");
     if (options.jobs && !options.batch) return fail(error, "--jobs goes with --batch");
     if (options.batch && !options.profileWords.empty())
         return fail(error, "--batch reads the profiles from standard input, not from the command line");
@@ -516,6 +528,8 @@ Options parseOptions(std::span<const std::string_view> arguments, std::string& e
          [](Options& o, std::string_view v, std::string& e) { return setOnce(o.svgFile, "--svg", v, e); }},
         {"--listing", "a value",
          [](Options& o, std::string_view v, std::string& e) { return setOnce(o.listingFile, "--listing", v, e); }},
+        {"--report", "a value",
+         [](Options& o, std::string_view v, std::string& e) { return setOnce(o.reportFile, "--report", v, e); }},
         {"--unit", "a value",
          [](Options& o, std::string_view v, std::string&) {
              o.unit = v;
@@ -560,6 +574,7 @@ Options parseOptions(std::span<const std::string_view> arguments, std::string& e
     };
 
     Options options;
+    options.arguments = arguments;
     const auto refused = [&options] {
         options.valid = false;
         return options;
@@ -639,7 +654,7 @@ int runCommand(std::span<const std::string_view> arguments, std::istream& in, st
     if (options.batch) return runBatch(in, out, err, strengthOf(options), options.jobs.value_or(defaultJobs()), format);
     if (options.profileWords.empty()) return refuseCommandLine(program, err);
     if (options.listingFile) return runListing(options, err);
-    if (options.drawingFile || options.svgFile) return runDrawing(options, out, err);
+    if (options.drawingFile || options.svgFile || options.reportFile) return runDrawing(options, out, err);
     std::string text;
     if (format == OutputFormat::Csv) appendCsvHeader(text, "", strengthOf(options));
     const int status = calculateInFormat(options.profileWords, text, error, strengthOf(options), format);

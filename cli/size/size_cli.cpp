@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "catalogue/store.h"
+#include "classify/steel.h"
 #include "cli/common/error_text.h"
 #include "cli/common/jobs.h"
 #include "cli/common/numbers.h"
@@ -72,7 +73,7 @@ constexpr std::string_view helpText =
     "      --med-u M         with --fy, the design resistance McRd,u at least M (in N mm)\n"
     "      --med-v M         with --fy, the design resistance McRd,v at least M (in N mm)\n"
     "      --ved V           with --fy, VplRd at least V (in N), and no shear buckling to check\n"
-    "      --gamma-m0 G      the partial factor gamma_M0 of the resistances (default 1.0)\n"
+    "      --gamma-m0 G      the partial factor gamma_M0 of the resistances (1.0 to 2.0, default 1.0)\n"
     "      --check           every row of the design check must pass under the actions (see above)\n"
     "      --grade G         with --check, the steel S235, S275, S355, S420 or S460 (fy, fu by plate thickness)\n"
     "      --fu FU, --beta-w B  with --check and --fy, a steel given by its strengths\n"
@@ -255,8 +256,9 @@ bool parseStrength(std::span<const std::pair<std::string_view, std::string_view>
         const std::optional<double> value = parseNumber(text);
         if (option == "--gamma-m0") {
             if (gammaM0) return fail(error, "--gamma-m0 given twice");
-            if (!value || !(*value > 0))
-                return fail(error, "--gamma-m0 " + quoted(text) + " is not a positive partial factor");
+            if (!value || !classify::validPartialFactor(*value))
+                return fail(error, "--gamma-m0 " + quoted(text) + " is not a partial factor " +
+                                       std::string(classify::partialFactorRange()));
             gammaM0 = *value;
             continue;
         }
@@ -679,26 +681,6 @@ void appendCheckSummary(std::string& json, const ComputedProfile& profile, const
     json += "}}";
 }
 
-// A line every few seconds where standard error is no terminal (a log, a
-// pipe), so that a long search shows it is alive.
-class ProgressLines {
-public:
-    explicit ProgressLines(std::ostream& err) : err_(err) {}
-    void show(double done, double seconds) {
-        constexpr double every = 5;
-        if (seconds < next_) return;
-        next_ = seconds + every;
-        err_ << "lomi-size: " << static_cast<int>(std::clamp(done, 0.0, 1.0) * 100) << "% of the grid searched after "
-             << static_cast<long>(seconds) << " s";
-        if (done > 0) err_ << ", " << timeLeftText(done, seconds);
-        err_ << '\n' << std::flush;
-    }
-
-private:
-    std::ostream& err_;
-    double next_ = 5;
-};
-
 // The longest a search may take when no candidate can be skipped: every one
 // checked, computed and classified, at the rate size_bench measures for an
 // exhaustive evaluation on one thread (2.3 million a second), rounded down.
@@ -798,6 +780,15 @@ std::string progressText(double done, double seconds) {
     std::string left = done > 0 ? "  " + timeLeftText(done, seconds) : "";
     left.resize(std::max(left.size(), leftWidth), ' ');
     return text + left;
+}
+
+void ProgressLines::show(double done, double seconds) {
+    constexpr double every = 5;
+    if (seconds < next_) return;
+    next_ = seconds + every;
+    err_ << "lomi-size: " << static_cast<int>(std::clamp(done, 0.0, 1.0) * 100) << "% of the grid searched after "
+         << static_cast<long>(seconds) << " s\n"
+         << std::flush;
 }
 
 namespace {
