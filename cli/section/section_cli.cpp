@@ -243,7 +243,7 @@ void writeChunk(const BatchChunk& chunk, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int runBatch(std::istream& in, std::ostream& out, std::ostream& err, Strength strength, unsigned jobs,
-             OutputFormat format) {
+             OutputFormat format, const ChunkHook& beforeComputing) {
     if (format == OutputFormat::Csv) {
         std::string header;
         appendCsvHeader(header, "", strength);
@@ -257,6 +257,7 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err, Strength st
     if (jobs <= 1) {
         BatchChunk chunk;
         while (readChunk(in, carry, chunk, nextLine)) {
+            if (beforeComputing) beforeComputing(chunk.firstLine);
             computeChunk(chunk, strength, format);
             writeChunk(chunk, out, err);
             failed = failed || !chunk.errors.empty();
@@ -297,6 +298,7 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err, Strength st
                 if (nextToCompute >= inFlight.size()) return;
                 BatchChunk& chunk = *inFlight[nextToCompute++];
                 lock.unlock();
+                if (beforeComputing) beforeComputing(chunk.firstLine);
                 computeChunk(chunk, strength, format);
                 lock.lock();
                 chunk.computed = true;

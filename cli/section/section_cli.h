@@ -6,6 +6,7 @@
 // cli/common/.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <span>
@@ -42,8 +43,13 @@ enum class OutputFormat { Json, Csv };
 // skipped. Returns exitBadInput if any line failed. The lines are computed
 // on `jobs` threads; the output and the errors come in input order and are
 // the same for any number of jobs.
+// `beforeComputing`, when given, is called by the thread that computes each
+// chunk of lines (with the number of its first line) before it computes it:
+// the tests hold chunks back with it to show that the output waits for them.
+using ChunkHook = std::function<void(long firstLine)>;
 [[nodiscard]] int runBatch(std::istream& in, std::ostream& out, std::ostream& err, Strength strength = {},
-                           unsigned jobs = 1, OutputFormat format = OutputFormat::Json);
+                           unsigned jobs = 1, OutputFormat format = OutputFormat::Json,
+                           const ChunkHook& beforeComputing = {});
 
 // The command line sorted into options and the words of one profile. An
 // option is added here, in the option table of parseOptions and, when it

@@ -681,26 +681,6 @@ void appendCheckSummary(std::string& json, const ComputedProfile& profile, const
     json += "}}";
 }
 
-// A line every few seconds where standard error is no terminal (a log, a
-// pipe), so that a long search shows it is alive.
-class ProgressLines {
-public:
-    explicit ProgressLines(std::ostream& err) : err_(err) {}
-    void show(double done, double seconds) {
-        constexpr double every = 5;
-        if (seconds < next_) return;
-        next_ = seconds + every;
-        err_ << "lomi-size: " << static_cast<int>(std::clamp(done, 0.0, 1.0) * 100) << "% of the grid searched after "
-             << static_cast<long>(seconds) << " s";
-        if (done > 0) err_ << ", " << timeLeftText(done, seconds);
-        err_ << '\n' << std::flush;
-    }
-
-private:
-    std::ostream& err_;
-    double next_ = 5;
-};
-
 // The longest a search may take when no candidate can be skipped: every one
 // checked, computed and classified, at the rate size_bench measures for an
 // exhaustive evaluation on one thread (2.3 million a second), rounded down.
@@ -800,6 +780,15 @@ std::string progressText(double done, double seconds) {
     std::string left = done > 0 ? "  " + timeLeftText(done, seconds) : "";
     left.resize(std::max(left.size(), leftWidth), ' ');
     return text + left;
+}
+
+void ProgressLines::show(double done, double seconds) {
+    constexpr double every = 5;
+    if (seconds < next_) return;
+    next_ = seconds + every;
+    err_ << "lomi-size: " << static_cast<int>(std::clamp(done, 0.0, 1.0) * 100) << "% of the grid searched after "
+         << static_cast<long>(seconds) << " s\n"
+         << std::flush;
 }
 
 namespace {
