@@ -405,11 +405,13 @@ TEST(Size, FindsWhatABruteForceOfLomiSectionFinds) {
             EXPECT_EQ("{" + found[r].substr(rank.size()), expected.ranked[r]) << "rank " << r + 1;
         }
         EXPECT_EQ(summaryCount(one.err, "candidates"), expected.candidates) << one.err;
-        EXPECT_EQ(summaryCount(one.err, "refused by the checks"), expected.refused) << one.err;
-        // Of the candidates that passed the checks, the ones that could not
-        // be lighter than those kept are not computed (nor classified).
+        // The candidates that could not be lighter than those kept are
+        // skipped unchecked, so some the checks refuse may be among them.
+        const long refused = summaryCount(one.err, "refused by the checks");
         const long computed = summaryCount(one.err, "computed");
-        const long notComputed = std::max(0L, summaryCount(one.err, "not computed"));
+        const long tooHeavy = std::max(0L, summaryCount(one.err, "skipped (no lighter than the"));
+        EXPECT_LE(refused, expected.refused) << one.err;
+        EXPECT_LE(expected.refused - refused, tooHeavy) << one.err;
         const long notClassified = c.fy ? summaryCount(one.err, "not classified") : 0;
         EXPECT_LE(notClassified, expected.notClassified);
         // Those a strength bound rules out are neither classified nor
@@ -417,8 +419,7 @@ TEST(Size, FindsWhatABruteForceOfLomiSectionFinds) {
         const long tooWeak = std::max(0L, summaryCount(one.err, "too weak by their A or Wpl alone"));
         const long skipped = std::max(0L, summaryCount(one.err, "skipped (shear buckling to be checked)"));
         EXPECT_LE(skipped, expected.skipped);
-        EXPECT_EQ(computed + notComputed + expected.refused + notClassified + tooWeak + skipped, expected.candidates)
-            << one.err;
+        EXPECT_EQ(computed + tooHeavy + refused + notClassified + tooWeak + skipped, expected.candidates) << one.err;
         if (!c.strength.asks.empty()) {
             EXPECT_GT(tooWeak, 0) << "the strength bounds pruned nothing: " << one.err;
         }
@@ -686,8 +687,8 @@ TEST(Size, RangesHoldTheTypedDecimals) {
     }
 }
 
-// The engine with and without pruning finds the same and counts the same
-// candidates refused, with welds and without (a=0: the weight is the plates'
+// The engine with and without pruning finds the same, and what it skips is
+// what the exhaustive search refused or computed in vain, with welds and without (a=0: the weight is the plates'
 // alone, which the bound must not reach).
 TEST(Size, PruningChangesNothingButTheWork) {
     for (const std::string_view weld : {"", "a=0"}) {
@@ -703,9 +704,10 @@ TEST(Size, PruningChangesNothingButTheWork) {
         const size::Outcome pruned = search(command.problem, settings);
         settings.prune = false;
         const size::Outcome exhaustive = search(command.problem, settings);
-        EXPECT_GT(pruned.notComputed, exhaustive.candidates / 2);  // the pruning did prune
-        EXPECT_EQ(exhaustive.notComputed, 0u);
-        EXPECT_EQ(pruned.refused, exhaustive.refused);
+        EXPECT_GT(pruned.tooHeavy, exhaustive.candidates / 2);  // the pruning did prune
+        EXPECT_EQ(exhaustive.tooHeavy, 0u);
+        EXPECT_LE(pruned.refused, exhaustive.refused);
+        EXPECT_EQ(pruned.refused + pruned.computed + pruned.tooHeavy, exhaustive.refused + exhaustive.computed);
         ASSERT_EQ(pruned.best.size(), 25u);
         ASSERT_EQ(exhaustive.best.size(), 25u);
         for (std::size_t r = 0; r < 25; ++r) {
