@@ -1003,7 +1003,10 @@ Rounded rounded(double value) {
 
 std::string fourSignificantDigits(double value, char decimalSeparator) {
     if (!std::isfinite(value)) return "&ndash;";
-    if (value == 0) return "0";
+    // Below any magnitude a check works in (N, mm and their products) lies
+    // only the rounding of a computed zero, such as a symmetric section's
+    // axis angle of 1e-15 rad.
+    if (std::fabs(value) < 1e-12) return "0";
     const Rounded r = rounded(value);
     std::string integer, fraction;
     std::string out = r.negative ? "-" : "";

@@ -582,8 +582,8 @@ void writeSummary(const Problem& problem, const Outcome& outcome, double seconds
         line += ", " + std::to_string(outcome.shearBuckling) + " skipped (shear buckling to be checked)";
     line +=
         ", " + std::to_string(outcome.computed) + " computed, " + std::to_string(outcome.met) + " met the requirements";
-    if (outcome.notComputed != 0)
-        line += ", " + std::to_string(outcome.notComputed) + " not computed (no lighter than the " +
+    if (outcome.tooHeavy != 0)
+        line += ", " + std::to_string(outcome.tooHeavy) + " skipped (no lighter than the " +
                 std::to_string(problem.keep) + " kept)";
     if (outcome.outsideGrade != 0)
         line += ", " + std::to_string(outcome.outsideGrade) + " with a plate beyond the grade's thicknesses";

@@ -102,7 +102,9 @@ struct Outcome {
     std::uint64_t notClassified = 0;  // the rules refused to classify them (with --fy)
     std::uint64_t computed = 0;       // computed (and classified) in full
     std::uint64_t met = 0;            // of the computed, met every requirement
-    std::uint64_t notComputed = 0;    // passed the checks but could not be lighter than the ones kept
+    // Skipped unchecked: the weight bound puts them above the ones kept (with
+    // pruning only; some of them the checks would refuse).
+    std::uint64_t tooHeavy = 0;
     std::uint64_t tooWeak = 0;        // computed, but their A or Wpl alone cannot reach a strength requirement
     std::uint64_t shearBuckling = 0;  // classified, but with --ved their shear buckling is to be checked
     // Best value reached among the computed, a requirement each (NaN when
@@ -131,7 +133,13 @@ bool ranksBefore(const ComputedProfile& a, const ComputedProfile& b);
 
 // The search over the whole grid; the result is the same for any number of
 // jobs and with or without pruning, and so are the best values reached when
-// nothing meets the requirements.
+// nothing meets the requirements. Pruning skips the rest of an axis, and
+// every candidate below it, once the weight bound of its smallest remaining
+// values is above the keep-th lightest kept: the bound grows along every
+// axis and holds for each candidate it covers (sizing.cpp says why), so no
+// skipped candidate could have been kept, and only the counts of refused
+// and skipped ones on standard error depend on when the kept ones were
+// found.
 Outcome search(const Problem& problem, const Settings& settings);
 
 // What p is made of: 0.077 kg/m for every mm^2 of the section's area.

@@ -188,28 +188,40 @@ TEST(SizeCheck, FindsWhatABruteForceOfLomiSectionCheckFinds) {
 
 // An axial force above A fy / gamma_M0, a moment above max(Wpl, Wel) fy /
 // gamma_M0 or a weld throat under 3 mm rules a candidate out before it is
-// checked; nothing passing is lost.
+// checked, and a candidate heavier than the ones kept is skipped; nothing
+// passing is lost, on one thread or several.
 TEST(SizeCheck, BoundsPruneOnlyWhatFails) {
     const std::vector<std::string> arguments{"4",       "B=100:300:50", "C=100:300:50", "H=200:600:100", "--plates",
                                              "5,10,15", "--grade",      "S355",         "--check",       "--ned",
                                              "1500",    "--med-u",      "250",          "--force-unit",  "kN"};
-    Command command;
-    std::string error;
-    std::vector<std::string_view> views(arguments.begin(), arguments.end());
-    ASSERT_TRUE(parseCommand(views, command, error)) << error;
-    command.problem.keep = 1000;
-    const Outcome pruned = search(command.problem, Settings{});
-    Settings all;
-    all.prune = false;
-    const Outcome exhaustive = search(command.problem, all);
-    EXPECT_GT(pruned.tooWeak, 0u);
-    EXPECT_GT(pruned.thinWelds, 0u);  // the default weld of the 5 mm plates: throat 2.47 mm
-    EXPECT_EQ(exhaustive.tooWeak + exhaustive.thinWelds, 0u);
-    EXPECT_EQ(pruned.met, exhaustive.met);
-    ASSERT_EQ(pruned.best.size(), exhaustive.best.size());
-    for (std::size_t r = 0; r < pruned.best.size(); ++r)
-        EXPECT_FALSE(ranksBefore(pruned.best[r], exhaustive.best[r]) ||
-                     ranksBefore(exhaustive.best[r], pruned.best[r]));
+    struct Case {
+        const char* name;
+        std::size_t keep;
+        unsigned jobs;
+    };
+    const Case cases[] = {{"every passing one kept", 1000, 1}, {"the three lightest", 3, 1}, {"on four threads", 3, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Command command;
+        std::string error;
+        std::vector<std::string_view> views(arguments.begin(), arguments.end());
+        ASSERT_TRUE(parseCommand(views, command, error)) << error;
+        command.problem.keep = c.keep;
+        const Outcome pruned = search(command.problem, Settings{.jobs = c.jobs, .progress = {}});
+        const Outcome exhaustive = search(command.problem, Settings{.jobs = c.jobs, .prune = false, .progress = {}});
+        EXPECT_GT(pruned.tooWeak, 0u);
+        EXPECT_GT(pruned.thinWelds, 0u);  // the default weld of the 5 mm plates: throat 2.47 mm
+        EXPECT_EQ(exhaustive.tooWeak + exhaustive.thinWelds + exhaustive.tooHeavy, 0u);
+        if (c.keep < exhaustive.met)
+            EXPECT_GT(pruned.tooHeavy, 0u);
+        else
+            EXPECT_EQ(pruned.met, exhaustive.met);
+        ASSERT_EQ(pruned.best.size(), exhaustive.best.size());
+        for (std::size_t r = 0; r < pruned.best.size(); ++r)
+            EXPECT_FALSE(ranksBefore(pruned.best[r], exhaustive.best[r]) ||
+                         ranksBefore(exhaustive.best[r], pruned.best[r]))
+                << r;
+    }
 }
 
 TEST(SizeCheck, NothingPassingSaysTheBestUtilisation) {
