@@ -114,6 +114,7 @@ void SearchEngine::begin(const SearchCriteria& criteria) {
 }
 
 bool SearchEngine::close() {
+    lock_.release();
     for (platform::DosFile& index : indexes_) (void)index.close();  // read only: nothing to lose
     bool ok = true;
     for (Catalogue& catalogue : catalogues_) {
@@ -127,9 +128,13 @@ bool SearchEngine::close() {
 
 SearchResult SearchEngine::step(SearchDirection direction) {
     if (!begun_) return SearchResult::Error;
-    platform::HostFileLock lock;
     // Without a lock file (a folder nobody may write) nobody changes the files either.
-    busy_ = lockCatalogue(drive_, platform::LockMode::Shared, patience_, lock) == platform::LockStatus::TimedOut;
+    if (lockFile_.empty()) lockFile_ = drive_.hostPath(lockFilePath);  // looked up once: a step is short
+    busy_ = lock_.acquire(lockFile_, platform::LockMode::Shared, patience_) == platform::LockStatus::TimedOut;
+    const struct Unlock {
+        platform::HostFileLock& lock;
+        ~Unlock() { lock.unlock(); }
+    } unlockAfterTheStep{lock_};
     if (busy_) return SearchResult::Error;
     if (!started_) return firstStep();
     switch (direction) {

@@ -28,6 +28,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -104,6 +105,8 @@ private:
 
     const platform::DosDrive& drive_;
     const platform::LockPatience patience_;
+    std::filesystem::path lockFile_;
+    platform::HostFileLock lock_;  // open for the whole search, held during a step
     bool busy_ = false;
     SearchCriteria criteria_;
     bool begun_ = false;

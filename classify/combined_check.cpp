@@ -125,14 +125,18 @@ void addCombinedRow(DesignCheck& check, const CombinedAction& combined, section:
     if (combined.classes.sectionClass <= 2) {
         const PlasticInteraction& r = combined.plastic;
         if (!r.carried) {
-            // No stress block carries NEd (with a moment in the direction
-            // asked): the row fails by the axial force's share of the
-            // squash load, at least just above 1.
+            // No stress block carries NEd with the moment asked: a moment
+            // below the least a block carrying NEd has in its direction (its
+            // ratio), or no such block (the axial force's share of the
+            // squash load, at least just above 1).
             const double share = std::fabs(a.NEd) / combined.section.squashLoad;
-            CheckRow row = makeRow("NM", "EN 1993-1-1 6.2.9.1", "axial force and bending, plastic", Quantity::Ratio, 1,
-                                   std::max(share, std::nextafter(1.0, 2.0)));
+            const double value =
+                std::isfinite(r.utilisation) ? r.utilisation : std::max(share, std::nextafter(1.0, 2.0));
+            CheckRow row =
+                makeRow("NM", "EN 1993-1-1 6.2.9.1", "axial force and bending, plastic", Quantity::Ratio, 1, value);
             common(row);
             row.add("NplRd", combined.section.squashLoad, Quantity::Force);
+            if (r.leastMRd > 0) row.add("MNRd_least", r.leastMRd, Quantity::Moment);
             check.addRow(row);
             return;
         }

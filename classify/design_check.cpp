@@ -206,8 +206,9 @@ const std::array<StatedChoice, 11> statedChoices{{
     {"web_share", "a box's VEd shared between its webs in proportion to their thicknesses"},
     {"shear_parallel_to_flanges", "shear parallel to the flanges is not checked"},
     {"bending_and_shear",
-     "EN 1993-1-1 6.2.8(5) for the I with equal flanges, elsewhere the stress block with (1 - rho) fy on the web; a "
-     "web that buckles in shear by EN 1993-1-5 7.1 without a reduction for N and without Mv"},
+     "about u, as VEd acts along the web: EN 1993-1-1 6.2.8(5) for the I with equal flanges, elsewhere the stress "
+     "block with (1 - rho) fy on the web (classes 3 and 4: (1 - rho) fy at the web's extreme fibre); a web that "
+     "buckles in shear by EN 1993-1-5 7.1 without a reduction for N and without Mv, Mpl,Rd of the gross section"},
     {"weld_minimum_throat", "a fillet weld's throat is at least 3 mm (EN 1993-1-8 4.5.2(2))"},
     {"weld_shear_flow",
      "the shear flow VEd Sf / Iu of a flange shared equally by the fillets at its junctions, each against "
@@ -342,6 +343,22 @@ void checkAxial(DesignCheck& check, const section::ProfileRecord& record) {
         row.add("eN_y", n.eNy, Quantity::Length);
     }
     check.addRow(row);
+}
+
+// The resistance of the modulus of the action's class, with its basis.
+BendingResistance bendingOf(const ActionClass& m, const section::ProfileRecord& record, double fy, double gammaM0) {
+    const BendingModulus modulus = bendingModulus(m, record);
+    BendingResistance r;
+    r.computed = true;
+    r.sectionClass = m.sectionClass;
+    r.basis = m.sectionClass <= 2 ? Basis::Wpl : (m.sectionClass == 3 ? Basis::Wel : Basis::Weff);
+    r.W = modulus.W;
+    if (m.sectionClass == 4) {
+        r.Weff = m.Weff;
+        r.effective = m.effective;
+    }
+    r.McRd = r.W * fy / gammaM0;
+    return r;
 }
 
 void checkBending(DesignCheck& check, const section::ProfileRecord& record, Action action) {
@@ -599,8 +616,6 @@ void checkBendingWithShearBuckling(DesignCheck& check, const section::DimensionS
 // ---------------------------------------------------------------------------
 // Flange-to-web welds
 
-inline constexpr double minimumThroat = 3;  // mm, EN 1993-1-8 4.5.2(2)
-
 void checkWelds(DesignCheck& check, const section::DimensionSet& dimensions, const section::ProfileRecord& record) {
     const section::ProfileGeometry geometry = section::profileGeometry(dimensions, section::GeometryPrecision::Single);
     section::SectionOutline outline;
@@ -691,6 +706,13 @@ DesignCheck designCheck(section::ProfileType type, const section::DimensionSet& 
     checkWelds(check, dimensions, record);
     addCombinedCheck(check, type, dimensions, record);
     return check;
+}
+
+BendingResistance bendingResistance(section::ProfileType type, const section::DimensionSet& dimensions,
+                                    const section::ProfileRecord& record, double fy, double gammaM0, Action action,
+                                    int side) {
+    if (type == 1 || action == Action::N) return {};
+    return bendingOf(actionClass(type, dimensions, record, fy, action, side), record, fy, gammaM0);
 }
 
 }  // namespace lomi::classify

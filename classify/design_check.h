@@ -183,6 +183,10 @@ CheckRow makeRow(std::string_view id, std::string_view clause, std::string_view 
 
 inline constexpr std::size_t maxRows = 32;
 
+// The smallest fillet weld throat, mm (EN 1993-1-8 4.5.2(2)): a section whose
+// welds are thinner fails the row "weld_throat", whatever its actions.
+inline constexpr double minimumThroat = 3;
+
 // Why a profile is not checked.
 enum class CheckRefusal : std::uint8_t {
     None,
@@ -240,6 +244,14 @@ void addCombinedCheck(DesignCheck& check, section::ProfileType type, const secti
 // positive side of the axis (Mu, Mv). The profile must be classified.
 ActionClass actionClass(section::ProfileType type, const section::DimensionSet& dimensions,
                         const section::ProfileRecord& record, double fy, Action action, int side);
+
+// The bending resistance about u (Action::Mu) or v for one sign (side +1 the
+// positive one) by its class of Table 5.2 read literally (EN 1993-1-1 6.2.5:
+// Wpl, Wel,min or min(Weff, Wel,min)), as the check's "Mu" and "Mv" rows
+// take it; not computed for an angle.
+BendingResistance bendingResistance(section::ProfileType type, const section::DimensionSet& dimensions,
+                                    const section::ProfileRecord& record, double fy, double gammaM0, Action action,
+                                    int side);
 
 // EN 1993-1-1 6.2.5: the modulus of bending of an action's class for its
 // sign: Wpl in classes 1-2, Wel,min in class 3, min(Weff, Wel,min) in class 4.

@@ -143,18 +143,29 @@ double offsetFor(const PlasticSection& section, const Projections& p, double NEd
         for (std::size_t j = i; j > 0 && corners[j] < corners[j - 1]; --j) std::swap(corners[j], corners[j - 1]);
     if (NEd >= section.squashLoad) return corners[0];
     if (NEd <= -section.squashLoad) return corners[count - 1];
-    std::size_t lo = 0, hi = count - 1;  // N(lo) >= NEd >= N(hi)
+    // Corners at one projection are one breakpoint (an axis parallel to
+    // the plates meets many at once).
+    std::size_t distinct = 1;
+    for (std::size_t i = 1; i < count; ++i)
+        if (corners[i] != corners[distinct - 1]) corners[distinct++] = corners[i];
+    // N(lo) >= NEd >= N(hi), the ends known: every element compressed at
+    // the lowest corner, in tension at the highest.
+    std::size_t lo = 0, hi = distinct - 1;
+    double nLo = section.squashLoad, nHi = -section.squashLoad;
     while (hi - lo > 1) {
         const std::size_t mid = (lo + hi) / 2;
-        if (axialForce(section, p, corners[mid]) >= NEd)
+        const double n = axialForce(section, p, corners[mid]);
+        if (n >= NEd) {
             lo = mid;
-        else
+            nLo = n;
+        } else {
             hi = mid;
+            nHi = n;
+        }
     }
     const double d0 = corners[lo], d1 = corners[hi];
     if (!(d1 > d0)) return d0;
-    const double t = quadraticRoot(axialForce(section, p, d0) - NEd, axialForce(section, p, (d0 + d1) / 2) - NEd,
-                                   axialForce(section, p, d1) - NEd);
+    const double t = quadraticRoot(nLo - NEd, axialForce(section, p, (d0 + d1) / 2) - NEd, nHi - NEd);
     return d0 + t * (d1 - d0);
 }
 
@@ -200,8 +211,10 @@ PlasticSection plasticSection(const section::SectionOutline& outline, const Prin
         e.area = part.area;
         e.firstU = part.firstU;
         e.firstV = part.firstV;
+        s.weakest = s.count == 0 ? strength : std::min(s.weakest, strength);
         s.elements[s.count++] = e;
         s.squashLoad += strength * part.area;
+        s.area += part.area;
     };
     for (std::size_t i = 0; i < outline.plateCount; ++i)
         add(outline.plates[i].x.data(), outline.plates[i].y.data(), 4, static_cast<std::uint8_t>(i),
@@ -233,6 +246,44 @@ double offsetCarrying(const PlasticSection& section, double angle, double NEd) {
     return offsetFor(section, project(section, angle), NEd);
 }
 
+namespace {
+
+// The angle in [low, high] whose block's moment lies on the line of the
+// moment asked, where `across` (its component across that line, times
+// `rising`) rises from at most 0 to at least 0: regula falsi with the
+// Illinois halving, and a bisection every fourth step (the curve has kinks
+// where the axis passes a corner).
+template <typename Across>
+Trial closeIn(const PlasticSection& section, double NEd, Trial low, double gLow, Trial high, double gHigh,
+              const Across& across) {
+    Trial best = gLow == 0 ? low : high;
+    int sameSide = 0;
+    for (int iteration = 0; iteration < 200 && gLow != 0 && gHigh != 0; ++iteration) {
+        const double a = low.axis.angle, b = high.axis.angle;
+        if (!(b - a > 1e-14)) break;
+        double angle = b - gHigh * (b - a) / (gHigh - gLow);
+        if (!(angle > a && angle < b) || iteration % 4 == 3) angle = (a + b) / 2;
+        const Trial t = trialAt(section, angle, NEd);
+        const double gt = across(t.block);
+        best = t;
+        if (std::fabs(gt) <= 1e-14 * std::hypot(t.block.Mu, t.block.Mv)) break;
+        if (gt < 0) {
+            low = t;
+            gLow = gt;
+            if (sameSide < 0) gHigh /= 2;
+            sameSide = -1;
+        } else {
+            high = t;
+            gHigh = gt;
+            if (sameSide > 0) gLow /= 2;
+            sameSide = 1;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
 PlasticInteraction plasticInteraction(const PlasticSection& section, double NEd, double MuEd, double MvEd) {
     PlasticInteraction out;
     out.utilisation = std::numeric_limits<double>::infinity();
@@ -240,65 +291,63 @@ PlasticInteraction plasticInteraction(const PlasticSection& section, double NEd,
     const double asked = std::hypot(MuEd, MvEd);
     if (asked == 0) {
         const Trial t = trialAt(section, 0, NEd);
-        out = {.carried = true, .axis = t.axis, .block = t.block, .MRd = 0, .utilisation = 0};
+        out = {.carried = true, .axis = t.axis, .block = t.block, .MRd = 0, .leastMRd = 0, .utilisation = 0};
         return out;
     }
     // The block's moment is the point of the section's interaction curve at
     // NEd whose outward normal in the (Mu, Mv) plane is (cos angle, sin angle):
     // it turns counter-clockwise with the angle. Start with the normal along
-    // the moment asked and close in on the angle whose moment points along it.
+    // the moment asked and close in on the angle whose moment points along it:
+    // where the ray of the moment asked leaves the curve.
     const double eu = MuEd / asked, ev = MvEd / asked;
     const auto across = [&](const StressResultants& r) { return eu * r.Mv - ev * r.Mu; };
     const auto along = [&](const StressResultants& r) { return eu * r.Mu + ev * r.Mv; };
+    constexpr double quarter = std::numbers::pi / 2;
     const double start = std::atan2(ev, eu);
     Trial best = trialAt(section, start, NEd);
     if (!(along(best.block) > 0)) return out;  // no block has a moment towards the one asked
-    double g = across(best.block);
-    if (g != 0) {
-        constexpr double quarter = std::numbers::pi / 2;
-        Trial low = best, high = best;
-        double gLow = g, gHigh = g;
-        if (g > 0) {
-            low = trialAt(section, start - quarter, NEd);
-            gLow = across(low.block);
-            if (gLow > 0) return out;
-        } else {
-            high = trialAt(section, start + quarter, NEd);
-            gHigh = across(high.block);
-            if (gHigh < 0) return out;
-        }
-        // Regula falsi with the Illinois halving, and a bisection every
-        // fourth step (the curve has kinks where the axis passes a corner).
-        int sameSide = 0;
-        for (int iteration = 0; iteration < 200; ++iteration) {
-            const double a = low.axis.angle, b = high.axis.angle;
-            if (!(b - a > 1e-14)) break;
-            double angle = b - gHigh * (b - a) / (gHigh - gLow);
-            if (!(angle > a && angle < b) || iteration % 4 == 3) angle = (a + b) / 2;
-            const Trial t = trialAt(section, angle, NEd);
-            const double gt = across(t.block);
-            best = t;
-            g = gt;
-            if (std::fabs(gt) <= 1e-14 * std::hypot(t.block.Mu, t.block.Mv)) break;
-            if (gt < 0) {
-                low = t;
-                gLow = gt;
-                if (sameSide < 0) gHigh /= 2;
-                sameSide = -1;
-            } else {
-                high = t;
-                gHigh = gt;
-                if (sameSide > 0) gLow /= 2;
-                sameSide = 1;
-            }
-        }
-        if (!(along(best.block) > 0)) return out;
+    const double g = across(best.block);
+    if (g > 0) {
+        const Trial low = trialAt(section, start - quarter, NEd);
+        const double gLow = across(low.block);
+        if (gLow > 0) return out;
+        best = closeIn(section, NEd, low, gLow, best, g, across);
+    } else if (g < 0) {
+        const Trial high = trialAt(section, start + quarter, NEd);
+        const double gHigh = across(high.block);
+        if (gHigh < 0) return out;
+        best = closeIn(section, NEd, best, g, high, gHigh, across);
     }
+    if (!(along(best.block) > 0)) return out;
     out.carried = true;
     out.axis = best.axis;
     out.block = best.block;
     out.MRd = along(best.block);
     out.utilisation = asked / out.MRd;
+
+    // Up to A times the weakest strength a uniform stress carries NEd with no
+    // moment, so the curve holds the origin. Beyond it (a web reduced for
+    // shear, NEd near the squash load) the ray may enter the curve away from
+    // the origin: its entry is where the normal points back (the other half
+    // turn, across falling there), and a smaller moment is not carried.
+    if (std::fabs(NEd) > section.weakest * section.area) {
+        const auto falling = [&](const StressResultants& r) { return -across(r); };
+        const Trial low = trialAt(section, start + quarter, NEd), high = trialAt(section, start + 3 * quarter, NEd);
+        const double gLow = falling(low.block), gHigh = falling(high.block);
+        if (gLow <= 0 && gHigh >= 0) {
+            const Trial entry = closeIn(section, NEd, low, gLow, high, gHigh, falling);
+            const double least = along(entry.block);
+            if (least > 0) {
+                out.leastMRd = least;
+                if (asked < least) {
+                    out.carried = false;
+                    out.axis = entry.axis;
+                    out.block = entry.block;
+                    out.utilisation = least / asked;
+                }
+            }
+        }
+    }
     return out;
 }
 

@@ -70,6 +70,8 @@ struct PlasticSection {
     std::size_t count = 0;
     PrincipalAxes axes;
     double squashLoad = 0;  // N: every element yielding in compression
+    double area = 0;        // mm^2
+    double weakest = 0;     // the lowest design strength of its elements, N/mm^2
 };
 
 PlasticSection plasticSection(const section::SectionOutline& outline, const PrincipalAxes& axes,
@@ -106,13 +108,16 @@ StressResultants plasticBlock(const PlasticSection& section, const NeutralAxis& 
 double offsetCarrying(const PlasticSection& section, double angle, double NEd);
 
 struct PlasticInteraction {
-    // False when no block carries NEd with a moment in the asked direction
-    // (|NEd| beyond the squash load, or a section whose strengths differ so
-    // that it cannot): then the utilisation is infinite.
+    // False when no block carries NEd with the moment asked: |NEd| beyond
+    // the squash load, or no block with a moment in that direction
+    // (utilisation infinite); or, where the strengths differ (a web reduced
+    // for shear) and NEd is large, a moment below the least such a block has
+    // (utilisation leastMRd / |MEd|).
     bool carried = false;
     NeutralAxis axis;        // the block found
     StressResultants block;  // its resultants
-    double MRd = 0;          // the plastic moment in the asked direction, N mm
+    double MRd = 0;          // the largest plastic moment in the asked direction, N mm
+    double leastMRd = 0;     // the least one when every block carrying NEd has a moment that way (else 0)
     double utilisation = 0;  // |MEd| / MRd
 };
 

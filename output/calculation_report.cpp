@@ -247,7 +247,7 @@ PrintedUnit printedUnit(Quantity quantity, ForceUnit unit) {
         case Quantity::Ratio: return {1, ""};
         case Quantity::Force: return kN ? PrintedUnit{1e3, "kN"} : PrintedUnit{1, "N"};
         case Quantity::Moment: return kN ? PrintedUnit{1e6, "kN&middot;m"} : PrintedUnit{1, "N&middot;mm"};
-        case Quantity::ForcePerLength: return {1, "N/mm"};
+        case Quantity::ForcePerLength: return kN ? PrintedUnit{1e3, "kN/mm"} : PrintedUnit{1, "N/mm"};
         case Quantity::Length: return {1, "mm"};
         case Quantity::Area: return {1, "mm&sup2;"};
         case Quantity::Modulus: return {1, "mm&sup3;"};
@@ -1003,7 +1003,10 @@ Rounded rounded(double value) {
 
 std::string fourSignificantDigits(double value, char decimalSeparator) {
     if (!std::isfinite(value)) return "&ndash;";
-    if (value == 0) return "0";
+    // Below any magnitude a check works in (N, mm and their products) lies
+    // only the rounding of a computed zero, such as a symmetric section's
+    // axis angle of 1e-15 rad.
+    if (std::fabs(value) < 1e-12) return "0";
     const Rounded r = rounded(value);
     std::string integer, fraction;
     std::string out = r.negative ? "-" : "";

@@ -62,8 +62,8 @@ std::string calculationReport(const ReportInput& input);
 
 // The numbers as the report prints them, with the decimal separator given.
 // A value rounded to four significant digits; large and small magnitudes as
-// a mantissa times a power of ten (HTML markup); "-" for a value that is not
-// finite.
+// a mantissa times a power of ten (HTML markup); below 1e-12, the rounding
+// of a computed zero, 0; a dash for a value that is not finite.
 std::string fourSignificantDigits(double value, char decimalSeparator = '.');
 // A utilisation to three decimals, rounded up; above 1 it never reads 1.000.
 std::string utilisationText(double utilisation, char decimalSeparator = '.');

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <numbers>
 #include <utility>
 
@@ -228,6 +229,46 @@ TEST(PlasticInteraction, BeyondTheSquashLoadNothingIsCarried) {
     const PlasticInteraction none = plasticInteraction(s, 0.3 * s.squashLoad, 0, 0);
     EXPECT_TRUE(none.carried);
     EXPECT_EQ(none.utilisation, 0);
+}
+
+// Two plates b x h stacked, the lower one at half the strength: at
+// N = 1.4 s b h every block has a positive Mu. With the tension strip at the
+// bottom (0.1 h deep) Mu = 0.345 s b h^2, at the top (0.05 h) 0.1525 s b h^2:
+// a moment along +Mu passes between the two only.
+TEST(PlasticInteraction, UnequalStrengthsCarryLargeAxialForceOnlyWithAMoment) {
+    const double b = 100, h = 40, s = 300;
+    section::SectionOutline outline;
+    outline.plateCount = 2;
+    outline.plates[0] = section::makePlate(0, 0, b, h);
+    outline.plates[1] = section::makePlate(0, -h, b, 0);
+    ElementStrengths strengths;
+    strengths.plates = {s, s / 2, 0, 0};
+    const PlasticSection section = plasticSection(outline, {.xg = b / 2, .yg = 0, .alpha = 0}, strengths);
+    const double NEd = 1.4 * s * b * h, most = 0.345 * s * b * h * h, least = 0.1525 * s * b * h * h;
+    struct Case {
+        const char* what;
+        double MuEd;
+        bool carried;
+        double utilisation;
+    };
+    const Case cases[] = {
+        {"between the two", 0.2 * s * b * h * h, true, 0.2 * s * b * h * h / most},
+        {"short of the least", 0.1 * s * b * h * h, false, least / (0.1 * s * b * h * h)},
+        {"beyond the most", 0.4 * s * b * h * h, true, 0.4 * s * b * h * h / most},
+        {"the other way", -0.1 * s * b * h * h, false, std::numeric_limits<double>::infinity()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PlasticInteraction r = plasticInteraction(section, NEd, c.MuEd, 0);
+        EXPECT_EQ(r.carried, c.carried);
+        if (std::isinf(c.utilisation))
+            EXPECT_TRUE(std::isinf(r.utilisation));
+        else
+            EXPECT_NEAR(r.utilisation, c.utilisation, 1e-9);
+    }
+    EXPECT_NEAR(plasticInteraction(section, NEd, 1, 0).leastMRd, least, 1e-6 * least);
+    // At a small N the origin is inside: no least moment.
+    EXPECT_EQ(plasticInteraction(section, 0.2 * NEd, 1, 0).leastMRd, 0);
 }
 
 // Bi-axial bending of a mono-symmetric I: the block found carries NEd and

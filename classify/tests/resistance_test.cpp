@@ -229,8 +229,9 @@ TEST(Resistance, EffectiveValuesOfClassFourSections) {
         EXPECT_NEAR(c.value(r), c.expected, c.tolerance) << c.what;
     }
     const Profile& heavyBottom = cases[5].profile;
-    const Reduction& web =
-        reductionOf(resistance(heavyBottom.type, heavyBottom.dimensions, heavyBottom.record, s355).Mu.effective, 0);
+    const Resistance heavyBottomResistance =
+        resistance(heavyBottom.type, heavyBottom.dimensions, heavyBottom.record, s355);
+    const Reduction& web = reductionOf(heavyBottomResistance.Mu.effective, 0);
     EXPECT_NEAR(web.psi, -0.4734, 5e-5);
     EXPECT_NEAR(web.kSigma, 12.98, 5e-3);
 }

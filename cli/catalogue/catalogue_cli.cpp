@@ -73,14 +73,7 @@ constexpr std::string_view helpText =
     "               default $XDG_DATA_HOME/lomi or ~/.local/share/lomi, made on the first run\n"
     "  LOMI_LOCK_WAIT  seconds to wait for another process using the catalogue (0 to 3600, default 30)\n"
     "  LOMI_LANG    it or en: the messages of a drive made on the first run (default: the locale)\n"
-    "\n"
-    "Exit status:\n"
-    "  0  done (check: no fault found)\n"
-    "  1  a catalogue or index file is missing, damaged or not writable (check: faults found), another\n"
-    "     process kept the catalogue past LOMI_LOCK_WAIT, or standard output cannot be written\n"
-    "  2  bad arguments or lines, or LOMI_DRIVE is no folder; nothing stored\n"
-    "\n"
-    "See lomi-catalogue(1).\n";
+    "\n";
 
 constexpr ProgramTexts program{.name = "lomi-catalogue", .usage = usageText, .help = helpText};
 

@@ -1,5 +1,6 @@
 #include "cli/common/classification_json.h"
 
+#include "classify/design_check.h"
 #include "classify/resistance.h"
 #include "classify/rules.h"
 #include "cli/common/exit_status.h"
@@ -103,6 +104,11 @@ void appendResistance(const ComputedProfile& profile, float fy, double gammaM0, 
 
     appendBending(json, "Mu", r.Mu);
     appendBending(json, "Mv", r.Mv);
+    // The negative signs, classed by Table 5.2 as --check classes them.
+    for (classify::Action action : {classify::Action::Mu, classify::Action::Mv})
+        appendBending(
+            json, action == classify::Action::Mu ? "Mu-" : "Mv-",
+            classify::bendingResistance(profile.type, profile.dimensions, profile.record, fy, gammaM0, action, -1));
 
     json += ",\"V\":";
     if (!r.V.computed) {

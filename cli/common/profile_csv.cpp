@@ -2,7 +2,10 @@
 
 #include <array>
 
+#include "classify/design_check.h"
+#include "classify/resistance.h"
 #include "classify/rules.h"
+#include "cli/common/check_json.h"
 #include "cli/common/classification_json.h"
 #include "cli/common/exit_status.h"
 #include "cli/common/numbers.h"
@@ -39,6 +42,13 @@ void appendCsvField(std::string& csv, std::string_view text) {
 }
 
 void appendCsvHeader(std::string& csv, std::string_view leading, bool classified, bool memberConstants) {
+    Strength strength;
+    if (classified) strength.fy = 235.0f;  // any: only the columns count
+    strength.memberConstants = memberConstants;
+    appendCsvHeader(csv, leading, strength);
+}
+
+void appendCsvHeader(std::string& csv, std::string_view leading, const Strength& strength) {
     if (!leading.empty()) {
         appendCsvField(csv, leading);
         csv += ',';
@@ -52,23 +62,35 @@ void appendCsvHeader(std::string& csv, std::string_view leading, bool classified
         csv += ',';
         csv.append(propertyName(i));
     }
-    if (memberConstants)
+    if (strength.memberConstants)
         for (const MemberConstantColumn& column : memberConstantColumns()) {
             csv += ',';
             csv.append(column.name);
         }
-    if (classified)
+    if (strength.fy)
         for (classify::Action action : classify::actions) {
             csv += ',';
             csv.append(classify::caption(action));
         }
+    if (strength.fy && strength.resistanceGammaM0) csv += ",NcRd,McRd_u,McRd_v,VplRd,McRd_u-,McRd_v-";
+    if (strength.check) appendCheckCsvHeader(csv);
     csv.append(lineEnd);
 }
 
 int appendProfileCsv(const ComputedProfile& profile, std::string& csv, std::string& error, std::optional<float> fy,
                      std::optional<std::string_view> leading, bool memberConstants) {
+    Strength strength(fy);
+    strength.memberConstants = memberConstants;
+    return appendProfileCsvFor(profile, csv, error, strength, leading);
+}
+
+int appendProfileCsvFor(const ComputedProfile& profile, std::string& csv, std::string& error, const Strength& strength,
+                        std::optional<std::string_view> leading) {
+    const std::optional<float> fy = strength.fy;
     classify::Classification classes;
     if (fy && classifyProfile(profile, *fy, classes, error) != exitOk) return exitBadInput;
+    classify::DesignCheck check;
+    if (strength.check && checkProfile(profile, *strength.check, check, error) != exitOk) return exitBadInput;
     // A number that is not finite (none passes the computation's checks)
     // would be an empty cell, as JSON's null.
     const auto appendCell = [&csv](auto value) {
@@ -87,7 +109,7 @@ int appendProfileCsv(const ComputedProfile& profile, std::string& csv, std::stri
             csv += ',';
     }
     for (float value : profile.record.properties.values) appendCell(value);
-    if (memberConstants) {
+    if (strength.memberConstants) {
         const MemberConstants constants = lomi::section::memberConstants(profile.dimensions, profile.record);
         for (const MemberConstantColumn& column : memberConstantColumns()) appendCell(constants.*column.value);
     }
@@ -96,8 +118,28 @@ int appendProfileCsv(const ComputedProfile& profile, std::string& csv, std::stri
             csv += ',';
             csv += static_cast<char>('0' + classes.of(action).section());
         }
+    if (fy && strength.resistanceGammaM0) {
+        const double gammaM0 = *strength.resistanceGammaM0;
+        const classify::Resistance r =
+            classify::resistance(classes, profile.type, profile.dimensions, profile.record, *fy, gammaM0);
+        // An angle's moments and shear are not computed: empty cells.
+        const auto appendResistance = [&](bool computed, double value) {
+            csv += ',';
+            if (computed) appendNumber(csv, static_cast<float>(value));
+        };
+        appendResistance(true, r.N.NcRd);
+        appendResistance(r.Mu.computed, r.Mu.McRd);
+        appendResistance(r.Mv.computed, r.Mv.McRd);
+        appendResistance(r.V.computed, r.V.VplRd);
+        for (classify::Action action : {classify::Action::Mu, classify::Action::Mv}) {
+            const classify::BendingResistance negative =
+                classify::bendingResistance(profile.type, profile.dimensions, profile.record, *fy, gammaM0, action, -1);
+            appendResistance(negative.computed, negative.McRd);
+        }
+    }
+    if (strength.check) appendCheckCsvCells(check, csv);
     csv.append(lineEnd);
-    return exitOk;
+    return strength.check && !check.passes ? exitCheckFails : exitOk;
 }
 
 }  // namespace lomi::cli

@@ -5,7 +5,10 @@
 // labels B F C S H T L W X Z and the throat a, the 27 properties in their
 // JSON order, the section constants of the member checks (Iw It_thin zj_u
 // zj_v u0 v0 i0_squared z_top z_bottom) when asked, then N Mu Mv, the section
-// class of each action, when the profiles are classified. A cell of a dimension the profile's family does
+// class of each action, when the profiles are classified; with the
+// resistances NcRd McRd_u McRd_v VplRd McRd_u- McRd_v- (N and N mm); with a
+// design check the utilisation of each kind of check, the governing check and
+// whether the section passes (cli/common/check_json.h). A cell of a dimension the profile's family does
 // not have is empty; numbers are written as in the JSON.
 #pragma once
 
@@ -13,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/common/profile_json.h"
 #include "cli/common/profile_words.h"
 
 namespace lomi::cli {
@@ -30,6 +34,13 @@ void appendCsvHeader(std::string& csv, std::string_view leading, bool classified
                                    std::optional<float> fy = std::nullopt,
                                    std::optional<std::string_view> leading = std::nullopt,
                                    bool memberConstants = false);
+
+// The same with the columns of everything `strength` asks for: the classes
+// (fy), the resistances (with them) and the check. A failed check appends the
+// row and gives exitCheckFails.
+void appendCsvHeader(std::string& csv, std::string_view leading, const Strength& strength);
+[[nodiscard]] int appendProfileCsvFor(const ComputedProfile& profile, std::string& csv, std::string& error,
+                                      const Strength& strength, std::optional<std::string_view> leading = std::nullopt);
 
 // One field, in quotes when it holds a comma, a quote, CR or LF.
 void appendCsvField(std::string& csv, std::string_view text);

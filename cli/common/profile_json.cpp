@@ -83,8 +83,19 @@ int appendProfileJson(const ComputedProfile& profile, std::string& json, std::st
         if (strength.resistanceGammaM0)
             appendResistance(profile, *strength.fy, *strength.resistanceGammaM0, classes, json);
     }
+    int status = exitOk;
+    if (strength.check) {
+        classify::DesignCheck check;
+        member::MemberCheck member;
+        if (checkProfile(profile, *strength.check, check, error, &member) != exitOk) {
+            json.resize(start);
+            return exitBadInput;
+        }
+        appendCheck(profile, *strength.check, check, json, strength.check->member ? &member : nullptr);
+        if (!check.passes) status = exitCheckFails;
+    }
     json += '}';
-    return exitOk;
+    return status;
 }
 
 }  // namespace lomi::cli

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/common/check_json.h"
 #include "cli/common/profile_words.h"
 #include "section/member_constants.h"
 
@@ -16,11 +17,13 @@ namespace lomi::cli {
 // What a profile's JSON object carries beyond its properties: the section
 // constants of the member checks (--member-constants), the classes for the
 // yield strength fy (--fy) and, with them, the design resistances for the
-// partial factor gamma_M0 (--resistance [--gamma-m0 G]).
+// partial factor gamma_M0 (--resistance [--gamma-m0 G]); the design check
+// under its actions (--check).
 struct Strength {
     std::optional<float> fy;
     std::optional<double> resistanceGammaM0;
     bool memberConstants = false;
+    std::optional<CheckRequest> check;
 
     Strength() = default;
     Strength(std::optional<float> yield) : fy(yield) {}
@@ -28,8 +31,9 @@ struct Strength {
 };
 
 // Appends the JSON object of a computed profile (no newline), classified for
-// fy when one is given. On failure returns exitBadInput with the reason in
-// `error` and leaves `json` as it was.
+// fy when one is given, checked when asked. On failure returns exitBadInput
+// with the reason in `error` and leaves `json` as it was; a check that fails
+// gives exitCheckFails with the whole object appended.
 [[nodiscard]] int appendProfileJson(const ComputedProfile& profile, std::string& json, std::string& error,
                                     Strength strength = {});
 

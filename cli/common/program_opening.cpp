@@ -8,6 +8,15 @@ namespace lomi::cli {
 
 int answerHelp(const ProgramTexts& program, std::ostream& out) {
     out << program.usage << program.help;
+    if (!program.memberHelp.empty()) out << "\nMember checks:\n" << program.memberHelp << '\n';
+    out << "Exit status, the same table for every lomi command:\n";
+    std::string_view shown;
+    for (const ExitStatusRow& row : exitStatusTable) {
+        if (row.program != shown) out << "  " << row.program << '\n';
+        shown = row.program;
+        out << "    " << row.status << "  " << row.meaning << '\n';
+    }
+    out << "\nSee " << program.name << "(1).\n";
     return exitOk;
 }
 
@@ -40,7 +49,8 @@ bool outputWritten(const ProgramTexts& program, std::ostream& out, std::ostream&
 
 int finishOutput(const ProgramTexts& program, int status, std::ostream& out, std::ostream& err, int failedStatus) {
     if (outputWritten(program, out, err)) return status;
-    return status == exitOk ? failedStatus : status;
+    // Output that could not be written wins over a check that fails.
+    return status == exitOk || (program.name == "lomi-section" && status == exitCheckFails) ? failedStatus : status;
 }
 
 }  // namespace lomi::cli

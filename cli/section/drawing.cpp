@@ -1,7 +1,9 @@
 // lomi-section's drawings: the DXF drawing, the same composition as the
 // program's DXF command, for the profile of the command line, with the
 // title-block texts of the delivered message file and the PC's date and time
-// (LOMI_CLOCK); and the section as SVG (svg_file.cpp).
+// (LOMI_CLOCK); the section as SVG (svg_file.cpp); and the calculation
+// report of --check (report_file.cpp), beside them because it shares their
+// refusal of the data folder and their statuses.
 #include <ostream>
 
 #include "cli/common/exit_status.h"
@@ -55,8 +57,13 @@ int runDrawing(const Options& options, std::ostream& out, std::ostream& err) {
     // The JSON (with the classes, when asked) before any file is made, so a
     // profile the rules refuse leaves no drawing behind.
     std::string json;
-    if (computeWords(options.profileWords, profile, error) != exitOk ||
-        appendProfileJson(profile, json, error, strengthOf(options)) != exitOk) {
+    if (computeWords(options.profileWords, profile, error) != exitOk) {
+        err << "lomi-section: " << error << '\n';
+        return exitBadInput;
+    }
+    // A failed check is printed and drawn all the same; a file not written wins over it.
+    const int computed = appendProfileJson(profile, json, error, strengthOf(options));
+    if (computed == exitBadInput) {
         err << "lomi-section: " << error << '\n';
         return exitBadInput;
     }
@@ -69,13 +76,17 @@ int runDrawing(const Options& options, std::ostream& out, std::ostream& err) {
     // file of the program's own data folder: neither file is written when
     // either names one.
     const platform::DosDrive hostFiles("/");
-    for (const std::optional<std::string_view>& fileName : {options.drawingFile, options.svgFile}) {
+    for (const std::optional<std::string_view>& fileName : {options.drawingFile, options.svgFile, options.reportFile}) {
         if (fileName && pc.drive().hostFileInDataFolder(hostFiles.hostPath(*fileName))) {
             err << "lomi-section: \"" << *fileName
                 << "\" lies in the data folder varno/ of the drive; nothing written\n";
             return exitBadInput;
         }
     }
+    // The report is composed before any file is written, so that a missing
+    // message file leaves no drawing behind either.
+    std::string report;
+    if (options.reportFile && composeReport(pc, profile, options, report, err) != exitOk) return exitBadInput;
     if (options.drawingFile) {
         const int status = writeDxfFile(pc, profile, name, hostFiles, *options.drawingFile, err);
         if (status != exitOk) return status;
@@ -84,10 +95,14 @@ int runDrawing(const Options& options, std::ostream& out, std::ostream& err) {
         const int status = writeSvgFile(profile, options.profileName.value_or(""), *options.svgFile, err);
         if (status != exitOk) return status;
     }
+    if (options.reportFile) {
+        const int status = writeWholeFile(report, *options.reportFile, "report", err);
+        if (status != exitOk) return status;
+    }
 
     out << json;
     out.flush();
-    return exitOk;
+    return computed;
 }
 
 }  // namespace lomi::cli::section

@@ -20,6 +20,7 @@
 
 #include "classify/resistance.h"
 #include "classify/rules.h"
+#include "classify/steel.h"
 #include "cli/common/batch_lines.h"
 #include "cli/common/error_text.h"
 #include "cli/common/exit_status.h"
@@ -44,10 +45,14 @@ constexpr std::string_view usageText =
     "       lomi-section TYPE LABEL=VALUE ... --listing FILE [--unit mm|cm|dm|m|in|ft|yd] [--name NAME]\n"
     "       lomi-section TYPE LABEL=VALUE ... --dxf FILE [--name NAME]  (also its DXF drawing)\n"
     "       lomi-section TYPE LABEL=VALUE ... --svg FILE [--dxf FILE] [--name NAME]  (also its section as SVG)\n"
+    "       lomi-section TYPE LABEL=VALUE ... (--grade G | --fy FY --fu FU --beta-w B) --check [ACTIONS]\n"
+    "              [--report FILE [--name NAME]]  (also its calculation report as HTML)\n"
     "TYPE 1-9; lengths in millimetres (0.001 to 1000000) under the labels B F C S H T L W X Z;\n"
     "       --fy FY with any form but --listing adds the classes for the yield strength FY\n"
     "       --resistance [--gamma-m0 G] with --fy adds the design resistances (G 1.0 by default)\n"
+    "       --check adds the design check under the ACTIONS --ned --med-u --med-v --ved\n"
     "       --member-constants with any form but --listing adds the section constants of member checks\n"
+    "       --member --length L [MEMBER] with --check adds the member checks\n"
     "without sl= or a= the default weld is used; a value takes a decimal point or comma (10.5 or 10,5).\n";
 
 // The rest of --help: an option a line.
@@ -61,8 +66,25 @@ constexpr std::string_view helpText =
     "                       (blank lines and lines beginning with # are skipped)\n"
     "      --jobs N         compute the batch on N threads (1 to 1024)\n"
     "      --fy FY          classify for the yield strength FY in N/mm2 (100 to 1000)\n"
-    "      --resistance     with --fy, add the design resistances of the cross-section\n"
-    "      --gamma-m0 G     the partial factor gamma_M0 of the resistances (default 1.0)\n"
+    "      --resistance     with --fy, add the design resistances of the cross-section (Mu-, Mv-:\n"
+    "                       the negative signs, classed as --check classes them)\n"
+    "      --gamma-m0 G     the partial factor gamma_M0 of --resistance and --check (1.0 to 2.0,\n"
+    "                       default 1.0)\n"
+    "      --check          add the design check of the cross-section (\"check\"): EN 1993-1-1 6.2,\n"
+    "                       EN 1993-1-5 4, 5 and 7.1, EN 1993-1-8 4.5\n"
+    "      --grade G        the steel S235, S275, S355 (EN 10025-2), S420 or S460 (EN 10025-4): fy\n"
+    "                       and fu of the thickest plate by EN 1993-1-1 Table 3.1 (at most 80 mm)\n"
+    "      --fu FU          with --fy and --beta-w, any other steel: its ultimate strength in N/mm2\n"
+    "      --beta-w B       the correlation factor of its fillet welds (0.8 to 1.0)\n"
+    "      --gamma-m1 G     the partial factor gamma_M1 of shear buckling (1.0 to 2.0, default 1.0)\n"
+    "      --gamma-m2 G     the partial factor gamma_M2 of the welds (1.0 to 2.0, default 1.25)\n"
+    "      --ned N          the axial force, compression positive (N, or kN)\n"
+    "      --med-u M        the moment about u, positive compressing the top (+v) flange (N mm, or kN m)\n"
+    "      --med-v M        the moment about v, positive compressing the +u side (N mm, or kN m)\n"
+    "      --ved V          the shear force parallel to the web or webs (N, or kN)\n"
+    "      --force-unit U   N (default: forces in N, moments in N mm) or kN (kN and kN m); lengths mm\n"
+    "      --stiffeners A   transverse web stiffeners A mm apart (default: at the supports only)\n"
+    "      --rigid-end-post the web's end posts are rigid (EN 1993-1-5 Table 5.1; default non-rigid)\n"
     "      --member-constants  add Iw, the thin-walled It, the Wagner coefficients zj_u and zj_v,\n"
     "                       the shear centre u0 v0 in the principal axes, i0 squared and the shear\n"
     "                       centre's distances z_top and z_bottom from the top and bottom faces\n"
@@ -71,25 +93,32 @@ constexpr std::string_view helpText =
     "      --unit UNIT      length unit of the listing: mm (default), cm, dm, m, in, ft or yd\n"
     "      --dxf FILE       also write the DXF drawing of the profile\n"
     "      --svg FILE       also write the section as an SVG picture for reports\n"
-    "      --name NAME      name on the drawing or the listing (20 characters of code page 437)\n"
+    "      --report FILE    with --check, also write its calculation report: one HTML page, A4 when\n"
+    "                       printed, in the language of the drive's message file\n"
+    "      --name NAME      name on the drawing, the report or the listing (20 characters of code\n"
+    "                       page 437)\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
+    "The design check takes, where a clause leaves a choice (also in the JSON \"choices\"):\n"
+    "  the recommended gamma_M0 = 1.0, gamma_M1 = 1.0, gamma_M2 = 1.25 and eta = 1.2 up to S460;\n"
+    "  the classes of EN 1993-1-1 Table 5.2 for each action and its sign, alpha plastic and psi\n"
+    "  elastic at the ends of c; an angle in compression also by sheet 3 (axial force only);\n"
+    "  tension A fy / gamma_M0 (no holes); end posts non-rigid and the flanges' contribution to\n"
+    "  shear buckling 0; a box's shear shared by its webs by their thicknesses; M+V by 6.2.8(5)\n"
+    "  for the I with equal flanges, else the stress block with (1 - rho) fy on the web, and for\n"
+    "  a web that buckles in shear EN 1993-1-5 7.1 without N and without Mv; fillet weld throats\n"
+    "  at least 3 mm; shear parallel to the flanges is not checked.\n"
+    "\n"
     "Environment:\n"
     "  LOMI_DRIVE   folder standing for the DOS drive, whose varno/ holds the message file of\n"
-    "               --listing and --dxf; default $XDG_DATA_HOME/lomi or ~/.local/share/lomi\n"
-    "  LOMI_CLOCK   YYYY-MM-DDTHH:MM:SS, the date and time written on the drawing\n"
+    "               --listing, --dxf and --report; default $XDG_DATA_HOME/lomi or ~/.local/share/lomi\n"
+    "  LOMI_CLOCK   YYYY-MM-DDTHH:MM:SS, the date and time written on the drawing and the report\n"
     "  LOMI_LANG    it or en: the messages of a drive made on the first run (default: the locale)\n"
-    "\n"
-    "Exit status:\n"
-    "  0  the profile (every line of the batch) was computed\n"
-    "  1  the listing file could not be written\n"
-    "  2  a bad option, profile or line, a failed check, or an output file in varno/\n"
-    "  3  the DXF or SVG file, or standard output, could not be written\n"
-    "\n"
-    "See lomi-section(1).\n";
+    "\n";
 
-constexpr ProgramTexts program{.name = "lomi-section", .usage = usageText, .help = helpText};
+const ProgramTexts program{
+    .name = "lomi-section", .usage = usageText, .help = helpText, .memberHelp = memberOptionsHelp};
 
 constexpr std::size_t maxWords = 16;
 
@@ -108,7 +137,7 @@ int calculateInFormat(std::span<const std::string_view> words, std::string& text
     if (format == OutputFormat::Json) return calculate(words, text, error, strength);
     ComputedProfile profile;
     if (computeWords(words, profile, error) != exitOk) return exitBadInput;
-    return appendProfileCsv(profile, text, error, strength.fy, std::nullopt, strength.memberConstants);
+    return appendProfileCsvFor(profile, text, error, strength);
 }
 
 }  // namespace
@@ -140,11 +169,12 @@ namespace {
 // own, so that any number of threads can compute chunks side by side while
 // the output is written chunk by chunk in input order.
 struct BatchChunk {
-    std::string input;      // whole lines, each ending in '\n' (the last one of the input perhaps not)
-    long firstLine = 1;     // number of its first line in the input
-    std::string json;       // one object (or CSV row) a good line
-    std::string errors;     // "line N: ..." a bad line
-    bool computed = false;  // guarded by the batch's mutex when threads are used
+    std::string input;         // whole lines, each ending in '\n' (the last one of the input perhaps not)
+    long firstLine = 1;        // number of its first line in the input
+    std::string json;          // one object (or CSV row) a good line
+    std::string errors;        // "line N: ..." a bad line
+    bool checkFailed = false;  // a line was printed, and its check fails
+    bool computed = false;     // guarded by the batch's mutex when threads are used
 };
 
 constexpr std::size_t chunkSize = 1 << 16;  // bytes of input a chunk, whole lines
@@ -164,8 +194,10 @@ void computeChunk(BatchChunk& chunk, Strength strength, OutputFormat format) {
         const std::string_view line = rest.substr(0, end);
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
         if (holdsNoProfile(line)) continue;
-        if (calculateLine(line, chunk.json, error, strength, format) == exitOk) {
+        const int status = calculateLine(line, chunk.json, error, strength, format);
+        if (status != exitBadInput) {
             if (format == OutputFormat::Json) chunk.json += '\n';  // a CSV row ends in its own CRLF
+            chunk.checkFailed = chunk.checkFailed || status == exitCheckFails;
         } else {
             chunk.errors += "line ";
             appendLineNumber(chunk.errors, number);
@@ -200,6 +232,7 @@ bool readChunk(std::istream& in, std::string& carry, BatchChunk& chunk, long& ne
     nextLine += static_cast<long>(std::count(chunk.input.begin(), chunk.input.end(), '\n'));
     chunk.json.clear();
     chunk.errors.clear();
+    chunk.checkFailed = false;
     chunk.computed = false;
     return true;
 }
@@ -212,24 +245,28 @@ void writeChunk(const BatchChunk& chunk, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int runBatch(std::istream& in, std::ostream& out, std::ostream& err, Strength strength, unsigned jobs,
-             OutputFormat format) {
+             OutputFormat format, const ChunkHook& beforeComputing) {
     if (format == OutputFormat::Csv) {
         std::string header;
-        appendCsvHeader(header, "", strength.fy.has_value(), strength.memberConstants);
+        appendCsvHeader(header, "", strength);
         out << header;
     }
     std::string carry;
     long nextLine = 1;
-    bool failed = false;
+    bool failed = false, checkFailed = false;
+    // A bad line wins over a failed check.
+    const auto outcome = [&] { return failed ? exitBadInput : (checkFailed ? exitCheckFails : exitOk); };
     if (jobs <= 1) {
         BatchChunk chunk;
         while (readChunk(in, carry, chunk, nextLine)) {
+            if (beforeComputing) beforeComputing(chunk.firstLine);
             computeChunk(chunk, strength, format);
             writeChunk(chunk, out, err);
             failed = failed || !chunk.errors.empty();
+            checkFailed = checkFailed || chunk.checkFailed;
         }
         out.flush();
-        return failed ? exitBadInput : exitOk;
+        return outcome();
     }
 
     // The reading thread keeps up to two chunks a worker in flight: the
@@ -263,6 +300,7 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err, Strength st
                 if (nextToCompute >= inFlight.size()) return;
                 BatchChunk& chunk = *inFlight[nextToCompute++];
                 lock.unlock();
+                if (beforeComputing) beforeComputing(chunk.firstLine);
                 computeChunk(chunk, strength, format);
                 lock.lock();
                 chunk.computed = true;
@@ -278,6 +316,7 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err, Strength st
         lock.unlock();
         writeChunk(*done, out, err);
         failed = failed || !done->errors.empty();
+        checkFailed = checkFailed || done->checkFailed;
         lock.lock();
         spare.push_back(std::move(done));
     };
@@ -303,7 +342,7 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err, Strength st
     while (!inFlight.empty()) writeOldest(lock);
     lock.unlock();
     out.flush();
-    return failed ? exitBadInput : exitOk;
+    return outcome();
 }
 
 namespace {
@@ -339,12 +378,76 @@ bool setJobs(Options& options, std::string_view text, std::string& error) {
     return true;
 }
 
-// A partial factor: a positive finite number.
-bool setGammaM0(Options& options, std::string_view text, std::string& error) {
-    if (options.gammaM0) return fail(error, "--gamma-m0 given twice");
+// A partial factor gamma_M0, gamma_M1 or gamma_M2, from 1.0 to 2.0.
+bool setPartialFactor(std::optional<double>& factor, std::string_view name, std::string_view text, std::string& error) {
+    if (factor) return fail(error, std::string(name) + " given twice");
     const std::optional<double> value = parseNumber(text);
-    if (!value || !(*value > 0)) return fail(error, "--gamma-m0 " + quoted(text) + " is not a positive partial factor");
-    options.gammaM0 = *value;
+    if (!value || !classify::validPartialFactor(*value))
+        return fail(error, std::string(name) + " " + quoted(text) + " is not a partial factor " +
+                               std::string(classify::partialFactorRange()));
+    factor = *value;
+    return true;
+}
+
+// The largest action typed, in N or N mm (or kN, kN m): far beyond any
+// section, and still a single-precision number in N mm.
+constexpr double maxAction = 1e15;
+
+// A design action: any finite number of at most maxAction in magnitude.
+bool setAction(std::optional<double>& action, std::string_view name, std::string_view text, std::string& error) {
+    if (action) return fail(error, std::string(name) + " given twice");
+    const std::optional<double> value = parseNumber(text);
+    if (!value || !(std::fabs(*value) <= maxAction))
+        return fail(error, std::string(name) + " " + quoted(text) + " is not an action of at most 1e15 in magnitude");
+    action = *value;
+    return true;
+}
+
+bool setGrade(Options& options, std::string_view text, std::string& error) {
+    if (options.grade) return fail(error, "--grade given twice");
+    options.grade = classify::gradeNamed(text);
+    if (!options.grade)
+        return fail(error, "--grade " + quoted(text) + " is not one of " + std::string(classify::gradeNames()));
+    return true;
+}
+
+bool setUltimateStrength(Options& options, std::string_view text, std::string& error) {
+    if (options.ultimateStrength) return fail(error, "--fu given twice");
+    const std::optional<double> value = parseNumber(text);
+    if (!value || !(*value >= classify::minYieldStrength && *value <= classify::maxUltimateStrength))
+        return fail(error, "--fu " + quoted(text) + " is not an ultimate strength 100 <= fu <= 1500 N/mm2");
+    options.ultimateStrength = *value;
+    return true;
+}
+
+bool setBetaW(Options& options, std::string_view text, std::string& error) {
+    if (options.betaW) return fail(error, "--beta-w given twice");
+    const std::optional<double> value = parseNumber(text);
+    if (!value || !(*value >= classify::minBetaW && *value <= classify::maxBetaW))
+        return fail(error,
+                    "--beta-w " + quoted(text) + " is not a correlation factor " + std::string(classify::betaWRange()));
+    options.betaW = *value;
+    return true;
+}
+
+bool setForceUnit(Options& options, std::string_view text, std::string& error) {
+    if (options.forceUnit) return fail(error, "--force-unit given twice");
+    if (text == "N")
+        options.forceUnit = ForceUnit::N;
+    else if (text == "kN")
+        options.forceUnit = ForceUnit::kN;
+    else
+        return fail(error, "--force-unit " + quoted(text) + " is not N or kN");
+    return true;
+}
+
+// The spacing of transverse stiffeners, a length as the dimensions take it.
+bool setStiffeners(Options& options, std::string_view text, std::string& error) {
+    if (options.stiffenerSpacing) return fail(error, "--stiffeners given twice");
+    const std::optional<double> value = parseNumber(text);
+    if (!value || !(*value >= 0.001 && *value <= 1e6))
+        return fail(error, "--stiffeners " + quoted(text) + " is not a spacing from 0.001 mm to 1000000 mm");
+    options.stiffenerSpacing = *value;
     return true;
 }
 
@@ -361,23 +464,47 @@ bool sameHostFile(std::string_view first, std::string_view second) {
 // The options that only make sense together, and those that do not mix.
 bool checkCombinations(const Options& options, std::string& error) {
     if (options.resistance && !options.yieldStrength) return fail(error, "--resistance needs --fy");
-    if (options.gammaM0 && !options.resistance) return fail(error, "--gamma-m0 is the partial factor of --resistance");
+    if (options.gammaM0 && !options.resistance && !options.check)
+        return fail(error, "--gamma-m0 is the partial factor of --resistance and --check");
+    const bool checkOption = options.grade || options.ultimateStrength || options.betaW || options.gammaM1 ||
+                             options.gammaM2 || options.NEd || options.MuEd || options.MvEd || options.VEd ||
+                             options.forceUnit || options.stiffenerSpacing || options.rigidEndPost;
+    if (checkOption && !options.check)
+        return fail(error,
+                    "--grade, --fu, --beta-w, --gamma-m1, --gamma-m2, --ned, --med-u, --med-v, --ved, "
+                    "--force-unit, --stiffeners and --rigid-end-post go with --check");
+    if (options.check && options.grade && (options.yieldStrength || options.ultimateStrength || options.betaW))
+        return fail(error, "--grade sets fy, fu and beta_w: not with --fy, --fu or --beta-w");
+    if (options.check && !options.grade && !(options.yieldStrength && options.ultimateStrength && options.betaW))
+        return fail(error, "--check needs --grade G, or --fy, --fu and --beta-w");
+    if (options.check && !options.grade && *options.ultimateStrength < *options.yieldStrength)
+        return fail(error, "--fu is below --fy");
+    if (options.check && options.listingFile) return fail(error, "--listing takes only --unit and --name");
+    if (options.reportFile && !options.check) return fail(error, "--report needs --check: it reports the design check");
+    if (options.member.member && !options.check) return fail(error, "--member goes with --check");
+    std::optional<member::MemberInput> member;
+    if (!memberInputOf(options.member, member, error)) return false;
+    if (options.reportFile && options.batch) return fail(error, "--report writes one profile's check, not a batch");
+    if (options.reportFile && options.csv) return fail(error, "--report goes with the JSON, not with --csv");
     if (options.unit && !options.listingFile) return fail(error, "--listing needs a file name");
     if (options.listingFile && (options.drawingFile || options.yieldStrength || options.batch || options.help ||
                                 options.csv || options.memberConstants))
         return fail(error, "--listing takes only --unit and --name");
     if (options.csv && (options.drawingFile || options.svgFile))
         return fail(error, "--csv prints a batch or one profile, not with --dxf or --svg");
-    if (options.csv && options.resistance)
-        return fail(error, "--csv has no columns for the resistances: --resistance prints JSON");
-    if (options.profileName && !options.drawingFile && !options.svgFile && !options.listingFile)
-        return fail(error, "--name names the drawing of --dxf or --svg or the listing of --listing");
+    if (options.profileName && !options.drawingFile && !options.svgFile && !options.listingFile && !options.reportFile)
+        return fail(error,
+                    "--name names the drawing of --dxf or --svg, the report of --report or the listing of --listing");
     if (options.drawingFile && options.batch) return fail(error, "--dxf draws one profile, not a batch");
     if (options.svgFile && (options.batch || options.listingFile))
         return fail(error, "--svg draws one profile, not a batch or a listing");
     if (options.svgFile && options.drawingFile && sameHostFile(*options.svgFile, *options.drawingFile))
         return fail(error, "--svg and --dxf name the same file " + quoted(*options.svgFile) +
                                ": the picture would replace the drawing");
+    for (const std::optional<std::string_view>& other : {options.drawingFile, options.svgFile})
+        if (options.reportFile && other && sameHostFile(*options.reportFile, *other))
+            return fail(error, "--report names the same file " + quoted(*options.reportFile) +
+                                   " as --dxf or --svg: one would replace the other");
     if (options.jobs && !options.batch) return fail(error, "--jobs goes with --batch");
     if (options.batch && !options.profileWords.empty())
         return fail(error, "--batch reads the profiles from standard input, not from the command line");
@@ -406,6 +533,8 @@ Options parseOptions(std::span<const std::string_view> arguments, std::string& e
          [](Options& o, std::string_view v, std::string& e) { return setOnce(o.svgFile, "--svg", v, e); }},
         {"--listing", "a value",
          [](Options& o, std::string_view v, std::string& e) { return setOnce(o.listingFile, "--listing", v, e); }},
+        {"--report", "a value",
+         [](Options& o, std::string_view v, std::string& e) { return setOnce(o.reportFile, "--report", v, e); }},
         {"--unit", "a value",
          [](Options& o, std::string_view v, std::string&) {
              o.unit = v;
@@ -419,11 +548,39 @@ Options parseOptions(std::span<const std::string_view> arguments, std::string& e
          }},
         {"--fy", "a yield strength in N/mm2", setYieldStrength},
         {"--resistance", "", [](Options& o, std::string_view, std::string&) { return o.resistance = true; }},
-        {"--gamma-m0", "a partial factor", setGammaM0},
+        {"--gamma-m0", "a partial factor",
+         [](Options& o, std::string_view v, std::string& e) {
+             return setPartialFactor(o.gammaM0, "--gamma-m0", v, e);
+         }},
+        {"--check", "", [](Options& o, std::string_view, std::string&) { return o.check = true; }},
+        {"--grade", "a steel grade", setGrade},
+        {"--fu", "an ultimate strength in N/mm2", setUltimateStrength},
+        {"--beta-w", "a correlation factor", setBetaW},
+        {"--gamma-m1", "a partial factor",
+         [](Options& o, std::string_view v, std::string& e) {
+             return setPartialFactor(o.gammaM1, "--gamma-m1", v, e);
+         }},
+        {"--gamma-m2", "a partial factor",
+         [](Options& o, std::string_view v, std::string& e) {
+             return setPartialFactor(o.gammaM2, "--gamma-m2", v, e);
+         }},
+        {"--ned", "a force",
+         [](Options& o, std::string_view v, std::string& e) { return setAction(o.NEd, "--ned", v, e); }},
+        {"--med-u", "a moment",
+         [](Options& o, std::string_view v, std::string& e) { return setAction(o.MuEd, "--med-u", v, e); }},
+        {"--med-v", "a moment",
+         [](Options& o, std::string_view v, std::string& e) { return setAction(o.MvEd, "--med-v", v, e); }},
+        {"--ved", "a force",
+         [](Options& o, std::string_view v, std::string& e) { return setAction(o.VEd, "--ved", v, e); }},
+        {"--force-unit", "N or kN", setForceUnit},
+        {"--stiffeners", "a spacing in mm", setStiffeners},
+        {"--rigid-end-post", "", [](Options& o, std::string_view, std::string&) { return o.rigidEndPost = true; }},
         {"--member-constants", "", [](Options& o, std::string_view, std::string&) { return o.memberConstants = true; }},
+        {"--member", "", [](Options& o, std::string_view, std::string&) { return o.member.member = true; }},
     };
 
     Options options;
+    options.arguments = arguments;
     const auto refused = [&options] {
         options.valid = false;
         return options;
@@ -435,6 +592,22 @@ Options parseOptions(std::span<const std::string_view> arguments, std::string& e
             continue;
         }
         const std::string_view name = argument.substr(0, argument.find('='));
+        if (isMemberOption(name)) {
+            std::string_view value;
+            if (name.size() < argument.size()) {
+                value = argument.substr(name.size() + 1);
+            } else if (i + 1 < arguments.size()) {
+                value = arguments[++i];
+            } else {
+                error = std::string(name) + " needs a value";
+                return refused();
+            }
+            std::size_t consumed = 0;
+            if (!readMemberOption(name, value, arguments.subspan(i + 1), consumed, options.member, error))
+                return refused();
+            i += consumed;
+            continue;
+        }
         const OptionRow* row = nullptr;
         for (const OptionRow& candidate : table)
             if (candidate.name == name) row = &candidate;
@@ -468,6 +641,29 @@ Strength strengthOf(const Options& options) {
     Strength strength(options.yieldStrength);
     strength.memberConstants = options.memberConstants;
     if (options.resistance) strength.resistanceGammaM0 = options.gammaM0.value_or(classify::defaultGammaM0);
+    if (!options.check) return strength;
+    CheckRequest request;
+    request.grade = options.grade;
+    if (!options.grade) {
+        request.fy = *options.yieldStrength;
+        request.fu = *options.ultimateStrength;
+        request.betaW = *options.betaW;
+    }
+    const classify::PartialFactors recommended;
+    request.factors = {.gammaM0 = options.gammaM0.value_or(recommended.gammaM0),
+                       .gammaM1 = options.gammaM1.value_or(recommended.gammaM1),
+                       .gammaM2 = options.gammaM2.value_or(recommended.gammaM2)};
+    request.forceUnit = options.forceUnit.value_or(ForceUnit::N);
+    const double force = forceScale(request.forceUnit), moment = momentScale(request.forceUnit);
+    request.actions = {.NEd = options.NEd.value_or(0) * force,
+                       .MuEd = options.MuEd.value_or(0) * moment,
+                       .MvEd = options.MvEd.value_or(0) * moment,
+                       .VEd = options.VEd.value_or(0) * force};
+    request.options = {.stiffenerSpacing = options.stiffenerSpacing.value_or(0), .rigidEndPost = options.rigidEndPost};
+    std::string unused;  // the combinations have been checked
+    if (!memberInputOf(options.member, request.member, unused)) request.member.reset();
+    strength.memberConstants = strength.memberConstants || request.member.has_value();
+    strength.check = request;
     return strength;
 }
 
@@ -483,17 +679,17 @@ int runCommand(std::span<const std::string_view> arguments, std::istream& in, st
     if (options.batch) return runBatch(in, out, err, strengthOf(options), options.jobs.value_or(defaultJobs()), format);
     if (options.profileWords.empty()) return refuseCommandLine(program, err);
     if (options.listingFile) return runListing(options, err);
-    if (options.drawingFile || options.svgFile) return runDrawing(options, out, err);
+    if (options.drawingFile || options.svgFile || options.reportFile) return runDrawing(options, out, err);
     std::string text;
-    if (format == OutputFormat::Csv)
-        appendCsvHeader(text, "", options.yieldStrength.has_value(), options.memberConstants);
-    if (calculateInFormat(options.profileWords, text, error, strengthOf(options), format) != exitOk) {
+    if (format == OutputFormat::Csv) appendCsvHeader(text, "", strengthOf(options));
+    const int status = calculateInFormat(options.profileWords, text, error, strengthOf(options), format);
+    if (status == exitBadInput) {
         err << "lomi-section: " << error << '\n';
         return exitBadInput;
     }
     if (format == OutputFormat::Json) text += '\n';
     out << text;
-    return exitOk;
+    return status;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // cli/common/.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <span>
@@ -14,8 +15,10 @@
 #include <vector>
 
 #include "cli/common/exit_status.h"
+#include "cli/common/member_options.h"
 #include "cli/common/profile_json.h"
 #include "cli/common/profile_words.h"
+#include "graphics/platform/pc.h"
 
 namespace lomi::cli::section {
 
@@ -41,8 +44,13 @@ enum class OutputFormat { Json, Csv };
 // skipped. Returns exitBadInput if any line failed. The lines are computed
 // on `jobs` threads; the output and the errors come in input order and are
 // the same for any number of jobs.
+// `beforeComputing`, when given, is called by the thread that computes each
+// chunk of lines (with the number of its first line) before it computes it:
+// the tests hold chunks back with it to show that the output waits for them.
+using ChunkHook = std::function<void(long firstLine)>;
 [[nodiscard]] int runBatch(std::istream& in, std::ostream& out, std::ostream& err, Strength strength = {},
-                           unsigned jobs = 1, OutputFormat format = OutputFormat::Json);
+                           unsigned jobs = 1, OutputFormat format = OutputFormat::Json,
+                           const ChunkHook& beforeComputing = {});
 
 // The command line sorted into options and the words of one profile. An
 // option is added here, in the option table of parseOptions and, when it
@@ -57,24 +65,54 @@ struct Options {
     std::optional<std::string_view> drawingFile;  // --dxf FILE
     std::optional<std::string_view> svgFile;      // --svg FILE
     std::optional<std::string_view> listingFile;  // --listing FILE
+    std::optional<std::string_view> reportFile;   // --report FILE, of --check
     std::optional<std::string_view> unit;         // --unit UNIT, of the listing
     std::optional<std::string_view> profileName;  // --name NAME, of the drawing or the listing
     std::optional<float> yieldStrength;           // --fy FY
     std::optional<unsigned> jobs;                 // --jobs N, of the batch
     bool resistance = false;                      // --resistance
     bool memberConstants = false;                 // --member-constants
-    std::optional<double> gammaM0;                // --gamma-m0 G
+    std::optional<double> gammaM0;                // --gamma-m0 G, of --resistance and --check
+    // The design check and what it reads: the steel, the factors, the
+    // actions as typed (in the unit of --force-unit), the web's stiffeners.
+    bool check = false;                          // --check
+    std::optional<classify::Grade> grade;        // --grade G
+    std::optional<double> ultimateStrength;      // --fu FU
+    std::optional<double> betaW;                 // --beta-w B
+    std::optional<double> gammaM1, gammaM2;      // --gamma-m1, --gamma-m2
+    std::optional<double> NEd, MuEd, MvEd, VEd;  // --ned, --med-u, --med-v, --ved
+    std::optional<ForceUnit> forceUnit;          // --force-unit N|kN
+    std::optional<double> stiffenerSpacing;      // --stiffeners A
+    bool rigidEndPost = false;                   // --rigid-end-post
+    MemberOptions member;                        // --member and its options, of --check
+    // The whole command line (without the program name), which the report
+    // prints.
+    std::span<const std::string_view> arguments;
 };
 
 // The member constants, classes and resistances the options ask for.
 Strength strengthOf(const Options& options);
 
 // Prints the profile's JSON like a plain run and writes its DXF drawing to
-// the --dxf file and its section as SVG to the --svg file (drawing.cpp). A
+// the --dxf file, its section as SVG to the --svg file and the calculation
+// report of --check to the --report file (drawing.cpp). A
 // file that cannot be opened or written ends with status 3 and the reason on
 // standard error, the file as it was; a file in the data folder of the drive
 // with status 2, nothing written.
 int runDrawing(const Options& options, std::ostream& out, std::ostream& err);
+
+// The calculation report of the --check of the options for the computed
+// profile (report_file.cpp): its HTML page in the language of the drive's
+// message file, dated by the PC's clock. exitBadInput (with the reason on
+// `err`) when the profile cannot be checked.
+int composeReport(platform::Pc& pc, const ComputedProfile& profile, const Options& options, std::string& html,
+                  std::ostream& err);
+
+// Writes the text to the host file whole or not at all (svg_file.cpp): an
+// old file is replaced only once the new one is complete. A file that cannot
+// be opened or written gives status 3 with the reason, naming the file as
+// the `what` ("picture", "report"), on `err`, the file as it was.
+int writeWholeFile(std::string_view text, std::string_view fileName, std::string_view what, std::ostream& err);
 
 // Writes the section of the computed profile as SVG to the host file
 // (svg_file.cpp), under the name as typed (UTF-8). A file that cannot be

@@ -1,5 +1,5 @@
 // lomi-section's picture of the section: the SVG document of the output
-// writer, written whole or not at all.
+// writer, written whole or not at all, as the report is.
 #include <ostream>
 
 #include "cli/common/exit_status.h"
@@ -17,15 +17,19 @@ int writeSvgFile(const ComputedProfile& profile, std::string_view name, std::str
         return exitNotWritten;
     }
     // The lines end in LF alone, as XML has them on every system.
+    return writeWholeFile(*svg, fileName, "picture", err);
+}
+
+int writeWholeFile(std::string_view text, std::string_view fileName, std::string_view what, std::ostream& err) {
     const platform::DosDrive hostFiles("/");
     platform::DosFile file;
     if (file.openReplacing(hostFiles, fileName, "wb")) {
         err << "lomi-section: cannot open \"" << fileName << "\" for writing\n";
         return exitNotWritten;
     }
-    if (file.write(svg->data(), svg->size()) != svg->size() || !file.close()) {
+    if (file.write(text.data(), text.size()) != text.size() || !file.close()) {
         file.discard();
-        err << "lomi-section: error writing the picture \"" << fileName << "\"; the file is as it was\n";
+        err << "lomi-section: error writing the " << what << " \"" << fileName << "\"; the file is as it was\n";
         return exitNotWritten;
     }
     return exitOk;

@@ -59,6 +59,7 @@ const ProgramCase programs[] = {
 };
 
 TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
+    std::string firstTable;
     for (const ProgramCase& program : programs) {
         SCOPED_TRACE(program.name);
         for (std::string_view help : {"--help", "-h"}) {
@@ -66,8 +67,17 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
             EXPECT_EQ(answer.status, 0);
             EXPECT_EQ(answer.out.rfind(std::string("Usage: ") + program.name + " ", 0), 0u) << answer.out;
             for (const char* section :
-                 {"\nOptions:\n", "\n  -h, --help ", "\n  -V, --version ", "\nEnvironment:\n", "\nExit status:\n  0  "})
+                 {"\nOptions:\n", "\n  -h, --help ", "\n  -V, --version ", "\nEnvironment:\n",
+                  "\nExit status, the same table for every lomi command:\n  lomi-section\n    0  ",
+                  "\n  lomi-size\n    0  ", "\n  lomi-catalogue\n    0  ", "\n  lomi\n    0  ",
+                  "\n    4  computed and printed, and a check of --check fails"})
                 EXPECT_NE(answer.out.find(section), std::string::npos) << section;
+            EXPECT_NE(answer.out.find(std::string("\nSee ") + program.name + "(1).\n"), std::string::npos);
+            // Every program prints the same table.
+            const std::string table = answer.out.substr(answer.out.find("\nExit status"));
+            const std::string tableOnly = table.substr(0, table.find("\nSee "));
+            if (firstTable.empty()) firstTable = tableOnly;
+            EXPECT_EQ(tableOnly, firstTable);
             EXPECT_EQ(answer.err, "");
         }
         for (std::string_view version : {"--version", "-V"}) {

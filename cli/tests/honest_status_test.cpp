@@ -11,6 +11,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/tests/empty_catalogue.h"
@@ -72,6 +73,9 @@ TEST(HonestStatus, StandardOutputThatCannotBeWrittenFailsEveryProgram) {
         {"lomi-section", LOMI_SECTION_PROGRAM " 4 B=200 F=15 C=180 S=9 H=200 T=15", exitNotWritten},
         {"lomi-section --batch", LOMI_SECTION_PROGRAM " --batch < batch.txt", exitNotWritten},
         {"lomi-section --help", LOMI_SECTION_PROGRAM " --help", exitNotWritten},
+        // Output not written wins over a check that fails (a 2.97 mm throat).
+        {"lomi-section --check failing", LOMI_SECTION_PROGRAM " 4 B=200 F=10 C=200 S=10 H=300 T=6 --grade S235 --check",
+         exitNotWritten},
         {"lomi-catalogue list", LOMI_CATALOGUE_PROGRAM " list", exitFailed},
         {"lomi-catalogue search", LOMI_CATALOGUE_PROGRAM " search", exitFailed},
         {"lomi-size", size, exitOutputNotWritten},
@@ -126,6 +130,18 @@ TEST(HonestStatus, TwoOutputsIntoOneFileAreRefused) {
         EXPECT_NE(refused.err.find("name the same file"), std::string::npos) << refused.err;
     }
     EXPECT_FALSE(fs::exists(file));
+}
+
+TEST(HonestStatus, ALongSearchOffATerminalSaysHowFarItIsEveryFiveSeconds) {
+    std::ostringstream err;
+    size::ProgressLines lines(err);
+    for (const auto& [done, seconds] :
+         {std::pair{0.01, 0.1}, {0.2, 4.9}, {0.25, 5.0}, {0.3, 9.0}, {0.6, 10.2}, {0.61, 10.3}, {1.5, 16.0}})
+        lines.show(done, seconds);
+    EXPECT_EQ(err.str(),
+              "lomi-size: 25% of the grid searched after 5 s\n"
+              "lomi-size: 60% of the grid searched after 10 s\n"
+              "lomi-size: 100% of the grid searched after 16 s\n");
 }
 
 // A store that fails and leaves the indexes out of step says so, as

@@ -61,7 +61,8 @@ TEST(CalculatorResistance, AngleInCompressionOnly) {
     const std::string notComputed =
         "{\"computed\":false,\"reason\":\"an angle bends about inclined principal axes: only its axial resistance is "
         "computed\"}";
-    EXPECT_NE(out.find("\"Mu\":" + notComputed + ",\"Mv\":" + notComputed + ",\"V\":" + notComputed + "}}"),
+    EXPECT_NE(out.find("\"Mu\":" + notComputed + ",\"Mv\":" + notComputed + ",\"Mu-\":" + notComputed +
+                       ",\"Mv-\":" + notComputed + ",\"V\":" + notComputed + "}}"),
               std::string::npos)
         << out;
     EXPECT_NE(out.find("\"N\":{\"class\":4,\"basis\":\"Aeff\","), std::string::npos) << out;
@@ -79,18 +80,17 @@ TEST(CalculatorResistance, BatchAndRefusals) {
     const std::pair<std::vector<std::string_view>, const char*> refused[] = {
         {{"2", "B=200", "F=20", "H=200", "T=8", "--resistance"}, "--resistance needs --fy"},
         {{"2", "B=200", "F=20", "H=200", "T=8", "--fy", "235", "--gamma-m0", "1.1"},
-         "--gamma-m0 is the partial factor of --resistance"},
+         "--gamma-m0 is the partial factor of --resistance and --check"},
         {{"2", "B=200", "F=20", "H=200", "T=8", "--fy", "235", "--resistance", "--gamma-m0", "0"},
-         "--gamma-m0 \"0\" is not a positive partial factor"},
+         "--gamma-m0 \"0\" is not a partial factor 1.0 <= gamma <= 2.0"},
         {{"2", "B=200", "F=20", "H=200", "T=8", "--fy", "235", "--resistance", "--gamma-m0=-1"},
-         "is not a positive partial factor"},
-        {{"2", "B=200", "F=20", "H=200", "T=8", "--fy", "235", "--resistance", "--gamma-m0", "nan"},
-         "is not a positive partial factor"},
+         "is not a partial factor 1.0 <= gamma <= 2.0"},
+        {{"2", "B=200", "F=20", "H=200", "T=8", "--fy", "235", "--resistance", "--gamma-m0", "1e-300"},
+         "is not a partial factor 1.0 <= gamma <= 2.0"},
         {{"2", "B=200", "F=20", "H=200", "T=8", "--fy", "235", "--resistance", "--gamma-m0"}, "--gamma-m0 needs"},
         {{"3", "B=150", "F=15", "H=100", "T=10", "W=70", "--fy", "235", "--resistance"},
          "cannot classify: a T with the web at any position is not classified (message 243)"},
         {{"7", "B=900", "F=60", "S=0", "H=1500", "T=50", "--fy", "235", "--resistance"}, "(message 247)"},
-        {{"2", "B=200", "F=20", "H=200", "T=8", "--fy", "235", "--resistance", "--csv"}, "--csv has no columns"},
     };
     for (const auto& [arguments, says] : refused) {
         EXPECT_EQ(runCommand(arguments, "", out, err), exitBadInput) << says;

@@ -39,26 +39,43 @@ bool sameFile(int descriptor, const std::filesystem::path& file) {
 
 HostFileLock::~HostFileLock() { release(); }
 
-HostFileLock::HostFileLock(HostFileLock&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+HostFileLock::HostFileLock(HostFileLock&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)),
+      file_(std::move(other.file_)),
+      held_(std::exchange(other.held_, false)) {}
 
 HostFileLock& HostFileLock::operator=(HostFileLock&& other) noexcept {
     if (this != &other) {
         release();
         descriptor_ = std::exchange(other.descriptor_, -1);
+        file_ = std::move(other.file_);
+        held_ = std::exchange(other.held_, false);
     }
     return *this;
 }
 
+void HostFileLock::unlock() {
+    if (held_) static_cast<void>(::flock(descriptor_, LOCK_UN));
+    held_ = false;
+}
+
 void HostFileLock::release() {
+    held_ = false;
     if (descriptor_ < 0) return;
     ::close(descriptor_);  // lets go of the lock with the file
     descriptor_ = -1;
+    file_.clear();
 }
 
 LockStatus HostFileLock::acquire(const std::filesystem::path& file, LockMode mode, const LockPatience& patience) {
-    release();
-    const int descriptor = openLockFile(file);
-    if (descriptor < 0) return LockStatus::Failed;
+    unlock();
+    if (descriptor_ >= 0 && file != file_) release();
+    if (descriptor_ < 0) {
+        descriptor_ = openLockFile(file);
+        if (descriptor_ < 0) return LockStatus::Failed;
+        file_ = file;
+    }
+    const int descriptor = descriptor_;
     const int operation = mode == LockMode::Shared ? LOCK_SH : LOCK_EX;
     // Polled rather than blocked on, so that the wait has an end; the pause
     // grows to a few milliseconds, short beside a store.
@@ -66,15 +83,13 @@ LockStatus HostFileLock::acquire(const std::filesystem::path& file, LockMode mod
     std::chrono::microseconds pause{200};
     for (bool first = true;; first = false) {
         if (tryLock(descriptor, operation)) {
-            descriptor_ = descriptor;
+            held_ = true;
             if (!first && patience.waitOver) patience.waitOver();
             return LockStatus::Held;
         }
         const bool busy = errno == EWOULDBLOCK;
-        if (!busy || std::chrono::steady_clock::now() >= deadline) {
-            ::close(descriptor);
+        if (!busy || std::chrono::steady_clock::now() >= deadline)
             return busy ? LockStatus::TimedOut : LockStatus::Failed;
-        }
         if (first && patience.waiting) patience.waiting();
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::microseconds{5000});

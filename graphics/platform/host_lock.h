@@ -34,15 +34,21 @@ public:
 
     // Opens the lock file (made when missing and the folder lets it be made)
     // and takes the lock in `mode`, trying again until the patience runs
-    // out. A lock already held is given up first. Failed: the file can be
-    // neither made nor opened.
+    // out. A lock already held is given up first; the file stays open from
+    // an earlier acquire of the same file. Failed: the file can be neither
+    // made nor opened.
     [[nodiscard]] LockStatus acquire(const std::filesystem::path& file, LockMode mode, const LockPatience& patience);
+    // Lets go of the lock and keeps the file open for the next acquire (a
+    // search takes the lock for each of its steps).
+    void unlock();
     // Lets go of the lock and closes the file.
     void release();
-    bool held() const { return descriptor_ >= 0; }
+    bool held() const { return held_; }
 
 private:
     int descriptor_ = -1;
+    std::filesystem::path file_;
+    bool held_ = false;
 };
 
 // Whether a process of this id is running on this host (one that exists but

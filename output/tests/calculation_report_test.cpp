@@ -100,6 +100,7 @@ TEST(ReportNumbers, FourSignificantDigits) {
         {"below 1e-4 as a power of ten", 1e-5, '.', "1&middot;10<sup>-5</sup>"},
         {"the Italian separator", 0.8136, ',', "0,8136"},
         {"zero", 0, '.', "0"},
+        {"the rounding of a computed zero", -2.4e-15, '.', "0"},
         {"not finite", std::numeric_limits<double>::infinity(), '.', "&ndash;"},
     };
     for (const Case& c : cases) EXPECT_EQ(fourSignificantDigits(c.value, c.separator), c.text) << c.what;

@@ -63,6 +63,20 @@ TEST(HostFileLock, SharedLocksGoTogetherAndAnExclusiveOneStandsAlone) {
     EXPECT_EQ(HostFileLock().acquire(scratch / "no folder" / "lomi.lck", LockMode::Shared, {}), LockStatus::Failed);
 }
 
+// A search takes the lock for each step through a file it keeps open.
+TEST(HostFileLock, UnlockKeepsTheFileForTheNextAcquire) {
+    const test_support::TestDirectory scratch;
+    const fs::path file = scratch / "lomi.lck";
+    HostFileLock stepping, writer;
+    ASSERT_EQ(stepping.acquire(file, LockMode::Shared, {}), LockStatus::Held);
+    stepping.unlock();
+    EXPECT_FALSE(stepping.held());
+    ASSERT_EQ(writer.acquire(file, LockMode::Exclusive, {.limit = 20ms}), LockStatus::Held);
+    EXPECT_EQ(stepping.acquire(file, LockMode::Shared, {.limit = 20ms}), LockStatus::TimedOut);
+    writer.release();
+    EXPECT_EQ(stepping.acquire(file, LockMode::Shared, {}), LockStatus::Held);
+}
+
 TEST(HostFileLock, AHolderThatEndsLetsGo) {
     const test_support::TestDirectory scratch;
     const fs::path file = scratch / "lomi.lck";

@@ -1,0 +1,87 @@
+// lomi-section's calculation report: the HTML page of the output writer for
+// the check of --check, in the language of the drive's message file, with
+// the PC's date (LOMI_CLOCK) and the command line that made it.
+#include <array>
+#include <cstdio>
+#include <ostream>
+
+#include "cli/common/check_json.h"
+#include "cli/common/exit_status.h"
+#include "cli/section/section_cli.h"
+#include "graphics/platform/pc.h"
+#include "graphics/screen_services/messages.h"
+#include "output/calculation_report.h"
+#include "section/member_constants.h"
+
+namespace lomi::cli::section {
+
+namespace {
+
+// A word as a shell reads it back: as it is when it holds only characters
+// no shell treats specially, otherwise in single quotes.
+void appendShellWord(std::string& line, std::string_view word) {
+    constexpr std::string_view plain = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-+=.,:/@%";
+    if (!word.empty() && word.find_first_not_of(plain) == std::string_view::npos) {
+        line += word;
+        return;
+    }
+    line += '\'';
+    for (const char c : word) line += c == '\'' ? std::string_view("'\\''") : std::string_view(&c, 1);
+    line += '\'';
+}
+
+std::string commandLineOf(std::span<const std::string_view> arguments) {
+    std::string line = "lomi-section";
+    for (const std::string_view argument : arguments) {
+        line += ' ';
+        appendShellWord(line, argument);
+    }
+    return line;
+}
+
+// "2027-01-04 09:30".
+std::string dateOf(const platform::DateTime& now) {
+    std::array<char, 40> text{};
+    std::snprintf(text.data(), text.size(), "%04d-%02d-%02d %02d:%02d", now.date.year, now.date.month, now.date.day,
+                  now.time.hours, now.time.minutes);
+    return text.data();
+}
+
+}  // namespace
+
+int composeReport(platform::Pc& pc, const ComputedProfile& profile, const Options& options, std::string& html,
+                  std::ostream& err) {
+    const Strength strength = strengthOf(options);
+    classify::DesignCheck check;
+    std::string error;
+    if (!strength.check || checkProfile(profile, *strength.check, check, error) != exitOk) {
+        err << "lomi-section: " << error << '\n';
+        return exitBadInput;
+    }
+    const lomi::section::MemberConstants constants = lomi::section::memberConstants(profile.dimensions, profile.record);
+    const std::string commandLine = commandLineOf(options.arguments);
+    const std::string date = dateOf(pc.dateTime());
+    html = output::calculationReport({
+        .type = profile.type,
+        .dimensions = profile.dimensions,
+        .record = profile.record,
+        .check = check,
+        .memberConstants = constants,
+        .name = options.profileName.value_or(""),
+        .forceUnit =
+            strength.check->forceUnit == ForceUnit::kN ? output::ForceUnit::Kilonewton : output::ForceUnit::Newton,
+        .typed = {.gammaM0 = options.gammaM0.has_value(),
+                  .gammaM1 = options.gammaM1.has_value(),
+                  .gammaM2 = options.gammaM2.has_value()},
+        // The member checks of --member set this once they run here.
+        .memberChecked = false,
+        .version = "lomi-section " LOMI_VERSION,
+        .commandLine = commandLine,
+        .date = date,
+        // The report speaks the language of the drive's message file.
+        .message = services::readMessage,
+    });
+    return exitOk;
+}
+
+}  // namespace lomi::cli::section
