@@ -210,6 +210,35 @@ TEST_P(SvgOfProfile, DrawsTheGeometryAndTheRecordToScale) {
         EXPECT_NEAR(attribute(circles[1], "cx"), X(record.properties[Property::XcT]), near);
         EXPECT_NEAR(attribute(circles[1], "cy"), Y(record.properties[Property::YcT]), near);
     }
+    for (const std::string& c : circles) EXPECT_GT(attribute(c, "r"), 0) << "a mark without a radius is invisible";
+
+    // Each chain's line lies at its row: 10 mm from the body (the plates, G
+    // and CT) and 9 mm further for each chain nearer to it.
+    double bodyLeft = paperLeft, bodyTop = INFINITY, bodyBottom = paperBottom;
+    for (const std::string& r : rects) bodyTop = std::min(bodyTop, attribute(r, "y"));
+    for (const std::string& c : circles) {
+        bodyLeft = std::min(bodyLeft, attribute(c, "cx"));
+        bodyTop = std::min(bodyTop, attribute(c, "cy"));
+        bodyBottom = std::max(bodyBottom, attribute(c, "cy"));
+    }
+    const auto atARow = [&](double away) {
+        const double rows = (away - 10) / 9;
+        return rows > -1e-3 && std::abs(rows - std::round(rows)) < 1e-3;
+    };
+    std::size_t chainLines = 0;
+    for (const std::string& l : elements(group(svg, "dimensions"), "line")) {
+        const double x1 = attribute(l, "x1"), y1 = attribute(l, "y1"), x2 = attribute(l, "x2"), y2 = attribute(l, "y2");
+        double away = NAN;
+        if (y1 == y2 && y1 < bodyTop) away = bodyTop - y1;
+        if (y1 == y2 && y1 > bodyBottom) away = y1 - bodyBottom;
+        // (A column's line spans heights of the section; the extension line
+        // of a width beyond the plates, as an open box's C, reaches below.)
+        if (x1 == x2 && x1 < bodyLeft && std::max(y1, y2) <= bodyBottom + 1e-6) away = bodyLeft - x1;
+        if (std::isnan(away)) continue;  // an extension line or a stroke
+        ++chainLines;
+        EXPECT_TRUE(atARow(away)) << l << " lies " << away << " mm from the section";
+    }
+    EXPECT_GT(chainLines, 0u);
 
     // The axis u along alpha, v across it, both through the centroid.
     const std::vector<std::string> axes = elements(group(svg, "axes"), "line");
@@ -303,6 +332,9 @@ TEST(SvgSection, XmlTextKeepsUtf8AndReplacesWhatXmlCannotHold) {
         {"an overlong slash", "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"a surrogate", "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"U+FFFF", "\xEF\xBF\xBF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"U+FFFE", "\xEF\xBF\xBE", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"letters from U+F000 up, which XML holds", "\xEF\x80\x80\xEF\xA3\xBF\xEF\xBF\xBD\xEF\xBF\xBC",
+         "\xEF\x80\x80\xEF\xA3\xBF\xEF\xBF\xBD\xEF\xBF\xBC"},
         {"past U+10FFFF", "\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"a lead byte no sequence has", "\xF8\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
     };
