@@ -229,8 +229,9 @@ TEST_P(SvgOfProfile, DrawsTheGeometryAndTheRecordToScale) {
     for (const std::string& l : elements(group(svg, "dimensions"), "line")) {
         const double x1 = attribute(l, "x1"), y1 = attribute(l, "y1"), x2 = attribute(l, "x2"), y2 = attribute(l, "y2");
         double away = NAN;
-        if (y1 == y2 && y1 < bodyTop) away = bodyTop - y1;
-        if (y1 == y2 && y1 > bodyBottom) away = y1 - bodyBottom;
+        // (The paper's thousandths leave the body's edges off by a rounding.)
+        if (y1 == y2 && y1 < bodyTop - 1e-6) away = bodyTop - y1;
+        if (y1 == y2 && y1 > bodyBottom + 1e-6) away = y1 - bodyBottom;
         // (A column's line spans heights of the section; the extension line
         // of a width beyond the plates, as an open box's C, reaches below.)
         if (x1 == x2 && x1 < bodyLeft && std::max(y1, y2) <= bodyBottom + 1e-6) away = bodyLeft - x1;
