@@ -254,10 +254,14 @@ struct Rebuild {
 
 // The thirteen indexes are built, written and renamed into place side by
 // side; a failure leaves each index file whole, old or new.
-Rebuild rebuild(const Files& files) {
+// `known`: the catalogue files as they are on the disk, when the caller has
+// them (a store that has just written them); otherwise they are read.
+Rebuild rebuild(const Files& files, const Catalogues* known = nullptr) {
     removeTemporaries(files.drive());
-    Catalogues profiles;
-    if (!readCatalogues(files.drive(), profiles).empty() || profiles.total > maxProfiles) return {};
+    Catalogues read;
+    if (!known && !readCatalogues(files.drive(), read).empty()) return {};
+    const Catalogues& profiles = known ? *known : read;
+    if (profiles.total > maxProfiles) return {};
     std::optional<Gathered> gathered;
     try {
         gathered = gather(profiles);
@@ -457,12 +461,11 @@ StoreOutcome storeLocked(const Files& files, std::span<const StoredProfile> prof
         added[fileNumberOf(family)].push_back(&profile);
     }
     // Appended to, a damaged catalogue would fail in the rebuild at the end
-    // or hide the new records behind bad ones: it is refused whole.
-    {
-        Catalogues catalogues;
-        refused.damaged = readCatalogues(drive, catalogues);
-        if (!refused.damaged.empty()) return refused;
-    }
+    // or hide the new records behind bad ones: it is refused whole. The
+    // files read here, with the new records, feed the rebuild.
+    Catalogues catalogues;
+    refused.damaged = readCatalogues(drive, catalogues);
+    if (!refused.damaged.empty()) return refused;
 
     // Every file is checked before any is written, so that a refusal leaves
     // all of them as they were.
@@ -509,6 +512,9 @@ StoreOutcome storeLocked(const Files& files, std::span<const StoredProfile> prof
         if (!open[f].seek(static_cast<std::int64_t>(recordOffset(before[f].header.count, block))) ||
             !files.write(open[f], path, bytes) || !files.flush(open[f], path))
             return takeBack(files, open, before, added, false);
+        std::vector<std::uint8_t>& held = catalogues.bytes[f];
+        held.resize(recordOffset(before[f].header.count, block));  // bytes past the last count are overwritten
+        held.insert(held.end(), bytes.begin(), bytes.end());
     }
     for (std::size_t f = 0; f < catalogueFileCount; ++f) {
         if (added[f].empty()) continue;
@@ -519,9 +525,17 @@ StoreOutcome storeLocked(const Files& files, std::span<const StoredProfile> prof
         if (!open[f].seek(0) || !files.write(open[f], path, std::span(count).first(2)) || !files.flush(open[f], path) ||
             !files.close(open[f], path))
             return takeBack(files, open, before, added, false);
+        std::copy(count.begin(), count.begin() + 2, catalogues.bytes[f].begin());
     }
 
-    const Rebuild rebuilt = rebuild(files);
+    // What the files hold now, checked again as the rebuild's read would.
+    catalogues.total = 0;
+    bool known = true;
+    for (std::size_t f = 0; f < catalogueFileCount && known; ++f) {
+        known = checkCatalogue(familyOfFile(f), catalogues.bytes[f], catalogues.contents[f]) == CatalogueFault::None;
+        catalogues.total += catalogues.contents[f].count();
+    }
+    const Rebuild rebuilt = rebuild(files, known ? &catalogues : nullptr);
     if (!rebuilt.ok) return takeBack(files, open, before, added, rebuilt.replacedAny);
     return {};
 }

@@ -37,17 +37,17 @@ namespace {
 
 namespace message {
 constexpr int badInput = 2;
-constexpr int notASteel = 798;
-constexpr int ultimateOutOfRange = 799;
-constexpr int betaWOutOfRange = 800;
-constexpr int notAShape = 801;
-constexpr int notALoadHeight = 802;
-constexpr int psiOutOfRange = 803;
-constexpr int negativeLength = 804;
-constexpr int plateTooThick = 805;
-constexpr int angleAxialOnly = 806;
-constexpr int openBoxMember = 807;
-constexpr int interactionNotCovered = 808;
+constexpr int notASteel = 811;
+constexpr int ultimateOutOfRange = 812;
+constexpr int betaWOutOfRange = 813;
+constexpr int notAShape = 814;
+constexpr int notALoadHeight = 815;
+constexpr int psiOutOfRange = 816;
+constexpr int negativeLength = 817;
+constexpr int plateTooThick = 818;
+constexpr int angleAxialOnly = 819;
+constexpr int openBoxMember = 820;
+constexpr int interactionNotCovered = 821;
 }  // namespace message
 
 constexpr int drawingTextSize = 80;  // as the dimension editors draw
@@ -65,17 +65,17 @@ struct FieldRow {
 };
 
 constexpr std::array<FieldRow, 11> fields{{
-    {Field::Steel, 776, 787, nullptr},
-    {Field::UltimateStrength, 777, 788, &CheckInput::fu},
-    {Field::BetaW, 778, 789, &CheckInput::betaW},
-    {Field::NEd, 779, 790, &CheckInput::NEd},
-    {Field::MuEd, 780, 791, &CheckInput::MuEd},
-    {Field::MvEd, 781, 792, &CheckInput::MvEd},
-    {Field::VEd, 782, 793, &CheckInput::VEd},
-    {Field::Length, 783, 794, &CheckInput::length},
-    {Field::Shape, 784, 795, &CheckInput::shape},
-    {Field::Psi, 785, 796, &CheckInput::psi},
-    {Field::LoadAt, 786, 797, &CheckInput::loadAt},
+    {Field::Steel, 789, 800, nullptr},
+    {Field::UltimateStrength, 790, 801, &CheckInput::fu},
+    {Field::BetaW, 791, 802, &CheckInput::betaW},
+    {Field::NEd, 792, 803, &CheckInput::NEd},
+    {Field::MuEd, 793, 804, &CheckInput::MuEd},
+    {Field::MvEd, 794, 805, &CheckInput::MvEd},
+    {Field::VEd, 795, 806, &CheckInput::VEd},
+    {Field::Length, 796, 807, &CheckInput::length},
+    {Field::Shape, 797, 808, &CheckInput::shape},
+    {Field::Psi, 798, 809, &CheckInput::psi},
+    {Field::LoadAt, 799, 810, &CheckInput::loadAt},
 }};
 
 std::size_t indexOf(Field field) {

@@ -23,6 +23,7 @@
 #include "graphics/status_lines.h"
 #include "output/calculation_report.h"
 #include "output/file_prompt.h"
+#include "section/member_constants.h"
 
 namespace lomi::check {
 
@@ -33,18 +34,18 @@ using platform::pc;
 namespace {
 
 namespace message {
-constexpr int menuEntry = 775;
-constexpr int checkHeading = 809;
-constexpr int clauseHeading = 810;
-constexpr int resistanceHeading = 811;
-constexpr int utilisationHeading = 812;
-constexpr int allPass = 813;
-constexpr int oneFails = 814;
-constexpr int keys = 815;
-constexpr int reportPrompt = 816;
-constexpr int reportWritten = 817;
-constexpr int steelLine = 818;
-constexpr int steelGiven = 819;
+constexpr int menuEntry = 788;
+constexpr int checkHeading = 822;
+constexpr int clauseHeading = 823;
+constexpr int resistanceHeading = 824;
+constexpr int utilisationHeading = 825;
+constexpr int allPass = 826;
+constexpr int oneFails = 827;
+constexpr int keys = 828;
+constexpr int reportPrompt = 829;
+constexpr int reportWritten = 830;
+constexpr int steelLine = 831;
+constexpr int steelGiven = 832;
 constexpr int decimalSeparator = 719;
 }  // namespace message
 
@@ -301,16 +302,18 @@ void writeCalculationReport(const CheckedProfile& profile, bool (*mainScreen)())
     const std::string name = platform::cp437ToUtf8(section::recordName(profile.record));
     const std::string menuPath = "lomi: " + platform::cp437ToUtf8(title);
     const std::string date = printedDate();
+    const section::MemberConstants constants = profile.result.memberChecked
+                                                   ? profile.result.constants
+                                                   : section::memberConstants(profile.dimensions, profile.record);
     const std::string html = output::calculationReport({
         .type = profile.type,
         .dimensions = profile.dimensions,
         .record = profile.record,
         .check = profile.result.check,
-        .memberConstants = profile.result.constants,
+        .memberConstants = constants,
         .name = name,
         .forceUnit = output::ForceUnit::Kilonewton,
         .typed = {},  // the screens take the recommended factors
-        .memberChecked = profile.result.memberChecked,
         .version = "lomi " LOMI_VERSION,
         .commandLine = menuPath,
         .date = date,

@@ -181,9 +181,10 @@ void replayFlags(Field& field) {
 }
 
 // A real is offered in its shortest form, "150" or "12.5" (the shortest text
-// that reads back as the value), when that fits the field, else in as many
-// significant digits as fit; the cursor stands after it, so that it can be
-// edited as if typed. A value that fits in no form leaves the field blank.
+// that reads back as the value), written out in fixed notation when that
+// fits the field ("100000", not "1E+05"), else in exponent form, else in as
+// many significant digits as fit; the cursor stands after it, so that it can
+// be edited as if typed. A value that fits in no form leaves the field blank.
 template <typename Real>
 void prefillReal(Field& field, Real value) {
     if (!std::isfinite(value)) return;
@@ -193,7 +194,9 @@ void prefillReal(Field& field, Real value) {
     auto fits = [&](std::to_chars_result r) {
         return r.ec == std::errc{} && static_cast<std::size_t>(r.ptr - text.data()) <= width;
     };
-    std::to_chars_result written = std::to_chars(text.data(), text.data() + text.size(), value);
+    std::to_chars_result written =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (!fits(written)) written = std::to_chars(text.data(), text.data() + text.size(), value);
     for (int digits = std::numeric_limits<Real>::max_digits10; !fits(written) && digits > 0; --digits)
         written = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, digits);
     if (!fits(written)) return;

@@ -3,7 +3,8 @@
 namespace lomi::member {
 
 ProfileCheck checkProfile(section::ProfileType type, const section::DimensionSet& dimensions,
-                          const section::ProfileRecord& record, const ProfileCheckRequest& request) {
+                          const section::ProfileRecord& record, const ProfileCheckRequest& request,
+                          CriticalMomentAnalysis* analysis) {
     ProfileCheck result;
     const SteelRequest& s = request.steel;
     result.steel = s.grade ? classify::steelOfGrade(*s.grade, dimensions, s.factors)
@@ -11,10 +12,11 @@ ProfileCheck checkProfile(section::ProfileType type, const section::DimensionSet
     if (!result.steel.chosen) return result;
     result.check =
         classify::designCheck(type, dimensions, record, result.steel.steel, request.actions, request.options);
-    result.constants = section::memberConstants(dimensions, record);
     if (!result.check.checked() || !request.member) return result;
-    CriticalMomentAnalysis analysis(request.member->criticalMomentSpan());
-    result.member = memberCheck(type, dimensions, record, result.constants, result.check, *request.member, analysis);
+    result.constants = section::memberConstants(dimensions, record);
+    std::optional<CriticalMomentAnalysis> built;
+    if (!analysis) analysis = &built.emplace(request.member->criticalMomentSpan());
+    result.member = memberCheck(type, dimensions, record, result.constants, result.check, *request.member, *analysis);
     result.memberChecked = result.member.checked();
     return result;
 }

@@ -31,16 +31,19 @@ struct ProfileCheckRequest {
 };
 
 struct ProfileCheck {
-    classify::SteelChoice steel;  // not chosen: nothing was checked
-    classify::DesignCheck check;  // with the member's rows when memberChecked
-    section::MemberConstants constants;
+    classify::SteelChoice steel;         // not chosen: nothing was checked
+    classify::DesignCheck check;         // with the member's rows when memberChecked
+    section::MemberConstants constants;  // computed for a member only
     bool memberChecked = false;
     MemberCheck member;  // its refusal says why a member was not checked
 
     bool checked() const { return steel.chosen && check.checked(); }
 };
 
+// `analysis` is the Mcr analysis of request.member's span, kept by a caller
+// that checks many members of one span (a batch); none: one is built here.
 ProfileCheck checkProfile(section::ProfileType type, const section::DimensionSet& dimensions,
-                          const section::ProfileRecord& record, const ProfileCheckRequest& request);
+                          const section::ProfileRecord& record, const ProfileCheckRequest& request,
+                          CriticalMomentAnalysis* analysis = nullptr);
 
 }  // namespace lomi::member

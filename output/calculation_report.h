@@ -50,7 +50,6 @@ struct ReportInput {
     std::string_view name;  // UTF-8 as typed, empty for none
     ForceUnit forceUnit = ForceUnit::Newton;
     TypedFactors typed;
-    bool memberChecked = false;    // the member checks ran (their rows are among the check's)
     std::string_view version;      // the program and its version: "lomi-section 1.4.0"
     std::string_view commandLine;  // UTF-8, the whole command that made the report
     std::string_view date;         // as it is to be printed
@@ -62,8 +61,8 @@ std::string calculationReport(const ReportInput& input);
 
 // The numbers as the report prints them, with the decimal separator given.
 // A value rounded to four significant digits; large and small magnitudes as
-// a mantissa times a power of ten (HTML markup); "-" for a value that is not
-// finite.
+// a mantissa times a power of ten (HTML markup); below 1e-12, the rounding
+// of a computed zero, 0; a dash for a value that is not finite.
 std::string fourSignificantDigits(double value, char decimalSeparator = '.');
 // A utilisation to three decimals, rounded up; above 1 it never reads 1.000.
 std::string utilisationText(double utilisation, char decimalSeparator = '.');
@@ -71,7 +70,7 @@ std::string utilisationText(double utilisation, char decimalSeparator = '.');
 // The messages of the report, in the message file's numbering.
 namespace reportText {
 inline constexpr int first = 600;
-inline constexpr int last = 774;
+inline constexpr int last = 787;
 }  // namespace reportText
 
 }  // namespace lomi::output

@@ -226,6 +226,20 @@ TEST_F(SearchTest, SteppingBackFromTheFirstMatchStaysOnIt) {
     EXPECT_EQ(search.dimensions().values[8], 9.0);
 }
 
+// The first entry of the key's range (AB, Iu 3e6) fails the bound on Iv; the
+// next one (BETA) is the first match, and going back to the first returns to
+// it, not to AB's place.
+TEST_F(SearchTest, AFirstEntryFailingAnotherBoundIsPassedOver) {
+    SearchCriteria criteria;
+    criteria.lowerBound(Row::Iu) = 3e6;
+    criteria.upperBound(Row::Iv) = 45;
+    choosePrimaryKey(criteria);
+    using D = SearchDirection;
+    EXPECT_EQ(walk(criteria), (Names{"BETA", "BRAVO", "-"}));
+    EXPECT_EQ(walk(criteria, {D::Next, D::BackToFirst}), (Names{"BETA", "BRAVO", "BETA", "BRAVO", "-"}));
+    EXPECT_EQ(walk(criteria, {D::Previous}), (Names{"BETA", "-", "BRAVO", "-"}));
+}
+
 TEST_F(SearchTest, DamagedFilesGiveAnErrorNeverACrashOrAShortList) {
     struct Case {
         const char* what;
@@ -238,6 +252,7 @@ TEST_F(SearchTest, DamagedFilesGiveAnErrorNeverACrashOrAShortList) {
     const std::vector<Case> cases = {
         {"wrong E", "\\varno\\p3.shp", 2, {48, 0}, SearchResult::Error},
         {"file number 7", "\\varno\\iu.ndx", 2 + 4, {7}, SearchResult::Error},
+        {"file number 3, one past the last", "\\varno\\iu.ndx", 2 + 4, {3}, SearchResult::Error},
         {"offset off a record boundary", "\\varno\\iu.ndx", 2, {5, 0, 0, 0}, SearchResult::Error},
         {"offset past the last record", "\\varno\\iu.ndx", 2, {0, 0, 1, 0}, SearchResult::Error},
         {"type of another family", "\\varno\\p3.shp", 4 + 20, {1}, SearchResult::Error},
@@ -289,6 +304,11 @@ TEST_F(SearchTest, StaleIndexesAreRebuiltBeforeASearchSoThatItFindsEveryProfile)
         {"the name index of before the store", [&] { writeFileBytes(nameIndexPath, old.back()); }},
         {"the name index emptied", [&] { writeFileBytes(nameIndexPath, {}); }},
         {"the name index missing", [&] { std::filesystem::remove(drive.hostPath(nameIndexPath)); }},
+        // Its count is right but it holds no entries: damaged, not empty.
+        {"the name index holding only its count, of 9",
+         [&] {
+             writeFileBytes(nameIndexPath, {9, 0});
+         }},
     };
     SearchCriteria byName;
     byName.namePrefix = "NEW";

@@ -343,6 +343,7 @@ TEST_F(FailingStore, AFailureThatCannotBeTakenBackSaysWhatIsStored) {
         int result;
         std::array<std::size_t, catalogueFileCount> kept;
         bool indexesStale;
+        std::vector<StoredProfile> profiles = {};  // the fixture's batch when empty
     };
     const std::vector<Case> cases = {
         {"p3's count fails, and so does putting p2's back",
@@ -357,6 +358,17 @@ TEST_F(FailingStore, AFailureThatCannotBeTakenBackSaysWhatIsStored) {
          appendCatalogueFailed,
          {0, 0, 0},
          false},
+        // After the indexes fail, p2's count is put back but not its length,
+        // and p3's count not at all: p2 keeps nothing, p3 its one profile, so
+        // the batch is not all kept, whatever file comes last.
+        {"a batch of p2 and p3: an index fails, and neither file can be put back",
+         {{{FileStep::Rename, "\\varno\\iu.ndx"}, 0},
+          {{FileStep::Truncate, "\\varno\\p2.shp"}, -1},
+          {{FileStep::Write, "\\varno\\p3.shp"}, 2}},
+         appendIndexesFailed,
+         {0, 1, 0},
+         false,
+         {makeProfile("D", 2, {{Property::A, 4}}), makeProfile("E", 5, {{Property::A, 5}})}},
         {"iu.ndx cannot be renamed, and a.ndx not be written again",
          {{{FileStep::Rename, "\\varno\\iu.ndx"}, 0}, {{FileStep::Open, "\\varno\\a.$$$"}, 1}},
          appendCatalogueFailed,
@@ -366,7 +378,7 @@ TEST_F(FailingStore, AFailureThatCannotBeTakenBackSaysWhatIsStored) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Faults faults(c.failing);
-        const StoreOutcome outcome = storeProfiles(drive, batch, faults.seam());
+        const StoreOutcome outcome = storeProfiles(drive, c.profiles.empty() ? batch : c.profiles, faults.seam());
         EXPECT_EQ(outcome.result, c.result);
         EXPECT_EQ(outcome.kept, c.kept);
         EXPECT_EQ(outcome.indexesStale, c.indexesStale);

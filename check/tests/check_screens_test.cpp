@@ -132,11 +132,11 @@ TEST_P(OnEveryAdapter, TheChecksAreShownAndTheReportIsWritten) {
     const std::vector<std::string> shown = lines(scratch_ / "results.txt");
     for (const char* id : {"N", "Mu", "V", "weld_top", "weld_bottom", "weld_throat", "NM"})
         EXPECT_NE(rowOf(shown, id), "") << GetParam() << ": no row " << id;
-    const std::string verdict = shownMessage(813);
+    const std::string verdict = shownMessage(826);
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const std::string& l) {
         return l.find(verdict) != std::string::npos;
     })) << GetParam();
-    EXPECT_EQ(statusLine(shown, 2), shownMessage(815)) << GetParam();
+    EXPECT_EQ(statusLine(shown, 2), shownMessage(828)) << GetParam();
 
     const std::string report = contents(scratch_ / "drive" / "check.htm");
     EXPECT_NE(report.find("<html"), std::string::npos) << GetParam();
@@ -177,7 +177,7 @@ TEST_P(Refusals, SayWhyOnStatusLineOneAndLoseNothingTyped) {
                                     .refusal);
     } else {
         expected = shownMessage(c.message);
-        if (c.message == 805) expected = services::fillIn(expected, "F", "90");
+        if (c.message == 818) expected = services::fillIn(expected, "F", "90");
     }
     EXPECT_EQ(statusLine(lines(scratch_ / "refused.txt"), 1), expected);
     if (c.field)
@@ -193,22 +193,22 @@ const Profile anyT{3, {{D::B, 200}, {D::F, 12}, {D::H, 200}, {D::T, 10}, {D::W, 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Refusals,
     ::testing::Values(
-        Refusal{"NotAGrade", guideI, R"(Esc "S999" Enter)", 798},
-        Refusal{"YieldStrengthBelowTheRules", guideI, R"(Esc "90" Enter)", 798},
-        Refusal{"UltimateBelowYield", guideI, R"(Esc "300" Enter Esc "250" Enter)", 799, &CheckInput::fu, 510},
-        Refusal{"WeldFactorOutOfRange", guideI, R"(Esc "300" Enter Esc "400" Enter Esc "0.5" Enter)", 800,
+        Refusal{"NotAGrade", guideI, R"(Esc "S999" Enter)", 811},
+        Refusal{"YieldStrengthBelowTheRules", guideI, R"(Esc "90" Enter)", 811},
+        Refusal{"UltimateBelowYield", guideI, R"(Esc "300" Enter Esc "250" Enter)", 812, &CheckInput::fu, 510},
+        Refusal{"WeldFactorOutOfRange", guideI, R"(Esc "300" Enter Esc "400" Enter Esc "0.5" Enter)", 813,
                 &CheckInput::betaW, 0.9},
-        Refusal{"NegativeLength", guideI, R"(Enter Enter Enter Enter Enter Esc "-1" Enter)", 804, &CheckInput::length,
+        Refusal{"NegativeLength", guideI, R"(Enter Enter Enter Enter Enter Esc "-1" Enter)", 817, &CheckInput::length,
                 0},
-        Refusal{"NoSuchMomentShape", guideI, R"(Enter Enter Enter Enter Enter Esc "6" Enter Esc "5" Enter)", 801,
+        Refusal{"NoSuchMomentShape", guideI, R"(Enter Enter Enter Enter Enter Esc "6" Enter Esc "5" Enter)", 814,
                 &CheckInput::shape, 1},
         Refusal{"PsiBeyondOne", guideI, R"(Enter Enter Enter Enter Enter Esc "6" Enter Esc "2" Enter Esc "1.5" Enter)",
-                803, &CheckInput::psi, 1},
-        Refusal{"NoSuchLoadHeight", guideI, R"(Enter Enter Enter Enter Enter Esc "6" Enter Enter Esc "4" Enter)", 802,
+                816, &CheckInput::psi, 1},
+        Refusal{"NoSuchLoadHeight", guideI, R"(Enter Enter Enter Enter Enter Esc "6" Enter Enter Esc "4" Enter)", 815,
                 &CheckInput::loadAt, 2},
         // Refused by the check itself: the input goes back to the field that can mend it.
-        Refusal{"AngleWithAMoment", angle, R"(Enter Enter Esc "10" Enter Enter Enter Enter)", 806},
-        Refusal{"PlateBeyondTheGradesTable", thickI, "Enter Enter Enter Enter Enter Enter", 805},
+        Refusal{"AngleWithAMoment", angle, R"(Enter Enter Esc "10" Enter Enter Enter Enter)", 819},
+        Refusal{"PlateBeyondTheGradesTable", thickI, "Enter Enter Enter Enter Enter Enter", 818},
         Refusal{"TypeTheRulesDoNotClassify", anyT, "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -262,24 +262,42 @@ std::string member(const std::string& json, std::size_t from, const std::string&
     return json.substr(start, json.find_first_of("\",", start) - start);
 }
 
-TEST_F(CheckScreens, TheTableIsTheCommandLinesCheck) {
+// The same check on the screen and on the command line: its keys after the
+// actions, and the command line's words for them.
+struct SameCheck {
+    const char* name;
+    const char* keys;
+    const char* words;
+};
+
+void PrintTo(const SameCheck& c, std::ostream* os) { *os << c.name; }
+
+class AsTheCommandLine : public CheckScreens, public ::testing::WithParamInterface<SameCheck> {};
+
+TEST_P(AsTheCommandLine, TheTableHoldsLomiSectionsChecks) {
     const fs::path folder = scratch_.path();
     std::ofstream(folder / "keys.txt") << "Space Enter Down Enter "
                                           R"(Esc "300" Enter Esc "15" Enter Esc "300" Enter Esc "15" Enter )"
                                           R"(Esc "560" Enter Esc "10" Enter Enter "I" Enter Enter Space Esc )"
                                           "Up Up Enter "
-                                       << sectionActions << " text results.txt Esc Up Enter\n";
+                                       << R"(Enter Esc "800" Enter Esc "450" Enter Enter Esc "300" Enter )"
+                                       << GetParam().keys << " text results.txt Esc Up Enter\n";
     ASSERT_EQ(test_support::runHeadless(
                   {.program = LOMI_PROGRAM, .folder = folder, .keyScript = "keys.txt", .driveRoot = "drive"}),
               0)
         << contents(folder / "stderr.txt");
-    ASSERT_EQ(test_support::runShell(std::string(LOMI_SECTION_CALCULATOR) +
-                                     " 4 B=300 F=15 C=300 S=15 H=560 T=10 --grade S355 --check --force-unit kN"
-                                     " --ned 800 --med-u 450 --ved 300 > " +
-                                     test_support::shellQuoted((folder / "check.json").string())),
-              0);
+    const int status =
+        test_support::runShell(std::string(LOMI_SECTION_CALCULATOR) +
+                               " 4 B=300 F=15 C=300 S=15 H=560 T=10 --grade S355 --check --force-unit kN"
+                               " --ned 800 --med-u 450 --ved 300 " +
+                               GetParam().words + " > " + test_support::shellQuoted((folder / "check.json").string()));
     const std::string json = contents(folder / "check.json");
     const std::vector<std::string> shown = lines(folder / "results.txt");
+    // Status 4: computed, and a check fails; the screen says the same.
+    ASSERT_TRUE(status == 0 || status == 4) << status;
+    const std::string verdict = shownMessage(status == 0 ? 826 : 827);
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                            [&](const std::string& l) { return l.find(verdict) != std::string::npos; }));
 
     // Every check of the command line, in its order, with its clause,
     // resistance and utilisation as the screen rounds them; the governing
@@ -310,6 +328,13 @@ TEST_F(CheckScreens, TheTableIsTheCommandLinesCheck) {
     }
     EXPECT_GE(rows, 7) << json;
 }
+
+INSTANTIATE_TEST_SUITE_P(Checks, AsTheCommandLine,
+                         ::testing::Values(SameCheck{"TheSectionAlone", "Enter", ""},
+                                           SameCheck{"AMemberUnderADistributedLoadOnItsTopFlange",
+                                                     R"(Esc "6" Enter Esc "3" Enter Esc "1" Enter)",
+                                                     "--member --length 6000 --moment-shape udl --load-at top"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lomi::check

@@ -6,6 +6,7 @@
 // cli/common/.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <span>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "cli/common/exit_status.h"
+#include "cli/common/member_options.h"
 #include "cli/common/profile_json.h"
 #include "cli/common/profile_words.h"
 #include "graphics/platform/pc.h"
@@ -42,8 +44,13 @@ enum class OutputFormat { Json, Csv };
 // skipped. Returns exitBadInput if any line failed. The lines are computed
 // on `jobs` threads; the output and the errors come in input order and are
 // the same for any number of jobs.
+// `beforeComputing`, when given, is called by the thread that computes each
+// chunk of lines (with the number of its first line) before it computes it:
+// the tests hold chunks back with it to show that the output waits for them.
+using ChunkHook = std::function<void(long firstLine)>;
 [[nodiscard]] int runBatch(std::istream& in, std::ostream& out, std::ostream& err, Strength strength = {},
-                           unsigned jobs = 1, OutputFormat format = OutputFormat::Json);
+                           unsigned jobs = 1, OutputFormat format = OutputFormat::Json,
+                           const ChunkHook& beforeComputing = {});
 
 // The command line sorted into options and the words of one profile. An
 // option is added here, in the option table of parseOptions and, when it
@@ -77,6 +84,7 @@ struct Options {
     std::optional<ForceUnit> forceUnit;          // --force-unit N|kN
     std::optional<double> stiffenerSpacing;      // --stiffeners A
     bool rigidEndPost = false;                   // --rigid-end-post
+    MemberOptions member;                        // --member and its options, of --check
     // The whole command line (without the program name), which the report
     // prints.
     std::span<const std::string_view> arguments;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "catalogue/store.h"
+#include "classify/steel.h"
 #include "cli/common/error_text.h"
 #include "cli/common/jobs.h"
 #include "cli/common/numbers.h"
@@ -72,7 +73,7 @@ constexpr std::string_view helpText =
     "      --med-u M         with --fy, the design resistance McRd,u at least M (in N mm)\n"
     "      --med-v M         with --fy, the design resistance McRd,v at least M (in N mm)\n"
     "      --ved V           with --fy, VplRd at least V (in N), and no shear buckling to check\n"
-    "      --gamma-m0 G      the partial factor gamma_M0 of the resistances (default 1.0)\n"
+    "      --gamma-m0 G      the partial factor gamma_M0 of the resistances (1.0 to 2.0, default 1.0)\n"
     "      --check           every row of the design check must pass under the actions (see above)\n"
     "      --grade G         with --check, the steel S235, S275, S355, S420 or S460 (fy, fu by plate thickness)\n"
     "      --fu FU, --beta-w B  with --check and --fy, a steel given by its strengths\n"
@@ -255,8 +256,9 @@ bool parseStrength(std::span<const std::pair<std::string_view, std::string_view>
         const std::optional<double> value = parseNumber(text);
         if (option == "--gamma-m0") {
             if (gammaM0) return fail(error, "--gamma-m0 given twice");
-            if (!value || !(*value > 0))
-                return fail(error, "--gamma-m0 " + quoted(text) + " is not a positive partial factor");
+            if (!value || !classify::validPartialFactor(*value))
+                return fail(error, "--gamma-m0 " + quoted(text) + " is not a partial factor " +
+                                       std::string(classify::partialFactorRange()));
             gammaM0 = *value;
             continue;
         }
@@ -377,6 +379,7 @@ bool parseCheck(const Words& words, Problem& problem, std::string& error) {
         } else if (option == "--force-unit") {
             if (text != "N" && text != "kN") return fail(error, "--force-unit " + quoted(text) + ": N or kN");
             kiloNewton = text == "kN";
+            check.forceUnit = kiloNewton ? ForceUnit::kN : ForceUnit::N;
         } else if (option == "--stiffeners") {
             if (!value || !(*value > 0))
                 return fail(error, "--stiffeners " + quoted(text) + ": the spacing in mm, a positive number");
@@ -579,8 +582,8 @@ void writeSummary(const Problem& problem, const Outcome& outcome, double seconds
         line += ", " + std::to_string(outcome.shearBuckling) + " skipped (shear buckling to be checked)";
     line +=
         ", " + std::to_string(outcome.computed) + " computed, " + std::to_string(outcome.met) + " met the requirements";
-    if (outcome.notComputed != 0)
-        line += ", " + std::to_string(outcome.notComputed) + " not computed (no lighter than the " +
+    if (outcome.tooHeavy != 0)
+        line += ", " + std::to_string(outcome.tooHeavy) + " skipped (no lighter than the " +
                 std::to_string(problem.keep) + " kept)";
     if (outcome.outsideGrade != 0)
         line += ", " + std::to_string(outcome.outsideGrade) + " with a plate beyond the grade's thicknesses";
@@ -650,53 +653,6 @@ private:
     static constexpr int lineWidth = 72;  // the longest progressText
     std::ostream& err_;
     bool drawn_ = false;
-};
-
-// The member "check" of a result: the steel it was checked for, whether
-// every row passes (it does: it was kept), the governing row and each row's
-// utilisation. lomi-section --check prints the rows in full.
-void appendCheckSummary(std::string& json, const ComputedProfile& profile, const CheckRequirement& requirement) {
-    const classify::SteelChoice steel = requirement.steelFor(profile.dimensions);
-    const classify::DesignCheck check = classify::designCheck(profile.type, profile.dimensions, profile.record,
-                                                              steel.steel, requirement.actions, requirement.options);
-    json += ",\"check\":{\"grade\":";
-    json += steel.steel.grade ? "\"" + std::string(classify::gradeRow(*steel.steel.grade).name) + "\"" : "null";
-    json += ",\"fy\":";
-    appendNumber(json, steel.steel.fy);
-    json += ",\"fu\":";
-    appendNumber(json, steel.steel.fu);
-    json += ",\"passes\":";
-    json += check.passes ? "true" : "false";
-    const classify::CheckRow* governing = check.governingRow();
-    json += ",\"governing\":";
-    json += governing ? "\"" + std::string(governing->id) + "\"" : "null";
-    json += ",\"utilisation\":{";
-    for (const classify::CheckRow& row : check.allRows()) {
-        if (json.back() != '{') json += ',';
-        json += "\"" + std::string(row.id) + "\":";
-        appendNumber(json, row.utilisation);
-    }
-    json += "}}";
-}
-
-// A line every few seconds where standard error is no terminal (a log, a
-// pipe), so that a long search shows it is alive.
-class ProgressLines {
-public:
-    explicit ProgressLines(std::ostream& err) : err_(err) {}
-    void show(double done, double seconds) {
-        constexpr double every = 5;
-        if (seconds < next_) return;
-        next_ = seconds + every;
-        err_ << "lomi-size: " << static_cast<int>(std::clamp(done, 0.0, 1.0) * 100) << "% of the grid searched after "
-             << static_cast<long>(seconds) << " s";
-        if (done > 0) err_ << ", " << timeLeftText(done, seconds);
-        err_ << '\n' << std::flush;
-    }
-
-private:
-    std::ostream& err_;
-    double next_ = 5;
 };
 
 // The longest a search may take when no candidate can be skipped: every one
@@ -800,6 +756,15 @@ std::string progressText(double done, double seconds) {
     return text + left;
 }
 
+void ProgressLines::show(double done, double seconds) {
+    constexpr double every = 5;
+    if (seconds < next_) return;
+    next_ = seconds + every;
+    err_ << "lomi-size: " << static_cast<int>(std::clamp(done, 0.0, 1.0) * 100) << "% of the grid searched after "
+         << static_cast<long>(seconds) << " s\n"
+         << std::flush;
+}
+
 namespace {
 
 int runCommand(std::span<const std::string_view> arguments, const RunSettings& settings, std::ostream& out,
@@ -847,25 +812,22 @@ int runCommand(std::span<const std::string_view> arguments, const RunSettings& s
         writeBestReached(problem, outcome, err);
         return exitNothingMet;
     }
+    // The lines as lomi-section prints them, with its "check" under --check.
     Strength strength(problem.fy);
     if (!problem.strength.empty()) strength.resistanceGammaM0 = problem.gammaM0;
+    strength.check = problem.check;
     std::string text, json;
-    if (command.csv) appendCsvHeader(text, "rank", problem.fy.has_value());
+    if (command.csv) appendCsvHeader(text, "rank", strength);
     for (std::size_t r = 0; r < outcome.best.size(); ++r) {
         const std::string rank = std::to_string(r + 1);
         // Classified once already, so neither the row nor the JSON can fail.
         if (command.csv) {
-            (void)appendProfileCsv(outcome.best[r], text, error, problem.fy, rank);
+            (void)appendProfileCsvFor(outcome.best[r], text, error, strength, rank);
             continue;
         }
         json.clear();
         (void)appendProfileJson(outcome.best[r], json, error, strength);
         text += "{\"rank\":" + rank + ",";
-        if (problem.check) {
-            json.pop_back();  // the closing brace, for the check's member
-            appendCheckSummary(json, outcome.best[r], *problem.check);
-            json += '}';
-        }
         text.append(json, 1);
         text += '\n';
     }

@@ -51,6 +51,20 @@ std::string timeLeftText(double done, double seconds);
 // always as wide.
 std::string progressText(double done, double seconds);
 
+// The progress of a long search where standard error is no terminal (a
+// log, a pipe): a line every five seconds of the search, so that it shows it
+// is alive.
+class ProgressLines {
+public:
+    explicit ProgressLines(std::ostream& err) : err_(err) {}
+    // `done`: the part of the grid searched; `seconds` since the start.
+    void show(double done, double seconds);
+
+private:
+    std::ostream& err_;
+    double next_ = 5;
+};
+
 // The largest grid that is searched.
 inline constexpr double maxCandidates = 1e10;
 

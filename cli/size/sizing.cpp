@@ -56,9 +56,10 @@ double Axis::operator[](std::uint64_t i) const {
     return lo_ + static_cast<double>(i) * step_;
 }
 
-classify::SteelChoice CheckRequirement::steelFor(const DimensionSet& dimensions) const {
-    return grade ? classify::steelOfGrade(*grade, dimensions, factors)
-                 : classify::steelOfStrengths(fy, fu, betaW, dimensions, factors);
+classify::SteelChoice steelFor(const CheckRequest& request, const DimensionSet& dimensions) {
+    return request.grade
+               ? classify::steelOfGrade(*request.grade, dimensions, request.factors)
+               : classify::steelOfStrengths(request.fy, request.fu, request.betaW, dimensions, request.factors);
 }
 
 bool Problem::asks(StrengthKind kind) const {
@@ -274,8 +275,10 @@ private:
         }
         if (!passed)
             outcome_.refused += below_[unitLevels_];
+        else if (prune_ && cannotBeKept())
+            outcome_.tooHeavy += below_[unitLevels_];
         else
-            descend(unitLevels_, prune_ && cannotBeKept());
+            descend(unitLevels_);
         for (std::size_t level = 0; level < unitLevels_; ++level) {
             const Axis& axis = problem_.axes[level];
             current_[static_cast<std::size_t>(axis.dimension())] = axis[0];
@@ -288,11 +291,11 @@ private:
         return weightBound(problem_.type, current_) > shared_.heaviestKept.load(std::memory_order_relaxed);
     }
 
-    // The candidates below `level`, each checked; computed unless countOnly,
-    // in which case they are only counted.
-    void descend(std::size_t level, bool countOnly) {
+    // The candidates below `level`, each checked and computed, but for the
+    // heavy end of each axis, skipped whole.
+    void descend(std::size_t level) {
         if (level == problem_.axes.size()) {
-            leaf(countOnly);
+            leaf();
             return;
         }
         const Axis& axis = problem_.axes[level];
@@ -301,26 +304,21 @@ private:
         for (std::uint64_t i = 0; i < axis.size(); ++i) {
             slot = axis[i];
             // The axis ascends and the bound grows with it: once this value
-            // cannot be kept, no later one can, and the rest is only counted.
-            if (!countOnly && prune_ && cannotBeKept()) countOnly = true;
+            // cannot be kept, no later one can, whatever the checks say.
+            if (prune_ && cannotBeKept()) {
+                outcome_.tooHeavy += (axis.size() - i) * below_[level + 1];
+                break;
+            }
             if (!checkEnteredValue(problem_.type, d, slot, working_, nullptr)) {
                 outcome_.refused += below_[level + 1];
                 continue;
             }
-            descend(level + 1, countOnly);
+            descend(level + 1);
         }
         slot = axis[0];
     }
 
-    void leaf(bool countOnly) {
-        if (countOnly) {
-            // What completeChecked decides, without the weld: the typed weld
-            // was checked when it was read and passes for every candidate.
-            DimensionSet dimensions = working_;
-            applyDerivedDimensions(problem_.type, dimensions);
-            ++(checkGeometry(problem_.type, dimensions).passed() ? outcome_.notComputed : outcome_.refused);
-            return;
-        }
+    void leaf() {
         ComputedProfile candidate;
         candidate.type = problem_.type;
         candidate.dimensions = working_;
@@ -391,7 +389,7 @@ private:
             ++outcome_.thinWelds;
             return false;
         }
-        const classify::SteelChoice steel = check.steelFor(candidate.dimensions);
+        const classify::SteelChoice steel = steelFor(check, candidate.dimensions);
         if (!steel.chosen) {
             ++outcome_.outsideGrade;
             return false;
@@ -452,7 +450,7 @@ void merge(Outcome& into, Outcome& from, const Problem& problem) {
     into.notClassified += from.notClassified;
     into.computed += from.computed;
     into.met += from.met;
-    into.notComputed += from.notComputed;
+    into.tooHeavy += from.tooHeavy;
     into.tooWeak += from.tooWeak;
     into.shearBuckling += from.shearBuckling;
     into.outsideGrade += from.outsideGrade;

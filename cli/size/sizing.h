@@ -13,6 +13,7 @@
 
 #include "classify/design_check.h"
 #include "classify/rules.h"
+#include "cli/common/check_json.h"
 #include "cli/common/profile_words.h"
 #include "section/profile.h"
 
@@ -70,16 +71,12 @@ struct StrengthRequirement {
 
 // "--check": every row of the design check must pass, for the steel of
 // --grade (fy and fu of each candidate by its thickest plate) or of --fy
-// --fu --beta-w, under the actions of --ned, --med-u, --med-v, --ved.
-struct CheckRequirement {
-    std::optional<classify::Grade> grade;
-    double fy = 0, fu = 0, betaW = 0;  // a steel given by its strengths (no grade)
-    classify::PartialFactors factors;
-    classify::Actions actions;  // N and N mm
-    classify::CheckOptions options;
+// --fu --beta-w, under the actions of --ned, --med-u, --med-v, --ved: the
+// request lomi-section --check reads.
+using CheckRequirement = CheckRequest;
 
-    classify::SteelChoice steelFor(const DimensionSet& dimensions) const;
-};
+// The steel of a candidate under the request: by its thickest plate for a grade.
+classify::SteelChoice steelFor(const CheckRequest& request, const DimensionSet& dimensions);
 
 struct Problem {
     ProfileType type = 0;
@@ -105,7 +102,9 @@ struct Outcome {
     std::uint64_t notClassified = 0;  // the rules refused to classify them (with --fy)
     std::uint64_t computed = 0;       // computed (and classified) in full
     std::uint64_t met = 0;            // of the computed, met every requirement
-    std::uint64_t notComputed = 0;    // passed the checks but could not be lighter than the ones kept
+    // Skipped unchecked: the weight bound puts them above the ones kept (with
+    // pruning only; some of them the checks would refuse).
+    std::uint64_t tooHeavy = 0;
     std::uint64_t tooWeak = 0;        // computed, but their A or Wpl alone cannot reach a strength requirement
     std::uint64_t shearBuckling = 0;  // classified, but with --ved their shear buckling is to be checked
     // Best value reached among the computed, a requirement each (NaN when
@@ -134,7 +133,13 @@ bool ranksBefore(const ComputedProfile& a, const ComputedProfile& b);
 
 // The search over the whole grid; the result is the same for any number of
 // jobs and with or without pruning, and so are the best values reached when
-// nothing meets the requirements.
+// nothing meets the requirements. Pruning skips the rest of an axis, and
+// every candidate below it, once the weight bound of its smallest remaining
+// values is above the keep-th lightest kept: the bound grows along every
+// axis and holds for each candidate it covers (sizing.cpp says why), so no
+// skipped candidate could have been kept, and only the counts of refused
+// and skipped ones on standard error depend on when the kept ones were
+// found.
 Outcome search(const Problem& problem, const Settings& settings);
 
 // What p is made of: 0.077 kg/m for every mm^2 of the section's area.

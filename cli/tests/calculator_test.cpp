@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/section/section_cli.h"
@@ -177,7 +179,7 @@ TEST(Calculator, BatchIsTheSameForAnyNumberOfJobs) {
     std::string input;
     std::vector<long> badLines;
     long goodLines = 1;  // the last one
-    for (long number = 1; number <= 12000; ++number) {
+    for (long number = 1; number <= 25000; ++number) {
         const long size = 100 + number % 97;
         if (number % 701 == 0) {
             input += "4 B=150 F=15 C=180 S=10 H=100 T=99\n";  // T <= H/4 fails
@@ -193,7 +195,9 @@ TEST(Calculator, BatchIsTheSameForAnyNumberOfJobs) {
         }
     }
     input += "2 B=150 F=15 H=100 T=10";
-    ASSERT_GT(input.size(), 4u << 16);  // more than a few chunks
+    // Chunks of 64 to 128 KiB: more of them than two jobs keep in flight
+    // (four), so that chunks are used again.
+    ASSERT_GT(input.size(), 4u << 17);
 
     using lomi::cli::section::OutputFormat;
     for (const auto& [fy, format] : {std::pair{std::optional<float>(), OutputFormat::Json},
@@ -202,11 +206,21 @@ TEST(Calculator, BatchIsTheSameForAnyNumberOfJobs) {
                                      std::pair{std::optional<float>(355), OutputFormat::Csv}}) {
         SCOPED_TRACE(format == OutputFormat::Csv ? "CSV" : "JSON");
         std::string firstOut, firstErr;
-        for (unsigned jobs : {1u, 2u, 3u, 8u, 16u}) {
+        for (const auto& [jobs, heldBack] : {std::pair{1u, false}, std::pair{2u, true}, std::pair{3u, false},
+                                             std::pair{8u, false}, std::pair{16u, false}}) {
             SCOPED_TRACE(jobs);
             std::istringstream in(input);
             std::ostringstream out, err;
-            EXPECT_EQ(lomi::cli::section::runBatch(in, out, err, fy, jobs, format), exitBadInput);
+            // Held back: the chunks after the first four, which reuse the
+            // first ones' buffers, are computed 50 ms late, so that their
+            // output must wait for them.
+            std::atomic<int> taken = 0;
+            lomi::cli::section::ChunkHook hook;
+            if (heldBack)
+                hook = [&taken](long) {
+                    if (++taken > 4) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                };
+            EXPECT_EQ(lomi::cli::section::runBatch(in, out, err, fy, jobs, format, hook), exitBadInput);
             if (jobs == 1 && format == OutputFormat::Csv) {
                 // The header, then a row a good line, each ending in CRLF;
                 // the errors as with JSON.
@@ -302,9 +316,10 @@ TEST(Calculator, CommandLine) {
     EXPECT_EQ(lomi::cli::section::run({}, in, out2, err2), exitBadInput);
     EXPECT_NE(err2.str().find("Usage:"), std::string::npos);
 
-    const std::vector<std::vector<std::string_view>> refused{{"--colour", "4"},         {"--batch=yes"},
-                                                             {"--batch", "4", "B=150"}, {"--batch", "--jobs", "0"},
-                                                             {"--batch", "--jobs=x"},   {"--jobs", "2", "4", "B=1"}};
+    const std::vector<std::vector<std::string_view>> refused{{"--colour", "4"},          {"--batch=yes"},
+                                                             {"--batch", "4", "B=150"},  {"--batch", "--jobs", "0"},
+                                                             {"--batch", "--jobs=x"},    {"--batch", "--jobs", "4x"},
+                                                             {"--jobs", "2", "4", "B=1"}};
     for (const auto& arguments : refused) {
         std::ostringstream out3, err3;
         EXPECT_EQ(lomi::cli::section::run(arguments, in, out3, err3), exitBadInput) << arguments[0];

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/tests/empty_catalogue.h"
@@ -129,6 +130,18 @@ TEST(HonestStatus, TwoOutputsIntoOneFileAreRefused) {
         EXPECT_NE(refused.err.find("name the same file"), std::string::npos) << refused.err;
     }
     EXPECT_FALSE(fs::exists(file));
+}
+
+TEST(HonestStatus, ALongSearchOffATerminalSaysHowFarItIsEveryFiveSeconds) {
+    std::ostringstream err;
+    size::ProgressLines lines(err);
+    for (const auto& [done, seconds] :
+         {std::pair{0.01, 0.1}, {0.2, 4.9}, {0.25, 5.0}, {0.3, 9.0}, {0.6, 10.2}, {0.61, 10.3}, {1.5, 16.0}})
+        lines.show(done, seconds);
+    EXPECT_EQ(err.str(),
+              "lomi-size: 25% of the grid searched after 5 s\n"
+              "lomi-size: 60% of the grid searched after 10 s\n"
+              "lomi-size: 100% of the grid searched after 16 s\n");
 }
 
 // A store that fails and leaves the indexes out of step says so, as

@@ -351,6 +351,32 @@ const SizingCase sizingCases[] = {
      {},
      6,
      {{{"--ned", 1.5e6}, {"--ved", 2e6}}, 1.05}},
+    // With one kept, nearly every candidate is only counted, and the checks
+    // still refuse those they would refuse computed (180 here).
+    {"T with candidates refused while only counted",
+     {2, {{"B", steps(100, 163, 1)}, {"F", {10, 30}}, {"H", steps(100, 300, 100)}, {"T", {5, 10, 15}}}, {}},
+     {"2", "B=100:163:1", "F=10,30", "H=100:300:100", "T=5,10,15", "--top", "1"},
+     {},
+     std::nullopt,
+     {},
+     1},
+    // The bottom flange narrower than the webs and their gap (C < Z + 2 T)
+    // fails the geometry check of a candidate only counted, too.
+    {"box with outstands refused by its geometry while only counted",
+     {8,
+      {{"B", {200, 300}},
+       {"F", {8, 10}},
+       {"C", steps(120, 200, 10)},
+       {"S", {8, 10}},
+       {"H", steps(200, 400, 100)},
+       {"T", {8, 15}},
+       {"Z", {100}}},
+      {}},
+     {"8", "B=200,300", "C=120:200:10", "H=200:400:100", "Z=100", "F=8,10", "S=8,10", "T=8,15", "--top", "1"},
+     {},
+     std::nullopt,
+     {},
+     1},
     // The flanges swapped make the same weight, surface and height: the
     // dimensions decide.
     {"ties",
@@ -379,11 +405,13 @@ TEST(Size, FindsWhatABruteForceOfLomiSectionFinds) {
             EXPECT_EQ("{" + found[r].substr(rank.size()), expected.ranked[r]) << "rank " << r + 1;
         }
         EXPECT_EQ(summaryCount(one.err, "candidates"), expected.candidates) << one.err;
-        EXPECT_EQ(summaryCount(one.err, "refused by the checks"), expected.refused) << one.err;
-        // Of the candidates that passed the checks, the ones that could not
-        // be lighter than those kept are not computed (nor classified).
+        // The candidates that could not be lighter than those kept are
+        // skipped unchecked, so some the checks refuse may be among them.
+        const long refused = summaryCount(one.err, "refused by the checks");
         const long computed = summaryCount(one.err, "computed");
-        const long notComputed = std::max(0L, summaryCount(one.err, "not computed"));
+        const long tooHeavy = std::max(0L, summaryCount(one.err, "skipped (no lighter than the"));
+        EXPECT_LE(refused, expected.refused) << one.err;
+        EXPECT_LE(expected.refused - refused, tooHeavy) << one.err;
         const long notClassified = c.fy ? summaryCount(one.err, "not classified") : 0;
         EXPECT_LE(notClassified, expected.notClassified);
         // Those a strength bound rules out are neither classified nor
@@ -391,8 +419,7 @@ TEST(Size, FindsWhatABruteForceOfLomiSectionFinds) {
         const long tooWeak = std::max(0L, summaryCount(one.err, "too weak by their A or Wpl alone"));
         const long skipped = std::max(0L, summaryCount(one.err, "skipped (shear buckling to be checked)"));
         EXPECT_LE(skipped, expected.skipped);
-        EXPECT_EQ(computed + notComputed + expected.refused + notClassified + tooWeak + skipped, expected.candidates)
-            << one.err;
+        EXPECT_EQ(computed + tooHeavy + refused + notClassified + tooWeak + skipped, expected.candidates) << one.err;
         if (!c.strength.asks.empty()) {
             EXPECT_GT(tooWeak, 0) << "the strength bounds pruned nothing: " << one.err;
         }
@@ -515,8 +542,10 @@ TEST(Size, BadArgumentsAreRefusedBeforeTheSearch) {
         {{"2", "B=100", "H=100", "--fy", "355", "--ved", "x"}, "--ved \"x\": a force in N"},
         {{"2", "B=100", "H=100", "--fy", "355", "--med-v", "1e50"}, "in single precision"},
         {{"2", "B=100", "H=100", "--fy", "355", "--ned", "1", "--ned=2"}, "--ned given twice"},
-        {{"2", "B=100", "H=100", "--fy", "355", "--ned", "1", "--gamma-m0", "0"}, "not a positive partial factor"},
-        {{"2", "B=100", "H=100", "--fy", "355", "--ved", "1", "--gamma-m0=-1.1"}, "not a positive partial factor"},
+        {{"2", "B=100", "H=100", "--fy", "355", "--ned", "1", "--gamma-m0", "0"}, "not a partial factor 1.0 <= gamma"},
+        {{"2", "B=100", "H=100", "--fy", "355", "--ved", "1", "--gamma-m0=-1.1"}, "not a partial factor 1.0 <= gamma"},
+        {{"2", "B=100", "H=100", "--fy", "355", "--ved", "1", "--gamma-m0", "1e-300"},
+         "not a partial factor 1.0 <= gamma"},
         {{"2", "B=100", "H=100", "--fy", "355", "--gamma-m0", "1.1"}, "partial factor of --ned"},
         {{"2", "B=100", "H=100", "--top", "0"}, "from 1 to 1000"},
         {{"2", "B=100", "H=100", "--top", "1001"}, "from 1 to 1000"},
@@ -658,27 +687,34 @@ TEST(Size, RangesHoldTheTypedDecimals) {
     }
 }
 
-// The engine with and without pruning finds the same and counts the same
-// candidates refused.
+// The engine with and without pruning finds the same, and what it skips is
+// what the exhaustive search refused or computed in vain, with welds and without (a=0: the weight is the plates'
+// alone, which the bound must not reach).
 TEST(Size, PruningChangesNothingButTheWork) {
-    Command command;
-    std::string error;
-    const std::vector<std::string_view> arguments{"4",     "B=100:300:25", "C=100:300:50", "H=200:600:50",
-                                                  "--min", "Wplx=6e5",     "--top",        "25"};
-    ASSERT_TRUE(parseCommand(arguments, command, error)) << error;
-    Settings settings;
-    settings.jobs = 4;
-    const size::Outcome pruned = search(command.problem, settings);
-    settings.prune = false;
-    const size::Outcome exhaustive = search(command.problem, settings);
-    EXPECT_GT(pruned.notComputed, exhaustive.candidates / 2);  // the pruning did prune
-    EXPECT_EQ(exhaustive.notComputed, 0u);
-    EXPECT_EQ(pruned.refused, exhaustive.refused);
-    ASSERT_EQ(pruned.best.size(), 25u);
-    ASSERT_EQ(exhaustive.best.size(), 25u);
-    for (std::size_t r = 0; r < 25; ++r) {
-        EXPECT_FALSE(ranksBefore(pruned.best[r], exhaustive.best[r]) || ranksBefore(exhaustive.best[r], pruned.best[r]))
-            << r;
+    for (const std::string_view weld : {"", "a=0"}) {
+        SCOPED_TRACE(weld);
+        Command command;
+        std::string error;
+        std::vector<std::string_view> arguments{"4",     "B=100:300:25", "C=100:300:50", "H=200:600:50",
+                                                "--min", "Wplx=6e5",     "--top",        "25"};
+        if (!weld.empty()) arguments.push_back(weld);
+        ASSERT_TRUE(parseCommand(arguments, command, error)) << error;
+        Settings settings;
+        settings.jobs = 4;
+        const size::Outcome pruned = search(command.problem, settings);
+        settings.prune = false;
+        const size::Outcome exhaustive = search(command.problem, settings);
+        EXPECT_GT(pruned.tooHeavy, exhaustive.candidates / 2);  // the pruning did prune
+        EXPECT_EQ(exhaustive.tooHeavy, 0u);
+        EXPECT_LE(pruned.refused, exhaustive.refused);
+        EXPECT_EQ(pruned.refused + pruned.computed + pruned.tooHeavy, exhaustive.refused + exhaustive.computed);
+        ASSERT_EQ(pruned.best.size(), 25u);
+        ASSERT_EQ(exhaustive.best.size(), 25u);
+        for (std::size_t r = 0; r < 25; ++r) {
+            EXPECT_FALSE(ranksBefore(pruned.best[r], exhaustive.best[r]) ||
+                         ranksBefore(exhaustive.best[r], pruned.best[r]))
+                << r;
+        }
     }
 }
 

@@ -134,6 +134,14 @@ TEST(FormattedWrite, StopsOnABadItemKeepingEarlierFields) {
     }
 }
 
+// The form returning a string grows its buffer until the text fits.
+TEST(FormattedWrite, TheStringFormHoldsTextsOfAnyLength) {
+    const std::string forty(40, 'x');
+    int status = -1;
+    EXPECT_EQ(formattedWrite("A40, A2", {forty.c_str(), "yz"}, &status), forty + "yz");
+    EXPECT_EQ(status, format_status::done);
+}
+
 TEST(FormattedWrite, NeverWritesPastTheBuffer) {
     // Room for one field and its terminator, not for the second field.
     Written w = write("I3, I3", {std::int16_t{1}, std::int16_t{2}}, 5);

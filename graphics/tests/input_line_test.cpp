@@ -77,6 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{"blankWhenItCannotFit", 4, 1e-9, "Enter", 0},
         RealCase{"blankStartsAtTheFieldStart", 4, 1e-9, R"("42" Enter)", 42},
         RealCase{"F8_0_widestFixed", 8, 1234567, "Enter", 1234567},
+        RealCase{"sixDigitsInFixedForm", 10, 100000, R"("5" Enter)", 1000005},
+        RealCase{"exponentAfterAPrefilledDigit", 10, 5, R"("E3" Enter)", 5000},
         // Accepting characters.
         RealCase{"allOfMantissaAndExponent", 10, 0, R"(Esc "1.5E-3" Enter)", 1.5e-3},
         RealCase{"secondPointRefused", 10, 0, R"(Esc "1..5" Enter)", 1.5},
@@ -282,6 +284,33 @@ TEST(InputLine, DrawsPromptAndValueInTheirColours) {
     EXPECT_GT(valueInField, 0);
     EXPECT_EQ(valueOutside, 0);
     EXPECT_EQ(value, 250);
+}
+
+// Tab takes the cursor along: the field it leaves shows its value alone, the
+// field it enters gains the cursor.
+TEST(InputLine, TabLeavesNoCursorInTheFieldItLeaves) {
+    const test_support::TestDirectory scratch;
+    const auto before = scratch / "before.png", after = scratch / "after.png";
+    double b = 1, h = 2;
+    ASSERT_EQ(runLine("shot " + before.string() + " Tab shot " + after.string() + " Enter", "B =|5D H =|5D", {&b, &h}),
+              inputConfirmed);
+    const auto palette = platform::pc().palette();
+    const double cell = 640.0 / 50;
+    // Value-coloured pixels in the columns [from, to) of the line: "B =" is
+    // 0-2, its field 3-7, " H =" 8-11, the second field 12-16.
+    const auto valuePixels = [&](const std::filesystem::path& shot, double from, double to) {
+        test_support::Picture image;
+        EXPECT_TRUE(test_support::readPicture(shot, image));
+        long count = 0;
+        for (int y = 260; y < 320; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const double column = (x - 40) / cell;
+                if (column >= from && column < to && image.colour(x, y) == palette[valueColour]) ++count;
+            }
+        return count;
+    };
+    EXPECT_LT(valuePixels(after, 2.9, 8), valuePixels(before, 2.9, 8));
+    EXPECT_GT(valuePixels(after, 11.9, 17), valuePixels(before, 11.9, 17));
 }
 
 }  // namespace

@@ -145,6 +145,7 @@ struct Refusal {
     std::string what;
     std::string options;
     int status;
+    std::string says = {};  // part of the message on standard error
 };
 
 void PrintTo(const Refusal& r, std::ostream* os) { *os << r.what; }
@@ -153,14 +154,17 @@ class CalculatorListing : public ListingRun, public ::testing::WithParamInterfac
 
 TEST_P(CalculatorListing, RefusesWithItsStatus) {
     EXPECT_EQ(calculatorListing(GetParam().options), GetParam().status);
-    EXPECT_FALSE(slurp(folder() / "stderr.txt").empty());
+    const std::string error = slurp(folder() / "stderr.txt");
+    EXPECT_FALSE(error.empty());
+    EXPECT_NE(error.find(GetParam().says), std::string::npos) << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Options, CalculatorListing,
     ::testing::Values(Refusal{"Name of 21 characters", "--listing x.lst --name 123456789012345678901", 2},
                       Refusal{"Name outside code page 437", "--listing x.lst --name '\xE2\x82\xAC'", 2},
-                      Refusal{"Unknown unit", "--listing x.lst --unit km", 2},
+                      Refusal{"Unknown unit", "--listing x.lst --unit km", 2,
+                              "\"km\" is none of mm, cm, dm, m, in, ft, yd"},
                       Refusal{"Listing without a file", "--unit cm --listing", 2},
                       Refusal{"Unknown option", "--listing x.lst --colour", 2},
                       Refusal{"File on a full disk", "--listing /dev/full", 1},

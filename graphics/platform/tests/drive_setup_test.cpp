@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -108,6 +109,38 @@ TEST_F(NewDrive, AnExistingDriveKeepsItsLanguage) {
     ASSERT_TRUE(setUpDrive(root, delivered, "en", made, error)) << error;
     EXPECT_FALSE(made);
     EXPECT_EQ(contents(root / "varno" / "varno.msg"), "italiano");
+}
+
+// A drive that cannot be made says why, naming what it could not make, and
+// leaves neither the drive nor its part-made copy beside it.
+TEST_F(NewDrive, AFailedSetUpSaysWhyAndLeavesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"a file where the folder above must be",
+         [&] { std::ofstream(scratch / "home", std::ios::binary) << "in the way"; },
+         "cannot make " + (scratch / "home").string() + ": "},
+        {"the delivered data missing", [&] { fs::remove_all(delivered); },
+         "cannot set up the drive " + root.string() + ": "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(scratch / "home");
+        c.prepare();
+        bool made = true;
+        std::string error;
+        EXPECT_FALSE(setUpDrive(root, delivered, "it", made, error));
+        EXPECT_FALSE(made);
+        EXPECT_EQ(error.rfind(c.says, 0), 0u) << error;
+        EXPECT_GT(error.size(), c.says.size()) << "no reason given";
+        EXPECT_FALSE(fs::exists(root));
+        std::error_code none;
+        for (const auto& entry : fs::directory_iterator(root.parent_path(), none))
+            EXPECT_EQ(entry.path().filename().string().find("lomi.setup-"), std::string::npos) << entry.path();
+    }
 }
 
 TEST_F(NewDrive, WithoutTheLanguageFilesTakesTheDeliveredOne) {
