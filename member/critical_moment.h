@@ -46,6 +46,8 @@ enum class MomentShape {
 struct SpanLoading {
     MomentShape shape = MomentShape::Uniform;
     double endMomentRatio = 1;  // psi of a linear diagram, from −1 to 1
+
+    bool operator==(const SpanLoading&) const = default;
 };
 
 struct Span {
@@ -54,6 +56,8 @@ struct Span {
     EndFixity warping = EndFixity::Free;         // k_w: phi' at the ends
     SpanLoading loading;
     int elements = 24;  // even, so that mid-span is a node
+
+    bool operator==(const Span&) const = default;
 };
 
 // The section's stiffnesses and heights, in the analysis's sign convention:

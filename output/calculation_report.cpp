@@ -61,7 +61,7 @@ struct TitleText {
     std::string_view title;
     int message = 0;
 };
-constexpr std::array<TitleText, 18> titleTexts{{
+constexpr TitleText titleTexts[] = {
     {"tension resistance", 726},
     {"compression resistance", 727},
     {"bending about u, top (+v) compressed", 728},
@@ -80,7 +80,15 @@ constexpr std::array<TitleText, 18> titleTexts{{
     {"axial force and bending, plastic", 741},
     {"axial force and bending, elastic", 742},
     {"axial force and bending, effective section", 743},
-}};
+    {"flexural buckling about u", 775},
+    {"flexural buckling about v", 776},
+    {"flexural-torsional buckling", 777},
+    {"torsional buckling", 778},
+    {"lateral-torsional buckling, top (+v) compressed", 779},
+    {"lateral-torsional buckling, bottom (-v) compressed", 780},
+    {"member in compression and bending, buckling about u", 781},
+    {"member in compression and bending, buckling about v", 782},
+};
 
 // The formula of each clause a check row cites, in words (a message) and in
 // symbols (HTML); a clause the report does not know shows its numbers alone.
@@ -89,7 +97,7 @@ struct FormulaText {
     int words = 0;
     std::string_view symbols;
 };
-constexpr std::array<FormulaText, 12> formulaTexts{{
+constexpr FormulaText formulaTexts[] = {
     {"EN 1993-1-1 6.2.3", 744, "N<sub>t,Rd</sub> = A f<sub>y</sub> / &gamma;<sub>M0</sub> &ge; N<sub>Ed</sub> (6.6)"},
     {"EN 1993-1-1 6.2.4", 745,
      "N<sub>c,Rd</sub> = A f<sub>y</sub> / &gamma;<sub>M0</sub> (6.10), A<sub>eff</sub> f<sub>y</sub> / "
@@ -124,7 +132,25 @@ constexpr std::array<FormulaText, 12> formulaTexts{{
      "N<sub>Ed</sub> / (A<sub>eff</sub> f<sub>y</sub> / &gamma;<sub>M0</sub>) + (M<sub>u,Ed</sub> + N<sub>Ed</sub> "
      "e<sub>N,u</sub>) / (W<sub>eff,u</sub> f<sub>y</sub> / &gamma;<sub>M0</sub>) + (M<sub>v,Ed</sub> + N<sub>Ed</sub> "
      "e<sub>N,v</sub>) / (W<sub>eff,v</sub> f<sub>y</sub> / &gamma;<sub>M0</sub>) &le; 1 (6.44)"},
-}};
+    {"EN 1993-1-1 6.3.1.1", 783,
+     "N<sub>b,Rd</sub> = &chi; A f<sub>y</sub> / &gamma;<sub>M1</sub> (6.47); &lambda;&#772; = &radic;(A f<sub>y</sub> "
+     "/ N<sub>cr</sub>) (6.50); &chi; = 1 / (&Phi; + &radic;(&Phi;&sup2; &minus; &lambda;&#772;&sup2;)) (6.49)"},
+    {"EN 1993-1-1 6.3.1.4", 784,
+     "&lambda;&#772;<sub>T</sub> = &radic;(A f<sub>y</sub> / N<sub>cr</sub>), N<sub>cr</sub> = min(N<sub>cr,T</sub>, "
+     "N<sub>cr,TF</sub>) (6.52); N<sub>b,Rd</sub> = &chi;<sub>T</sub> A f<sub>y</sub> / &gamma;<sub>M1</sub>"},
+    {"EN 1993-1-1 6.3.2.1", 785,
+     "M<sub>b,Rd</sub> = &chi;<sub>LT</sub> W f<sub>y</sub> / &gamma;<sub>M1</sub> (6.55); &lambda;&#772;<sub>LT</sub> "
+     "= "
+     "&radic;(W f<sub>y</sub> / M<sub>cr</sub>) (6.56)"},
+    {"EN 1993-1-1 6.3.3 (6.61)", 786,
+     "N<sub>Ed</sub> / (&chi;<sub>u</sub> N<sub>Rk</sub> / &gamma;<sub>M1</sub>) + k<sub>uu</sub> (M<sub>u,Ed</sub> + "
+     "&Delta;M<sub>u,Ed</sub>) / (&chi;<sub>LT</sub> M<sub>u,Rk</sub> / &gamma;<sub>M1</sub>) + k<sub>uv</sub> "
+     "(M<sub>v,Ed</sub> + &Delta;M<sub>v,Ed</sub>) / (M<sub>v,Rk</sub> / &gamma;<sub>M1</sub>) &le; 1"},
+    {"EN 1993-1-1 6.3.3 (6.62)", 787,
+     "N<sub>Ed</sub> / (&chi;<sub>v</sub> N<sub>Rk</sub> / &gamma;<sub>M1</sub>) + k<sub>vu</sub> (M<sub>u,Ed</sub> + "
+     "&Delta;M<sub>u,Ed</sub>) / (&chi;<sub>LT</sub> M<sub>u,Rk</sub> / &gamma;<sub>M1</sub>) + k<sub>vv</sub> "
+     "(M<sub>v,Ed</sub> + &Delta;M<sub>v,Ed</sub>) / (M<sub>v,Rk</sub> / &gamma;<sub>M1</sub>) &le; 1"},
+};
 
 const FormulaText* formulaOf(const CheckRow& row) {
     for (const FormulaText& f : formulaTexts)
@@ -139,8 +165,13 @@ struct TermSymbol {
     std::string_view name;
     std::string_view html;
     int message = 0;
+    std::string_view unit;  // HTML, for a number the row gives without its quantity
+
+    // Most names are a symbol alone: a constructor keeps the table one line each.
+    constexpr TermSymbol(std::string_view name, std::string_view html, int message = 0, std::string_view unit = {})
+        : name(name), html(html), message(message), unit(unit) {}
 };
-constexpr std::array<TermSymbol, 58> termSymbols{{
+constexpr TermSymbol termSymbols[] = {
     {"A", "A"},
     {"Aeff", "A<sub>eff</sub>"},
     {"Av", "A<sub>v</sub>"},
@@ -199,40 +230,61 @@ constexpr std::array<TermSymbol, 58> termSymbols{{
     {"tw", "t<sub>w</sub>"},
     {"share_of_VEd", "", 771},
     {"rigid_end_post", "", 644},
-}};
+    // The member checks.
+    {"L_cr", "L<sub>cr</sub>"},
+    {"N_cr", "N<sub>cr</sub>"},
+    {"N_cr_T", "N<sub>cr,T</sub>"},
+    {"N_cr_TF", "N<sub>cr,TF</sub>"},
+    {"It", "I<sub>t</sub>"},
+    {"Iw", "I<sub>w</sub>", 0, "mm<sup>6</sup>"},
+    {"i0", "i<sub>0</sub>"},
+    {"lambda_bar", "&lambda;&#772;"},
+    {"lambda_bar_T", "&lambda;&#772;<sub>T</sub>"},
+    {"lambda_bar_LT", "&lambda;&#772;<sub>LT</sub>"},
+    {"alpha", "&alpha;"},
+    {"alpha_LT", "&alpha;<sub>LT</sub>"},
+    {"chi", "&chi;"},
+    {"chi_T", "&chi;<sub>T</sub>"},
+    {"chi_LT", "&chi;<sub>LT</sub>"},
+    {"chi_u", "&chi;<sub>u</sub>"},
+    {"chi_v", "&chi;<sub>v</sub>"},
+    {"M_cr", "M<sub>cr</sub>"},
+    {"z_g", "z<sub>g</sub>"},
+    {"z_j", "z<sub>j</sub>"},
+    {"C_my", "C<sub>mu</sub>"},
+    {"C_mLT", "C<sub>mLT</sub>"},
+    {"C_mz", "C<sub>mv</sub>"},
+    {"k_uu", "k<sub>uu</sub>"},
+    {"k_uv", "k<sub>uv</sub>"},
+    {"k_vu", "k<sub>vu</sub>"},
+    {"k_vv", "k<sub>vv</sub>"},
+    {"Delta_M_u", "&Delta;M<sub>u,Ed</sub>"},
+    {"Delta_M_v", "&Delta;M<sub>v,Ed</sub>"},
+};
 
 // The check's stated choices by their keys.
 struct ChoiceText {
     std::string_view key;
     int message = 0;
 };
-constexpr std::array<ChoiceText, 11> choiceTexts{{
-    {"partial_factors", text::firstChoice + 0},
-    {"eta", text::firstChoice + 1},
-    {"classes", text::firstChoice + 2},
-    {"angle", text::firstChoice + 3},
-    {"tension", text::firstChoice + 4},
-    {"shear_buckling", text::firstChoice + 5},
-    {"web_share", text::firstChoice + 6},
-    {"shear_parallel_to_flanges", text::firstChoice + 7},
-    {"bending_and_shear", text::firstChoice + 8},
-    {"weld_minimum_throat", text::firstChoice + 9},
+constexpr ChoiceText choiceTexts[] = {
+    {"partial_factors", text::firstChoice + 0},   {"eta", text::firstChoice + 1},
+    {"classes", text::firstChoice + 2},           {"angle", text::firstChoice + 3},
+    {"tension", text::firstChoice + 4},           {"shear_buckling", text::firstChoice + 5},
+    {"web_share", text::firstChoice + 6},         {"shear_parallel_to_flanges", text::firstChoice + 7},
+    {"bending_and_shear", text::firstChoice + 8}, {"weld_minimum_throat", text::firstChoice + 9},
     {"weld_shear_flow", text::firstChoice + 10},
-}};
+};
 
 // The names of partNames as the message file says them.
 struct PartText {
     std::string_view name;
     int message = 0;
 };
-constexpr std::array<PartText, 6> partTexts{{
-    {"web", text::web},
-    {"top_flange", text::topFlange},
-    {"bottom_flange", text::bottomFlange},
-    {"flange", text::flange},
-    {"bottom_outstand", text::bottomOutstand},
-    {"top_outstand", text::topOutstand},
-}};
+constexpr PartText partTexts[] = {
+    {"web", text::web},       {"top_flange", text::topFlange},           {"bottom_flange", text::bottomFlange},
+    {"flange", text::flange}, {"bottom_outstand", text::bottomOutstand}, {"top_outstand", text::topOutstand},
+};
 
 // How a quantity is printed: the divisor from the check's units (N, mm) and
 // the unit's name in HTML.
@@ -832,6 +884,14 @@ code { font-family: "DejaVu Sans Mono", monospace; font-size: 8pt; word-break: b
         return s + " &ndash; " + rowTitle(row);
     }
 
+    // The member checks ran when the check holds their rows (EN 1993-1-1 6.3);
+    // a member they refuse has none, and member buckling is then not checked.
+    bool memberChecked() const {
+        for (const CheckRow& row : check().allRows())
+            if (row.clause.starts_with("EN 1993-1-1 6.3")) return true;
+        return false;
+    }
+
     bool isGoverning(const CheckRow& row) const { return &row == check().governingRow(); }
 
     std::string verdict(const CheckRow& row) const {
@@ -879,6 +939,7 @@ code { font-family: "DejaVu Sans Mono", monospace; font-size: 8pt; word-break: b
             if (t.name != term.name) continue;
             if (t.message != 0) symbol = message(t.message) + (t.html.empty() ? "" : " ");
             symbol += t.html;
+            if (!t.unit.empty()) return symbol + " = " + number(term.value) + "&nbsp;" + std::string(t.unit);
         }
         if (symbol.empty()) appendEscaped(symbol, term.name);
         return symbol + " = " + amount(term.value, term.quantity);
@@ -931,7 +992,7 @@ code { font-family: "DejaVu Sans Mono", monospace; font-size: 8pt; word-break: b
             say(n);
             raw("</li>\n");
         };
-        if (!in_.memberChecked) item(text::memberBuckling);
+        if (!memberChecked()) item(text::memberBuckling);
         item(text::patchLoading);
         item(text::serviceability);
         item(text::shearParallel);

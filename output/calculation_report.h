@@ -50,7 +50,6 @@ struct ReportInput {
     std::string_view name;  // UTF-8 as typed, empty for none
     ForceUnit forceUnit = ForceUnit::Newton;
     TypedFactors typed;
-    bool memberChecked = false;    // the member checks ran (their rows are among the check's)
     std::string_view version;      // the program and its version: "lomi-section 1.4.0"
     std::string_view commandLine;  // UTF-8, the whole command that made the report
     std::string_view date;         // as it is to be printed
@@ -71,7 +70,7 @@ std::string utilisationText(double utilisation, char decimalSeparator = '.');
 // The messages of the report, in the message file's numbering.
 namespace reportText {
 inline constexpr int first = 600;
-inline constexpr int last = 774;
+inline constexpr int last = 787;
 }  // namespace reportText
 
 }  // namespace lomi::output

@@ -16,8 +16,24 @@ using classify::Quantity;
 double forceScale(ForceUnit unit) { return unit == ForceUnit::kN ? 1e3 : 1; }
 double momentScale(ForceUnit unit) { return unit == ForceUnit::kN ? 1e6 : 1; }
 
+namespace {
+
+// The Mcr analysis of the last span asked on this thread: a batch or a
+// sizing run checks every member of one span.
+member::CriticalMomentAnalysis& analysisOf(const member::Span& span) {
+    thread_local std::optional<member::Span> analysedSpan;
+    thread_local std::optional<member::CriticalMomentAnalysis> analysis;
+    if (!analysis || !(*analysedSpan == span)) {
+        analysis.emplace(span);
+        analysedSpan = span;
+    }
+    return *analysis;
+}
+
+}  // namespace
+
 int checkProfile(const ComputedProfile& profile, const CheckRequest& request, classify::DesignCheck& check,
-                 std::string& error) {
+                 std::string& error, member::MemberCheck* member) {
     const classify::SteelChoice steel =
         request.grade
             ? classify::steelOfGrade(*request.grade, profile.dimensions, request.factors)
@@ -40,7 +56,38 @@ int checkProfile(const ComputedProfile& profile, const CheckRequest& request, cl
         error = "cannot check: " + std::string(classify::angleChecksAxialOnly);
         return exitBadInput;
     }
+    if (request.member) {
+        const member::MemberInput& input = *request.member;
+        const member::MemberCheck result =
+            member::memberCheck(profile.type, profile.dimensions, profile.record,
+                                section::memberConstants(profile.dimensions, profile.record), check, input,
+                                analysisOf(input.criticalMomentSpan()));
+        if (!result.checked()) {
+            error = "--member: " + std::string(member::refusalText(result.refusal));
+            return exitBadInput;
+        }
+        if (member) *member = result;
+    }
     return exitOk;
+}
+
+std::string_view momentShapeName(member::MomentShape shape) {
+    switch (shape) {
+        case member::MomentShape::Uniform: return "uniform";
+        case member::MomentShape::Linear: return "linear";
+        case member::MomentShape::UniformLoad: return "udl";
+        case member::MomentShape::MidspanPointLoad: return "point";
+    }
+    return "";
+}
+
+std::string_view loadPositionName(member::LoadPosition position) {
+    switch (position) {
+        case member::LoadPosition::Top: return "top";
+        case member::LoadPosition::ShearCentre: return "shear-centre";
+        case member::LoadPosition::Bottom: return "bottom";
+    }
+    return "";
 }
 
 namespace {
@@ -188,6 +235,38 @@ std::string_view sideName(const classify::ActionClass& a) {
     return "";
 }
 
+// The widths of one action's class, as "parts":[...].
+void appendParts(std::string& json, std::span<const classify::WidthClass> widths,
+                 std::span<const std::string_view> names) {
+    json += ",\"parts\":[";
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        const classify::WidthClass& w = widths[i];
+        if (i) json += ',';
+        json += '{';
+        appendKey(json, "part");
+        json += '"';
+        json.append(w.part < names.size() ? names[w.part] : "");
+        json += '"';
+        appendMember(json, "c", w.c);
+        appendMember(json, "t", w.t);
+        appendMember(json, "c_t", w.ratio());
+        appendText(json, "stress", classify::stressName(w.stress));
+        appendMember(json, "alpha", w.alpha);
+        appendMember(json, "psi", w.psi);
+        if (w.kSigma > 0) appendMember(json, "k_sigma", w.kSigma);
+        json += ",\"limits\":[";
+        appendValue(json, w.limits.l1);  // null where Table 5.2 sets no limit
+        json += ',';
+        appendValue(json, w.limits.l2);
+        json += ',';
+        appendValue(json, w.limits.l3);
+        json += ']';
+        appendMember(json, "class", w.widthClass);
+        json += '}';
+    }
+    json += ']';
+}
+
 void appendClasses(std::string& json, const ComputedProfile& profile, const classify::DesignCheck& check) {
     const std::span<const std::string_view> names = classify::partNames(profile.dimensions.family);
     json += ",\"classes\":{";
@@ -208,33 +287,7 @@ void appendClasses(std::string& json, const ComputedProfile& profile, const clas
             continue;
         }
         appendMember(json, "class", a.sectionClass);
-        json += ",\"parts\":[";
-        for (std::size_t i = 0; i < a.count; ++i) {
-            const classify::WidthClass& w = a.widths[i];
-            if (i) json += ',';
-            json += '{';
-            appendKey(json, "part");
-            json += '"';
-            json.append(w.part < names.size() ? names[w.part] : "");
-            json += '"';
-            appendMember(json, "c", w.c);
-            appendMember(json, "t", w.t);
-            appendMember(json, "c_t", w.ratio());
-            appendText(json, "stress", classify::stressName(w.stress));
-            appendMember(json, "alpha", w.alpha);
-            appendMember(json, "psi", w.psi);
-            if (w.kSigma > 0) appendMember(json, "k_sigma", w.kSigma);
-            json += ",\"limits\":[";
-            appendValue(json, w.limits.l1);  // null where Table 5.2 sets no limit
-            json += ',';
-            appendValue(json, w.limits.l2);
-            json += ',';
-            appendValue(json, w.limits.l3);
-            json += ']';
-            appendMember(json, "class", w.widthClass);
-            json += '}';
-        }
-        json += ']';
+        appendParts(json, a.all(), names);
         if (a.angle.applies) {
             json += ",\"angle\":{";
             appendKey(json, "h");
@@ -250,6 +303,21 @@ void appendClasses(std::string& json, const ComputedProfile& profile, const clas
             json += '}';
         }
         if (a.sectionClass == 4) appendEffective(json, a, names);
+        json += '}';
+    }
+    // The class under axial force with bending (the row "NM"), when it acts.
+    const classify::CombinedClass& combined = check.combined;
+    if (combined.applies && combined.count > 0) {
+        json += ",\"NM\":{";
+        appendKey(json, "class");
+        appendValue(json, combined.sectionClass);
+        json += ",\"plastic_neutral_axis\":{";
+        appendKey(json, "angle");
+        appendValue(json, combined.axisAngle);
+        appendMember(json, "offset", combined.axisOffset);
+        json += '}';
+        if (combined.webReduction > 0) appendMember(json, "rho", combined.webReduction);
+        appendParts(json, combined.all(), names);
         json += '}';
     }
     json += '}';
@@ -292,10 +360,118 @@ void appendRows(std::string& json, const classify::DesignCheck& check, const Uni
     json += ']';
 }
 
+void appendBool(std::string& json, std::string_view key, bool value) {
+    json += ',';
+    appendKey(json, key);
+    json += value ? "true" : "false";
+}
+
+void appendFlexural(std::string& json, std::string_view key, const member::FlexuralBuckling& b, const Units& units) {
+    json += ',';
+    appendKey(json, key);
+    json += "{\"L_cr\":";
+    appendValue(json, b.effectiveLength);
+    appendMember(json, "N_cr", units.value(b.Ncr, Quantity::Force));
+    appendMember(json, "lambda_bar", b.slenderness);
+    appendText(json, "curve", member::curveName(b.curve));
+    appendMember(json, "chi", b.chi);
+    appendMember(json, "Nb_Rd", units.value(b.resistance, Quantity::Force));
+    json += '}';
+}
+
+void appendMemberRecord(std::string& json, const member::MemberCheck& m, const Units& units) {
+    const member::MemberInput& in = m.input;
+    json += ",\"member\":{\"length\":";
+    appendValue(json, in.length);
+    appendMember(json, "k_u", in.kU);
+    appendMember(json, "k_v", in.kV);
+    appendMember(json, "k_t", in.kT);
+    appendMember(json, "k_LT", in.lateralBending == member::EndFixity::Fixed ? 0.5 : 1);
+    appendMember(json, "k_w", in.warping == member::EndFixity::Fixed ? 0.5 : 1);
+    appendText(json, "moment_shape", momentShapeName(in.loading.shape));
+    if (in.loading.shape == member::MomentShape::Linear) appendMember(json, "psi", in.loading.endMomentRatio);
+    appendText(json, "load_at", loadPositionName(in.loadAt));
+    if (m.aboutU.checked) {
+        appendFlexural(json, "flexural_u", m.aboutU, units);
+        appendFlexural(json, "flexural_v", m.aboutV, units);
+    }
+    const member::TorsionalBuckling& t = m.torsional;
+    if (t.checked) {
+        json += ",\"torsional\":{\"flexural_torsional\":";
+        json += t.flexuralTorsional ? "true" : "false";
+        appendMember(json, "N_cr_T", units.value(t.NcrT, Quantity::Force));
+        appendMember(json, "N_cr", units.value(t.Ncr, Quantity::Force));
+        appendMember(json, "lambda_bar", t.slenderness);
+        appendText(json, "curve", member::curveName(t.curve));
+        appendMember(json, "chi", t.chi);
+        appendMember(json, "Nb_Rd", units.value(t.resistance, Quantity::Force));
+        json += '}';
+    } else if (!t.notChecked.empty()) {
+        appendText(json, "torsional_not_checked", t.notChecked);
+    }
+    const member::LateralTorsionalBuckling& lt = m.lateralTorsional;
+    if (lt.checked) {
+        json += ",\"lateral_torsional\":{\"elements\":";
+        appendValue(json, lt.elements);
+        appendMember(json, "M_cr", units.value(lt.Mcr, Quantity::Moment));
+        appendMember(json, "z_g", lt.loadHeight);
+        appendMember(json, "z_j", m.constants.wagnerU);
+        appendText(json, "curve", member::curveName(lt.curve));
+        json += ",\"parts\":[";
+        bool first = true;
+        for (const member::LateralTorsionalPart& part : lt.parts) {
+            if (!part.present) continue;
+            if (!first) json += ',';
+            first = false;
+            json += "{\"side\":";
+            json += part.side > 0 ? "\"+v compressed\"" : "\"-v compressed\"";
+            appendMember(json, "MEd", units.value(part.MEd, Quantity::Moment));
+            appendMember(json, "M_cr", units.value(part.Mcr, Quantity::Moment));
+            appendMember(json, "class", part.sectionClass);
+            appendText(json, "modulus", part.modulusName);
+            appendMember(json, "W", part.W);
+            appendMember(json, "lambda_bar_LT", part.slenderness);
+            appendMember(json, "chi_LT", part.chi);
+            appendMember(json, "Mb_Rd", units.value(part.resistance, Quantity::Moment));
+            json += '}';
+        }
+        json += "]}";
+    } else if (!lt.notChecked.empty()) {
+        appendText(json, "lateral_torsional_not_checked", lt.notChecked);
+    }
+    const member::Interaction& i = m.interaction;
+    if (i.checked) {
+        json += ",\"interaction\":{\"table\":";
+        json += i.tableB2 ? "\"EN 1993-1-1 Table B.2\"" : "\"EN 1993-1-1 Table B.1\"";
+        appendBool(json, "unequal_flanges", i.unequalFlanges);
+        appendMember(json, "C_my", i.Cmy);
+        appendMember(json, "C_mLT", i.CmLT);
+        appendMember(json, "C_mz", i.Cmz);
+        appendMember(json, "k_uu", i.k.kyy);
+        appendMember(json, "k_uv", i.k.kyz);
+        appendMember(json, "k_vu", i.k.kzy);
+        appendMember(json, "k_vv", i.k.kzz);
+        appendMember(json, "eq_6_61", i.utilisation.aboutY);
+        appendMember(json, "eq_6_62", i.utilisation.aboutZ);
+        json += '}';
+    }
+    json += ",\"choices\":{";
+    bool first = true;
+    for (const classify::StatedChoice& choice : member::memberChoices) {
+        if (!first) json += ',';
+        first = false;
+        appendKey(json, choice.key);
+        json += '"';
+        json.append(choice.text);
+        json += '"';
+    }
+    json += "}}";
+}
+
 }  // namespace
 
 void appendCheck(const ComputedProfile& profile, const CheckRequest& request, const classify::DesignCheck& check,
-                 std::string& json) {
+                 std::string& json, const member::MemberCheck* member) {
     const Units units{request.forceUnit};
     json += ",\"check\":{\"units\":{";
     appendKey(json, "force");
@@ -310,6 +486,7 @@ void appendCheck(const ComputedProfile& profile, const CheckRequest& request, co
     appendActions(json, check, units);
     appendClasses(json, profile, check);
     appendRows(json, check, units);
+    if (member) appendMemberRecord(json, *member, units);
     const classify::CheckRow* governing = check.governingRow();
     json += ",\"governing\":";
     if (governing) {
@@ -323,6 +500,7 @@ void appendCheck(const ComputedProfile& profile, const CheckRequest& request, co
     json += ",\"passes\":";
     json += check.passes ? "true" : "false";
     json += ",\"not_checked\":[\"shear parallel to the flanges\"";
+    if (!member) json += ",\"member buckling (no --member)\"";
     if (!check.weldsChecked && profile.type != 1)
         json += ",\"flange-to-web welds: the geometry models none (a closed box)\"";
     json += "],\"choices\":{";
@@ -346,15 +524,19 @@ struct CheckColumn {
     std::array<std::string_view, 3> ids;
 };
 
-constexpr std::array<CheckColumn, 8> checkColumns{{
+constexpr std::array<CheckColumn, 12> checkColumns{{
     {"u_N", {"N"}},
     {"u_Mu", {"Mu"}},
     {"u_Mv", {"Mv"}},
     {"u_V", {"V", "V_left_web", "V_right_web"}},
     {"u_Vb", {"Vb", "Vb_left_web", "Vb_right_web"}},
     {"u_MV", {"MV", "MV_buckling"}},
+    {"u_NM", {"NM"}},
     {"u_weld", {"weld_top", "weld_bottom"}},
     {"u_weld_throat", {"weld_throat"}},
+    {"u_Nb", {"Nb_u", "Nb_v", "Nb_T"}},
+    {"u_Mb", {"Mb", "Mb_other_sign"}},
+    {"u_NMb", {"NM_b_u", "NM_b_v"}},
 }};
 
 }  // namespace

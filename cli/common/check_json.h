@@ -12,6 +12,7 @@
 #include "classify/design_check.h"
 #include "classify/steel.h"
 #include "cli/common/profile_words.h"
+#include "member/member_check.h"
 
 namespace lomi::cli {
 
@@ -28,6 +29,8 @@ struct CheckRequest {
     classify::Actions actions;
     classify::CheckOptions options;
     ForceUnit forceUnit = ForceUnit::N;
+    // --member: the member checks of EN 1993-1-1 6.3 with the section's.
+    std::optional<member::MemberInput> member;
 };
 
 // What one typed force or moment is in N or N mm.
@@ -36,14 +39,21 @@ double momentScale(ForceUnit unit);  // 1 or 1e6
 
 // The check of the profile: exitOk with `check` filled, or exitBadInput with
 // the reason in `error` (a plate thicker than a grade's table, a profile the
-// rules do not classify, an angle asked for a moment or a shear force).
+// rules do not classify, an angle asked for a moment or a shear force, two
+// actions on a member the interaction does not cover). With the request's
+// member, its rows are in `check` and its record in `member` (unless null);
+// the Mcr analysis of a span is built once a thread and kept.
 [[nodiscard]] int checkProfile(const ComputedProfile& profile, const CheckRequest& request,
-                               classify::DesignCheck& check, std::string& error);
+                               classify::DesignCheck& check, std::string& error, member::MemberCheck* member = nullptr);
 
 // Appends ,"check":{...} to the profile's JSON object being written at the
-// end of `json`.
+// end of `json`, with the member's record when there is one.
 void appendCheck(const ComputedProfile& profile, const CheckRequest& request, const classify::DesignCheck& check,
-                 std::string& json);
+                 std::string& json, const member::MemberCheck* member = nullptr);
+
+// The texts of the member's moment diagram and load position, as typed.
+std::string_view momentShapeName(member::MomentShape shape);       // "uniform", "linear", "udl", "point"
+std::string_view loadPositionName(member::LoadPosition position);  // "top", "shear-centre", "bottom"
 
 // The CSV columns of a check: the utilisation of each kind of check (the
 // largest of its rows; empty when the profile has none), the governing

@@ -86,11 +86,12 @@ int appendProfileJson(const ComputedProfile& profile, std::string& json, std::st
     int status = exitOk;
     if (strength.check) {
         classify::DesignCheck check;
-        if (checkProfile(profile, *strength.check, check, error) != exitOk) {
+        member::MemberCheck member;
+        if (checkProfile(profile, *strength.check, check, error, &member) != exitOk) {
             json.resize(start);
             return exitBadInput;
         }
-        appendCheck(profile, *strength.check, check, json);
+        appendCheck(profile, *strength.check, check, json, strength.check->member ? &member : nullptr);
         if (!check.passes) status = exitCheckFails;
     }
     json += '}';

@@ -7,7 +7,9 @@
 namespace lomi::cli {
 
 int answerHelp(const ProgramTexts& program, std::ostream& out) {
-    out << program.usage << program.help << "Exit status, the same table for every lomi command:\n";
+    out << program.usage << program.help;
+    if (!program.memberHelp.empty()) out << "\nMember checks:\n" << program.memberHelp << '\n';
+    out << "Exit status, the same table for every lomi command:\n";
     std::string_view shown;
     for (const ExitStatusRow& row : exitStatusTable) {
         if (row.program != shown) out << "  " << row.program << '\n';

@@ -14,9 +14,10 @@ inline bool asksVersion(std::string_view argument) { return argument == "--versi
 
 // A program's own texts, from which its opening is answered.
 struct ProgramTexts {
-    std::string_view name;   // "lomi-size"
-    std::string_view usage;  // printed on a refused command line, and at the top of --help
-    std::string_view help;   // the rest of --help: what it does, an option a line, environment
+    std::string_view name;             // "lomi-size"
+    std::string_view usage;            // printed on a refused command line, and at the top of --help
+    std::string_view help;             // the rest of --help: what it does, an option a line, environment
+    std::string_view memberHelp = {};  // the member checks' options, alike in the programs that take them
 };
 
 // --help: the usage, the help, the table of exit statuses of every command

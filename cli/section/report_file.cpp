@@ -73,8 +73,6 @@ int composeReport(platform::Pc& pc, const ComputedProfile& profile, const Option
         .typed = {.gammaM0 = options.gammaM0.has_value(),
                   .gammaM1 = options.gammaM1.has_value(),
                   .gammaM2 = options.gammaM2.has_value()},
-        // The member checks of --member set this once they run here.
-        .memberChecked = false,
         .version = "lomi-section " LOMI_VERSION,
         .commandLine = commandLine,
         .date = date,

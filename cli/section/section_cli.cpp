@@ -52,6 +52,7 @@ constexpr std::string_view usageText =
     "       --resistance [--gamma-m0 G] with --fy adds the design resistances (G 1.0 by default)\n"
     "       --check adds the design check under the ACTIONS --ned --med-u --med-v --ved\n"
     "       --member-constants with any form but --listing adds the section constants of member checks\n"
+    "       --member --length L [MEMBER] with --check adds the member checks\n"
     "without sl= or a= the default weld is used; a value takes a decimal point or comma (10.5 or 10,5).\n";
 
 // The rest of --help: an option a line.
@@ -116,7 +117,8 @@ constexpr std::string_view helpText =
     "  LOMI_LANG    it or en: the messages of a drive made on the first run (default: the locale)\n"
     "\n";
 
-constexpr ProgramTexts program{.name = "lomi-section", .usage = usageText, .help = helpText};
+const ProgramTexts program{
+    .name = "lomi-section", .usage = usageText, .help = helpText, .memberHelp = memberOptionsHelp};
 
 constexpr std::size_t maxWords = 16;
 
@@ -479,6 +481,9 @@ bool checkCombinations(const Options& options, std::string& error) {
         return fail(error, "--fu is below --fy");
     if (options.check && options.listingFile) return fail(error, "--listing takes only --unit and --name");
     if (options.reportFile && !options.check) return fail(error, "--report needs --check: it reports the design check");
+    if (options.member.member && !options.check) return fail(error, "--member goes with --check");
+    std::optional<member::MemberInput> member;
+    if (!memberInputOf(options.member, member, error)) return false;
     if (options.reportFile && options.batch) return fail(error, "--report writes one profile's check, not a batch");
     if (options.reportFile && options.csv) return fail(error, "--report goes with the JSON, not with --csv");
     if (options.unit && !options.listingFile) return fail(error, "--listing needs a file name");
@@ -571,6 +576,7 @@ Options parseOptions(std::span<const std::string_view> arguments, std::string& e
         {"--stiffeners", "a spacing in mm", setStiffeners},
         {"--rigid-end-post", "", [](Options& o, std::string_view, std::string&) { return o.rigidEndPost = true; }},
         {"--member-constants", "", [](Options& o, std::string_view, std::string&) { return o.memberConstants = true; }},
+        {"--member", "", [](Options& o, std::string_view, std::string&) { return o.member.member = true; }},
     };
 
     Options options;
@@ -586,6 +592,22 @@ Options parseOptions(std::span<const std::string_view> arguments, std::string& e
             continue;
         }
         const std::string_view name = argument.substr(0, argument.find('='));
+        if (isMemberOption(name)) {
+            std::string_view value;
+            if (name.size() < argument.size()) {
+                value = argument.substr(name.size() + 1);
+            } else if (i + 1 < arguments.size()) {
+                value = arguments[++i];
+            } else {
+                error = std::string(name) + " needs a value";
+                return refused();
+            }
+            std::size_t consumed = 0;
+            if (!readMemberOption(name, value, arguments.subspan(i + 1), consumed, options.member, error))
+                return refused();
+            i += consumed;
+            continue;
+        }
         const OptionRow* row = nullptr;
         for (const OptionRow& candidate : table)
             if (candidate.name == name) row = &candidate;
@@ -638,6 +660,9 @@ Strength strengthOf(const Options& options) {
                        .MvEd = options.MvEd.value_or(0) * moment,
                        .VEd = options.VEd.value_or(0) * force};
     request.options = {.stiffenerSpacing = options.stiffenerSpacing.value_or(0), .rigidEndPost = options.rigidEndPost};
+    std::string unused;  // the combinations have been checked
+    if (!memberInputOf(options.member, request.member, unused)) request.member.reset();
+    strength.memberConstants = strength.memberConstants || request.member.has_value();
     strength.check = request;
     return strength;
 }

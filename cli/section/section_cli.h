@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/common/exit_status.h"
+#include "cli/common/member_options.h"
 #include "cli/common/profile_json.h"
 #include "cli/common/profile_words.h"
 #include "graphics/platform/pc.h"
@@ -83,6 +84,7 @@ struct Options {
     std::optional<ForceUnit> forceUnit;          // --force-unit N|kN
     std::optional<double> stiffenerSpacing;      // --stiffeners A
     bool rigidEndPost = false;                   // --rigid-end-post
+    MemberOptions member;                        // --member and its options, of --check
     // The whole command line (without the program name), which the report
     // prints.
     std::span<const std::string_view> arguments;

@@ -379,6 +379,7 @@ bool parseCheck(const Words& words, Problem& problem, std::string& error) {
         } else if (option == "--force-unit") {
             if (text != "N" && text != "kN") return fail(error, "--force-unit " + quoted(text) + ": N or kN");
             kiloNewton = text == "kN";
+            check.forceUnit = kiloNewton ? ForceUnit::kN : ForceUnit::N;
         } else if (option == "--stiffeners") {
             if (!value || !(*value > 0))
                 return fail(error, "--stiffeners " + quoted(text) + ": the spacing in mm, a positive number");
@@ -654,33 +655,6 @@ private:
     bool drawn_ = false;
 };
 
-// The member "check" of a result: the steel it was checked for, whether
-// every row passes (it does: it was kept), the governing row and each row's
-// utilisation. lomi-section --check prints the rows in full.
-void appendCheckSummary(std::string& json, const ComputedProfile& profile, const CheckRequirement& requirement) {
-    const classify::SteelChoice steel = requirement.steelFor(profile.dimensions);
-    const classify::DesignCheck check = classify::designCheck(profile.type, profile.dimensions, profile.record,
-                                                              steel.steel, requirement.actions, requirement.options);
-    json += ",\"check\":{\"grade\":";
-    json += steel.steel.grade ? "\"" + std::string(classify::gradeRow(*steel.steel.grade).name) + "\"" : "null";
-    json += ",\"fy\":";
-    appendNumber(json, steel.steel.fy);
-    json += ",\"fu\":";
-    appendNumber(json, steel.steel.fu);
-    json += ",\"passes\":";
-    json += check.passes ? "true" : "false";
-    const classify::CheckRow* governing = check.governingRow();
-    json += ",\"governing\":";
-    json += governing ? "\"" + std::string(governing->id) + "\"" : "null";
-    json += ",\"utilisation\":{";
-    for (const classify::CheckRow& row : check.allRows()) {
-        if (json.back() != '{') json += ',';
-        json += "\"" + std::string(row.id) + "\":";
-        appendNumber(json, row.utilisation);
-    }
-    json += "}}";
-}
-
 // The longest a search may take when no candidate can be skipped: every one
 // checked, computed and classified, at the rate size_bench measures for an
 // exhaustive evaluation on one thread (2.3 million a second), rounded down.
@@ -838,25 +812,22 @@ int runCommand(std::span<const std::string_view> arguments, const RunSettings& s
         writeBestReached(problem, outcome, err);
         return exitNothingMet;
     }
+    // The lines as lomi-section prints them, with its "check" under --check.
     Strength strength(problem.fy);
     if (!problem.strength.empty()) strength.resistanceGammaM0 = problem.gammaM0;
+    strength.check = problem.check;
     std::string text, json;
-    if (command.csv) appendCsvHeader(text, "rank", problem.fy.has_value());
+    if (command.csv) appendCsvHeader(text, "rank", strength);
     for (std::size_t r = 0; r < outcome.best.size(); ++r) {
         const std::string rank = std::to_string(r + 1);
         // Classified once already, so neither the row nor the JSON can fail.
         if (command.csv) {
-            (void)appendProfileCsv(outcome.best[r], text, error, problem.fy, rank);
+            (void)appendProfileCsvFor(outcome.best[r], text, error, strength, rank);
             continue;
         }
         json.clear();
         (void)appendProfileJson(outcome.best[r], json, error, strength);
         text += "{\"rank\":" + rank + ",";
-        if (problem.check) {
-            json.pop_back();  // the closing brace, for the check's member
-            appendCheckSummary(json, outcome.best[r], *problem.check);
-            json += '}';
-        }
         text.append(json, 1);
         text += '\n';
     }

@@ -56,9 +56,10 @@ double Axis::operator[](std::uint64_t i) const {
     return lo_ + static_cast<double>(i) * step_;
 }
 
-classify::SteelChoice CheckRequirement::steelFor(const DimensionSet& dimensions) const {
-    return grade ? classify::steelOfGrade(*grade, dimensions, factors)
-                 : classify::steelOfStrengths(fy, fu, betaW, dimensions, factors);
+classify::SteelChoice steelFor(const CheckRequest& request, const DimensionSet& dimensions) {
+    return request.grade
+               ? classify::steelOfGrade(*request.grade, dimensions, request.factors)
+               : classify::steelOfStrengths(request.fy, request.fu, request.betaW, dimensions, request.factors);
 }
 
 bool Problem::asks(StrengthKind kind) const {
@@ -388,7 +389,7 @@ private:
             ++outcome_.thinWelds;
             return false;
         }
-        const classify::SteelChoice steel = check.steelFor(candidate.dimensions);
+        const classify::SteelChoice steel = steelFor(check, candidate.dimensions);
         if (!steel.chosen) {
             ++outcome_.outsideGrade;
             return false;

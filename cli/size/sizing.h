@@ -13,6 +13,7 @@
 
 #include "classify/design_check.h"
 #include "classify/rules.h"
+#include "cli/common/check_json.h"
 #include "cli/common/profile_words.h"
 #include "section/profile.h"
 
@@ -70,16 +71,12 @@ struct StrengthRequirement {
 
 // "--check": every row of the design check must pass, for the steel of
 // --grade (fy and fu of each candidate by its thickest plate) or of --fy
-// --fu --beta-w, under the actions of --ned, --med-u, --med-v, --ved.
-struct CheckRequirement {
-    std::optional<classify::Grade> grade;
-    double fy = 0, fu = 0, betaW = 0;  // a steel given by its strengths (no grade)
-    classify::PartialFactors factors;
-    classify::Actions actions;  // N and N mm
-    classify::CheckOptions options;
+// --fu --beta-w, under the actions of --ned, --med-u, --med-v, --ved: the
+// request lomi-section --check reads.
+using CheckRequirement = CheckRequest;
 
-    classify::SteelChoice steelFor(const DimensionSet& dimensions) const;
-};
+// The steel of a candidate under the request: by its thickest plate for a grade.
+classify::SteelChoice steelFor(const CheckRequest& request, const DimensionSet& dimensions);
 
 struct Problem {
     ProfileType type = 0;

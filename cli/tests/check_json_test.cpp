@@ -55,7 +55,10 @@ TEST(CalculatorCheck, FailedCheckIsPrintedWithStatusFour) {
         << out;
     EXPECT_NE(out.find("\"steel\":{\"grade\":\"S355\",\"product_standard\":\"EN 10025-2\""), std::string::npos);
     EXPECT_NE(out.find("\"governing\":\"MV\""), std::string::npos);
-    EXPECT_NE(out.find("\"passes\":false,\"not_checked\":[\"shear parallel to the flanges\"]"), std::string::npos);
+    EXPECT_NE(
+        out.find(
+            "\"passes\":false,\"not_checked\":[\"shear parallel to the flanges\",\"member buckling (no --member)\"]"),
+        std::string::npos);
     EXPECT_NE(out.find("\"eta\":\"eta = 1.2 up to S460"), std::string::npos);  // the choices taken
     const std::string mv = rowOf(out, "MV");
     EXPECT_NE(mv.find("\"clause\":\"EN 1993-1-1 6.2.8\""), std::string::npos) << mv;
@@ -122,8 +125,8 @@ TEST(CalculatorCheck, BatchAndCsv) {
               exitCheckFails)
         << err;
     const std::string header = csv.substr(0, csv.find("\r\n"));
-    EXPECT_NE(header.find(",N,Mu,Mv,NcRd,McRd_u,McRd_v,VplRd,McRd_u-,McRd_v-,u_N,u_Mu,u_Mv,u_V,u_Vb,u_MV,u_weld,"
-                          "u_weld_throat,governing,passes"),
+    EXPECT_NE(header.find(",N,Mu,Mv,NcRd,McRd_u,McRd_v,VplRd,McRd_u-,McRd_v-,u_N,u_Mu,u_Mv,u_V,u_Vb,u_MV,u_NM,u_weld,"
+                          "u_weld_throat,u_Nb,u_Mb,u_NMb,governing,passes"),
               std::string::npos)
         << header;
     EXPECT_NE(csv.find(",weld_throat,false\r\n"), std::string::npos) << csv;

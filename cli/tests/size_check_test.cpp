@@ -1,4 +1,4 @@
-// lomi-size --check against a brute force through the design check itself.
+// lomi-size --check against a brute force through lomi-section --check --batch.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,10 +7,8 @@
 #include <tuple>
 #include <vector>
 
-#include "classify/design_check.h"
 #include "cli/common/numbers.h"
-#include "cli/common/profile_json.h"
-#include "cli/common/profile_words.h"
+#include "cli/section/section_cli.h"
 #include "cli/size/size_cli.h"
 
 namespace lomi::cli::size {
@@ -46,78 +44,76 @@ std::string valueText(double value) {
     return text;
 }
 
-// The member "dimensions":{...} of a line.
-std::string dimensionsOf(const std::string& line) {
-    const std::size_t at = line.find("\"dimensions\":");
-    return line.substr(at, line.find('}', at) - at + 1);
-}
-
 struct Grid {
     int type;
     std::vector<std::pair<std::string, std::vector<double>>> labels;
-    std::vector<std::string> words;  // the weld and the check's options, as lomi-size takes them
+    std::vector<std::string> words;  // the weld, as both programs take it
 };
+
+// A number of a JSON line after `from`: "key":number.
+double numberAfter(const std::string& line, std::size_t from, const std::string& key) {
+    const std::size_t at = line.find("\"" + key + "\":", from);
+    EXPECT_NE(at, std::string::npos) << key;
+    return std::stod(line.substr(at + key.size() + 3));
+}
 
 struct Found {
     long candidates = 0, met = 0;
-    std::vector<std::string> ranked;  // the dimensions of the passing candidates, best first
+    std::vector<std::string> ranked;  // lomi-section's lines of the passing candidates, best first
 };
 
-// Every candidate computed from its words, its steel chosen and checked as
-// lomi-section --check does; every row must pass.
-Found bruteForce(const Grid& grid, const std::vector<std::string>& labelWords, const Command& command) {
-    const CheckRequirement& check = *command.problem.check;
-    struct Passing {
-        ComputedProfile profile;
-        std::string json;
-    };
-    std::vector<Passing> passing;
+// Every candidate of the grid a line of lomi-section --batch --check with
+// the same steel and actions; a line passes when its check does; ranked by
+// the weight, the surface, the overall height and the dimensions.
+Found bruteForce(const Grid& grid, const std::vector<std::string>& checkOptions) {
     Found found;
+    std::string batch;
     std::vector<std::size_t> index(grid.labels.size(), 0);
     while (true) {
-        std::vector<std::string> words{std::to_string(grid.type)};
+        batch += std::to_string(grid.type);
         for (std::size_t l = 0; l < grid.labels.size(); ++l)
-            words.push_back(grid.labels[l].first + "=" + valueText(grid.labels[l].second[index[l]]));
-        words.insert(words.end(), labelWords.begin(), labelWords.end());
-        std::vector<std::string_view> views(words.begin(), words.end());
+            batch += " " + grid.labels[l].first + "=" + valueText(grid.labels[l].second[index[l]]);
+        for (const std::string& word : grid.words) batch += " " + word;
+        batch += '\n';
         ++found.candidates;
-        ComputedProfile profile;
-        std::string error;
-        if (computeWords(views, profile, error) == exitOk) {
-            const classify::SteelChoice steel = check.steelFor(profile.dimensions);
-            const classify::DesignCheck result =
-                steel.chosen ? classify::designCheck(profile.type, profile.dimensions, profile.record, steel.steel,
-                                                     check.actions, check.options)
-                             : classify::DesignCheck{};
-            if (steel.chosen && result.checked() && result.passes) {
-                std::string json;
-                EXPECT_EQ(appendProfileJson(profile, json, error), exitOk);
-                passing.push_back({profile, json});
-            }
-        }
         std::size_t l = grid.labels.size();
         while (l > 0 && ++index[l - 1] == grid.labels[l - 1].second.size()) index[--l] = 0;
         if (l == 0) break;
     }
-    using D = Dimension;
-    std::sort(passing.begin(), passing.end(), [](const Passing& a, const Passing& b) {
-        const auto key = [](const Passing& m) {
-            const DimensionSet& d = m.profile.dimensions;
-            return std::tuple(m.profile.record.properties[Property::p], m.profile.record.properties[Property::Sl],
-                              m.profile.record.properties[Property::H], d.get(D::B), d.get(D::F), d.get(D::C),
-                              d.get(D::S), d.get(D::H), d.get(D::T), d.get(D::Z));
+    std::vector<std::string> arguments{"--batch", "--check"};
+    arguments.insert(arguments.end(), checkOptions.begin(), checkOptions.end());
+    std::vector<std::string_view> views(arguments.begin(), arguments.end());
+    std::istringstream in(batch);
+    std::ostringstream out, err;
+    (void)section::run(views, in, out, err);
+    struct Passing {
+        std::tuple<double, double, double, double, double, double, double, double, double, double> key;
+        std::string line;
+    };
+    std::vector<Passing> passing;
+    for (const std::string& line : lines(out.str())) {
+        if (line.find("\"passes\":true,\"not_checked\"") == std::string::npos) continue;
+        const std::size_t dimensions = line.find("\"dimensions\":"), properties = line.find("\"properties\":");
+        const auto dimension = [&](const char* d) {
+            const std::size_t at = line.find("\"" + std::string(d) + "\":", dimensions);
+            return at < properties ? std::stod(line.substr(at + 4)) : 0.0;
         };
-        return key(a) < key(b);
-    });
+        passing.push_back({{numberAfter(line, properties, "p"), numberAfter(line, properties, "Sl"),
+                            numberAfter(line, line.find("\"p\":", properties), "H"), dimension("B"), dimension("F"),
+                            dimension("C"), dimension("S"), dimension("H"), dimension("T"), dimension("Z")},
+                           line});
+    }
+    std::stable_sort(passing.begin(), passing.end(), [](const Passing& a, const Passing& b) { return a.key < b.key; });
     found.met = static_cast<long>(passing.size());
-    for (const Passing& p : passing) found.ranked.push_back(dimensionsOf(p.json));
+    for (const Passing& p : passing) found.ranked.push_back(p.line);
     return found;
 }
 
 struct CheckCase {
     const char* name;
     Grid grid;
-    std::vector<std::string> arguments;  // lomi-size's, with the same grid
+    std::vector<std::string> gridArguments;  // lomi-size's words of the same grid
+    std::vector<std::string> checkOptions;   // the steel and the actions, the same for both programs
     std::size_t top;
 };
 
@@ -133,53 +129,55 @@ const CheckCase checkCases[] = {
        {"H", {400, 600, 800}},
        {"T", {5, 6, 8, 10}}},
       {"a=4"}},
-     {"4", "B=150:250:50", "C=150,200", "H=400:800:200", "T=5,6,8,10", "--plates", "8,12,16", "a=4", "--grade", "S355",
-      "--check", "--med-u", "300", "--ved", "450", "--force-unit", "kN"},
+     {"4", "B=150:250:50", "C=150,200", "H=400:800:200", "T=5,6,8,10", "--plates", "8,12,16", "a=4"},
+     {"--grade", "S355", "--med-u", "300", "--ved", "450", "--force-unit", "kN"},
      8},
     {"T under N with Mv (N+M about its axis of symmetry)",
      {2, {{"B", {100, 150, 200}}, {"F", plates}, {"H", {100, 150, 200}}, {"T", plates}}, {}},
-     {"2", "B=100:200:50", "H=100:200:50", "--plates", "6,8,10,12,15,20", "--grade", "S275", "--check", "--ned", "2e5",
-      "--med-v", "8e6"},
+     {"2", "B=100:200:50", "H=100:200:50", "--plates", "6,8,10,12,15,20"},
+     {"--grade", "S275", "--ned", "2e5", "--med-v", "8e6"},
      10},
     {"channel under tension with Mu and Mv, a steel given by its strengths",
      {5, {{"B", {80, 100, 120}}, {"F", plates}, {"H", {150, 200, 250}}, {"T", plates}}, {}},
-     {"5",       "B=80,100,120", "H=150:250:50", "--plates", "6,8,10,12,15,20", "--fy",  "300",
-      "--fu",    "420",          "--beta-w",     "0.85",     "--check",         "--ned", "-150",
-      "--med-u", "30",           "--med-v",      "3",        "--force-unit",    "kN",    "--gamma-m0",
-      "1.1"},
+     {"5", "B=80,100,120", "H=150:250:50", "--plates", "6,8,10,12,15,20"},
+     {"--fy", "300", "--fu", "420", "--beta-w", "0.85", "--ned", "-150", "--med-u", "30", "--med-v", "3",
+      "--force-unit", "kN", "--gamma-m0", "1.1"},
      5},
     {"box under N, Mu and V",
      {7, {{"B", {150, 200}}, {"F", {6, 8, 10}}, {"H", {200, 300}}, {"T", {5, 6, 8}}, {"S", {6, 8, 10}}}, {}},
-     {"7", "B=150,200", "H=200,300", "--plates", "5,6,8,10", "F=6,8,10", "S=6,8,10", "T=5,6,8", "--grade", "S355",
-      "--check", "--ned", "600", "--med-u", "-90", "--ved", "200", "--force-unit", "kN"},
+     {"7", "B=150,200", "H=200,300", "F=6,8,10", "S=6,8,10", "T=5,6,8"},
+     {"--grade", "S355", "--ned", "600", "--med-u", "-90", "--ved", "200", "--force-unit", "kN"},
      6},
 };
 
-TEST(SizeCheck, FindsWhatABruteForceOfTheDesignCheckFinds) {
+TEST(SizeCheck, FindsWhatABruteForceOfLomiSectionCheckFinds) {
     for (const CheckCase& c : checkCases) {
         SCOPED_TRACE(c.name);
-        Command command;
-        std::string error;
-        std::vector<std::string_view> views(c.arguments.begin(), c.arguments.end());
-        ASSERT_TRUE(parseCommand(views, command, error)) << error;
-        const Found expected = bruteForce(c.grid, c.grid.words, command);
+        const Found expected = bruteForce(c.grid, c.checkOptions);
         ASSERT_GT(expected.met, 0);
         ASSERT_LT(expected.met, expected.candidates);
 
-        // Without pruning the engine meets exactly the candidates the brute force passes.
+        std::vector<std::string> arguments = c.gridArguments;
+        arguments.push_back("--check");
+        arguments.insert(arguments.end(), c.checkOptions.begin(), c.checkOptions.end());
+        // Without pruning the search meets exactly the candidates the brute force passes.
+        Command command;
+        std::string error;
+        std::vector<std::string_view> views(arguments.begin(), arguments.end());
+        ASSERT_TRUE(parseCommand(views, command, error)) << error;
         Settings exhaustive;
         exhaustive.prune = false;
         EXPECT_EQ(static_cast<long>(search(command.problem, exhaustive).met), expected.met);
 
-        std::vector<std::string> arguments = c.arguments;
         arguments.insert(arguments.end(), {"--top", std::to_string(c.top), "--jobs", "1"});
         const SizeRun one = runSize(arguments);
         ASSERT_EQ(one.status, exitOk) << one.err;
         const std::vector<std::string> found = lines(one.out);
         ASSERT_EQ(found.size(), std::min<std::size_t>(c.top, expected.ranked.size()));
         for (std::size_t r = 0; r < found.size(); ++r) {
-            EXPECT_EQ(dimensionsOf(found[r]), expected.ranked[r]) << "rank " << r + 1;
-            EXPECT_NE(found[r].find("\"passes\":true"), std::string::npos) << found[r];
+            const std::string rank = "{\"rank\":" + std::to_string(r + 1) + ",";
+            ASSERT_EQ(found[r].substr(0, rank.size()), rank);
+            EXPECT_EQ("{" + found[r].substr(rank.size()), expected.ranked[r]) << "rank " << r + 1;
         }
         for (const char* jobs : {"3", "16"}) {
             arguments.back() = jobs;

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "member/member_check.h"
 #include "output/svg_section.h"
 #include "section/dimension_rules.h"
 #include "section/families.h"
@@ -198,6 +199,45 @@ TEST(CalculationReport, EveryRowOfTheSectionCheckHasItsWordsAndFormula) {
             EXPECT_NE(html.find(id + " &ndash; &lt;m7"), std::string::npos) << c.what << ": " << row.title;
         }
         EXPECT_EQ(html.find("&lt;m756&gt;"), std::string::npos) << c.what << ": a clause without its formula";
+    }
+}
+
+// The member checks' rows too, and member buckling is then no longer listed
+// as not checked.
+TEST(CalculationReport, EveryRowOfTheMemberCheckHasItsWordsAndFormula) {
+    struct Case {
+        const char* what;
+        Profile profile;
+        classify::Actions actions;
+        member::SpanLoading loading;
+    };
+    const Case cases[] = {
+        {"a doubly symmetric beam-column: flexural, lateral-torsional, Annex B",
+         make(4, {{D::B, 300}, {D::F, 20}, {D::C, 300}, {D::S, 20}, {D::H, 400}, {D::T, 16}}, 6),
+         {.NEd = 1e6, .MuEd = 3e8},
+         {.shape = member::MomentShape::Linear, .endMomentRatio = -0.5}},
+        {"a T in compression: flexural-torsional",
+         make(2, {{D::B, 200}, {D::F, 12}, {D::H, 200}, {D::T, 10}}, 5),
+         {.NEd = 2e5},
+         {}},
+    };
+    for (const Case& c : cases) {
+        classify::DesignCheck check = checkOf(c.profile, c.actions);
+        const member::MemberInput input{.length = 4000, .loading = c.loading};
+        member::CriticalMomentAnalysis analysis(input.criticalMomentSpan());
+        const std::size_t sectionRows = check.rowCount;
+        const member::MemberCheck m = member::memberCheck(c.profile.type, c.profile.dimensions, c.profile.record,
+                                                          c.profile.constants, check, input, analysis);
+        ASSERT_TRUE(m.checked()) << c.what;
+        ASSERT_GT(check.rowCount, sectionRows) << c.what;
+        const std::string html = report(c.profile, check, "M");
+        for (const classify::CheckRow& row : check.allRows()) {
+            std::string id;
+            appendXmlText(id, row.id);
+            EXPECT_NE(html.find(id + " &ndash; &lt;m7"), std::string::npos) << c.what << ": " << row.title;
+        }
+        EXPECT_EQ(html.find("&lt;m756&gt;"), std::string::npos) << c.what << ": a clause without its formula";
+        EXPECT_EQ(html.find("&lt;m709&gt;"), std::string::npos) << c.what << ": member buckling listed unchecked";
     }
 }
 
