@@ -405,9 +405,15 @@ private:
                 return false;
             }
         }
-        const classify::DesignCheck result = classify::designCheck(
-            problem_.type, candidate.dimensions, candidate.record, steel.steel, check.actions, check.options);
+        classify::DesignCheck result = classify::designCheck(problem_.type, candidate.dimensions, candidate.record,
+                                                             steel.steel, check.actions, check.options);
         if (!result.checked()) {
+            ++outcome_.notClassified;
+            return false;
+        }
+        // The member checks only of a section that passes its own: they can
+        // only add rows, and they cost an eigenvalue analysis.
+        if (check.member && result.passes && !checkMember(candidate, *check.member, result, nullptr)) {
             ++outcome_.notClassified;
             return false;
         }
