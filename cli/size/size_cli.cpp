@@ -372,7 +372,7 @@ bool sortWords(std::span<const std::string_view> arguments, Words& words, std::s
 // --check: the steel, the factors, the actions (signed, in N and N mm or in
 // kN and kN m) and the web's stiffening, read once before the search.
 bool parseCheck(const Words& words, Problem& problem, std::string& error) {
-    CheckRequirement check;
+    CheckRequest check;
     std::optional<std::string_view> grade, fu, betaW;
     bool kiloNewton = false;
     for (const auto& [option, text] : words.checkOptions) {

@@ -383,7 +383,7 @@ private:
     // before it when --class asks for one; false when it is not checked
     // (counted), otherwise `met` says whether every row passes.
     bool checkCandidate(const ComputedProfile& candidate, classify::Classification& classes, bool& met) {
-        const CheckRequirement& check = *problem_.check;
+        const CheckRequest& check = *problem_.check;
         // The welds first: too thin a throat fails the check whatever the rest.
         if (prune_ && weldTooThin(candidate.dimensions)) {
             ++outcome_.thinWelds;
