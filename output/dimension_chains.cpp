@@ -153,13 +153,13 @@ void LayoutBox::add(const LayoutBox& other) {
 
 namespace {
 
-// Between a text and the mark at the end of its segment, and between texts.
-// Texts on one line stand at least a character apart, so that two numbers
+// Between texts (the style gives the room between a text and the mark at
+// the end of its segment). Texts on one line stand at least a character apart, so that two numbers
 // never read as one.
-constexpr double tickClearance = 0.3;  // times h, from the segment's end
 constexpr double textGapAlong = 0.75;  // times h, in the direction of reading
 constexpr double textGapAcross = 0.15;
-constexpr int stepRows = 8;  // rows tried beyond the outermost one
+constexpr int stepRows = 8;     // rows tried beyond the outermost one
+constexpr int stepsAlong = 16;  // places tried along such a row on either side
 
 // `sign` +1 when the line runs towards larger coordinates.
 struct Lie {
@@ -200,7 +200,7 @@ bool crosses(const LayoutSegment& s, const LayoutBox& box) {
 
 bool fitsItsSegment(const DimensionLine& d, const DimensionTextStyle& style) {
     const Lie l = lieOf(d);
-    return d.textWidth + 2 * tickClearance * style.height <= l.high() - l.low();
+    return d.textWidth + 2 * style.clearance <= l.high() - l.low();
 }
 
 // The room beside the end `end` of a segment: the length of the segment of
@@ -282,8 +282,8 @@ private:
         const double middle = (l.from + l.to) / 2;
         // Beside the segment, just outside the mark at either end, first on
         // the side with more room.
-        const double beyondHigh = l.high() + tickClearance * h + w / 2;
-        const double beyondLow = l.low() - tickClearance * h - w / 2;
+        const double beyondHigh = l.high() + style_.clearance + w / 2;
+        const double beyondLow = l.low() - style_.clearance - w / 2;
         const double roomHigh = roomBeside(lines_, l, l.high(), style_);
         const double roomLow = roomBeside(lines_, l, l.low(), style_);
         const std::pair<double, double> sides[2] = {
@@ -301,12 +301,12 @@ private:
             if (other.row == l.row && (other.at - outlineMiddle) * out > 0)
                 outermost = out > 0 ? std::max(outermost, other.at) : std::min(outermost, other.at);
         }
-        // In such a row the text may move along by up to two text widths to
-        // clear another text stepped there.
+        // In such a row the text may move along by up to four text widths to
+        // clear another text stepped there, or another text with its leader.
         const double step = 0.25 * w + 0.2 * h;
         for (int j = 1; j <= stepRows; ++j) {
             const double across = (outermost + out * style_.rowStep * j - l.at) * l.up();
-            for (int m = 0; m <= 16; ++m) {
+            for (int m = 0; m <= 2 * stepsAlong; ++m) {
                 const double along = (m + 1) / 2 * step * (m % 2 == 0 ? -1 : 1);
                 if (tryPlace(i, {{along, across}, true})) return;
             }

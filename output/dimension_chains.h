@@ -85,6 +85,7 @@ struct DimensionTextStyle {
     double offset;                 // from the line to the text's baseline
     double below, above;           // the text's extent from its baseline
     double tickAlong, tickAcross;  // half the box of the mark at each end of a line
+    double clearance;              // from the end of a segment to a text, more than tickAlong
     double rowStep;                // between the rows beyond the outermost one
 };
 

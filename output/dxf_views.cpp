@@ -178,6 +178,7 @@ DimensionTextStyle textStyle(double h) {
             .above = h,
             .tickAlong = h / 4,
             .tickAcross = h / 2,
+            .clearance = 0.3 * h,
             .rowStep = 2 * h};
 }
 

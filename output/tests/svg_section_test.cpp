@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graphics/platform/png_file.h"
+#include "output/dimension_chains.h"
 #include "output/svg_section.h"
 #include "output/tests/profile_words.h"
 #include "section/dimension_rules.h"
@@ -209,6 +210,36 @@ TEST_P(SvgOfProfile, DrawsTheGeometryAndTheRecordToScale) {
         EXPECT_NEAR(attribute(circles[1], "cx"), X(record.properties[Property::XcT]), near);
         EXPECT_NEAR(attribute(circles[1], "cy"), Y(record.properties[Property::YcT]), near);
     }
+    for (const std::string& c : circles) EXPECT_GT(attribute(c, "r"), 0) << "a mark without a radius is invisible";
+
+    // Each chain's line lies at its row: 10 mm from the body (the plates, G
+    // and CT) and 9 mm further for each chain nearer to it.
+    double bodyLeft = paperLeft, bodyTop = INFINITY, bodyBottom = paperBottom;
+    for (const std::string& r : rects) bodyTop = std::min(bodyTop, attribute(r, "y"));
+    for (const std::string& c : circles) {
+        bodyLeft = std::min(bodyLeft, attribute(c, "cx"));
+        bodyTop = std::min(bodyTop, attribute(c, "cy"));
+        bodyBottom = std::max(bodyBottom, attribute(c, "cy"));
+    }
+    const auto atARow = [&](double away) {
+        const double rows = (away - 10) / 9;
+        return rows > -1e-3 && std::abs(rows - std::round(rows)) < 1e-3;
+    };
+    std::size_t chainLines = 0;
+    for (const std::string& l : elements(group(svg, "dimensions"), "line")) {
+        const double x1 = attribute(l, "x1"), y1 = attribute(l, "y1"), x2 = attribute(l, "x2"), y2 = attribute(l, "y2");
+        double away = NAN;
+        // (The paper's thousandths leave the body's edges off by a rounding.)
+        if (y1 == y2 && y1 < bodyTop - 1e-6) away = bodyTop - y1;
+        if (y1 == y2 && y1 > bodyBottom + 1e-6) away = y1 - bodyBottom;
+        // (A column's line spans heights of the section; the extension line
+        // of a width beyond the plates, as an open box's C, reaches below.)
+        if (x1 == x2 && x1 < bodyLeft && std::max(y1, y2) <= bodyBottom + 1e-6) away = bodyLeft - x1;
+        if (std::isnan(away)) continue;  // an extension line or a stroke
+        ++chainLines;
+        EXPECT_TRUE(atARow(away)) << l << " lies " << away << " mm from the section";
+    }
+    EXPECT_GT(chainLines, 0u);
 
     // The axis u along alpha, v across it, both through the centroid.
     const std::vector<std::string> axes = elements(group(svg, "axes"), "line");
@@ -233,8 +264,45 @@ TEST_P(SvgOfProfile, WritesTheValuesOfTheDimensionChains) {
     EXPECT_EQ(values, GetParam().values);
 }
 
+// The weld throat to a hundredth, as a note at a weld or, without room for
+// one, in the caption; none without a weld.
+TEST_P(SvgOfProfile, MarksTheWeldThroat) {
+    section::ProfileRecord record;
+    const section::DimensionSet d = dimensionsOf(GetParam(), record);
+    const std::string svg = svgOf(GetParam());
+    const double throat = d.get(section::Dimension::Throat);
+    const std::string mark = "a = " + decimalText(throat, 2) + " mm";
+    const std::string note = group(svg, "weld-throat");
+    const std::string caption = textOf(elements(svg, "text").back());
+    if (!(throat > 0)) {
+        EXPECT_EQ(svg.find("a = "), std::string::npos);
+        return;
+    }
+    EXPECT_NE((note + caption).find(mark), std::string::npos) << mark;
+    EXPECT_TRUE(note.empty() || caption.find(mark) == std::string::npos) << "marked once";
+}
+
 INSTANTIATE_TEST_SUITE_P(SvgSection, SvgOfProfile, ::testing::ValuesIn(profiles),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The label of the upper of the two marks stands above it, of the lower one
+// below it: a box's shear centre 2.7 mm below its centroid, and a T's far
+// above it.
+TEST(SvgSection, TheLabelsOfTheCentresStandByTheirOwnMarks) {
+    const ProfileCase cases[] = {
+        {"ShearCentreJustBelowTheCentroid", 8, "B=300 F=20 C=320 S=20 H=400 T=12 Z=200", ""},
+        profiles[0],
+    };
+    for (const ProfileCase& c : cases) {
+        const std::string marks = group(svgOf(c), "marks");
+        const std::vector<std::string> circles = elements(marks, "circle"), labels = elements(marks, "text");
+        ASSERT_EQ(circles.size(), 2u) << c.name;
+        ASSERT_EQ(labels.size(), 2u) << c.name;
+        const bool shearCentreLower = attribute(circles[1], "cy") > attribute(circles[0], "cy");
+        EXPECT_EQ(attribute(labels[0], "y") < attribute(circles[0], "cy"), shearCentreLower) << c.name << ": G";
+        EXPECT_EQ(attribute(labels[1], "y") > attribute(circles[1], "cy"), shearCentreLower) << c.name << ": CT";
+    }
+}
 
 TEST(SvgSection, TheNameIsEscapedInTheTitleAndTheCaption) {
     const std::string svg = svgOf(profiles[0], "T <200> & \"x\"");
@@ -265,6 +333,9 @@ TEST(SvgSection, XmlTextKeepsUtf8AndReplacesWhatXmlCannotHold) {
         {"an overlong slash", "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"a surrogate", "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"U+FFFF", "\xEF\xBF\xBF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"U+FFFE", "\xEF\xBF\xBE", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"letters from U+F000 up, which XML holds", "\xEF\x80\x80\xEF\xA3\xBF\xEF\xBF\xBD\xEF\xBF\xBC",
+         "\xEF\x80\x80\xEF\xA3\xBF\xEF\xBF\xBD\xEF\xBF\xBC"},
         {"past U+10FFFF", "\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"a lead byte no sequence has", "\xF8\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
     };
@@ -328,13 +399,12 @@ TEST_P(RenderedSvg, ShowsTheSectionInsideThePicture) {
         right = std::max(right, attribute(r, "x") + attribute(r, "width"));
         bottom = std::max(bottom, attribute(r, "y") + attribute(r, "height"));
     }
-    // A plate's inside: the fill with the fill all round, which the
-    // smoothed edges of letters and lines never make.
+    // A plate's inside: the fill with the fill above, below and beside it,
+    // which the smoothed edges of letters and lines never make (a thin web
+    // crossed by an axis keeps strips two pixels wide).
     const auto inside = [&](int x, int y) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (picture.colour(x + dx, y + dy) != 0xC8C8C8) return false;
-        return true;
+        const auto fill = [&](int px, int py) { return picture.colour(px, py) == 0xC8C8C8; };
+        return fill(x, y) && fill(x, y - 1) && fill(x, y + 1) && (fill(x - 1, y) || fill(x + 1, y));
     };
     int grey = 0, blue = 0, red = 0;
     int greyLeft = picture.width, greyTop = picture.height, greyRight = -1, greyBottom = -1;
@@ -368,6 +438,40 @@ TEST_P(RenderedSvg, ShowsTheSectionInsideThePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SvgFiles, RenderedSvg, ::testing::Values(profiles[0], profiles[2], profiles[4]),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Pictures whose values ran together ("10108.65") or lay on extension lines
+// and ticks, and whose labels met.
+const ProfileCase renderedCases[] = {
+    {"BoxWithWebsCloseTogether", 8, "B=800 F=12 C=250 S=20 H=400 T=10 Z=12.7", ""},
+    {"BoxWithAWideThinLowerFlange", 8, "B=300 F=12 C=2000 S=1.37 H=250 T=12 Z=30", ""},
+    {"BoxWithThickWebsCloseTogether", 9, "B=250 F=25 C=150 S=12 H=150 T=25 L=6 W=40 X=100 Z=10", ""},
+    {"ShearCentreJustBelowTheCentroid", 8, "B=300 F=20 C=320 S=20 H=400 T=12 Z=200", ""},
+};
+
+class SetTexts : public ::testing::TestWithParam<ProfileCase> {};
+
+// rsvg-convert sets the picture's texts with the fonts it finds; read back
+// by pdftotext, each value is a word of its own, no two words overlap and
+// no value lies on a line of the dimensions (check_svg.py).
+TEST_P(SetTexts, StandApartAsTheRendererSetsThem) {
+    test_support::TestDirectory folder;
+    const fs::path svgFile = folder / "section.svg";
+    ASSERT_EQ(runShell(calculator(
+                  std::to_string(GetParam().type) + " " + GetParam().words + " --svg " + shellQuoted(svgFile.string()),
+                  folder.path())),
+              0)
+        << readFile(folder / "err");
+    const int status = runShell(shellQuoted(LOMI_PYTHON) + " " + shellQuoted(LOMI_SVG_CHECKER) + " " +
+                                shellQuoted(svgFile.string()) + " " + shellQuoted(folder.path().string()) + " > " +
+                                shellQuoted((folder / "check.txt").string()) + " 2>&1");
+    if (status == 77) GTEST_SKIP() << readFile(folder / "check.txt");
+    EXPECT_EQ(status, 0) << readFile(folder / "check.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(SvgFiles, SetTexts, ::testing::ValuesIn(renderedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SvgFilesOfEveryFamily, SetTexts, ::testing::ValuesIn(profiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // With --dxf beside it both files are written and the JSON is printed once,
