@@ -37,17 +37,17 @@ namespace {
 
 namespace message {
 constexpr int badInput = 2;
-constexpr int notASteel = 811;
-constexpr int ultimateOutOfRange = 812;
-constexpr int betaWOutOfRange = 813;
-constexpr int notAShape = 814;
-constexpr int notALoadHeight = 815;
-constexpr int psiOutOfRange = 816;
-constexpr int negativeLength = 817;
-constexpr int plateTooThick = 818;
-constexpr int angleAxialOnly = 819;
-constexpr int openBoxMember = 820;
-constexpr int interactionNotCovered = 821;
+constexpr int notASteel = 832;
+constexpr int ultimateOutOfRange = 833;
+constexpr int betaWOutOfRange = 834;
+constexpr int notAShape = 835;
+constexpr int notALoadHeight = 836;
+constexpr int psiOutOfRange = 837;
+constexpr int negativeLength = 838;
+constexpr int plateTooThick = 839;
+constexpr int angleAxialOnly = 840;
+constexpr int openBoxMember = 841;
+constexpr int interactionNotCovered = 842;
 }  // namespace message
 
 constexpr int drawingTextSize = 80;  // as the dimension editors draw
@@ -65,17 +65,17 @@ struct FieldRow {
 };
 
 constexpr std::array<FieldRow, 11> fields{{
-    {Field::Steel, 789, 800, nullptr},
-    {Field::UltimateStrength, 790, 801, &CheckInput::fu},
-    {Field::BetaW, 791, 802, &CheckInput::betaW},
-    {Field::NEd, 792, 803, &CheckInput::NEd},
-    {Field::MuEd, 793, 804, &CheckInput::MuEd},
-    {Field::MvEd, 794, 805, &CheckInput::MvEd},
-    {Field::VEd, 795, 806, &CheckInput::VEd},
-    {Field::Length, 796, 807, &CheckInput::length},
-    {Field::Shape, 797, 808, &CheckInput::shape},
-    {Field::Psi, 798, 809, &CheckInput::psi},
-    {Field::LoadAt, 799, 810, &CheckInput::loadAt},
+    {Field::Steel, 810, 821, nullptr},
+    {Field::UltimateStrength, 811, 822, &CheckInput::fu},
+    {Field::BetaW, 812, 823, &CheckInput::betaW},
+    {Field::NEd, 813, 824, &CheckInput::NEd},
+    {Field::MuEd, 814, 825, &CheckInput::MuEd},
+    {Field::MvEd, 815, 826, &CheckInput::MvEd},
+    {Field::VEd, 816, 827, &CheckInput::VEd},
+    {Field::Length, 817, 828, &CheckInput::length},
+    {Field::Shape, 818, 829, &CheckInput::shape},
+    {Field::Psi, 819, 830, &CheckInput::psi},
+    {Field::LoadAt, 820, 831, &CheckInput::loadAt},
 }};
 
 std::size_t indexOf(Field field) {

@@ -34,18 +34,18 @@ using platform::pc;
 namespace {
 
 namespace message {
-constexpr int menuEntry = 788;
-constexpr int checkHeading = 822;
-constexpr int clauseHeading = 823;
-constexpr int resistanceHeading = 824;
-constexpr int utilisationHeading = 825;
-constexpr int allPass = 826;
-constexpr int oneFails = 827;
-constexpr int keys = 828;
-constexpr int reportPrompt = 829;
-constexpr int reportWritten = 830;
-constexpr int steelLine = 831;
-constexpr int steelGiven = 832;
+constexpr int menuEntry = 809;
+constexpr int checkHeading = 843;
+constexpr int clauseHeading = 844;
+constexpr int resistanceHeading = 845;
+constexpr int utilisationHeading = 846;
+constexpr int allPass = 847;
+constexpr int oneFails = 848;
+constexpr int keys = 849;
+constexpr int reportPrompt = 850;
+constexpr int reportWritten = 851;
+constexpr int steelLine = 852;
+constexpr int steelGiven = 853;
 constexpr int decimalSeparator = 719;
 }  // namespace message
 
