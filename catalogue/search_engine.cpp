@@ -145,9 +145,16 @@ SearchResult SearchEngine::step(SearchDirection direction) {
     return SearchResult::Error;
 }
 
+bool SearchEngine::openCached(platform::DosFile& file, std::filesystem::path& hostPath, std::string_view dosPath) {
+    if (!hostPath.empty() && file.openHostPath(hostPath, "rb")) return true;
+    // First, or the file is now spelt otherwise: looked up again.
+    hostPath = drive_.hostPath(dosPath);
+    return file.openHostPath(hostPath, "rb");
+}
+
 bool SearchEngine::openWalkedIndex() {
     platform::DosFile& file = indexes_[walked_];
-    if (!file.isOpen() && !file.open(drive_, indexFilePath(walked_), "rb")) return false;
+    if (!file.isOpen() && !openCached(file, indexPaths_[walked_], indexFilePath(walked_))) return false;
     const std::int64_t length = file.length();
     if (length < 0) return false;
     // A count that cannot be read counts no entries: that is right only
@@ -230,7 +237,7 @@ SearchEngine::Catalogue* SearchEngine::openCatalogue(std::uint8_t fileNumber) {
     if (fileNumber >= catalogueFileCount) return nullptr;
     Catalogue& catalogue = catalogues_[fileNumber];
     if (catalogue.file.isOpen()) return &catalogue;
-    if (!catalogue.file.open(drive_, catalogueFilePath(fileNumber), "rb")) return nullptr;
+    if (!openCached(catalogue.file, cataloguePaths_[fileNumber], catalogueFilePath(fileNumber))) return nullptr;
     std::array<std::uint8_t, catalogueHeaderSize> bytes{};
     const bool read = catalogue.file.read(bytes.data(), bytes.size()) == bytes.size();
     const std::optional<CatalogueHeader> header = decodeCatalogueHeader(bytes);

@@ -95,6 +95,9 @@ private:
     SearchResult firstStep();
     SearchResult scan(std::int64_t from, int direction);
     bool openWalkedIndex();
+    // Opens the file of that DOS path through its host path, looked up on
+    // the first open and again when it no longer opens.
+    bool openCached(platform::DosFile& file, std::filesystem::path& hostPath, std::string_view dosPath);
     // Empty when the entry cannot be read.
     std::optional<Entry> readEntry(std::int64_t j);
     bool inRange(const Entry& entry) const;
@@ -119,6 +122,9 @@ private:
     std::int64_t lastMatch_ = 0;
     std::array<platform::DosFile, indexFileCount> indexes_;
     std::array<Catalogue, catalogueFileCount> catalogues_;
+    // Looked up once, as the lock file is: a search opens four files.
+    std::array<std::filesystem::path, indexFileCount> indexPaths_;
+    std::array<std::filesystem::path, catalogueFileCount> cataloguePaths_;
     section::ProfileRecord record_;
     section::DimensionSet dimensions_;
     std::size_t fileNumber_ = 0;

@@ -216,7 +216,9 @@ const std::array<StatedChoice, 11> statedChoices{{
 }};
 
 void classifyGradedWidth(WidthClass& width, double sigmaFrom, double sigmaTo, double alpha, double epsilon) {
-    if (alpha == 1 && sigmaFrom == sigmaTo && sigmaFrom > 0)
+    // Equal to the rounding of the principal axes' angle: uniform.
+    const bool level = std::fabs(sigmaFrom - sigmaTo) <= 1e-9 * std::max(std::fabs(sigmaFrom), std::fabs(sigmaTo));
+    if (alpha == 1 && level && sigmaFrom > 0)
         uniform(width, epsilon);
     else
         graded(width, sigmaFrom, sigmaTo, alpha, epsilon);

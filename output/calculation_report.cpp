@@ -51,6 +51,9 @@ constexpr int notCheckedTitle = 708, memberBuckling = 709, patchLoading = 710, s
               shearParallel = 712, noWelds = 713, choicesTitle = 714;
 constexpr int aboutTitle = 715, program = 716, commandLine = 717, date = 718, decimalSeparator = 719, page = 720,
               of = 721, momentSign = 722, width = 723, noClass = 724;
+constexpr int memberTitle = 788, length = 789, kU = 790, kV = 791, kT = 792, lateralBending = 793, warping = 794,
+              free = 795, fixed = 796, diagram = 797, firstShape = 798, loadsAt = 802, firstLoadPosition = 803,
+              curve = 806, elements = 807, notCheckedWord = 808;
 constexpr int noFormula = 756, firstChoice = 757, notChecked = 768, picture = 769, combinedAction = 770;
 }  // namespace text
 
@@ -400,9 +403,9 @@ public:
         });
         part([this] {
             checks();
-            // The member checks (EN 1993-1-1 6.3) add their section here: the
-            // length, the buckling lengths and Mcr their rows were worked
-            // from. Their rows are printed among the check's rows above.
+            // The member checks' rows are among the check's above; here what
+            // they were worked from.
+            if (in_.member) memberSection(*in_.member);
             result();
         });
         part([this] {
@@ -966,6 +969,46 @@ code { font-family: "DejaVu Sans Mono", monospace; font-size: 8pt; word-break: b
         labelRow(message(text::resistance), amount(row.resistance, row.quantity));
         labelRow(message(text::designValue), amount(row.action, row.quantity));
         labelRow(message(text::utilisation), verdict(row));
+        raw("</table>\n</div>\n");
+    }
+
+    std::string fixity(member::EndFixity f) const {
+        return message(f == member::EndFixity::Free ? text::free : text::fixed) +
+               (f == member::EndFixity::Free ? " (1)" : " (" + number(0.5) + ")");
+    }
+
+    void memberSection(const member::MemberCheck& m) {
+        raw("<div class=\"check\">\n");
+        heading(2, text::memberTitle);
+        const member::MemberInput& i = m.input;
+        tableHead({"", message(text::value), ""});
+        quantityRow("L", amount(i.length, Quantity::Length), message(text::length));
+        quantityRow("k<sub>u</sub>", number(i.kU), message(text::kU));
+        quantityRow("k<sub>v</sub>", number(i.kV), message(text::kV));
+        quantityRow("k<sub>t</sub>", number(i.kT), message(text::kT));
+        quantityRow("k<sub>LT</sub>", "", message(text::lateralBending) + ": " + fixity(i.lateralBending));
+        quantityRow("k<sub>w</sub>", "", message(text::warping) + ": " + fixity(i.warping));
+        std::string shape = message(text::firstShape + static_cast<int>(i.loading.shape));
+        if (i.loading.shape == member::MomentShape::Linear) shape += ", &psi; = " + number(i.loading.endMomentRatio);
+        quantityRow("M<sub>u,Ed</sub>", "", message(text::diagram) + ": " + shape);
+        quantityRow("z<sub>g</sub>", amount(m.lateralTorsional.loadHeight, Quantity::Length),
+                    message(text::loadsAt) + " " + message(text::firstLoadPosition + static_cast<int>(i.loadAt)));
+        const auto curveRow = [&](std::string_view symbol, bool checked, member::BucklingCurve c,
+                                  std::string_view notChecked) {
+            std::string note = message(text::curve) + " ";
+            appendEscaped(note, member::curveName(c));
+            if (!checked) {
+                note = message(text::notCheckedWord);
+                if (!notChecked.empty()) appendEscaped(note.append(": "), notChecked);
+            }
+            quantityRow(symbol, "", note);
+        };
+        curveRow("N<sub>b,u</sub>", m.aboutU.checked, m.aboutU.curve, {});
+        curveRow("N<sub>b,v</sub>", m.aboutV.checked, m.aboutV.curve, {});
+        curveRow("N<sub>b,T</sub>", m.torsional.checked, m.torsional.curve, m.torsional.notChecked);
+        curveRow("M<sub>b</sub>", m.lateralTorsional.checked, m.lateralTorsional.curve, m.lateralTorsional.notChecked);
+        if (m.lateralTorsional.checked)
+            quantityRow("n", std::to_string(m.lateralTorsional.elements), message(text::elements));
         raw("</table>\n</div>\n");
     }
 

@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "classify/design_check.h"
+#include "member/member_check.h"
 #include "section/member_constants.h"
 #include "section/profile.h"
 
@@ -47,6 +48,9 @@ struct ReportInput {
     const section::ProfileRecord& record;
     const classify::DesignCheck& check;
     const section::MemberConstants& memberConstants;
+    // The member's record when the member checks ran (their rows are among
+    // the check's): its length, buckling lengths, moment diagram and loads.
+    const member::MemberCheck* member = nullptr;
     std::string_view name;  // UTF-8 as typed, empty for none
     ForceUnit forceUnit = ForceUnit::Newton;
     TypedFactors typed;
@@ -70,7 +74,7 @@ std::string utilisationText(double utilisation, char decimalSeparator = '.');
 // The messages of the report, in the message file's numbering.
 namespace reportText {
 inline constexpr int first = 600;
-inline constexpr int last = 787;
+inline constexpr int last = 808;
 }  // namespace reportText
 
 }  // namespace lomi::output

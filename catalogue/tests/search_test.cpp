@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -282,6 +283,34 @@ TEST_F(SearchTest, DamagedFilesGiveAnErrorNeverACrashOrAShortList) {
         EXPECT_TRUE(search.close());
         writeFileBytes(c.file, saved);
     }
+}
+
+// One engine opens its files through host paths it looked up once: a file
+// that went missing, or came back under another spelling, is found again.
+TEST_F(SearchTest, AnEngineKeptBetweenSearchesFindsFilesPutBackUnderAnotherSpelling) {
+    SearchEngine search(drive);
+    const auto firstName = [&] {
+        search.begin(SearchCriteria{});
+        const SearchResult result = search.step(SearchDirection::Next);
+        const std::string name =
+            result == SearchResult::Found ? std::string(section::recordName(search.record())) : "-";
+        EXPECT_TRUE(search.close());
+        return name;
+    };
+    EXPECT_EQ(firstName(), "ALFA");
+    for (const char* dosPath : {"\\varno\\p3.shp", "\\varno\\iu.ndx"}) {
+        SCOPED_TRACE(dosPath);
+        const std::filesystem::path host = drive.hostPath(dosPath);
+        const std::filesystem::path away = host.string() + ".away";
+        std::filesystem::rename(host, away);
+        EXPECT_EQ(firstName(), "-");
+        std::string upper = host.filename().string();
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        std::filesystem::rename(away, host.parent_path() / upper);
+        EXPECT_EQ(firstName(), "ALFA");
+        std::filesystem::rename(host.parent_path() / upper, host);
+    }
+    EXPECT_EQ(firstName(), "ALFA");  // and again under its first spelling
 }
 
 // The index files as a crash between a store's catalogue write and its

@@ -141,6 +141,12 @@ TEST(CombinedCheck, WebClassUnderAxialForceWithBending) {
     EXPECT_NEAR(web.limits.l3, 42 * eps355 / (0.67 + 0.33 * web.psi), 1e-6);
     EXPECT_EQ(web.widthClass, 3);
     EXPECT_EQ(d.combined.sectionClass, 3);
+    // The top flange's halves are compressed uniformly: 9, 10, 14 eps.
+    for (const WidthClass& w : d.combined.all()) {
+        if (w.part != 1) continue;
+        EXPECT_EQ(w.stress, PartStress::Compression);
+        EXPECT_NEAR(w.limits.l3, 14 * eps355, 1e-6);
+    }
 
     // Class 3: the largest stress at a corner, the top of the top flange.
     const CheckRow& row = combinedRow(d);

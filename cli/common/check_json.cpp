@@ -56,19 +56,21 @@ int checkProfile(const ComputedProfile& profile, const CheckRequest& request, cl
         error = "cannot check: " + std::string(classify::angleChecksAxialOnly);
         return exitBadInput;
     }
-    if (request.member) {
-        const member::MemberInput& input = *request.member;
-        const member::MemberCheck result =
-            member::memberCheck(profile.type, profile.dimensions, profile.record,
-                                section::memberConstants(profile.dimensions, profile.record), check, input,
-                                analysisOf(input.criticalMomentSpan()));
-        if (!result.checked()) {
-            error = "--member: " + std::string(member::refusalText(result.refusal));
-            return exitBadInput;
-        }
-        if (member) *member = result;
-    }
+    if (request.member && !checkMember(profile, *request.member, check, &error, member)) return exitBadInput;
     return exitOk;
+}
+
+bool checkMember(const ComputedProfile& profile, const member::MemberInput& input, classify::DesignCheck& check,
+                 std::string* error, member::MemberCheck* member) {
+    const member::MemberCheck result = member::memberCheck(profile.type, profile.dimensions, profile.record,
+                                                           section::memberConstants(profile.dimensions, profile.record),
+                                                           check, input, analysisOf(input.criticalMomentSpan()));
+    if (!result.checked()) {
+        if (error) *error = "--member: " + std::string(member::refusalText(result.refusal));
+        return false;
+    }
+    if (member) *member = result;
+    return true;
 }
 
 std::string_view momentShapeName(member::MomentShape shape) {
@@ -235,6 +237,38 @@ std::string_view sideName(const classify::ActionClass& a) {
     return "";
 }
 
+// The widths of one action's class, as "parts":[...].
+void appendParts(std::string& json, std::span<const classify::WidthClass> widths,
+                 std::span<const std::string_view> names) {
+    json += ",\"parts\":[";
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        const classify::WidthClass& w = widths[i];
+        if (i) json += ',';
+        json += '{';
+        appendKey(json, "part");
+        json += '"';
+        json.append(w.part < names.size() ? names[w.part] : "");
+        json += '"';
+        appendMember(json, "c", w.c);
+        appendMember(json, "t", w.t);
+        appendMember(json, "c_t", w.ratio());
+        appendText(json, "stress", classify::stressName(w.stress));
+        appendMember(json, "alpha", w.alpha);
+        appendMember(json, "psi", w.psi);
+        if (w.kSigma > 0) appendMember(json, "k_sigma", w.kSigma);
+        json += ",\"limits\":[";
+        appendValue(json, w.limits.l1);  // null where Table 5.2 sets no limit
+        json += ',';
+        appendValue(json, w.limits.l2);
+        json += ',';
+        appendValue(json, w.limits.l3);
+        json += ']';
+        appendMember(json, "class", w.widthClass);
+        json += '}';
+    }
+    json += ']';
+}
+
 void appendClasses(std::string& json, const ComputedProfile& profile, const classify::DesignCheck& check) {
     const std::span<const std::string_view> names = classify::partNames(profile.dimensions.family);
     json += ",\"classes\":{";
@@ -255,33 +289,7 @@ void appendClasses(std::string& json, const ComputedProfile& profile, const clas
             continue;
         }
         appendMember(json, "class", a.sectionClass);
-        json += ",\"parts\":[";
-        for (std::size_t i = 0; i < a.count; ++i) {
-            const classify::WidthClass& w = a.widths[i];
-            if (i) json += ',';
-            json += '{';
-            appendKey(json, "part");
-            json += '"';
-            json.append(w.part < names.size() ? names[w.part] : "");
-            json += '"';
-            appendMember(json, "c", w.c);
-            appendMember(json, "t", w.t);
-            appendMember(json, "c_t", w.ratio());
-            appendText(json, "stress", classify::stressName(w.stress));
-            appendMember(json, "alpha", w.alpha);
-            appendMember(json, "psi", w.psi);
-            if (w.kSigma > 0) appendMember(json, "k_sigma", w.kSigma);
-            json += ",\"limits\":[";
-            appendValue(json, w.limits.l1);  // null where Table 5.2 sets no limit
-            json += ',';
-            appendValue(json, w.limits.l2);
-            json += ',';
-            appendValue(json, w.limits.l3);
-            json += ']';
-            appendMember(json, "class", w.widthClass);
-            json += '}';
-        }
-        json += ']';
+        appendParts(json, a.all(), names);
         if (a.angle.applies) {
             json += ",\"angle\":{";
             appendKey(json, "h");
@@ -297,6 +305,21 @@ void appendClasses(std::string& json, const ComputedProfile& profile, const clas
             json += '}';
         }
         if (a.sectionClass == 4) appendEffective(json, a, names);
+        json += '}';
+    }
+    // The class under axial force with bending (the row "NM"), when it acts.
+    const classify::CombinedClass& combined = check.combined;
+    if (combined.applies && combined.count > 0) {
+        json += ",\"NM\":{";
+        appendKey(json, "class");
+        appendValue(json, combined.sectionClass);
+        json += ",\"plastic_neutral_axis\":{";
+        appendKey(json, "angle");
+        appendValue(json, combined.axisAngle);
+        appendMember(json, "offset", combined.axisOffset);
+        json += '}';
+        if (combined.webReduction > 0) appendMember(json, "rho", combined.webReduction);
+        appendParts(json, combined.all(), names);
         json += '}';
     }
     json += '}';
@@ -503,13 +526,14 @@ struct CheckColumn {
     std::array<std::string_view, 3> ids;
 };
 
-constexpr std::array<CheckColumn, 11> checkColumns{{
+constexpr std::array<CheckColumn, 12> checkColumns{{
     {"u_N", {"N"}},
     {"u_Mu", {"Mu"}},
     {"u_Mv", {"Mv"}},
     {"u_V", {"V", "V_left_web", "V_right_web"}},
     {"u_Vb", {"Vb", "Vb_left_web", "Vb_right_web"}},
     {"u_MV", {"MV", "MV_buckling"}},
+    {"u_NM", {"NM"}},
     {"u_weld", {"weld_top", "weld_bottom"}},
     {"u_weld_throat", {"weld_throat"}},
     {"u_Nb", {"Nb_u", "Nb_v", "Nb_T"}},

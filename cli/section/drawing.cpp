@@ -86,7 +86,10 @@ int runDrawing(const Options& options, std::ostream& out, std::ostream& err) {
     // The report is composed before any file is written, so that a missing
     // message file leaves no drawing behind either.
     std::string report;
-    if (options.reportFile && composeReport(pc, profile, options, report, err) != exitOk) return exitBadInput;
+    if (options.reportFile) {
+        const int status = composeReport(pc, profile, options, report, err);
+        if (status != exitOk) return status;
+    }
     if (options.drawingFile) {
         const int status = writeDxfFile(pc, profile, name, hostFiles, *options.drawingFile, err);
         if (status != exitOk) return status;

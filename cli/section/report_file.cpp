@@ -3,11 +3,14 @@
 // the PC's date (LOMI_CLOCK) and the command line that made it.
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <ostream>
 
 #include "cli/common/check_json.h"
 #include "cli/common/exit_status.h"
 #include "cli/section/section_cli.h"
+#include "graphics/platform/dos_files.h"
+#include "graphics/platform/drive_setup.h"
 #include "graphics/platform/pc.h"
 #include "graphics/screen_services/messages.h"
 #include "output/calculation_report.h"
@@ -54,9 +57,19 @@ int composeReport(platform::Pc& pc, const ComputedProfile& profile, const Option
     const Strength strength = strengthOf(options);
     classify::DesignCheck check;
     std::string error;
-    if (!strength.check || checkProfile(profile, *strength.check, check, error) != exitOk) {
+    member::MemberCheck member;
+    if (!strength.check || checkProfile(profile, *strength.check, check, error, &member) != exitOk) {
         err << "lomi-section: " << error << '\n';
         return exitBadInput;
+    }
+    // A drive made before the report's texts existed keeps its old message
+    // file: say what to do rather than stop on it as on a damaged file.
+    if (const std::optional<int> reach = services::messageFileReach(); reach && *reach < output::reportText::last) {
+        err << "lomi-section: the message file " << pc.drive().hostPath("\\varno\\varno.msg").string()
+            << " is older than the report, whose texts end at message " << output::reportText::last
+            << "; nothing written\nlomi-section: "
+            << platform::driveAdvice(platform::driveFacts(pc.drive().root()), "varno.msg", false) << '\n';
+        return exitNotWritten;
     }
     const lomi::section::MemberConstants constants = lomi::section::memberConstants(profile.dimensions, profile.record);
     const std::string commandLine = commandLineOf(options.arguments);
@@ -67,6 +80,7 @@ int composeReport(platform::Pc& pc, const ComputedProfile& profile, const Option
         .record = profile.record,
         .check = check,
         .memberConstants = constants,
+        .member = strength.check->member ? &member : nullptr,
         .name = options.profileName.value_or(""),
         .forceUnit =
             strength.check->forceUnit == ForceUnit::kN ? output::ForceUnit::Kilonewton : output::ForceUnit::Newton,

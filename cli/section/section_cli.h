@@ -104,7 +104,8 @@ int runDrawing(const Options& options, std::ostream& out, std::ostream& err);
 // The calculation report of the --check of the options for the computed
 // profile (report_file.cpp): its HTML page in the language of the drive's
 // message file, dated by the PC's clock. exitBadInput (with the reason on
-// `err`) when the profile cannot be checked.
+// `err`) when the profile cannot be checked, exitNotWritten when the drive's
+// message file is older than the report's texts.
 int composeReport(platform::Pc& pc, const ComputedProfile& profile, const Options& options, std::string& html,
                   std::ostream& err);
 

@@ -125,7 +125,7 @@ TEST(CalculatorCheck, BatchAndCsv) {
               exitCheckFails)
         << err;
     const std::string header = csv.substr(0, csv.find("\r\n"));
-    EXPECT_NE(header.find(",N,Mu,Mv,NcRd,McRd_u,McRd_v,VplRd,McRd_u-,McRd_v-,u_N,u_Mu,u_Mv,u_V,u_Vb,u_MV,u_weld,"
+    EXPECT_NE(header.find(",N,Mu,Mv,NcRd,McRd_u,McRd_v,VplRd,McRd_u-,McRd_v-,u_N,u_Mu,u_Mv,u_V,u_Vb,u_MV,u_NM,u_weld,"
                           "u_weld_throat,u_Nb,u_Mb,u_NMb,governing,passes"),
               std::string::npos)
         << header;

@@ -114,6 +114,27 @@ TEST_F(Report, RefusedOrNotWritten) {
     EXPECT_FALSE(fs::exists("r.html"));
 }
 
+// A drive made before the report's texts keeps its old message file: the
+// report says what to do and is not written (3), rather than stopping on a
+// message the file does not hold as on a damaged file.
+TEST(ReportOnAnOldDrive, SaysWhatToDoAndWritesNothing) {
+    const test_support::TestDirectory folder;
+    const fs::path drive = folder / "drive";
+    test_support::copyDeliveredDrive(drive);
+    // A message file of one empty message: its table ends at message 1.
+    { std::ofstream(drive / "varno" / "varno.msg", std::ios::binary).write("\x04\0\0\0\0", 5); }
+    std::string command = "cd " + test_support::shellQuoted(folder.path().string()) +
+                          " && LOMI_DRIVE=" + test_support::shellQuoted(drive.string()) + " " +
+                          test_support::shellQuoted(LOMI_SECTION_CALCULATOR);
+    for (const std::string_view a : beamColumn) command += " " + test_support::shellQuoted(std::string(a));
+    command += " --report r.html > out.txt 2> err.txt";
+    EXPECT_EQ(test_support::runShell(command), exitNotWritten);
+    const std::string err = contentsOf(folder / "err.txt");
+    EXPECT_NE(err.find("is older than the report"), std::string::npos) << err;
+    EXPECT_NE(err.find("varno.msg"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(folder / "r.html"));
+}
+
 // ---------------------------------------------------------------------------
 // In a real browser
 

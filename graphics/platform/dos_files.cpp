@@ -221,11 +221,14 @@ void DosFile::release() {
 }
 
 bool DosFile::open(const DosDrive& drive, std::string_view dosPath, std::string_view mode) {
+    return openHostPath(drive.hostPath(dosPath), mode);
+}
+
+bool DosFile::openHostPath(const fs::path& path, std::string_view mode) {
     release();
     std::string host;
     bool binary = false;
     if (!hostMode(mode, host, binary)) return false;
-    const fs::path path = drive.hostPath(dosPath);
     file_ = std::fopen(path.c_str(), host.c_str());
     if (file_ == nullptr) return false;
     // A directory opens for reading on the host but is no file to DOS.

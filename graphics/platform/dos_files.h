@@ -58,6 +58,9 @@ public:
 
     [[nodiscard]] bool open(const DosDrive& drive, std::string_view dosPath, std::string_view mode);
     [[nodiscard]] bool open(std::string_view dosPath, std::string_view mode) { return open(drive(), dosPath, mode); }
+    // The same for a host path that DosDrive::hostPath gave, kept by a caller
+    // that opens one file again and again (each lookup costs a few stat calls).
+    [[nodiscard]] bool openHostPath(const std::filesystem::path& hostPath, std::string_view mode);
 
     // Opens an output written whole or not at all, with a writing mode ("w",
     // "w+", with "b" or "t"). For a regular file, or a name that does not

@@ -108,6 +108,18 @@ std::string readMessage(int n) {
     return text;
 }
 
+std::optional<int> messageFileReach() {
+    // The table of 4-byte offsets ends where the texts begin: every offset
+    // points past it, so message 1's offset bounds its length.
+    std::array<std::uint8_t, 4> entry{};
+    platform::DosFile file;
+    if (!file.open(messageFilePath, "rb")) return std::nullopt;
+    const bool read = file.read(entry.data(), entry.size()) == entry.size();
+    static_cast<void>(file.close());  // opened for reading: nothing to lose
+    if (!read) return std::nullopt;
+    return static_cast<int>(codec::ByteReader(entry).u32(0) / 4);
+}
+
 bool loadResidentTexts() {
     std::vector<std::string>& table = residents();
     table.clear();

@@ -1,6 +1,7 @@
 // The numbered texts of the message file "\varno\varno.msg".
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,13 @@ namespace lomi::services {
 // Any failure to open or read the file, or an offset or length reaching
 // outside it, is a fatal stop (status 1).
 std::string readMessage(int n);
+
+// The highest message number the message file's table reaches (a file
+// compiled before a message was added stops short of it), without a fatal
+// stop; nothing when the file cannot be opened or read, which readMessage
+// then reports. A reader of the newest texts asks first, so that an old
+// drive gets advice rather than a damaged-file stop.
+std::optional<int> messageFileReach();
 
 // The resident screen texts: entry i holds message 300 + i with its trailing
 // white space removed, up to the first text beginning with '@' (the end

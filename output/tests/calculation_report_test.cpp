@@ -61,12 +61,14 @@ struct Written {
 
 std::string report(const Profile& p, const classify::DesignCheck& check, std::string_view name,
                    ReportMessages messages = englishStub, ForceUnit unit = ForceUnit::Newton,
-                   std::string_view commandLine = "lomi-section 4 --check") {
+                   std::string_view commandLine = "lomi-section 4 --check",
+                   const member::MemberCheck* member = nullptr) {
     return calculationReport({.type = p.type,
                               .dimensions = p.dimensions,
                               .record = p.record,
                               .check = check,
                               .memberConstants = p.constants,
+                              .member = member,
                               .name = name,
                               .forceUnit = unit,
                               .typed = {},
@@ -202,8 +204,8 @@ TEST(CalculationReport, EveryRowOfTheSectionCheckHasItsWordsAndFormula) {
     }
 }
 
-// The member checks' rows too, and member buckling is then no longer listed
-// as not checked.
+// The member checks' rows too, with what they were worked from, and member
+// buckling is then no longer listed as not checked.
 TEST(CalculationReport, EveryRowOfTheMemberCheckHasItsWordsAndFormula) {
     struct Case {
         const char* what;
@@ -230,7 +232,10 @@ TEST(CalculationReport, EveryRowOfTheMemberCheckHasItsWordsAndFormula) {
                                                           c.profile.constants, check, input, analysis);
         ASSERT_TRUE(m.checked()) << c.what;
         ASSERT_GT(check.rowCount, sectionRows) << c.what;
-        const std::string html = report(c.profile, check, "M");
+        const std::string html = report(c.profile, check, "M", englishStub, ForceUnit::Newton, "", &m);
+        // What the member rows were worked from, before the result.
+        EXPECT_LT(html.find("&lt;m788&gt;"), html.find("&lt;m703&gt;")) << c.what;
+        EXPECT_NE(html.find(">4000&nbsp;mm<"), std::string::npos) << c.what;
         for (const classify::CheckRow& row : check.allRows()) {
             std::string id;
             appendXmlText(id, row.id);
