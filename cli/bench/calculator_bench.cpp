@@ -2,11 +2,13 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 #include "cli/common/jobs.h"
 #include "cli/section/section_cli.h"
@@ -106,4 +108,18 @@ BENCHMARK(BM_Batch)->ArgNames({"profiles", "jobs"})->Args({100000, 1})->Args({10
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// "--write-profiles N" prints the first N generated lines instead, the input
+// against which two builds' batch output is compared byte for byte.
+int main(int argc, char** argv) {
+    constexpr std::string_view writeProfiles = "--write-profiles";
+    if (argc == 3 && argv[1] == writeProfiles) {
+        const std::string text = generatedProfiles(std::atoi(argv[2]));
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,5 +1,13 @@
 #include "cli/common/numbers.h"
 
+#include <fmt/format.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
 namespace lomi::cli {
 
 std::optional<double> parseNumber(std::string_view text) {
@@ -21,5 +29,90 @@ std::optional<double> parseNumber(std::string_view text) {
         return std::nullopt;
     return value;
 }
+
+namespace {
+
+// The digits come from {fmt}'s Dragonbox, the shortest decimal that reads
+// back as the value (the closest of those, trailing zeros dropped), about
+// three times as fast as the standard library's conversion; the layout is
+// written here because {fmt}'s own switches to exponents at other lengths.
+// From here up every value is a whole number, and not every whole number a
+// value: the shortest digits padded with zeros may not be the value itself.
+template <typename Number>
+constexpr Number exactIntegersBelow = Number(1) / std::numeric_limits<Number>::epsilon();
+
+template <typename Number>
+void appendShortest(std::string& out, Number value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    std::array<char, 64> text;
+    char* at = text.data();
+    if (std::signbit(value)) *at++ = '-';
+    value = std::fabs(value);
+    if (value == 0) {
+        *at++ = '0';
+        out.append(text.data(), at);
+        return;
+    }
+    const auto decimal = fmt::detail::dragonbox::to_decimal(value);  // value = significand * 10^exponent
+    std::array<char, 24> digits;
+    const int count = static_cast<int>(
+        std::to_chars(digits.data(), digits.data() + digits.size(), decimal.significand).ptr - digits.data());
+    const int exponent = decimal.exponent;
+    const int pointAfter = count + exponent;  // digits before the decimal point in fixed notation
+    const int scientificExponent = pointAfter - 1;
+    const int exponentDigits = std::abs(scientificExponent) >= 100 ? 3 : 2;
+    const int scientificLength = count + (count > 1 ? 1 : 0) + 2 + exponentDigits;
+    const int fixedLength = exponent >= 0 ? pointAfter : (pointAfter > 0 ? count + 1 : 2 - exponent);
+    const auto copy = [&at](const char* from, int n) {
+        for (int i = 0; i < n; ++i) *at++ = from[i];
+    };
+    const auto zeros = [&at](int n) {
+        for (int i = 0; i < n; ++i) *at++ = '0';
+    };
+    if (fixedLength <= scientificLength) {
+        if (exponent > 0 && value >= exactIntegersBelow<Number>) {
+            // A whole number with as many digits either way: the standard
+            // writes the one exactly equal to the value.
+            auto whole = static_cast<unsigned __int128>(value);
+            std::array<char, 40> reversed;
+            int n = 0;
+            for (; whole != 0; whole /= 10) reversed[n++] = static_cast<char>('0' + static_cast<int>(whole % 10));
+            while (n > 0) *at++ = reversed[--n];
+        } else if (exponent >= 0) {
+            copy(digits.data(), count);
+            zeros(exponent);
+        } else if (pointAfter > 0) {
+            copy(digits.data(), pointAfter);
+            *at++ = '.';
+            copy(digits.data() + pointAfter, count - pointAfter);
+        } else {
+            *at++ = '0';
+            *at++ = '.';
+            zeros(-pointAfter);
+            copy(digits.data(), count);
+        }
+    } else {
+        *at++ = digits[0];
+        if (count > 1) {
+            *at++ = '.';
+            copy(digits.data() + 1, count - 1);
+        }
+        *at++ = 'e';
+        *at++ = scientificExponent < 0 ? '-' : '+';
+        const int magnitude = std::abs(scientificExponent);
+        if (magnitude >= 100) *at++ = static_cast<char>('0' + magnitude / 100);
+        *at++ = static_cast<char>('0' + magnitude / 10 % 10);
+        *at++ = static_cast<char>('0' + magnitude % 10);
+    }
+    out.append(text.data(), at);
+}
+
+}  // namespace
+
+void appendNumber(std::string& out, double value) { appendShortest(out, value); }
+void appendNumber(std::string& out, float value) { appendShortest(out, value); }
 
 }  // namespace lomi::cli

@@ -1,9 +1,6 @@
 // Numbers as the command-line programs read and write them.
 #pragma once
 
-#include <array>
-#include <charconv>
-#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,17 +12,10 @@ namespace lomi::cli {
 std::optional<double> parseNumber(std::string_view text);
 
 // The number format of the JSON and the CSV: the shortest text that reads
-// back as the same value, null for what is not finite (JSON has no
-// infinities).
-template <typename Number>
-void appendNumber(std::string& out, Number value) {
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
-    }
-    std::array<char, 32> buffer;
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    out.append(buffer.data(), result.ptr);
-}
+// back as the same value, in fixed or exponent notation (e+XX, at least two
+// digits), whichever is shorter, fixed on a tie, as std::to_chars writes it;
+// null for what is not finite (JSON has no infinities).
+void appendNumber(std::string& out, double value);
+void appendNumber(std::string& out, float value);
 
 }  // namespace lomi::cli

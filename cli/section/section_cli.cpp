@@ -64,7 +64,7 @@ constexpr std::string_view helpText =
     "Options:\n"
     "      --batch          read one profile a line from standard input, print one line each\n"
     "                       (blank lines and lines beginning with # are skipped)\n"
-    "      --jobs N         compute the batch on N threads (1 to 1024)\n"
+    "      --jobs N         compute the batch on N threads (1 to 1024; at most one a core)\n"
     "      --fy FY          classify for the yield strength FY in N/mm2 (100 to 1000)\n"
     "      --resistance     with --fy, add the design resistances of the cross-section (Mu-, Mv-:\n"
     "                       the negative signs, classed as --check classes them)\n"
@@ -177,7 +177,9 @@ struct BatchChunk {
     bool computed = false;     // guarded by the batch's mutex when threads are used
 };
 
-constexpr std::size_t chunkSize = 1 << 16;  // bytes of input a chunk, whole lines
+// Bytes of input a chunk, whole lines: about a hundred profiles, whose JSON
+// (some 25 times the input) keeps the chunks in flight within a few MiB.
+constexpr std::size_t chunkSize = 1 << 13;
 
 void appendLineNumber(std::string& text, long number) {
     std::array<char, 24> digits;
@@ -187,7 +189,7 @@ void appendLineNumber(std::string& text, long number) {
 
 void computeChunk(BatchChunk& chunk, Strength strength, OutputFormat format) {
     std::string error;
-    chunk.json.reserve(chunk.input.size() * 16);
+    chunk.json.reserve(chunk.input.size() * 32);
     std::string_view rest = chunk.input;
     for (long number = chunk.firstLine; !rest.empty(); ++number) {
         const std::size_t end = rest.find('\n');
@@ -256,6 +258,8 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err, Strength st
     bool failed = false, checkFailed = false;
     // A bad line wins over a failed check.
     const auto outcome = [&] { return failed ? exitBadInput : (checkFailed ? exitCheckFails : exitOk); };
+    // More threads than cores only share them, and each holds chunks.
+    jobs = std::min(jobs, defaultJobs());
     if (jobs <= 1) {
         BatchChunk chunk;
         while (readChunk(in, carry, chunk, nextLine)) {

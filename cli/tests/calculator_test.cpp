@@ -8,11 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "cli/common/jobs.h"
 #include "cli/section/section_cli.h"
 #include "cli/tests/run_calculator.h"
 #include "section/member_constants.h"
@@ -172,6 +175,27 @@ TEST(Calculator, BatchGoesOnPastBadLines) {
     EXPECT_TRUE(err2.str().empty());
 }
 
+// However many jobs are asked for, the chunks are computed on at most one
+// thread a core: more would only hold more chunks in memory.
+TEST(Calculator, BatchComputesOnAtMostOneThreadACore) {
+    std::string input;
+    for (int number = 0; number < 20000; ++number)
+        input += "2 B=" + std::to_string(100 + number % 50) + " F=10 H=200 T=8\n";
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    const lomi::cli::section::ChunkHook hook = [&](long) {
+        const std::lock_guard lock(mutex);
+        threads.insert(std::this_thread::get_id());
+    };
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    EXPECT_EQ(lomi::cli::section::runBatch(in, out, err, {}, lomi::cli::maxJobs, {}, hook), exitOk);
+    EXPECT_GE(threads.size(), 1u);
+    EXPECT_LE(threads.size(), std::max(1u, std::thread::hardware_concurrency()));
+    const std::string text = out.str();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 20000);
+}
+
 // Several chunks of input, with bad, blank and CRLF lines and a last line
 // without its newline: every number of jobs writes the same bytes, and the
 // errors name their lines in input order.
@@ -195,7 +219,7 @@ TEST(Calculator, BatchIsTheSameForAnyNumberOfJobs) {
         }
     }
     input += "2 B=150 F=15 H=100 T=10";
-    // Chunks of 64 to 128 KiB: more of them than two jobs keep in flight
+    // Chunks of 8 to 16 KiB: many more of them than two jobs keep in flight
     // (four), so that chunks are used again.
     ASSERT_GT(input.size(), 4u << 17);
 
