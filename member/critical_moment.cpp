@@ -183,70 +183,75 @@ int CriticalMomentAnalysis::negativePivots(const BucklingSection& section, doubl
 // The smallest λ > 0 at which Ke + direction·λ·Kg is singular, started from
 // an estimate of its size.
 double CriticalMomentAnalysis::criticalFactor(const BucklingSection& section, double direction, double estimate) {
-    double logDet = 0;
-    int sign = 1;
-    auto count = [&](double lambda) { return negativePivots(section, direction * lambda, logDet, sign); };
+    struct Point {
+        double lambda = 0;
+        int below = 0;  // eigenvalues between 0 and lambda
+        double logDeterminant = 0;
+        int sign = 1;
+    };
+    auto at = [&](double lambda) {
+        Point p{.lambda = lambda};
+        p.below = negativePivots(section, direction * lambda, p.logDeterminant, p.sign);
+        return p;
+    };
 
-    // A bracket [low, high] with no eigenvalue below low and at least one
+    // A bracket [low, high] with no eigenvalue below low and exactly one
     // below high. A pencil with no eigenvalue on this side (a beam that
     // cannot buckle under this sign) leaves the search at an infinite bound.
-    double low = estimate, high = estimate;
-    while (count(low) > 0) low /= 2;
-    constexpr double unbounded = 1e12;
-    int below = 0;
-    while ((below = count(high)) == 0) {
-        low = high;
-        high *= 2;
-        if (high > unbounded * estimate) return std::numeric_limits<double>::infinity();
+    Point low = at(estimate), high = low;
+    while (low.below > 0) {
+        high = low;
+        low = at(low.lambda / 2);
     }
-    // Bisection until exactly one eigenvalue lies in the bracket and it is
-    // narrow.
-    while ((high - low) > 1e-3 * high || below > 1) {
-        const double middle = (low + high) / 2;
-        const int belowMiddle = count(middle);
-        if (belowMiddle == 0) {
-            low = middle;
-        } else {
-            high = middle;
-            below = belowMiddle;
-        }
+    constexpr double unbounded = 1e12;
+    while (high.below == 0) {
+        low = high;
+        high = at(high.lambda * 2);
+        if (high.lambda > unbounded * estimate) return std::numeric_limits<double>::infinity();
+    }
+    while (high.below > 1) {
+        const Point middle = at((low.lambda + high.lambda) / 2);
+        (middle.below == 0 ? low : high) = middle;
     }
     // The determinant changes sign once across the bracket: regula falsi
-    // (Illinois) on det(λ)/|det(low)|, which is nearly linear there.
-    count(low);
-    const double logLow = logDet;
-    const int signLow = sign;
-    auto relativeDeterminant = [&](double lambda) {
-        count(lambda);
-        return (sign == signLow ? 1.0 : -1.0) * std::exp(logDet - logLow);
+    // (Illinois) on det(λ)/|det(low)|.
+    auto relative = [&](const Point& p) {
+        return (p.sign == low.sign ? 1.0 : -1.0) * std::exp(p.logDeterminant - low.logDeterminant);
     };
-    double fLow = 1, fHigh = relativeDeterminant(high);
+    double a = low.lambda, b = high.lambda, fa = 1, fb = relative(high);
     int side = 0;
-    for (int step = 0; step < 60 && (high - low) > tolerance * high; ++step) {
-        const double next = (low * fHigh - high * fLow) / (fHigh - fLow);
-        const double fNext = relativeDeterminant(next);
-        if ((fNext > 0) == (fLow > 0)) {
-            low = next;
-            fLow = fNext;
-            if (side == -1) fHigh /= 2;
+    for (int step = 0; step < 100 && b - a > tolerance * b; ++step) {
+        const double next = (a * fb - b * fa) / (fb - fa);
+        const double fNext = relative(at(next));
+        if ((fNext > 0) == (fa > 0)) {
+            a = next;
+            fa = fNext;
+            if (side == -1) fb /= 2;
             side = -1;
         } else {
-            high = next;
-            fHigh = fNext;
-            if (side == 1) fLow /= 2;
+            b = next;
+            fb = fNext;
+            if (side == 1) fa /= 2;
             side = 1;
         }
     }
-    return (low + high) / 2;
+    return (a + b) / 2;
 }
 
-CriticalMoments CriticalMomentAnalysis::criticalMoments(const BucklingSection& section) {
+double CriticalMomentAnalysis::estimate(const BucklingSection& section) const {
     const double kLT = span_.lateralBending == EndFixity::Fixed ? 0.5 : 1;
     const double kW = span_.warping == EndFixity::Fixed ? 0.5 : 1;
     BucklingSection symmetric = section;
     symmetric.wagnerHeight = 0;
-    const double estimate = uniformMomentCriticalMoment(symmetric, span_.length, kLT, kW);
-    return {.positive = criticalFactor(section, 1, estimate), .negative = criticalFactor(section, -1, estimate)};
+    return uniformMomentCriticalMoment(symmetric, span_.length, kLT, kW);
+}
+
+double CriticalMomentAnalysis::criticalMoment(const BucklingSection& section, int sign) {
+    return criticalFactor(section, sign > 0 ? 1 : -1, estimate(section));
+}
+
+CriticalMoments CriticalMomentAnalysis::criticalMoments(const BucklingSection& section) {
+    return {.positive = criticalMoment(section, +1), .negative = criticalMoment(section, -1)};
 }
 
 }  // namespace lomi::member

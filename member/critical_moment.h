@@ -17,9 +17,8 @@
 // factor λ is the smallest eigenvalue of (Ke + λ·Kg)·x = 0 on either side
 // of zero. It is found by counting the negative pivots of an LDLᵀ
 // factorisation of Ke + λ·Kg (the number of eigenvalues between 0 and λ,
-// Sylvester's law of inertia, as Ke is positive definite), by bisection,
-// and refined by the regula falsi on the determinant within the bracket
-// that holds exactly one eigenvalue.
+// Sylvester's law of inertia, as Ke is positive definite), which brackets
+// it alone, and the regula falsi on the determinant within the bracket.
 //
 // The matrices of one span (its length, end conditions, moment diagram and
 // number of elements) are built once and reused for every section: they are
@@ -55,7 +54,9 @@ struct Span {
     EndFixity lateralBending = EndFixity::Free;  // k_LT: v' at the ends
     EndFixity warping = EndFixity::Free;         // k_w: phi' at the ends
     SpanLoading loading;
-    int elements = 24;  // even, so that mid-span is a node
+    // Even, so that mid-span is a node: 16 elements are within 1.4e-4 of 256
+    // over spans of 1 to 30 m, every diagram, fixity and load height.
+    int elements = 16;
 
     bool operator==(const Span&) const = default;
 };
@@ -92,10 +93,13 @@ public:
     // object a thread; copy it for another.
     CriticalMoments criticalMoments(const BucklingSection& section);
 
+    // One of them: the diagram as given (sign > 0) or reversed.
+    double criticalMoment(const BucklingSection& section, int sign);
+
     int elements() const { return span_.elements; }
 
     // The relative width to which the critical factor is found.
-    static constexpr double tolerance = 1e-9;
+    static constexpr double tolerance = 1e-8;
 
 private:
     struct Pieces;
@@ -105,6 +109,9 @@ private:
     // and log|det| with the determinant's sign at λ.
     int negativePivots(const BucklingSection& section, double lambda, double& logDeterminant, int& sign);
     double criticalFactor(const BucklingSection& section, double direction, double estimate);
+    // The uniform moment's closed form without the Wagner term: the size
+    // the search starts from.
+    double estimate(const BucklingSection& section) const;
 
     Span span_;
     // One matrix a term, all on one sparsity pattern so that a combination

@@ -234,15 +234,16 @@ MemberCheck memberCheck(section::ProfileType type, const section::DimensionSet& 
         lt.loadHeight = input.loadAt == LoadPosition::Top      ? constants.shearCentreToTop
                         : input.loadAt == LoadPosition::Bottom ? -constants.shearCentreToBottom
                                                                : 0;
-        const CriticalMoments mcr = analysis.criticalMoments({
-            .lateralBendingStiffness = steel.E * p[Property::Iv],
-            .torsionalStiffness = steel.G * constants.torsionConstant,
-            .warpingStiffness = steel.E * constants.warpingConstant,
-            .wagnerHeight = constants.wagnerU,
-            .loadHeight = lt.loadHeight,
-        });
         const int side = MuEd > 0 ? +1 : -1;
-        lt.Mcr = side > 0 ? mcr.positive : mcr.negative;
+        lt.Mcr = analysis.criticalMoment(
+            {
+                .lateralBendingStiffness = steel.E * p[Property::Iv],
+                .torsionalStiffness = steel.G * constants.torsionConstant,
+                .warpingStiffness = steel.E * constants.warpingConstant,
+                .wagnerHeight = constants.wagnerU,
+                .loadHeight = lt.loadHeight,
+            },
+            side);
         const double other = otherSignPeak(input.loading);
         for (std::size_t i = 0; i < 2; ++i) {
             LateralTorsionalPart& part = lt.parts[i];

@@ -56,19 +56,21 @@ int checkProfile(const ComputedProfile& profile, const CheckRequest& request, cl
         error = "cannot check: " + std::string(classify::angleChecksAxialOnly);
         return exitBadInput;
     }
-    if (request.member) {
-        const member::MemberInput& input = *request.member;
-        const member::MemberCheck result =
-            member::memberCheck(profile.type, profile.dimensions, profile.record,
-                                section::memberConstants(profile.dimensions, profile.record), check, input,
-                                analysisOf(input.criticalMomentSpan()));
-        if (!result.checked()) {
-            error = "--member: " + std::string(member::refusalText(result.refusal));
-            return exitBadInput;
-        }
-        if (member) *member = result;
-    }
+    if (request.member && !checkMember(profile, *request.member, check, &error, member)) return exitBadInput;
     return exitOk;
+}
+
+bool checkMember(const ComputedProfile& profile, const member::MemberInput& input, classify::DesignCheck& check,
+                 std::string* error, member::MemberCheck* member) {
+    const member::MemberCheck result = member::memberCheck(profile.type, profile.dimensions, profile.record,
+                                                           section::memberConstants(profile.dimensions, profile.record),
+                                                           check, input, analysisOf(input.criticalMomentSpan()));
+    if (!result.checked()) {
+        if (error) *error = "--member: " + std::string(member::refusalText(result.refusal));
+        return false;
+    }
+    if (member) *member = result;
+    return true;
 }
 
 std::string_view momentShapeName(member::MomentShape shape) {

@@ -46,6 +46,12 @@ double momentScale(ForceUnit unit);  // 1 or 1e6
 [[nodiscard]] int checkProfile(const ComputedProfile& profile, const CheckRequest& request,
                                classify::DesignCheck& check, std::string& error, member::MemberCheck* member = nullptr);
 
+// The member checks of `input` appended to `check`, the section check of the
+// profile: false with the reason in `error` (unless null) when the member
+// is one the checks do not cover. The record goes to `member` unless null.
+[[nodiscard]] bool checkMember(const ComputedProfile& profile, const member::MemberInput& input,
+                               classify::DesignCheck& check, std::string* error, member::MemberCheck* member = nullptr);
+
 // Appends ,"check":{...} to the profile's JSON object being written at the
 // end of `json`, with the member's record when there is one.
 void appendCheck(const ComputedProfile& profile, const CheckRequest& request, const classify::DesignCheck& check,

@@ -17,6 +17,7 @@
 #include "classify/steel.h"
 #include "cli/common/error_text.h"
 #include "cli/common/jobs.h"
+#include "cli/common/member_options.h"
 #include "cli/common/numbers.h"
 #include "cli/common/profile_csv.h"
 #include "cli/common/profile_json.h"
@@ -38,7 +39,7 @@ using D = Dimension;
 constexpr std::string_view usageText =
     "Usage: lomi-size TYPE [LABEL=V | LABEL=LO:HI:STEP | LABEL=V1,V2,...]... [sl=LEG | a=THROAT]\n"
     "                 [--plates LIST] [--min PROP=V]... [--max PROP=V]... [--fy FY [--class ACTION=K]...]\n"
-    "                 [--check (--grade G | --fy FY --fu FU --beta-w B) [ACTIONS]...]\n"
+    "                 [--check (--grade G | --fy FY --fu FU --beta-w B) [ACTIONS]... [--member --length L ...]]\n"
     "                 [--top K] [--jobs N] [--store PREFIX] [--csv]\n"
     "TYPE 2 (T), 4 (I), 5 (channel), 7 or 8 (boxes); the labels are lomi-section's, in millimetres, a range\n"
     "includes both ends and lists are comma-separated (a decimal point, not a comma). B, C, H and Z must be\n"
@@ -95,7 +96,7 @@ constexpr std::string_view helpText =
     "  LOMI_LANG    it or en: the messages of a drive made on the first run (default: the locale)\n"
     "\n";
 
-constexpr ProgramTexts program{.name = "lomi-size", .usage = usageText, .help = helpText};
+const ProgramTexts program{.name = "lomi-size", .usage = usageText, .help = helpText, .memberHelp = memberOptionsHelp};
 
 constexpr std::string_view defaultPlates = "5,6,8,10,12,15,20,25,30,35,40,45,50,60,70,80";
 constexpr std::size_t maxKeep = 1000;
@@ -298,6 +299,7 @@ struct Words {
     // The design check's steel and options (--grade ... --stiffeners), each once.
     std::vector<std::pair<std::string_view, std::string_view>> checkOptions;
     bool help = false, version = false, csv = false, yes = false, check = false, rigidEndPost = false;
+    MemberOptions member;  // --member and its options, of --check
 };
 
 constexpr std::array<std::string_view, 7> checkOnlyOptions{"--grade",    "--fu",         "--beta-w",    "--gamma-m1",
@@ -326,12 +328,13 @@ bool sortWords(std::span<const std::string_view> arguments, Words& words, std::s
                          : argument == "--yes"            ? &words.yes
                          : argument == "--check"          ? &words.check
                          : argument == "--rigid-end-post" ? &words.rigidEndPost
+                         : argument == "--member"         ? &words.member.member
                                                           : nullptr) {
             *flag = true;
             continue;
         }
         const std::string_view name = argument.substr(0, argument.find('='));
-        if (!isValued(name)) return fail(error, "unknown option " + quoted(argument));
+        if (!isValued(name) && !isMemberOption(name)) return fail(error, "unknown option " + quoted(argument));
         std::string_view value;
         if (name.size() < argument.size()) {
             value = argument.substr(name.size() + 1);
@@ -339,7 +342,11 @@ bool sortWords(std::span<const std::string_view> arguments, Words& words, std::s
             if (i + 1 == arguments.size()) return fail(error, std::string(name) + " needs a value");
             value = arguments[++i];
         }
-        if (name == "--min" || name == "--max") {
+        if (isMemberOption(name)) {
+            std::size_t consumed = 0;
+            if (!readMemberOption(name, value, arguments.subspan(i + 1), consumed, words.member, error)) return false;
+            i += consumed;
+        } else if (name == "--min" || name == "--max") {
             words.requirements.emplace_back(name, value);
         } else if (name == "--class") {
             words.classes.push_back(value);
@@ -365,7 +372,7 @@ bool sortWords(std::span<const std::string_view> arguments, Words& words, std::s
 // --check: the steel, the factors, the actions (signed, in N and N mm or in
 // kN and kN m) and the web's stiffening, read once before the search.
 bool parseCheck(const Words& words, Problem& problem, std::string& error) {
-    CheckRequirement check;
+    CheckRequest check;
     std::optional<std::string_view> grade, fu, betaW;
     bool kiloNewton = false;
     for (const auto& [option, text] : words.checkOptions) {
@@ -508,9 +515,13 @@ bool parseCommand(std::span<const std::string_view> arguments, Command& command,
     for (std::string_view text : words.classes)
         if (!parseClassLimit(text, problem, error)) return false;
     if (!problem.classLimits.empty() && !problem.fy) return fail(error, "--class needs --fy");
+    if (words.member.member && !words.check) return fail(error, "--member goes with --check");
     if (words.check) {
         if (!parseCheck(words, problem, error)) return false;
+        if (!memberInputOf(words.member, problem.check->member, error)) return false;
     } else {
+        std::optional<member::MemberInput> none;
+        if (!memberInputOf(words.member, none, error)) return false;
         if (!words.checkOptions.empty() || words.rigidEndPost)
             return fail(error, std::string(words.rigidEndPost && words.checkOptions.empty()
                                                ? std::string_view("--rigid-end-post")
@@ -816,6 +827,7 @@ int runCommand(std::span<const std::string_view> arguments, const RunSettings& s
     Strength strength(problem.fy);
     if (!problem.strength.empty()) strength.resistanceGammaM0 = problem.gammaM0;
     strength.check = problem.check;
+    strength.memberConstants = problem.check && problem.check->member;
     std::string text, json;
     if (command.csv) appendCsvHeader(text, "rank", strength);
     for (std::size_t r = 0; r < outcome.best.size(); ++r) {

@@ -383,7 +383,7 @@ private:
     // before it when --class asks for one; false when it is not checked
     // (counted), otherwise `met` says whether every row passes.
     bool checkCandidate(const ComputedProfile& candidate, classify::Classification& classes, bool& met) {
-        const CheckRequirement& check = *problem_.check;
+        const CheckRequest& check = *problem_.check;
         // The welds first: too thin a throat fails the check whatever the rest.
         if (prune_ && weldTooThin(candidate.dimensions)) {
             ++outcome_.thinWelds;
@@ -405,9 +405,15 @@ private:
                 return false;
             }
         }
-        const classify::DesignCheck result = classify::designCheck(
-            problem_.type, candidate.dimensions, candidate.record, steel.steel, check.actions, check.options);
+        classify::DesignCheck result = classify::designCheck(problem_.type, candidate.dimensions, candidate.record,
+                                                             steel.steel, check.actions, check.options);
         if (!result.checked()) {
+            ++outcome_.notClassified;
+            return false;
+        }
+        // The member checks only of a section that passes its own: they can
+        // only add rows, and they cost an eigenvalue analysis.
+        if (check.member && result.passes && !checkMember(candidate, *check.member, result, nullptr)) {
             ++outcome_.notClassified;
             return false;
         }

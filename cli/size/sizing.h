@@ -69,12 +69,6 @@ struct StrengthRequirement {
     std::string text;  // "NcRd >= 2e6", for messages
 };
 
-// "--check": every row of the design check must pass, for the steel of
-// --grade (fy and fu of each candidate by its thickest plate) or of --fy
-// --fu --beta-w, under the actions of --ned, --med-u, --med-v, --ved: the
-// request lomi-section --check reads.
-using CheckRequirement = CheckRequest;
-
 // The steel of a candidate under the request: by its thickest plate for a grade.
 classify::SteelChoice steelFor(const CheckRequest& request, const DimensionSet& dimensions);
 
@@ -87,7 +81,11 @@ struct Problem {
     std::vector<ClassLimit> classLimits;
     std::vector<StrengthRequirement> strength;  // need fy
     double gammaM0 = 1;                         // of the strength requirements
-    std::optional<CheckRequirement> check;      // instead of the strength requirements
+    // "--check": every row of the design check must pass, for the steel of
+    // --grade (fy and fu of each candidate by its thickest plate) or of --fy
+    // --fu --beta-w, under the actions of --ned, --med-u, --med-v, --ved: the
+    // request lomi-section --check reads. Instead of the strength requirements.
+    std::optional<CheckRequest> check;
     std::size_t keep = 10;
 
     bool asks(StrengthKind kind) const;
