@@ -37,17 +37,17 @@ namespace {
 
 namespace message {
 constexpr int badInput = 2;
-constexpr int notASteel = 832;
-constexpr int ultimateOutOfRange = 833;
-constexpr int betaWOutOfRange = 834;
-constexpr int notAShape = 835;
-constexpr int notALoadHeight = 836;
-constexpr int psiOutOfRange = 837;
-constexpr int negativeLength = 838;
-constexpr int plateTooThick = 839;
-constexpr int angleAxialOnly = 840;
-constexpr int openBoxMember = 841;
-constexpr int interactionNotCovered = 842;
+constexpr int notASteel = 923;
+constexpr int ultimateOutOfRange = 924;
+constexpr int betaWOutOfRange = 925;
+constexpr int notAShape = 926;
+constexpr int notALoadHeight = 927;
+constexpr int psiOutOfRange = 928;
+constexpr int negativeLength = 929;
+constexpr int plateTooThick = 930;
+constexpr int angleAxialOnly = 931;
+constexpr int openBoxMember = 932;
+constexpr int interactionNotCovered = 933;
 }  // namespace message
 
 constexpr int drawingTextSize = 80;  // as the dimension editors draw
@@ -65,17 +65,17 @@ struct FieldRow {
 };
 
 constexpr std::array<FieldRow, 11> fields{{
-    {Field::Steel, 810, 821, nullptr},
-    {Field::UltimateStrength, 811, 822, &CheckInput::fu},
-    {Field::BetaW, 812, 823, &CheckInput::betaW},
-    {Field::NEd, 813, 824, &CheckInput::NEd},
-    {Field::MuEd, 814, 825, &CheckInput::MuEd},
-    {Field::MvEd, 815, 826, &CheckInput::MvEd},
-    {Field::VEd, 816, 827, &CheckInput::VEd},
-    {Field::Length, 817, 828, &CheckInput::length},
-    {Field::Shape, 818, 829, &CheckInput::shape},
-    {Field::Psi, 819, 830, &CheckInput::psi},
-    {Field::LoadAt, 820, 831, &CheckInput::loadAt},
+    {Field::Steel, 901, 912, nullptr},
+    {Field::UltimateStrength, 902, 913, &CheckInput::fu},
+    {Field::BetaW, 903, 914, &CheckInput::betaW},
+    {Field::NEd, 904, 915, &CheckInput::NEd},
+    {Field::MuEd, 905, 916, &CheckInput::MuEd},
+    {Field::MvEd, 906, 917, &CheckInput::MvEd},
+    {Field::VEd, 907, 918, &CheckInput::VEd},
+    {Field::Length, 908, 919, &CheckInput::length},
+    {Field::Shape, 909, 920, &CheckInput::shape},
+    {Field::Psi, 910, 921, &CheckInput::psi},
+    {Field::LoadAt, 911, 922, &CheckInput::loadAt},
 }};
 
 std::size_t indexOf(Field field) {

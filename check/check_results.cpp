@@ -34,18 +34,18 @@ using platform::pc;
 namespace {
 
 namespace message {
-constexpr int menuEntry = 809;
-constexpr int checkHeading = 843;
-constexpr int clauseHeading = 844;
-constexpr int resistanceHeading = 845;
-constexpr int utilisationHeading = 846;
-constexpr int allPass = 847;
-constexpr int oneFails = 848;
-constexpr int keys = 849;
-constexpr int reportPrompt = 850;
-constexpr int reportWritten = 851;
-constexpr int steelLine = 852;
-constexpr int steelGiven = 853;
+constexpr int menuEntry = 900;
+constexpr int checkHeading = 934;
+constexpr int clauseHeading = 935;
+constexpr int resistanceHeading = 936;
+constexpr int utilisationHeading = 937;
+constexpr int allPass = 938;
+constexpr int oneFails = 939;
+constexpr int keys = 940;
+constexpr int reportPrompt = 941;
+constexpr int reportWritten = 942;
+constexpr int steelLine = 943;
+constexpr int steelGiven = 944;
 constexpr int decimalSeparator = 719;
 }  // namespace message
 

@@ -23,7 +23,7 @@ namespace key = lomi::platform::key;
 constexpr int mainMenuFirstText = 2;
 constexpr int catalogueTitleText = 4;
 constexpr int catalogueFirstText = 30;
-constexpr int checkSectionLabel = 809;  // message: the resident texts end before it
+constexpr int checkSectionLabel = 900;  // message: the resident texts end before it
 
 ShellCommands suppliedCommands;
 

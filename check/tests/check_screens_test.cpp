@@ -132,11 +132,11 @@ TEST_P(OnEveryAdapter, TheChecksAreShownAndTheReportIsWritten) {
     const std::vector<std::string> shown = lines(scratch_ / "results.txt");
     for (const char* id : {"N", "Mu", "V", "weld_top", "weld_bottom", "weld_throat", "NM"})
         EXPECT_NE(rowOf(shown, id), "") << GetParam() << ": no row " << id;
-    const std::string verdict = shownMessage(847);
+    const std::string verdict = shownMessage(938);
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const std::string& l) {
         return l.find(verdict) != std::string::npos;
     })) << GetParam();
-    EXPECT_EQ(statusLine(shown, 2), shownMessage(849)) << GetParam();
+    EXPECT_EQ(statusLine(shown, 2), shownMessage(940)) << GetParam();
 
     const std::string report = contents(scratch_ / "drive" / "check.htm");
     EXPECT_NE(report.find("<html"), std::string::npos) << GetParam();
@@ -177,7 +177,7 @@ TEST_P(Refusals, SayWhyOnStatusLineOneAndLoseNothingTyped) {
                                     .refusal);
     } else {
         expected = shownMessage(c.message);
-        if (c.message == 839) expected = services::fillIn(expected, "F", "90");
+        if (c.message == 930) expected = services::fillIn(expected, "F", "90");
     }
     EXPECT_EQ(statusLine(lines(scratch_ / "refused.txt"), 1), expected);
     if (c.field)
@@ -193,22 +193,22 @@ const Profile anyT{3, {{D::B, 200}, {D::F, 12}, {D::H, 200}, {D::T, 10}, {D::W, 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Refusals,
     ::testing::Values(
-        Refusal{"NotAGrade", guideI, R"(Esc "S999" Enter)", 832},
-        Refusal{"YieldStrengthBelowTheRules", guideI, R"(Esc "90" Enter)", 832},
-        Refusal{"UltimateBelowYield", guideI, R"(Esc "300" Enter Esc "250" Enter)", 833, &CheckInput::fu, 510},
-        Refusal{"WeldFactorOutOfRange", guideI, R"(Esc "300" Enter Esc "400" Enter Esc "0.5" Enter)", 834,
+        Refusal{"NotAGrade", guideI, R"(Esc "S999" Enter)", 923},
+        Refusal{"YieldStrengthBelowTheRules", guideI, R"(Esc "90" Enter)", 923},
+        Refusal{"UltimateBelowYield", guideI, R"(Esc "300" Enter Esc "250" Enter)", 924, &CheckInput::fu, 510},
+        Refusal{"WeldFactorOutOfRange", guideI, R"(Esc "300" Enter Esc "400" Enter Esc "0.5" Enter)", 925,
                 &CheckInput::betaW, 0.9},
-        Refusal{"NegativeLength", guideI, R"(Enter Enter Enter Enter Enter Esc "-1" Enter)", 838, &CheckInput::length,
+        Refusal{"NegativeLength", guideI, R"(Enter Enter Enter Enter Enter Esc "-1" Enter)", 929, &CheckInput::length,
                 0},
-        Refusal{"NoSuchMomentShape", guideI, R"(Enter Enter Enter Enter Enter Esc "6" Enter Esc "5" Enter)", 835,
+        Refusal{"NoSuchMomentShape", guideI, R"(Enter Enter Enter Enter Enter Esc "6" Enter Esc "5" Enter)", 926,
                 &CheckInput::shape, 1},
         Refusal{"PsiBeyondOne", guideI, R"(Enter Enter Enter Enter Enter Esc "6" Enter Esc "2" Enter Esc "1.5" Enter)",
-                837, &CheckInput::psi, 1},
-        Refusal{"NoSuchLoadHeight", guideI, R"(Enter Enter Enter Enter Enter Esc "6" Enter Enter Esc "4" Enter)", 836,
+                928, &CheckInput::psi, 1},
+        Refusal{"NoSuchLoadHeight", guideI, R"(Enter Enter Enter Enter Enter Esc "6" Enter Enter Esc "4" Enter)", 927,
                 &CheckInput::loadAt, 2},
         // Refused by the check itself: the input goes back to the field that can mend it.
-        Refusal{"AngleWithAMoment", angle, R"(Enter Enter Esc "10" Enter Enter Enter Enter)", 840},
-        Refusal{"PlateBeyondTheGradesTable", thickI, "Enter Enter Enter Enter Enter Enter", 839},
+        Refusal{"AngleWithAMoment", angle, R"(Enter Enter Esc "10" Enter Enter Enter Enter)", 931},
+        Refusal{"PlateBeyondTheGradesTable", thickI, "Enter Enter Enter Enter Enter Enter", 930},
         Refusal{"TypeTheRulesDoNotClassify", anyT, "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -295,7 +295,7 @@ TEST_P(AsTheCommandLine, TheTableHoldsLomiSectionsChecks) {
     const std::vector<std::string> shown = lines(folder / "results.txt");
     // Status 4: computed, and a check fails; the screen says the same.
     ASSERT_TRUE(status == 0 || status == 4) << status;
-    const std::string verdict = shownMessage(status == 0 ? 847 : 848);
+    const std::string verdict = shownMessage(status == 0 ? 938 : 939);
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
                             [&](const std::string& l) { return l.find(verdict) != std::string::npos; }));
 

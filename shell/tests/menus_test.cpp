@@ -67,9 +67,9 @@ TEST_F(Menus, MainMenuShowsCentredEntriesWithOnlyTheFirstHighlighted) {
     ASSERT_EQ(run("Up Enter"), 0);
     const Snapshot& s = snapshots().at(0);
     for (int k = 0; k < mainMenuEntries; ++k) {
-        // The check of the section, entry 6, came after the resident texts: its label is message 809.
+        // The check of the section, entry 6, came after the resident texts: its label is message 900.
         const std::string label =
-            k == 6 ? std::string(trimTrailingSpace(readMessage(809))) : residentText(k < 6 ? 2 + k : 1 + k);
+            k == 6 ? std::string(trimTrailingSpace(readMessage(900))) : residentText(k < 6 ? 2 + k : 1 + k);
         const int row = mainFirstScreenRow + k;
         EXPECT_EQ(s.firstNonBlank(row), 1 + centredColumn(static_cast<int>(label.size()))) << k;
         EXPECT_EQ(s.text(row, s.firstNonBlank(row), static_cast<int>(label.size())), fromCp437(label)) << k;
