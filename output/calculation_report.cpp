@@ -271,12 +271,25 @@ struct ChoiceText {
     int message = 0;
 };
 constexpr ChoiceText choiceTexts[] = {
-    {"partial_factors", text::firstChoice + 0},   {"eta", text::firstChoice + 1},
-    {"classes", text::firstChoice + 2},           {"angle", text::firstChoice + 3},
-    {"tension", text::firstChoice + 4},           {"shear_buckling", text::firstChoice + 5},
-    {"web_share", text::firstChoice + 6},         {"shear_parallel_to_flanges", text::firstChoice + 7},
-    {"bending_and_shear", text::firstChoice + 8}, {"weld_minimum_throat", text::firstChoice + 9},
+    {"partial_factors", text::firstChoice + 0},
+    {"eta", text::firstChoice + 1},
+    {"classes", text::firstChoice + 2},
+    {"angle", text::firstChoice + 3},
+    {"tension", text::firstChoice + 4},
+    {"shear_buckling", text::firstChoice + 5},
+    {"web_share", text::firstChoice + 6},
+    {"shear_parallel_to_flanges", text::firstChoice + 7},
+    {"bending_and_shear", text::firstChoice + 8},
+    {"weld_minimum_throat", text::firstChoice + 9},
     {"weld_shear_flow", text::firstChoice + 10},
+    {"member_support", 809},
+    {"member_torsion_constant", 810},
+    {"member_tension", 811},
+    {"member_lateral_torsional", 812},
+    {"member_box_curve", 813},
+    {"member_interaction", 814},
+    {"member_moment_shift", 815},
+    {"member_minor_axis", 816},
 };
 
 // The names of partNames as the message file says them.
@@ -1046,7 +1059,7 @@ code { font-family: "DejaVu Sans Mono", monospace; font-size: 8pt; word-break: b
     void choices() {
         heading(2, text::choicesTitle);
         raw("<ul>\n");
-        for (const classify::StatedChoice& choice : classify::statedChoices) {
+        const auto item = [&](const classify::StatedChoice& choice) {
             raw("<li>");
             int n = 0;
             for (const ChoiceText& t : choiceTexts)
@@ -1056,7 +1069,10 @@ code { font-family: "DejaVu Sans Mono", monospace; font-size: 8pt; word-break: b
             else
                 escaped(choice.text);
             raw("</li>\n");
-        }
+        };
+        for (const classify::StatedChoice& choice : classify::statedChoices) item(choice);
+        if (in_.member)
+            for (const classify::StatedChoice& choice : member::memberChoices) item(choice);
         raw("</ul>\n");
     }
 

@@ -74,7 +74,7 @@ std::string utilisationText(double utilisation, char decimalSeparator = '.');
 // The messages of the report, in the message file's numbering.
 namespace reportText {
 inline constexpr int first = 600;
-inline constexpr int last = 808;
+inline constexpr int last = 816;
 }  // namespace reportText
 
 }  // namespace lomi::output

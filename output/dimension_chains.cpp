@@ -223,7 +223,7 @@ class TextLayout {
 public:
     TextLayout(const std::vector<DimensionLine>& lines, const LayoutBox& outline,
                const std::vector<LayoutBox>& obstacles, const DimensionTextStyle& style)
-        : lines_(lines), outline_(outline), style_(style), placed_(lines.size()) {
+        : lines_(lines), outline_(outline), style_(style), placed_(lines.size()), others_(obstacles) {
         obstacles_.push_back(outline_);
         obstacles_.insert(obstacles_.end(), obstacles.begin(), obstacles.end());
         for (const DimensionLine& line : lines_) {
@@ -232,14 +232,18 @@ public:
         }
     }
 
-    // Texts that fit stay beside the middle of their segments; the others
-    // are placed after them, in the order of the lines.
+    // Texts that fit stay beside the middle of their segments unless an
+    // obstacle stands there; the others are placed after them, in the order
+    // of the lines.
     std::vector<PlacedText> run() {
         std::vector<std::size_t> wide;
         for (std::size_t i = 0; i < lines_.size(); ++i) {
             if (!lines_[i].hasText()) continue;
-            if (fitsItsSegment(lines_[i], style_))
-                texts_.push_back(dimensionTextBox(lines_[i], placed_[i], style_));
+            const LayoutBox box = dimensionTextBox(lines_[i], placed_[i], style_);
+            const bool blocked =
+                std::any_of(others_.begin(), others_.end(), [&](const LayoutBox& o) { return overlaps(box, o, 0, 0); });
+            if (fitsItsSegment(lines_[i], style_) && !blocked)
+                texts_.push_back(box);
             else
                 wide.push_back(i);
         }
@@ -320,6 +324,7 @@ private:
     LayoutBox outline_;
     const DimensionTextStyle& style_;
     std::vector<PlacedText> placed_;
+    const std::vector<LayoutBox>& others_;  // the obstacles the caller gave
     std::vector<LayoutBox> obstacles_;
     std::vector<LayoutBox> texts_;
     std::vector<LayoutSegment> leaders_;

@@ -97,7 +97,8 @@ struct PlacedText {
 };
 
 // The texts of one view's lines. A text that fits between the marks of its
-// segment stands beside its middle; one that does not goes beside the
+// segment stands beside its middle unless one of the `obstacles` stands
+// there; one that does not goes beside the
 // segment, outside its marks, or when there is no room there to a row of its
 // own beyond the view's outermost row, with a leader to its segment, so that
 // no text touches another text, a leader, a mark, the outline or an obstacle.

@@ -4,6 +4,7 @@
 #include "catalogue/criteria_editor.h"
 #include "catalogue/search_screen.h"
 #include "catalogue/store_command.h"
+#include "check/check_command.h"
 #include "classify/classification_command.h"
 #include "design/current_profile.h"
 #include "design/grid.h"
@@ -15,6 +16,7 @@
 #include "output/dxf_command.h"
 #include "output/listing_command.h"
 #include "shell/command_line.h"
+#include "shell/main_screen.h"
 #include "shell/menus.h"
 #include "shell/text_shell.h"
 
@@ -41,6 +43,8 @@ int main(int argc, char** argv) {
     commands.dxfDrawing = output::dxfDrawingCommand;
     commands.listing = output::listingCommand;
     commands.classification = classify::classificationCommand;
+    commands.checkSection = check::checkSectionCommand;
+    check::useMainScreen(shell::drawMainScreen);
     commands.hasCurrentProfile = [] { return design::profileStore().hasProfile(); };
     const int status = shell::runTextShell(commands);
 

@@ -23,6 +23,7 @@ namespace key = lomi::platform::key;
 constexpr int mainMenuFirstText = 2;
 constexpr int catalogueTitleText = 4;
 constexpr int catalogueFirstText = 30;
+constexpr int checkSectionLabel = 900;  // message: the resident texts end before it
 
 ShellCommands suppliedCommands;
 
@@ -41,7 +42,13 @@ void drawEntry(const Menu& menu, int k, bool highlighted) {
                    e.enabled ? s.highlightBackground : s.workBackground);
     else
         setColours(e.enabled ? s.entryText : s.disabledEntryText, s.workBackground);
-    writeCentred(menu.firstRow + k, residentText(e.text));
+    if (e.message == 0) {
+        writeCentred(menu.firstRow + k, residentText(e.text));
+        return;
+    }
+    std::string label = readMessage(e.message);
+    label.resize(trimTrailingSpace(label).size());
+    writeCentred(menu.firstRow + k, label);
 }
 
 void drawMenu(const Menu& menu) {
@@ -75,12 +82,12 @@ Selection select(const Menu& menu) {
     }
 }
 
-// Entries 1, 3 and 4 of the main menu follow the current profile each time
-// the menu is drawn, so a command that empties the store disables them.
+// Entries 1, 3, 4 and 6 of the main menu follow the current profile each
+// time the menu is drawn, so a command that empties the store disables them.
 void followCurrentProfile(const Menu& menu) {
     if (menu.count != mainMenuEntries || menu.titled) return;
     const std::uint8_t enabled = suppliedCommands.hasCurrentProfile && suppliedCommands.hasCurrentProfile();
-    menu.entries[1].enabled = menu.entries[3].enabled = menu.entries[4].enabled = enabled;
+    for (int k : {1, 3, 4, 6}) menu.entries[k].enabled = enabled;
 }
 
 void run(const Menu& menu) {
@@ -102,11 +109,17 @@ int runMainMenu(const ShellCommands& commands) {
     suppliedCommands = commands;
     std::unique_ptr<MenuEntry[]> entries(new (std::nothrow) MenuEntry[mainMenuEntries]);
     if (!entries) return 1;
+    // The check of the section stands before the last entry, which still leaves.
+    constexpr int checkEntry = 6;
     const Command table[mainMenuEntries] = {
-        commands.design,  commands.classification, runCatalogueMenu, commands.dxfDrawing,
-        commands.listing, chooseLengthUnit,        nullptr,
+        commands.design,  commands.classification, runCatalogueMenu,      commands.dxfDrawing,
+        commands.listing, chooseLengthUnit,        commands.checkSection, nullptr,
     };
-    for (int k = 0; k < mainMenuEntries; ++k) entries[k] = {1, mainMenuFirstText + k, table[k]};
+    for (int k = 0; k < mainMenuEntries; ++k) {
+        const int resident = mainMenuFirstText + (k < checkEntry ? k : k - 1);
+        entries[k] = {.enabled = 1, .text = resident, .command = table[k]};
+    }
+    entries[checkEntry] = {.enabled = 1, .command = table[checkEntry], .message = checkSectionLabel};
     run({entries.get(), mainMenuEntries, mainMenuFirstRow, false});
     return 0;
 }

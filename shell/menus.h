@@ -13,6 +13,9 @@ struct MenuEntry {
     std::uint8_t enabled = 1;
     int text = 0;               // index of the label among the resident texts
     Command command = nullptr;  // none for the last entry, which leaves
+    // The label as a message of the file instead, for an entry that came
+    // after the resident texts were closed by their end mark; 0: none.
+    int message = 0;
 };
 
 // The commands other parts of the program supply to the menus.
@@ -21,15 +24,16 @@ struct ShellCommands {
     Command classification = nullptr;  // main menu 1
     Command dxfDrawing = nullptr;      // main menu 3
     Command listing = nullptr;         // main menu 4
+    Command checkSection = nullptr;    // main menu 6
     Command searchCriteria = nullptr;  // catalogue 0
     Command search = nullptr;          // catalogue 1
     Command storeProfile = nullptr;    // catalogue 2
-    // Whether a current profile exists: entries 1, 3 and 4 are enabled
+    // Whether a current profile exists: entries 1, 3, 4 and 6 are enabled
     // exactly when it does. None means never.
     bool (*hasCurrentProfile)() = nullptr;
 };
 
-constexpr int mainMenuEntries = 7;
+constexpr int mainMenuEntries = 8;
 constexpr int catalogueMenuEntries = 4;
 constexpr int mainMenuFirstRow = 6;  // rows of the work area
 constexpr int catalogueMenuFirstRow = 8;

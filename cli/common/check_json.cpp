@@ -7,6 +7,7 @@
 #include "cli/common/classification_json.h"
 #include "cli/common/exit_status.h"
 #include "cli/common/numbers.h"
+#include "member/profile_check.h"
 
 namespace lomi::cli {
 
@@ -34,20 +35,28 @@ member::CriticalMomentAnalysis& analysisOf(const member::Span& span) {
 
 int checkProfile(const ComputedProfile& profile, const CheckRequest& request, classify::DesignCheck& check,
                  std::string& error, member::MemberCheck* member) {
-    const classify::SteelChoice steel =
-        request.grade
-            ? classify::steelOfGrade(*request.grade, profile.dimensions, request.factors)
-            : classify::steelOfStrengths(request.fy, request.fu, request.betaW, profile.dimensions, request.factors);
-    if (!steel.chosen) {
+    // The sequence the design-check screen of the program takes too.
+    member::CriticalMomentAnalysis* analysis =
+        request.member ? &analysisOf(request.member->criticalMomentSpan()) : nullptr;
+    const member::ProfileCheck result = member::checkProfile(profile.type, profile.dimensions, profile.record,
+                                                             {.steel = {.grade = request.grade,
+                                                                        .fy = request.fy,
+                                                                        .fu = request.fu,
+                                                                        .betaW = request.betaW,
+                                                                        .factors = request.factors},
+                                                              .actions = request.actions,
+                                                              .options = request.options,
+                                                              .member = request.member},
+                                                             analysis);
+    if (!result.steel.chosen) {
         // The readers have checked the strengths: only a grade's plate can be refused here.
         error = "--grade " + std::string(classify::gradeRow(*request.grade).name) + ": the plate " +
-                std::string(screenLabel(steel.refusedPlate)) + " = ";
-        appendNumber(error, steel.refusedThickness);
+                std::string(screenLabel(result.steel.refusedPlate)) + " = ";
+        appendNumber(error, result.steel.refusedThickness);
         error += " mm is thicker than 80 mm, beyond EN 1993-1-1 Table 3.1";
         return exitBadInput;
     }
-    check = classify::designCheck(profile.type, profile.dimensions, profile.record, steel.steel, request.actions,
-                                  request.options);
+    check = result.check;
     if (check.refusal == classify::CheckRefusal::NotClassified) {
         error = refusalError(check.classificationRefusal);
         return exitBadInput;
@@ -56,7 +65,13 @@ int checkProfile(const ComputedProfile& profile, const CheckRequest& request, cl
         error = "cannot check: " + std::string(classify::angleChecksAxialOnly);
         return exitBadInput;
     }
-    if (request.member && !checkMember(profile, *request.member, check, &error, member)) return exitBadInput;
+    if (request.member) {
+        if (!result.memberChecked) {
+            error = "--member: " + std::string(member::refusalText(result.member.refusal));
+            return exitBadInput;
+        }
+        if (member) *member = result.member;
+    }
     return exitOk;
 }
 

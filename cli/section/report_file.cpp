@@ -84,9 +84,9 @@ int composeReport(platform::Pc& pc, const ComputedProfile& profile, const Option
         .name = options.profileName.value_or(""),
         .forceUnit =
             strength.check->forceUnit == ForceUnit::kN ? output::ForceUnit::Kilonewton : output::ForceUnit::Newton,
-        .typed = {.gammaM0 = options.gammaM0.has_value(),
-                  .gammaM1 = options.gammaM1.has_value(),
-                  .gammaM2 = options.gammaM2.has_value()},
+        .typed = {.gammaM0 = options.designCheck.gammaM0.has_value(),
+                  .gammaM1 = options.designCheck.gammaM1.has_value(),
+                  .gammaM2 = options.designCheck.gammaM2.has_value()},
         .version = "lomi-section " LOMI_VERSION,
         .commandLine = commandLine,
         .date = date,

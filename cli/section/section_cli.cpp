@@ -360,16 +360,8 @@ bool setOnce(std::optional<std::string_view>& option, std::string_view name, std
     return true;
 }
 
-// The value as the classification rules keep it (single precision), which
-// must lie in the rules' range.
 bool setYieldStrength(Options& options, std::string_view text, std::string& error) {
-    const std::optional<double> value = parseNumber(text);
-    if (!value || !classify::validYieldStrength(*value))
-        return fail(error, "--fy " + quoted(text) + " is not a yield strength " +
-                               std::string(classify::yieldStrengthRange()) + " (message " +
-                               std::to_string(messageOutOfRange) + ")");
-    options.yieldStrength = static_cast<float>(*value);
-    return true;
+    return readYieldStrength(text, options.yieldStrength, error);
 }
 
 bool setJobs(Options& options, std::string_view text, std::string& error) {
@@ -379,79 +371,6 @@ bool setJobs(Options& options, std::string_view text, std::string& error) {
         return fail(error,
                     "--jobs " + quoted(text) + " is not a number of threads from 1 to " + std::to_string(maxJobs));
     options.jobs = *jobs;
-    return true;
-}
-
-// A partial factor gamma_M0, gamma_M1 or gamma_M2, from 1.0 to 2.0.
-bool setPartialFactor(std::optional<double>& factor, std::string_view name, std::string_view text, std::string& error) {
-    if (factor) return fail(error, std::string(name) + " given twice");
-    const std::optional<double> value = parseNumber(text);
-    if (!value || !classify::validPartialFactor(*value))
-        return fail(error, std::string(name) + " " + quoted(text) + " is not a partial factor " +
-                               std::string(classify::partialFactorRange()));
-    factor = *value;
-    return true;
-}
-
-// The largest action typed, in N or N mm (or kN, kN m): far beyond any
-// section, and still a single-precision number in N mm.
-constexpr double maxAction = 1e15;
-
-// A design action: any finite number of at most maxAction in magnitude.
-bool setAction(std::optional<double>& action, std::string_view name, std::string_view text, std::string& error) {
-    if (action) return fail(error, std::string(name) + " given twice");
-    const std::optional<double> value = parseNumber(text);
-    if (!value || !(std::fabs(*value) <= maxAction))
-        return fail(error, std::string(name) + " " + quoted(text) + " is not an action of at most 1e15 in magnitude");
-    action = *value;
-    return true;
-}
-
-bool setGrade(Options& options, std::string_view text, std::string& error) {
-    if (options.grade) return fail(error, "--grade given twice");
-    options.grade = classify::gradeNamed(text);
-    if (!options.grade)
-        return fail(error, "--grade " + quoted(text) + " is not one of " + std::string(classify::gradeNames()));
-    return true;
-}
-
-bool setUltimateStrength(Options& options, std::string_view text, std::string& error) {
-    if (options.ultimateStrength) return fail(error, "--fu given twice");
-    const std::optional<double> value = parseNumber(text);
-    if (!value || !(*value >= classify::minYieldStrength && *value <= classify::maxUltimateStrength))
-        return fail(error, "--fu " + quoted(text) + " is not an ultimate strength 100 <= fu <= 1500 N/mm2");
-    options.ultimateStrength = *value;
-    return true;
-}
-
-bool setBetaW(Options& options, std::string_view text, std::string& error) {
-    if (options.betaW) return fail(error, "--beta-w given twice");
-    const std::optional<double> value = parseNumber(text);
-    if (!value || !(*value >= classify::minBetaW && *value <= classify::maxBetaW))
-        return fail(error,
-                    "--beta-w " + quoted(text) + " is not a correlation factor " + std::string(classify::betaWRange()));
-    options.betaW = *value;
-    return true;
-}
-
-bool setForceUnit(Options& options, std::string_view text, std::string& error) {
-    if (options.forceUnit) return fail(error, "--force-unit given twice");
-    if (text == "N")
-        options.forceUnit = ForceUnit::N;
-    else if (text == "kN")
-        options.forceUnit = ForceUnit::kN;
-    else
-        return fail(error, "--force-unit " + quoted(text) + " is not N or kN");
-    return true;
-}
-
-// The spacing of transverse stiffeners, a length as the dimensions take it.
-bool setStiffeners(Options& options, std::string_view text, std::string& error) {
-    if (options.stiffenerSpacing) return fail(error, "--stiffeners given twice");
-    const std::optional<double> value = parseNumber(text);
-    if (!value || !(*value >= 0.001 && *value <= 1e6))
-        return fail(error, "--stiffeners " + quoted(text) + " is not a spacing from 0.001 mm to 1000000 mm");
-    options.stiffenerSpacing = *value;
     return true;
 }
 
@@ -468,24 +387,13 @@ bool sameHostFile(std::string_view first, std::string_view second) {
 // The options that only make sense together, and those that do not mix.
 bool checkCombinations(const Options& options, std::string& error) {
     if (options.resistance && !options.yieldStrength) return fail(error, "--resistance needs --fy");
-    if (options.gammaM0 && !options.resistance && !options.check)
+    if (options.designCheck.gammaM0 && !options.resistance && !options.designCheck.check)
         return fail(error, "--gamma-m0 is the partial factor of --resistance and --check");
-    const bool checkOption = options.grade || options.ultimateStrength || options.betaW || options.gammaM1 ||
-                             options.gammaM2 || options.NEd || options.MuEd || options.MvEd || options.VEd ||
-                             options.forceUnit || options.stiffenerSpacing || options.rigidEndPost;
-    if (checkOption && !options.check)
-        return fail(error,
-                    "--grade, --fu, --beta-w, --gamma-m1, --gamma-m2, --ned, --med-u, --med-v, --ved, "
-                    "--force-unit, --stiffeners and --rigid-end-post go with --check");
-    if (options.check && options.grade && (options.yieldStrength || options.ultimateStrength || options.betaW))
-        return fail(error, "--grade sets fy, fu and beta_w: not with --fy, --fu or --beta-w");
-    if (options.check && !options.grade && !(options.yieldStrength && options.ultimateStrength && options.betaW))
-        return fail(error, "--check needs --grade G, or --fy, --fu and --beta-w");
-    if (options.check && !options.grade && *options.ultimateStrength < *options.yieldStrength)
-        return fail(error, "--fu is below --fy");
-    if (options.check && options.listingFile) return fail(error, "--listing takes only --unit and --name");
-    if (options.reportFile && !options.check) return fail(error, "--report needs --check: it reports the design check");
-    if (options.member.member && !options.check) return fail(error, "--member goes with --check");
+    std::optional<CheckRequest> check;
+    if (!checkRequestOf(options.designCheck, options.yieldStrength, check, error)) return false;
+    if (check && options.listingFile) return fail(error, "--listing takes only --unit and --name");
+    if (options.reportFile && !check) return fail(error, "--report needs --check: it reports the design check");
+    if (options.member.member && !check) return fail(error, "--member goes with --check");
     std::optional<member::MemberInput> member;
     if (!memberInputOf(options.member, member, error)) return false;
     if (options.reportFile && options.batch) return fail(error, "--report writes one profile's check, not a batch");
@@ -552,33 +460,9 @@ Options parseOptions(std::span<const std::string_view> arguments, std::string& e
          }},
         {"--fy", "a yield strength in N/mm2", setYieldStrength},
         {"--resistance", "", [](Options& o, std::string_view, std::string&) { return o.resistance = true; }},
-        {"--gamma-m0", "a partial factor",
-         [](Options& o, std::string_view v, std::string& e) {
-             return setPartialFactor(o.gammaM0, "--gamma-m0", v, e);
-         }},
-        {"--check", "", [](Options& o, std::string_view, std::string&) { return o.check = true; }},
-        {"--grade", "a steel grade", setGrade},
-        {"--fu", "an ultimate strength in N/mm2", setUltimateStrength},
-        {"--beta-w", "a correlation factor", setBetaW},
-        {"--gamma-m1", "a partial factor",
-         [](Options& o, std::string_view v, std::string& e) {
-             return setPartialFactor(o.gammaM1, "--gamma-m1", v, e);
-         }},
-        {"--gamma-m2", "a partial factor",
-         [](Options& o, std::string_view v, std::string& e) {
-             return setPartialFactor(o.gammaM2, "--gamma-m2", v, e);
-         }},
-        {"--ned", "a force",
-         [](Options& o, std::string_view v, std::string& e) { return setAction(o.NEd, "--ned", v, e); }},
-        {"--med-u", "a moment",
-         [](Options& o, std::string_view v, std::string& e) { return setAction(o.MuEd, "--med-u", v, e); }},
-        {"--med-v", "a moment",
-         [](Options& o, std::string_view v, std::string& e) { return setAction(o.MvEd, "--med-v", v, e); }},
-        {"--ved", "a force",
-         [](Options& o, std::string_view v, std::string& e) { return setAction(o.VEd, "--ved", v, e); }},
-        {"--force-unit", "N or kN", setForceUnit},
-        {"--stiffeners", "a spacing in mm", setStiffeners},
-        {"--rigid-end-post", "", [](Options& o, std::string_view, std::string&) { return o.rigidEndPost = true; }},
+        {"--check", "", [](Options& o, std::string_view, std::string&) { return o.designCheck.check = true; }},
+        {"--rigid-end-post", "",
+         [](Options& o, std::string_view, std::string&) { return o.designCheck.rigidEndPost = true; }},
         {"--member-constants", "", [](Options& o, std::string_view, std::string&) { return o.memberConstants = true; }},
         {"--member", "", [](Options& o, std::string_view, std::string&) { return o.member.member = true; }},
     };
@@ -596,42 +480,41 @@ Options parseOptions(std::span<const std::string_view> arguments, std::string& e
             continue;
         }
         const std::string_view name = argument.substr(0, argument.find('='));
-        if (isMemberOption(name)) {
-            std::string_view value;
-            if (name.size() < argument.size()) {
-                value = argument.substr(name.size() + 1);
-            } else if (i + 1 < arguments.size()) {
-                value = arguments[++i];
-            } else {
-                error = std::string(name) + " needs a value";
+        const bool memberOption = isMemberOption(name), checkOption = isCheckOption(name);
+        const OptionRow* row = nullptr;
+        for (const OptionRow& candidate : table)
+            if (candidate.name == name) row = &candidate;
+        if (row == nullptr && !memberOption && !checkOption) {
+            error = "unknown option " + quoted(argument);
+            return refused();
+        }
+        const std::string_view needs = memberOption  ? std::string_view("a value")
+                                       : checkOption ? checkOptionValue(name)
+                                                     : row->value;
+        std::string_view value;
+        if (name.size() < argument.size()) {
+            if (needs.empty()) {
+                error = quoted(name) + " takes no value";
                 return refused();
             }
+            value = argument.substr(name.size() + 1);
+        } else if (!needs.empty()) {
+            if (i + 1 == arguments.size()) {
+                error = std::string(name) + " needs " + std::string(needs);
+                return refused();
+            }
+            value = arguments[++i];
+        }
+        if (memberOption) {
             std::size_t consumed = 0;
             if (!readMemberOption(name, value, arguments.subspan(i + 1), consumed, options.member, error))
                 return refused();
             i += consumed;
             continue;
         }
-        const OptionRow* row = nullptr;
-        for (const OptionRow& candidate : table)
-            if (candidate.name == name) row = &candidate;
-        if (row == nullptr) {
-            error = "unknown option " + quoted(argument);
-            return refused();
-        }
-        std::string_view value;
-        if (name.size() < argument.size()) {
-            if (row->value.empty()) {
-                error = quoted(name) + " takes no value";
-                return refused();
-            }
-            value = argument.substr(name.size() + 1);
-        } else if (!row->value.empty()) {
-            if (i + 1 == arguments.size()) {
-                error = std::string(name) + " needs " + std::string(row->value);
-                return refused();
-            }
-            value = arguments[++i];
+        if (checkOption) {
+            if (!readCheckOption(name, value, options.designCheck, error)) return refused();
+            continue;
         }
         if (!row->apply(options, value, error)) return refused();
     }
@@ -644,27 +527,11 @@ Options parseOptions(std::span<const std::string_view> arguments, std::string& e
 Strength strengthOf(const Options& options) {
     Strength strength(options.yieldStrength);
     strength.memberConstants = options.memberConstants;
-    if (options.resistance) strength.resistanceGammaM0 = options.gammaM0.value_or(classify::defaultGammaM0);
-    if (!options.check) return strength;
-    CheckRequest request;
-    request.grade = options.grade;
-    if (!options.grade) {
-        request.fy = *options.yieldStrength;
-        request.fu = *options.ultimateStrength;
-        request.betaW = *options.betaW;
-    }
-    const classify::PartialFactors recommended;
-    request.factors = {.gammaM0 = options.gammaM0.value_or(recommended.gammaM0),
-                       .gammaM1 = options.gammaM1.value_or(recommended.gammaM1),
-                       .gammaM2 = options.gammaM2.value_or(recommended.gammaM2)};
-    request.forceUnit = options.forceUnit.value_or(ForceUnit::N);
-    const double force = forceScale(request.forceUnit), moment = momentScale(request.forceUnit);
-    request.actions = {.NEd = options.NEd.value_or(0) * force,
-                       .MuEd = options.MuEd.value_or(0) * moment,
-                       .MvEd = options.MvEd.value_or(0) * moment,
-                       .VEd = options.VEd.value_or(0) * force};
-    request.options = {.stiffenerSpacing = options.stiffenerSpacing.value_or(0), .rigidEndPost = options.rigidEndPost};
+    if (options.resistance) strength.resistanceGammaM0 = options.designCheck.gammaM0.value_or(classify::defaultGammaM0);
+    std::optional<CheckRequest> check;
     std::string unused;  // the combinations have been checked
+    if (!checkRequestOf(options.designCheck, options.yieldStrength, check, unused) || !check) return strength;
+    CheckRequest& request = *check;
     if (!memberInputOf(options.member, request.member, unused)) request.member.reset();
     strength.memberConstants = strength.memberConstants || request.member.has_value();
     strength.check = request;

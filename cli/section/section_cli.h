@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/common/check_options.h"
 #include "cli/common/exit_status.h"
 #include "cli/common/member_options.h"
 #include "cli/common/profile_json.h"
@@ -72,19 +73,9 @@ struct Options {
     std::optional<unsigned> jobs;                 // --jobs N, of the batch
     bool resistance = false;                      // --resistance
     bool memberConstants = false;                 // --member-constants
-    std::optional<double> gammaM0;                // --gamma-m0 G, of --resistance and --check
-    // The design check and what it reads: the steel, the factors, the
-    // actions as typed (in the unit of --force-unit), the web's stiffeners.
-    bool check = false;                          // --check
-    std::optional<classify::Grade> grade;        // --grade G
-    std::optional<double> ultimateStrength;      // --fu FU
-    std::optional<double> betaW;                 // --beta-w B
-    std::optional<double> gammaM1, gammaM2;      // --gamma-m1, --gamma-m2
-    std::optional<double> NEd, MuEd, MvEd, VEd;  // --ned, --med-u, --med-v, --ved
-    std::optional<ForceUnit> forceUnit;          // --force-unit N|kN
-    std::optional<double> stiffenerSpacing;      // --stiffeners A
-    bool rigidEndPost = false;                   // --rigid-end-post
-    MemberOptions member;                        // --member and its options, of --check
+    // The design check and what it reads (also --gamma-m0, of --resistance).
+    DesignCheckOptions designCheck;
+    MemberOptions member;  // --member and its options, of --check
     // The whole command line (without the program name), which the report
     // prints.
     std::span<const std::string_view> arguments;

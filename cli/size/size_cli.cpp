@@ -15,6 +15,7 @@
 
 #include "catalogue/store.h"
 #include "classify/steel.h"
+#include "cli/common/check_options.h"
 #include "cli/common/error_text.h"
 #include "cli/common/jobs.h"
 #include "cli/common/member_options.h"
@@ -295,26 +296,20 @@ struct Words {
     std::optional<std::string_view> plates, fy, top, jobs, store;
     std::vector<std::pair<std::string_view, std::string_view>> requirements;  // option, P=V
     std::vector<std::string_view> classes;
-    std::vector<std::pair<std::string_view, std::string_view>> strength;  // --ned ... --gamma-m0, V
-    // The design check's steel and options (--grade ... --stiffeners), each once.
-    std::vector<std::pair<std::string_view, std::string_view>> checkOptions;
-    bool help = false, version = false, csv = false, yes = false, check = false, rigidEndPost = false;
+    // --ned ... --gamma-m0 and their values: the strength requirements, or
+    // with --check its actions and gamma_M0.
+    std::vector<std::pair<std::string_view, std::string_view>> strength;
+    DesignCheckOptions check;  // --check, its steel and the rest of its options
+    bool help = false, version = false, csv = false, yes = false;
     MemberOptions member;  // --member and its options, of --check
 };
-
-constexpr std::array<std::string_view, 7> checkOnlyOptions{"--grade",    "--fu",         "--beta-w",    "--gamma-m1",
-                                                           "--gamma-m2", "--force-unit", "--stiffeners"};
-
-bool isCheckOption(std::string_view name) {
-    return std::find(checkOnlyOptions.begin(), checkOnlyOptions.end(), name) != checkOnlyOptions.end();
-}
 
 bool sortWords(std::span<const std::string_view> arguments, Words& words, std::string& error) {
     static constexpr std::array<std::string_view, 8> valued{"--plates", "--min", "--max",  "--fy",
                                                             "--class",  "--top", "--jobs", "--store"};
     const auto isValued = [](std::string_view name) {
         return std::find(valued.begin(), valued.end(), name) != valued.end() || isStrengthOption(name) ||
-               isCheckOption(name);
+               isCheckOption(name) || isMemberOption(name);
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
@@ -326,20 +321,22 @@ bool sortWords(std::span<const std::string_view> arguments, Words& words, std::s
                          : asksVersion(argument)          ? &words.version
                          : argument == "--csv"            ? &words.csv
                          : argument == "--yes"            ? &words.yes
-                         : argument == "--check"          ? &words.check
-                         : argument == "--rigid-end-post" ? &words.rigidEndPost
+                         : argument == "--check"          ? &words.check.check
+                         : argument == "--rigid-end-post" ? &words.check.rigidEndPost
                          : argument == "--member"         ? &words.member.member
                                                           : nullptr) {
             *flag = true;
             continue;
         }
         const std::string_view name = argument.substr(0, argument.find('='));
-        if (!isValued(name) && !isMemberOption(name)) return fail(error, "unknown option " + quoted(argument));
+        if (!isValued(name)) return fail(error, "unknown option " + quoted(argument));
         std::string_view value;
         if (name.size() < argument.size()) {
             value = argument.substr(name.size() + 1);
         } else {
-            if (i + 1 == arguments.size()) return fail(error, std::string(name) + " needs a value");
+            if (i + 1 == arguments.size())
+                return fail(error, std::string(name) + " needs " +
+                                       (isCheckOption(name) ? std::string(checkOptionValue(name)) : "a value"));
             value = arguments[++i];
         }
         if (isMemberOption(name)) {
@@ -353,9 +350,7 @@ bool sortWords(std::span<const std::string_view> arguments, Words& words, std::s
         } else if (isStrengthOption(name)) {
             words.strength.emplace_back(name, value);
         } else if (isCheckOption(name)) {
-            for (const auto& [given, text] : words.checkOptions)
-                if (given == name) return fail(error, std::string(name) + " given twice");
-            words.checkOptions.emplace_back(name, value);
+            if (!readCheckOption(name, value, words.check, error)) return false;
         } else {
             std::optional<std::string_view>& slot = name == "--plates" ? words.plates
                                                     : name == "--fy"   ? words.fy
@@ -366,83 +361,6 @@ bool sortWords(std::span<const std::string_view> arguments, Words& words, std::s
             slot = value;
         }
     }
-    return true;
-}
-
-// --check: the steel, the factors, the actions (signed, in N and N mm or in
-// kN and kN m) and the web's stiffening, read once before the search.
-bool parseCheck(const Words& words, Problem& problem, std::string& error) {
-    CheckRequest check;
-    std::optional<std::string_view> grade, fu, betaW;
-    bool kiloNewton = false;
-    for (const auto& [option, text] : words.checkOptions) {
-        const std::optional<double> value = parseNumber(text);
-        if (option == "--grade") {
-            grade = text;
-        } else if (option == "--fu") {
-            fu = text;
-        } else if (option == "--beta-w") {
-            betaW = text;
-        } else if (option == "--force-unit") {
-            if (text != "N" && text != "kN") return fail(error, "--force-unit " + quoted(text) + ": N or kN");
-            kiloNewton = text == "kN";
-            check.forceUnit = kiloNewton ? ForceUnit::kN : ForceUnit::N;
-        } else if (option == "--stiffeners") {
-            if (!value || !(*value > 0))
-                return fail(error, "--stiffeners " + quoted(text) + ": the spacing in mm, a positive number");
-            check.options.stiffenerSpacing = *value;
-        } else {
-            if (!value || !classify::validPartialFactor(*value))
-                return fail(error, std::string(option) + " " + quoted(text) + " is outside " +
-                                       std::string(classify::partialFactorRange()));
-            (option == "--gamma-m1" ? check.factors.gammaM1 : check.factors.gammaM2) = *value;
-        }
-    }
-    check.options.rigidEndPost = words.rigidEndPost;
-    if (grade) {
-        const std::optional<classify::Grade> named = classify::gradeNamed(*grade);
-        if (!named) return fail(error, "--grade " + quoted(*grade) + ": one of " + std::string(classify::gradeNames()));
-        if (words.fy || fu || betaW)
-            return fail(error, "--grade gives fy, fu and beta_w: give no --fy, --fu, --beta-w");
-        check.grade = named;
-    } else {
-        if (!words.fy || !fu || !betaW)
-            return fail(error, "--check needs the steel: --grade G, or --fy FY --fu FU --beta-w B (all three)");
-        check.fy = *problem.fy;
-        const std::optional<double> ultimate = parseNumber(*fu), correlation = parseNumber(*betaW);
-        if (!ultimate || !(*ultimate >= check.fy) || !(*ultimate <= classify::maxUltimateStrength))
-            return fail(error, "--fu " + quoted(*fu) + ": from fy to " +
-                                   std::to_string(static_cast<int>(classify::maxUltimateStrength)) + " N/mm2");
-        if (!correlation || !(*correlation >= classify::minBetaW) || !(*correlation <= classify::maxBetaW))
-            return fail(error, "--beta-w " + quoted(*betaW) + " is outside " + std::string(classify::betaWRange()));
-        check.fu = *ultimate;
-        check.betaW = *correlation;
-    }
-    for (const auto& [option, text] : words.strength) {
-        const std::optional<double> value = parseNumber(text);
-        if (option == "--gamma-m0") {
-            if (!value || !classify::validPartialFactor(*value))
-                return fail(
-                    error, "--gamma-m0 " + quoted(text) + " is outside " + std::string(classify::partialFactorRange()));
-            check.factors.gammaM0 = *value;
-            continue;
-        }
-        const bool moment = option == "--med-u" || option == "--med-v";
-        if (!value)
-            return fail(error, std::string(option) + " " + quoted(text) + ": " + (moment ? "a moment" : "a force") +
-                                   " in " + (kiloNewton ? (moment ? "kN m" : "kN") : (moment ? "N mm" : "N")));
-        const double inUnits = *value * (kiloNewton ? (moment ? 1e6 : 1e3) : 1);
-        double& slot = option == "--ned"     ? check.actions.NEd
-                       : option == "--med-u" ? check.actions.MuEd
-                       : option == "--med-v" ? check.actions.MvEd
-                                             : check.actions.VEd;
-        slot = inUnits;
-    }
-    for (const auto& [option, text] : words.strength)
-        if (std::count_if(words.strength.begin(), words.strength.end(),
-                          [&](const auto& other) { return other.first == option; }) > 1)
-            return fail(error, std::string(option) + " given twice");
-    problem.check = check;
     return true;
 }
 
@@ -505,28 +423,21 @@ bool parseCommand(std::span<const std::string_view> arguments, Command& command,
 
     for (const auto& [option, text] : words.requirements)
         if (!parseRequirement(option, text, problem, error)) return false;
-    if (words.fy) {
-        const std::optional<double> fy = parseNumber(*words.fy);
-        if (!fy || !classify::validYieldStrength(*fy))
-            return fail(error, "--fy " + quoted(*words.fy) + " is not a valid yield strength (message " +
-                                   std::to_string(messageOutOfRange) + ")");
-        problem.fy = static_cast<float>(*fy);
-    }
+    if (words.fy && !readYieldStrength(*words.fy, problem.fy, error)) return false;
     for (std::string_view text : words.classes)
         if (!parseClassLimit(text, problem, error)) return false;
     if (!problem.classLimits.empty() && !problem.fy) return fail(error, "--class needs --fy");
-    if (words.member.member && !words.check) return fail(error, "--member goes with --check");
-    if (words.check) {
-        if (!parseCheck(words, problem, error)) return false;
+    if (words.member.member && !words.check.check) return fail(error, "--member goes with --check");
+    // Under --check the strength options are its actions and gamma_M0, signed.
+    if (words.check.check)
+        for (const auto& [option, text] : words.strength)
+            if (!readCheckOption(option, text, words.check, error)) return false;
+    if (!checkRequestOf(words.check, problem.fy, problem.check, error)) return false;
+    if (problem.check) {
         if (!memberInputOf(words.member, problem.check->member, error)) return false;
     } else {
         std::optional<member::MemberInput> none;
         if (!memberInputOf(words.member, none, error)) return false;
-        if (!words.checkOptions.empty() || words.rigidEndPost)
-            return fail(error, std::string(words.rigidEndPost && words.checkOptions.empty()
-                                               ? std::string_view("--rigid-end-post")
-                                               : words.checkOptions.front().first) +
-                                   " needs --check");
         if (!parseStrength(words.strength, problem, error)) return false;
     }
     if (words.top && !parseCount("--top", *words.top, maxKeep, problem.keep, error)) return false;

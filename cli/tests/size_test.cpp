@@ -532,7 +532,7 @@ TEST(Size, BadArgumentsAreRefusedBeforeTheSearch) {
         {{"2", "B=100", "H=100", "--min", "B=3"}, "unknown property \"B\""},
         {{"2", "B=100", "H=100", "--max", "Wplx"}, "not PROP=V"},
         {{"2", "B=100", "H=100", "--min", "Wplx=1e50"}, "not a single-precision number"},
-        {{"2", "B=100", "H=100", "--fy", "-5"}, "not a valid yield strength"},
+        {{"2", "B=100", "H=100", "--fy", "-5"}, "is not a yield strength"},
         {{"2", "B=100", "H=100", "--class", "Mu=2"}, "--class needs --fy"},
         {{"2", "B=100", "H=100", "--fy", "355", "--class", "Mu=4"}, "must be 1, 2 or 3"},
         {{"2", "B=100", "H=100", "--fy", "355", "--class", "Mx=1"}, "one of N Mu Mv"},

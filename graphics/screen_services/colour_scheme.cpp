@@ -99,6 +99,11 @@ void assignGraphicsRoles(ColourScheme& s, int modeColours, bool monochrome) {
     s.tableHighlight = table.highlight;
     s.tableHighlightBackground = table.highlightBackground;
     s.tableHeadingUnderlined = c == 2;
+    // Green within 1 and red above; greys far apart on a monochrome monitor,
+    // the brighter for the failing check; with two colours both bars are
+    // white and the one above 1 shows by reaching past the tick at 1.
+    s.utilisationWithin = c == 0 ? (monochrome ? 7 : 10) : 1;
+    s.utilisationAbove = c == 0 ? (monochrome ? 15 : 12) : c == 1 ? 2 : 1;
     s.logoShadow = pick(8, 1, 1);
     s.logoAccent = pick(5, 1, 1);
     s.logoText = pick(15, 0, 0);

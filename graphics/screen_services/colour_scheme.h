@@ -72,6 +72,10 @@ struct ColourScheme {
     int tableHighlight = 0;
     long tableHighlightBackground = 0;
     bool tableHeadingUnderlined = false;
+    // The utilisation bars of the design check, on the table's background:
+    // a check within its resistance and one above it.
+    int utilisationWithin = 0;
+    int utilisationAbove = 0;
     int logoShadow = 0;
     int logoAccent = 0;
     int logoText = 0;

@@ -228,6 +228,29 @@ TEST_P(ColourRoles, SearchTableRolesAreReadableAndTheHighlightStandsOut) {
     EXPECT_TRUE(apart(heading, line) || s.tableHeadingUnderlined) << adapter << ": the heading and the lines";
 }
 
+// The utilisation bars of the design check stand on the table's background
+// beside its tick at 1: each readable there, and within 1 apart from above 1
+// where the mode has the colours; with two, the bar above 1 shows by
+// reaching past the tick.
+TEST_P(ColourRoles, UtilisationBarsAreReadableAndTellWithinFromAbove) {
+    const std::string adapter = GetParam();
+    ASSERT_TRUE(services::setUpTextScreen());
+    if (!startGraphicsMode()) return;  // mda: the program does not run
+    const ColourScheme& s = colours();
+    platform::Pc& pc = platform::pc();
+    const std::array<std::uint32_t, 16> palette = pc.palette();
+    auto shown = [&](int colour) {
+        static_cast<void>(pc.setColour(colour));
+        return palette[static_cast<std::size_t>(pc.colour())];
+    };
+    const std::uint32_t background = shown(static_cast<int>(s.tableBackground));
+    for (const auto& [name, colour] :
+         {std::pair{"within 1", s.utilisationWithin}, {"above 1", s.utilisationAbove}, {"tick at 1", s.tableLine}})
+        EXPECT_TRUE(readable({shown(colour), background, false})) << adapter << ": bar " << name;
+    if (layout().colours < 4) return;
+    EXPECT_TRUE(tellApart(shown(s.utilisationWithin), shown(s.utilisationAbove))) << adapter;
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryAdapter, ColourRoles, ::testing::ValuesIn(adapters),
                          [](const auto& info) { return std::string(info.param); });
 

@@ -236,6 +236,7 @@ TEST(CalculationReport, EveryRowOfTheMemberCheckHasItsWordsAndFormula) {
         // What the member rows were worked from, before the result.
         EXPECT_LT(html.find("&lt;m788&gt;"), html.find("&lt;m703&gt;")) << c.what;
         EXPECT_NE(html.find(">4000&nbsp;mm<"), std::string::npos) << c.what;
+        EXPECT_NE(html.find("&lt;m816&gt;"), std::string::npos) << c.what << ": the member's choices";
         for (const classify::CheckRow& row : check.allRows()) {
             std::string id;
             appendXmlText(id, row.id);

@@ -440,13 +440,15 @@ TEST_P(RenderedSvg, ShowsTheSectionInsideThePicture) {
 INSTANTIATE_TEST_SUITE_P(SvgFiles, RenderedSvg, ::testing::Values(profiles[0], profiles[2], profiles[4]),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Pictures whose values ran together ("10108.65") or lay on extension lines
-// and ticks, and whose labels met.
+// Pictures whose values ran together ("10108.65") or lay on extension lines,
+// ticks and axis names, and whose labels met.
 const ProfileCase renderedCases[] = {
     {"BoxWithWebsCloseTogether", 8, "B=800 F=12 C=250 S=20 H=400 T=10 Z=12.7", ""},
     {"BoxWithAWideThinLowerFlange", 8, "B=300 F=12 C=2000 S=1.37 H=250 T=12 Z=30", ""},
     {"BoxWithThickWebsCloseTogether", 9, "B=250 F=25 C=150 S=12 H=150 T=25 L=6 W=40 X=100 Z=10", ""},
     {"ShearCentreJustBelowTheCentroid", 8, "B=300 F=20 C=320 S=20 H=400 T=12 Z=200", ""},
+    // The name of the slanted axis u fell on a value that fits its segment.
+    {"AxisNameOverAValue", 3, "B=333.3 F=0.5 H=150 T=20 W=12.7", ""},
 };
 
 class SetTexts : public ::testing::TestWithParam<ProfileCase> {};

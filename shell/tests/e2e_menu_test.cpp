@@ -52,8 +52,8 @@ TEST_F(DesignTest, AfterADesignTheProfileEntriesWork) {
 }
 
 TEST_F(DesignTest, AfterEscTheProfileEntriesStayDisabled) {
-    // A disabled entry keeps the highlight where it is: 1, then 3, then 4, then leave.
-    EXPECT_EQ(runMenu("Enter Esc Down Enter Down Down Enter Down Enter Down Down Enter"), 0);
+    // A disabled entry keeps the highlight where it is: 1, then 3, 4 and 6, then leave.
+    EXPECT_EQ(runMenu("Enter Esc Down Enter Down Down Enter Down Enter Down Down Enter Down Enter"), 0);
     EXPECT_FALSE(profileStore().hasProfile());
     EXPECT_EQ(calls, (std::array<int, 5>{}));
 }
@@ -73,8 +73,8 @@ TEST_F(DesignTest, AFailedDesignIsReportedAndDisablesTheProfileEntries) {
     calls = {};
     designedThenFailed = 0;
     testing::startPc(design + "Enter Enter " + testing::dumpTo(report) + "Space " +
-                     // Disabled entries keep the highlight: 1, 3, 4, then leave.
-                     "Down Enter Down Down Enter Down Enter Down Down Enter");
+                     // Disabled entries keep the highlight: 1, 3, 4, 6, then leave.
+                     "Down Enter Down Down Enter Down Enter Down Down Enter Down Enter");
     shell::ShellCommands commands;
     commands.design = designThenFail;
     commands.classification = classification;
@@ -91,7 +91,7 @@ TEST_F(DesignTest, AFailedDesignIsReportedAndDisablesTheProfileEntries) {
 }
 
 TEST_F(DesignTest, EscInTheEditorEnablesNothing) {
-    EXPECT_EQ(runMenu("Enter Right Enter Esc Esc Down Enter Down Down Enter Down Enter Down Down Enter"), 0);
+    EXPECT_EQ(runMenu("Enter Right Enter Esc Esc Down Enter Down Down Enter Down Enter Down Down Enter Down Enter"), 0);
     EXPECT_EQ(calls, (std::array<int, 5>{}));
 }
 

@@ -76,9 +76,9 @@ TEST_F(SearchInTheMenus, ATakenProfileEnablesTheProfileEntries) {
 }
 
 TEST_F(SearchInTheMenus, EscEnablesNothing) {
-    // A disabled entry keeps the highlight where it is: 1, then 3, then 4, then leave.
+    // A disabled entry keeps the highlight where it is: 1, then 3, 4 and 6, then leave.
     EXPECT_EQ(runMenu(std::string(searchThen) + "Esc " + backToMain +
-                      "Down Enter Down Down Enter Down Enter Down Down Enter"),
+                      "Down Enter Down Down Enter Down Enter Down Down Enter Down Enter"),
               0);
     EXPECT_FALSE(design::profileStore().hasProfile());
     EXPECT_EQ(calls, (std::array<int, 5>{}));
@@ -91,7 +91,7 @@ TEST(SearchInTheProgram, FindsTheStoredDesignAndTakesItOver) {
     test_support::copyDeliveredDrive(scratch / "drive");
     const std::string design = "Enter Right Enter Enter Enter Enter Enter Enter \"T\" Enter \"s\" Space Esc ";
     const std::string store = "Down Down Enter Down Down Enter Up Enter ";
-    const std::string centimetres = "Up Up Enter Down Enter ";
+    const std::string centimetres = "Up Up Up Enter Down Enter ";
     // A at most 40 cm² (the T has about 32 cm², far more than 40 mm²), names from "T".
     const std::string criteria = "Down Down Enter Enter Tab \"40\" Up \"T\" Esc ";
     const std::string search = "Down Enter text search.txt Enter text chosen.txt Space Up Enter ";

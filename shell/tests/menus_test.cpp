@@ -33,6 +33,7 @@ const ShellCommands recordingCommands = {
     .classification = [] { return record("classification"); },
     .dxfDrawing = [] { return record("dxf"); },
     .listing = [] { return record("listing"); },
+    .checkSection = [] { return record("check"); },
     .searchCriteria = [] { return record("criteria"); },
     .search = [] { return record("search"); },
     .storeProfile = [] { return record("store"); },
@@ -66,14 +67,16 @@ TEST_F(Menus, MainMenuShowsCentredEntriesWithOnlyTheFirstHighlighted) {
     ASSERT_EQ(run("Up Enter"), 0);
     const Snapshot& s = snapshots().at(0);
     for (int k = 0; k < mainMenuEntries; ++k) {
-        const std::string& label = residentText(2 + k);
+        // The check of the section, entry 6, came after the resident texts: its label is message 900.
+        const std::string label =
+            k == 6 ? std::string(trimTrailingSpace(readMessage(900))) : residentText(k < 6 ? 2 + k : 1 + k);
         const int row = mainFirstScreenRow + k;
         EXPECT_EQ(s.firstNonBlank(row), 1 + centredColumn(static_cast<int>(label.size()))) << k;
         EXPECT_EQ(s.text(row, s.firstNonBlank(row), static_cast<int>(label.size())), fromCp437(label)) << k;
     }
     const CellColours highlighted{15, 4}, enabled{7, 0}, disabled{8, 0};
-    const CellColours expected[mainMenuEntries] = {highlighted, disabled, enabled, disabled,
-                                                   disabled,    enabled,  enabled};
+    const CellColours expected[mainMenuEntries] = {highlighted, disabled, enabled,  disabled,
+                                                   disabled,    enabled,  disabled, enabled};
     for (int k = 0; k < mainMenuEntries; ++k) EXPECT_EQ(entry(s, mainFirstScreenRow + k), expected[k]) << k;
     EXPECT_EQ(s.at(1, 1), U'┌');  // drawn on the main screen
 }
@@ -99,7 +102,7 @@ TEST_P(MainMenuMoves, WrapAroundWithKeypadAndCursorArrowsAlike) {
 
     for (int k = 0; k < mainMenuEntries; ++k) {
         const CellColours c = entry(s, mainFirstScreenRow + k);
-        const bool enabled = k != 1 && k != 3 && k != 4;
+        const bool enabled = k != 1 && k != 3 && k != 4 && k != 6;
         const bool highlighted = enabled ? c == CellColours{15, 4} : c == CellColours{15, 0};
         EXPECT_EQ(highlighted, k == m.entry) << "entry " << k;
     }
@@ -107,7 +110,7 @@ TEST_P(MainMenuMoves, WrapAroundWithKeypadAndCursorArrowsAlike) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, MainMenuMoves,
-                         ::testing::Values(Move{"Up", 6}, Move{"KpUp", 6}, Move{"Up Down", 0}, Move{"Up KpDown", 0},
+                         ::testing::Values(Move{"Up", 7}, Move{"KpUp", 7}, Move{"Up Down", 0}, Move{"Up KpDown", 0},
                                            Move{"Down", 1}, Move{"KpDown KpDown KpDown", 3}, Move{"Down Down Up", 1},
                                            Move{"Left Right PgDn Home Esc Tab Space \"x\" key:0,0x4D", 0}),
                          [](const auto& info) { return ::lomi::test_support::testName(info.param.keys); });
@@ -136,10 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
         Run{"DisabledEntriesIgnoreEnter",
             "Down Enter Down Down Enter Down Enter Up Up Up Up Enter Up Enter",
             {"design"}},
-        // Design enables 1, 3, 4; after each command the cursor is on entry 0.
+        // Design enables 1, 3, 4 and 6; after each command the cursor is on entry 0.
         Run{"DesignEnablesTheProfileEntries",
-            "Enter Down Enter Down Down Down Enter Down Down Down Down Enter Up Enter",
-            {"design", "classification", "dxf", "listing"}},
+            "Enter Down Enter Down Down Down Enter Down Down Down Down Enter Up Up Enter Up Enter",
+            {"design", "classification", "dxf", "listing", "check"}},
         // The catalogue sub-menu, with its own wrap-around and last entry.
         Run{"CatalogueEntries",
             "Down Down Enter Enter Down Enter Up Up Enter Up Enter Up Enter",

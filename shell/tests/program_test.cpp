@@ -60,7 +60,7 @@ std::string trimmed(const std::string& line) {
 TEST_F(Program, WalksBothMenusAndTheUnitScreenThenEndsWithStatusZero) {
     deliverDrive("it");
     ASSERT_EQ(run("Space text main.txt Down Down Enter text catalogue.txt Up Enter "
-                  "Up Up Enter Up text units.txt Enter text back.txt Up Enter"),
+                  "Up Up Up Enter Up text units.txt Enter text back.txt Up Enter"),
               0)
         << contents("stderr.txt");
     EXPECT_EQ(contents("stdout.txt"), "");
@@ -70,7 +70,8 @@ TEST_F(Program, WalksBothMenusAndTheUnitScreenThenEndsWithStatusZero) {
     EXPECT_EQ(main[0].rfind("\xE2\x94\x8C", 0), 0u);  // ┌
     EXPECT_EQ(trimmed(main[1]), "PROGETTO DI PROFILI COMPOSTI SALDATI");
     EXPECT_EQ(trimmed(main[10]), "Progetto di un profilo");
-    EXPECT_EQ(trimmed(main[16]), "Uscita dal programma");
+    EXPECT_EQ(trimmed(main[16]), "Verifica della sezione");
+    EXPECT_EQ(trimmed(main[17]), "Uscita dal programma");
 
     const auto catalogue = lines("catalogue.txt");
     EXPECT_EQ(trimmed(catalogue[5]), "Archivio dei profili");
@@ -91,7 +92,8 @@ TEST_F(Program, TheEnglishMessageFileGivesEnglishScreens) {
     const auto main = lines("main.txt");
     ASSERT_EQ(main.size(), 25u);
     EXPECT_EQ(trimmed(main[10]), "Design a profile");
-    EXPECT_EQ(trimmed(main[16]), "Leave the program");
+    EXPECT_EQ(trimmed(main[16]), "Check the section");
+    EXPECT_EQ(trimmed(main[17]), "Leave the program");
 }
 
 // A drive folder that holds nothing: the message file is missed before the

@@ -104,7 +104,7 @@ constexpr std::array<std::array<int, 2>, 13> requiredRanges = {{
     {247, 256},
     {300, 333},
     {335, 347},
-    {600, 808},
+    {600, 816},
 }};
 constexpr int lastResident = 333;
 
