@@ -83,12 +83,7 @@ CombinedAction combinedAction(section::ProfileType type, const section::Dimensio
         const auto stress = [&](const PrincipalPoint& point) {
             return elasticStress(out.elastic, actions.NEd, actions.MuEd, actions.MvEd, point.u, point.v);
         };
-        WidthClass w;
-        w.part = width.part;
-        w.width = static_cast<std::uint8_t>(i);
-        w.outstand = width.outstand;
-        w.c = width.c;
-        w.t = width.t;
+        WidthClass w = widthRecord(width, i);
         classifyGradedWidth(w, stress(from), stress(to), compressedShare(axis, from, to), epsilon);
         classes.widths[classes.count++] = w;
         classes.sectionClass = std::max(classes.sectionClass, w.widthClass);

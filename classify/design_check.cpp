@@ -225,6 +225,15 @@ void classifyGradedWidth(WidthClass& width, double sigmaFrom, double sigmaTo, do
     width.widthClass = classOf(width);
 }
 
+WidthClass widthRecord(const PartWidth& width, std::size_t index) {
+    return {.part = width.part,
+            .width = static_cast<std::uint8_t>(index),
+            .outstand = width.outstand,
+            .c = width.c,
+            .t = width.t,
+            .limits = {}};
+}
+
 ActionClass actionClass(section::ProfileType type, const section::DimensionSet& dimensions,
                         const section::ProfileRecord& record, double fy, Action action, int side) {
     ActionClass out;
@@ -246,12 +255,7 @@ ActionClass actionClass(section::ProfileType type, const section::DimensionSet& 
     out.classified = true;
     for (std::size_t i = 0; i < widths.count; ++i) {
         const PartWidth& width = widths.widths[i];
-        WidthClass w;
-        w.part = width.part;
-        w.width = static_cast<std::uint8_t>(i);
-        w.outstand = width.outstand;
-        w.c = width.c;
-        w.t = width.t;
+        WidthClass w = widthRecord(width, i);
         if (action == Action::N) {
             uniform(w, epsilon);
         } else if (width.alongY != alongY) {

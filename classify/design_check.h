@@ -88,6 +88,9 @@ struct WidthClass {
     double ratio() const { return c / t; }
 };
 
+// The record of the width `index` of partWidths, not yet classified.
+WidthClass widthRecord(const PartWidth& width, std::size_t index);
+
 // Table 5.2 sheet 3 for an angle in compression: class 3 also needs
 // h/t <= 15 eps and (b + h) / (2t) <= 11.5 eps.
 struct AngleLimits {

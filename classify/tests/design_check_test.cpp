@@ -10,29 +10,15 @@
 
 #include "section/dimension_rules.h"
 #include "section/families.h"
+#include "section/tests/test_support.h"
 
 namespace lomi::classify {
 namespace {
 
 using D = section::Dimension;
 
-struct Profile {
-    section::ProfileType type = 0;
-    section::DimensionSet dimensions;
-    section::ProfileRecord record;
-};
-
-Profile make(section::ProfileType type, std::initializer_list<std::pair<D, double>> values, double throat = -1) {
-    Profile p;
-    p.type = type;
-    p.dimensions = section::makeDimensionSet(section::familyOf(type));
-    for (auto [d, v] : values) p.dimensions.set(d, v);
-    section::applyDerivedDimensions(type, p.dimensions);
-    p.dimensions.set(D::Throat, throat < 0 ? section::defaultWeldThroat(p.dimensions) : throat);
-    section::SectionOutline outline;
-    EXPECT_EQ(section::computeProfile(p.dimensions, type, p.record, outline), section::statusOk);
-    return p;
-}
+using Profile = section::testing::ComputedSection;
+using section::testing::computedSection;
 
 Steel gradeSteel(Grade grade, const Profile& p, PartialFactors factors = {}) {
     const SteelChoice choice = steelOfGrade(grade, p.dimensions, factors);
@@ -65,7 +51,8 @@ TEST(Steel, GradeByThickestPlate) {
         {"S460 at 12 mm", Grade::S460, 12, 460, 540, 1.0},
     };
     for (const Case& c : cases) {
-        const Profile p = make(4, {{D::B, 300}, {D::F, c.thickest}, {D::C, 300}, {D::S, 12}, {D::H, 600}, {D::T, 10}});
+        const Profile p =
+            computedSection(4, {{D::B, 300}, {D::F, c.thickest}, {D::C, 300}, {D::S, 12}, {D::H, 600}, {D::T, 10}});
         const SteelChoice choice = steelOfGrade(c.grade, p.dimensions);
         ASSERT_TRUE(choice.chosen) << c.what;
         EXPECT_EQ(choice.steel.fy, c.fy) << c.what;
@@ -76,16 +63,16 @@ TEST(Steel, GradeByThickestPlate) {
         EXPECT_EQ(choice.steel.eta, 1.2) << c.what;
     }
     // A box's second web counts: L = 81 mm is refused by name.
-    const Profile box = make(9, {{D::B, 500},
-                                 {D::F, 20},
-                                 {D::C, 500},
-                                 {D::S, 20},
-                                 {D::H, 400},
-                                 {D::T, 20},
-                                 {D::L, 81},
-                                 {D::W, 50},
-                                 {D::X, 50},
-                                 {D::Z, 300}});
+    const Profile box = computedSection(9, {{D::B, 500},
+                                            {D::F, 20},
+                                            {D::C, 500},
+                                            {D::S, 20},
+                                            {D::H, 400},
+                                            {D::T, 20},
+                                            {D::L, 81},
+                                            {D::W, 50},
+                                            {D::X, 50},
+                                            {D::Z, 300}});
     const SteelChoice refused = steelOfGrade(Grade::S355, box.dimensions);
     EXPECT_FALSE(refused.chosen);
     EXPECT_EQ(refused.refusedPlate, D::L);
@@ -97,7 +84,7 @@ TEST(Steel, GradeByThickestPlate) {
 }
 
 TEST(Steel, GivenByItsStrengths) {
-    const Profile p = make(2, {{D::B, 200}, {D::F, 12}, {D::H, 200}, {D::T, 10}});
+    const Profile p = computedSection(2, {{D::B, 200}, {D::F, 12}, {D::H, 200}, {D::T, 10}});
     const SteelChoice s690 = steelOfStrengths(690, 770, 1.0, p.dimensions);
     ASSERT_TRUE(s690.chosen);
     EXPECT_FALSE(s690.steel.grade);
@@ -124,7 +111,7 @@ TEST(Steel, GivenByItsStrengths) {
 // loses (1 - 0.91016) 130 = 11.68 mm; b/t = 12: lambdaP = 0.7920, rho = 0.9629,
 // 4.45 mm.
 TEST(DesignCheck, AngleInCompressionIsClassFourBySheetThree) {
-    const Profile p = make(1, {{D::B, 120}, {D::F, 10}, {D::H, 120}, {D::T, 10}});
+    const Profile p = computedSection(1, {{D::B, 120}, {D::F, 10}, {D::H, 120}, {D::T, 10}});
     const DesignCheck c = check(p, Grade::S355, {.NEd = 700e3});
     ASSERT_TRUE(c.checked());
     const ActionClass& n = c.of(Action::N);
@@ -160,7 +147,8 @@ TEST(DesignCheck, AngleInCompressionIsClassFourBySheetThree) {
 // Axial force by sign and class: tension A fy / gamma_M0 without a class,
 // compression of the plate girder's slender web by Aeff (class 4 by 42 eps).
 TEST(DesignCheck, AxialForceBySignAndClass) {
-    const Profile girder = make(4, {{D::B, 300}, {D::F, 15}, {D::C, 300}, {D::S, 15}, {D::H, 1000}, {D::T, 6}});
+    const Profile girder =
+        computedSection(4, {{D::B, 300}, {D::F, 15}, {D::C, 300}, {D::S, 15}, {D::H, 1000}, {D::T, 6}});
     const double A = property(girder, section::Property::A);
     const DesignCheck tension = check(girder, Grade::S355, {.NEd = -2e6});
     EXPECT_EQ(tension.row("N")->clause, "EN 1993-1-1 6.2.3");
@@ -179,7 +167,7 @@ TEST(DesignCheck, AxialForceBySignAndClass) {
     EXPECT_FALSE(compression.passes);  // 4000 kN against 3436 kN
     EXPECT_EQ(compression.governingRow()->id, "N");
 
-    const Profile t = make(3, {{D::B, 150}, {D::F, 15}, {D::H, 100}, {D::T, 10}, {D::W, 70}});
+    const Profile t = computedSection(3, {{D::B, 150}, {D::F, 15}, {D::H, 100}, {D::T, 10}, {D::W, 70}});
     const DesignCheck refused = check(t, Grade::S235, {.NEd = 1});
     EXPECT_EQ(refused.refusal, CheckRefusal::NotClassified);
     EXPECT_EQ(refused.classificationRefusal, messageTypeThree);
@@ -234,7 +222,7 @@ std::vector<HandCase> handCases() {
         // the tip loses (1 - rho) bc = 35.55 mm. Weff = Ieff / zmax = 84 262
         // mm^3, McRd = 84 262 x 355 = 29.91 kN m (Wpl x fy would be 76.1).
         {"TStemCompressed",
-         make(2, {{D::B, 200}, {D::F, 12}, {D::H, 200}, {D::T, 10}}),
+         computedSection(2, {{D::B, 200}, {D::F, 12}, {D::H, 200}, {D::T, 10}}),
          Grade::S355,
          {.MuEd = -25e6},
          {},
@@ -262,7 +250,7 @@ std::vector<HandCase> handCases() {
         // 56.19^2 - 8 x 344.8^3 / 12 - 2758.6 x 476.93^2 = 5.0976e9, Weff =
         // Ieff / 835.5 = 6.1012e6, McRd = 2166 kN m (Wpl fy = 3585 sagging).
         {"MonoSymmetricIHogging",
-         make(4, {{D::B, 400}, {D::F, 25}, {D::C, 250}, {D::S, 15}, {D::H, 1200}, {D::T, 8}}),
+         computedSection(4, {{D::B, 400}, {D::F, 25}, {D::C, 250}, {D::S, 15}, {D::H, 1200}, {D::T, 8}}),
          Grade::S355,
          {.MuEd = -2000e6},
          {},
@@ -279,7 +267,7 @@ std::vector<HandCase> handCases() {
         // 1)^2 = 0.02834; MV,Rd = (Wpl - rho 580^2 x 12 / 4) fy = (2 834 730 -
         // 28 601) x 355 = 996.2 kN m < 1000: it fails M+V (Mc,Rd = 1006).
         {"GuideWinnerWithShear",
-         make(4, {{D::B, 200}, {D::F, 15}, {D::C, 200}, {D::S, 15}, {D::H, 580}, {D::T, 12}}),
+         computedSection(4, {{D::B, 200}, {D::F, 15}, {D::C, 200}, {D::S, 15}, {D::H, 580}, {D::T, 12}}),
          Grade::S355,
          {.MuEd = 1000e6, .VEd = 1000e3},
          {},
@@ -291,7 +279,7 @@ std::vector<HandCase> handCases() {
         // The angle 120 x 10 (see AngleInCompressionIsClassFourBySheetThree):
         // class 4 by sheet 3 alone.
         {"Angle120x10",
-         make(1, {{D::B, 120}, {D::F, 10}, {D::H, 120}, {D::T, 10}}),
+         computedSection(1, {{D::B, 120}, {D::F, 10}, {D::H, 120}, {D::T, 10}}),
          Grade::S355,
          {.NEd = 100e3},
          {},
@@ -300,7 +288,7 @@ std::vector<HandCase> handCases() {
         // S355 with a 41 mm flange: fy = 335 (40 < t <= 80), so Npl = A x 335
         // in tension; A = 2 x 300 x 41 + 600 x 12 + 4 x 8.4^2 / 2 = 31 941.1.
         {"S355PlateOf41mm",
-         make(4, {{D::B, 300}, {D::F, 41}, {D::C, 300}, {D::S, 41}, {D::H, 600}, {D::T, 12}}),
+         computedSection(4, {{D::B, 300}, {D::F, 41}, {D::C, 300}, {D::S, 41}, {D::H, 600}, {D::T, 12}}),
          Grade::S355,
          {.NEd = -1e6},
          {},
@@ -312,7 +300,7 @@ std::vector<HandCase> handCases() {
         // 6 x eps) = 2.3709; chi_w = 0.83 / 2.3709 = 0.3501 (non-rigid end
         // post); Vbw,Rd = 0.3501 x 355 x 1000 x 6 / sqrt 3 = 430.5 kN.
         {"SlenderWebInShear",
-         make(4, {{D::B, 300}, {D::F, 15}, {D::C, 300}, {D::S, 15}, {D::H, 1000}, {D::T, 6}}, 4),
+         computedSection(4, {{D::B, 300}, {D::F, 15}, {D::C, 300}, {D::S, 15}, {D::H, 1000}, {D::T, 6}}, 4),
          Grade::S355,
          {.VEd = 400e3},
          {},
@@ -325,7 +313,7 @@ std::vector<HandCase> handCases() {
         // 1.7922 >= 1.08: chi_w = 1.37 / (0.7 + 1.7922) = 0.5497, Vbw,Rd =
         // 676.0 kN.
         {"StiffenedWebRigidEndPost",
-         make(4, {{D::B, 300}, {D::F, 15}, {D::C, 300}, {D::S, 15}, {D::H, 1000}, {D::T, 6}}, 4),
+         computedSection(4, {{D::B, 300}, {D::F, 15}, {D::C, 300}, {D::S, 15}, {D::H, 1000}, {D::T, 6}}, 4),
          Grade::S355,
          {.VEd = 400e3},
          {.stiffenerSpacing = 1000, .rigidEndPost = true},
@@ -342,7 +330,7 @@ std::vector<HandCase> handCases() {
         // + 200 x 8.127 x 4.064 = 20 701, web 717.9 x 108.127 = 77 624, welds
         // 31.36 x (208.127 - 198.133) = 313; MV,Rd = 98 638 x 355 = 35.02 kN m.
         {"TStressBlockWithShear",
-         make(2, {{D::B, 200}, {D::F, 20}, {D::H, 200}, {D::T, 8}}),
+         computedSection(2, {{D::B, 200}, {D::F, 20}, {D::H, 200}, {D::T, 8}}),
          Grade::S355,
          {.MuEd = 30e6, .VEd = 300e3},
          {},
@@ -356,7 +344,7 @@ std::vector<HandCase> handCases() {
         // eta3 = 400 / 430.50 = 0.9291; EN 1993-1-5 (7.1): 0.7851 + 0.2512 x
         // (2 x 0.9291 - 1)^2 = 0.9701.
         {"GirderBendingWithShearBuckling",
-         make(4, {{D::B, 300}, {D::F, 15}, {D::C, 300}, {D::S, 15}, {D::H, 1000}, {D::T, 6}}, 4),
+         computedSection(4, {{D::B, 300}, {D::F, 15}, {D::C, 300}, {D::S, 15}, {D::H, 1000}, {D::T, 6}}, 4),
          Grade::S355,
          {.MuEd = 1700e6, .VEd = 400e3},
          {},
@@ -373,7 +361,7 @@ std::vector<HandCase> handCases() {
         // 1.25) = 261.73 N/mm^2, so the throat needed is 798.6 / 261.73 =
         // 3.051 mm.
         {"ChannelWeldThroat",
-         make(5, {{D::B, 200}, {D::F, 12}, {D::H, 400}, {D::T, 8}}),
+         computedSection(5, {{D::B, 200}, {D::F, 12}, {D::H, 400}, {D::T, 8}}),
          Grade::S355,
          {.VEd = 400e3},
          {},
@@ -388,7 +376,7 @@ std::vector<HandCase> handCases() {
 // welds where the geometry models them (none in a closed box), the shear of
 // each web.
 TEST(DesignCheck, RowsOfEverySection) {
-    const Profile box = make(7, {{D::B, 400}, {D::F, 8}, {D::S, 12}, {D::H, 300}, {D::T, 12}});
+    const Profile box = computedSection(7, {{D::B, 400}, {D::F, 8}, {D::S, 12}, {D::H, 300}, {D::T, 12}});
     const DesignCheck closed = check(box, Grade::S355, {});
     EXPECT_FALSE(closed.weldsChecked);
     EXPECT_EQ(closed.row("weld_top"), nullptr);
@@ -397,7 +385,7 @@ TEST(DesignCheck, RowsOfEverySection) {
     EXPECT_TRUE(closed.passes);
     EXPECT_EQ(closed.governingRow()->utilisation, 0);
     // A 6 mm web's default throat, 0.7 x 6 / sqrt 2 = 2.97 mm, fails the 3 mm minimum.
-    const Profile thin = make(4, {{D::B, 200}, {D::F, 10}, {D::C, 200}, {D::S, 10}, {D::H, 300}, {D::T, 6}});
+    const Profile thin = computedSection(4, {{D::B, 200}, {D::F, 10}, {D::C, 200}, {D::S, 10}, {D::H, 300}, {D::T, 6}});
     const DesignCheck unloaded = check(thin, Grade::S235, {});
     EXPECT_TRUE(unloaded.weldsChecked);
     EXPECT_FALSE(unloaded.passes);

@@ -8,29 +8,15 @@
 
 #include "section/dimension_rules.h"
 #include "section/families.h"
+#include "section/tests/test_support.h"
 
 namespace lomi::classify {
 namespace {
 
 using D = section::Dimension;
 
-struct Profile {
-    section::ProfileType type = 0;
-    section::DimensionSet dimensions;
-    section::ProfileRecord record;
-};
-
-Profile make(section::ProfileType type, std::initializer_list<std::pair<D, double>> values, double throat = -1) {
-    Profile p;
-    p.type = type;
-    p.dimensions = section::makeDimensionSet(section::familyOf(type));
-    for (auto [d, v] : values) p.dimensions.set(d, v);
-    section::applyDerivedDimensions(type, p.dimensions);
-    p.dimensions.set(D::Throat, throat < 0 ? section::defaultWeldThroat(p.dimensions) : throat);
-    section::SectionOutline outline;
-    EXPECT_EQ(section::computeProfile(p.dimensions, type, p.record, outline), section::statusOk);
-    return p;
-}
+using Profile = section::testing::ComputedSection;
+using section::testing::computedSection;
 
 constexpr float s355 = 355;
 
@@ -46,7 +32,7 @@ float property(const Profile& p, section::Property property) { return p.record.p
 // Flanges 2 x 300 x 15, web 1000 x 6, default weld (leg 4.2): the web is
 // c = 991.6 wide, c/t = 165.27.
 TEST(Resistance, PlateGirderWithSlenderWeb) {
-    const Profile p = make(4, {{D::B, 300}, {D::F, 15}, {D::C, 300}, {D::S, 15}, {D::H, 1000}, {D::T, 6}});
+    const Profile p = computedSection(4, {{D::B, 300}, {D::F, 15}, {D::C, 300}, {D::S, 15}, {D::H, 1000}, {D::T, 6}});
     const Resistance r = resistance(p.type, p.dimensions, p.record, s355);
     ASSERT_TRUE(r.computed());
 
@@ -93,7 +79,7 @@ TEST(Resistance, PlateGirderWithSlenderWeb) {
 // Box type 7, B = 400, F = 8, S = 12, webs 300 x 12, in compression: every
 // compressed part is reduced, the bottom flange too although its class is 1.
 TEST(Resistance, BoxReducesEveryCompressedPart) {
-    const Profile p = make(7, {{D::B, 400}, {D::F, 8}, {D::S, 12}, {D::H, 300}, {D::T, 12}});
+    const Profile p = computedSection(7, {{D::B, 400}, {D::F, 8}, {D::S, 12}, {D::H, 300}, {D::T, 12}});
     const Resistance r = resistance(p.type, p.dimensions, p.record, s355);
     ASSERT_TRUE(r.computed());
     EXPECT_EQ(classify(p.type, p.dimensions, p.record, s355).of(Action::N).parts[2], 1);
@@ -119,7 +105,7 @@ TEST(Resistance, BoxReducesEveryCompressedPart) {
 // T 200 x 20, web 200 x 8 (weld leg 5.6), in compression: the web is an
 // outstand c = 194.4, c/t = 24.3, k = 0.43; it loses 87.4 mm at its tip.
 TEST(Resistance, TWebLosesItsTip) {
-    const Profile p = make(2, {{D::B, 200}, {D::F, 20}, {D::H, 200}, {D::T, 8}});
+    const Profile p = computedSection(2, {{D::B, 200}, {D::F, 20}, {D::H, 200}, {D::T, 8}});
     const Resistance r = resistance(p.type, p.dimensions, p.record, s355);
     ASSERT_TRUE(r.computed());
     const Reduction& web = reductionOf(r.N.effective, 0);
@@ -145,24 +131,25 @@ TEST(Resistance, ModulusByClass) {
         section::Property expected;
     };
     const Case cases[] = {
-        {"class 1: Wplx", make(2, {{D::B, 200}, {D::F, 20}, {D::H, 200}, {D::T, 8}}), Action::Mu, 1, Basis::Wpl,
-         section::Property::Wplx},
-        {"class 1: Wply", make(7, {{D::B, 400}, {D::F, 8}, {D::S, 12}, {D::H, 300}, {D::T, 12}}), Action::Mv, 1,
-         Basis::Wpl, section::Property::Wply},
-        {"class 3: Wu", make(4, {{D::B, 300}, {D::F, 15}, {D::C, 300}, {D::S, 15}, {D::H, 600}, {D::T, 6}}), Action::Mu,
-         3, Basis::Wel, section::Property::Wu},
-        {"class 3: Wv", make(2, {{D::B, 200}, {D::F, 10}, {D::H, 300}, {D::T, 6}}), Action::Mv, 3, Basis::Wel,
-         section::Property::Wv},
+        {"class 1: Wplx", computedSection(2, {{D::B, 200}, {D::F, 20}, {D::H, 200}, {D::T, 8}}), Action::Mu, 1,
+         Basis::Wpl, section::Property::Wplx},
+        {"class 1: Wply", computedSection(7, {{D::B, 400}, {D::F, 8}, {D::S, 12}, {D::H, 300}, {D::T, 12}}), Action::Mv,
+         1, Basis::Wpl, section::Property::Wply},
+        {"class 3: Wu", computedSection(4, {{D::B, 300}, {D::F, 15}, {D::C, 300}, {D::S, 15}, {D::H, 600}, {D::T, 6}}),
+         Action::Mu, 3, Basis::Wel, section::Property::Wu},
+        {"class 3: Wv", computedSection(2, {{D::B, 200}, {D::F, 10}, {D::H, 300}, {D::T, 6}}), Action::Mv, 3,
+         Basis::Wel, section::Property::Wv},
         // Flanges of c/t = 14.1 epsilon are class 4, but in bending about v
         // their tips are the more compressed edges (psi = 0.08, k = 0.55):
         // lambdaP = 0.669 and nothing is lost.
         {"class 4, every rho 1: Wv",
-         make(4, {{D::B, 300}, {D::F, 12}, {D::C, 300}, {D::S, 12}, {D::H, 300}, {D::T, 10}}), Action::Mv, 4,
+         computedSection(4, {{D::B, 300}, {D::F, 12}, {D::C, 300}, {D::S, 12}, {D::H, 300}, {D::T, 10}}), Action::Mv, 4,
          Basis::Weff, section::Property::Wv},
         // A heavy top flange puts the tension fibre farthest; the compressed
         // web's lost strip moves the axis towards it, and Weff = 1.0087 Wel.
-        {"class 4, capped: Wu", make(4, {{D::B, 300}, {D::F, 15}, {D::C, 200}, {D::S, 20}, {D::H, 800}, {D::T, 4}}),
-         Action::Mu, 4, Basis::Weff, section::Property::Wu},
+        {"class 4, capped: Wu",
+         computedSection(4, {{D::B, 300}, {D::F, 15}, {D::C, 200}, {D::S, 20}, {D::H, 800}, {D::T, 4}}), Action::Mu, 4,
+         Basis::Weff, section::Property::Wu},
     };
     for (const Case& c : cases) {
         const Resistance r = resistance(c.profile.type, c.profile.dimensions, c.profile.record, s355);
@@ -198,30 +185,30 @@ TEST(Resistance, EffectiveValuesOfClassFourSections) {
     const auto MuWeff = [](const Resistance& r) { return r.Mu.Weff; };
     const auto Aeff = [](const Resistance& r) { return r.N.Aeff; };
     const auto eNx = [](const Resistance& r) { return r.N.eNx; };
-    const Profile slenderWebBox = make(7, {{D::B, 300}, {D::F, 10}, {D::S, 10}, {D::H, 600}, {D::T, 6}});
+    const Profile slenderWebBox = computedSection(7, {{D::B, 300}, {D::F, 10}, {D::S, 10}, {D::H, 600}, {D::T, 6}});
     const Case cases[] = {
         // About v the flange's tips are its more compressed edges: it keeps
         // the material at the web and loses its tips.
-        {"a T flange losing its tips, Mv", make(2, {{D::B, 410}, {D::F, 5}, {D::H, 100}, {D::T, 10}}, 0), 235, MvWeff,
-         78267.43, 0.01},
+        {"a T flange losing its tips, Mv", computedSection(2, {{D::B, 410}, {D::F, 5}, {D::H, 100}, {D::T, 10}}, 0),
+         235, MvWeff, 78267.43, 0.01},
         // Webs of c/t = 10.5 (lambdaP 0.23 at k = 4) inside a class-4 box keep
         // their whole width; only the flanges lose strips.
-        {"stocky webs in a class-4 box, N", make(7, {{D::B, 400}, {D::F, 6}, {D::S, 12}, {D::H, 150}, {D::T, 12}}), 355,
-         Aeff, 9921.19, 0.01},
+        {"stocky webs in a class-4 box, N",
+         computedSection(7, {{D::B, 400}, {D::F, 6}, {D::S, 12}, {D::H, 150}, {D::T, 12}}), 355, Aeff, 9921.19, 0.01},
         // Each web loses its strip from its own plate, so the effective
         // centroid stays on the axis of symmetry and the area positive.
         {"a box whose webs lose material, N: Aeff", slenderWebBox, 235, Aeff, 9578.56, 0.01},
         {"a box whose webs lose material, N: eN_x", slenderWebBox, 235, eNx, 0, 1e-9},
         // The flange of a T bent about u with the neutral axis inside it is
         // not reduced across: the web alone loses material.
-        {"a flange the neutral axis cuts, Mu", make(2, {{D::B, 600}, {D::F, 20}, {D::H, 100}, {D::T, 10}}, 0), 235,
-         MuWeff, 43236.0, 0.01},
+        {"a flange the neutral axis cuts, Mu",
+         computedSection(2, {{D::B, 600}, {D::F, 20}, {D::H, 100}, {D::T, 10}}, 0), 235, MuWeff, 43236.0, 0.01},
         // A heavy bottom flange puts the neutral axis below the web's middle:
         // the web is bent at psi = -0.473, k = 7.81 + 6.29 * 0.473 + 9.78 *
         // 0.473^2 = 12.98, rho = 0.395.
         {"an I web between psi -1 and 0, Mu",
-         make(4, {{D::B, 200}, {D::F, 10}, {D::C, 400}, {D::S, 20}, {D::H, 1200}, {D::T, 6}}), 355, MuWeff, 3366160.73,
-         0.01},
+         computedSection(4, {{D::B, 200}, {D::F, 10}, {D::C, 400}, {D::S, 20}, {D::H, 1200}, {D::T, 6}}), 355, MuWeff,
+         3366160.73, 0.01},
     };
     for (const Case& c : cases) {
         const Resistance r = resistance(c.profile.type, c.profile.dimensions, c.profile.record, c.fy);
@@ -273,7 +260,7 @@ TEST(Resistance, FullWidthUpToTheLimitSlenderness) {
 // stops at the weld's toe. Flanges 100 x 2 on a web 40 thick: rho = 0.29
 // would reach x = 1.4 + 0.29 * 98.6 = 30 < T + s = 41.4.
 TEST(Resistance, ChannelKeepsItsWebAndWeld) {
-    const Profile p = make(5, {{D::B, 100}, {D::F, 2}, {D::H, 200}, {D::T, 40}});
+    const Profile p = computedSection(5, {{D::B, 100}, {D::F, 2}, {D::H, 200}, {D::T, 40}});
     const Resistance r = resistance(p.type, p.dimensions, p.record, s355);
     ASSERT_TRUE(r.computed());
     for (const EffectiveSection* e : {&r.N.effective, &r.Mu.effective})
@@ -287,7 +274,7 @@ TEST(Resistance, ChannelKeepsItsWebAndWeld) {
 }
 
 TEST(Resistance, AngleInCompressionOnly) {
-    const Profile p = make(1, {{D::B, 150}, {D::F, 8}, {D::H, 150}, {D::T, 8}});
+    const Profile p = computedSection(1, {{D::B, 150}, {D::F, 8}, {D::H, 150}, {D::T, 8}});
     const Resistance r = resistance(p.type, p.dimensions, p.record, s355);
     ASSERT_TRUE(r.computed());
     EXPECT_EQ(r.N.sectionClass, 4);
@@ -302,7 +289,7 @@ TEST(Resistance, AngleInCompressionOnly) {
 }
 
 TEST(Resistance, PartialFactorAndYieldStrength) {
-    const Profile p = make(7, {{D::B, 400}, {D::F, 8}, {D::S, 12}, {D::H, 300}, {D::T, 12}});
+    const Profile p = computedSection(7, {{D::B, 400}, {D::F, 8}, {D::S, 12}, {D::H, 300}, {D::T, 12}});
     const Resistance unit = resistance(p.type, p.dimensions, p.record, s355);
     const Resistance factored = resistance(p.type, p.dimensions, p.record, s355, 1.1);
     EXPECT_DOUBLE_EQ(factored.N.NcRd * 1.1, unit.N.NcRd);
@@ -318,7 +305,7 @@ TEST(Resistance, PartialFactorAndYieldStrength) {
 }
 
 TEST(Resistance, RefusedAsTheClassification) {
-    const Profile p = make(3, {{D::B, 150}, {D::F, 15}, {D::H, 100}, {D::T, 10}, {D::W, 70}});
+    const Profile p = computedSection(3, {{D::B, 150}, {D::F, 15}, {D::H, 100}, {D::T, 10}, {D::W, 70}});
     const Resistance r = resistance(p.type, p.dimensions, p.record, s355);
     EXPECT_EQ(r.refusal, messageTypeThree);
     EXPECT_EQ(r.N.NcRd, 0);

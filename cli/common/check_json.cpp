@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 #include "cli/common/classification_json.h"
 #include "cli/common/exit_status.h"
@@ -125,13 +126,36 @@ void appendMember(std::string& json, std::string_view key, double value) {
     appendValue(json, value);
 }
 
-// ,"key":"text"; the texts are the program's own, with no quote or backslash.
-void appendText(std::string& json, std::string_view key, std::string_view text) {
-    json += ',';
-    appendKey(json, key);
+// "text"; the texts are the program's own, with no quote or backslash.
+void appendString(std::string& json, std::string_view text) {
     json += '"';
     json.append(text);
     json += '"';
+}
+
+// ,"key":"text"
+void appendText(std::string& json, std::string_view key, std::string_view text) {
+    json += ',';
+    appendKey(json, key);
+    appendString(json, text);
+}
+
+// ,"key":true or false
+void appendBool(std::string& json, std::string_view key, bool value) {
+    json += ',';
+    appendKey(json, key);
+    json += value ? "true" : "false";
+}
+
+// "choices":{"key":"text",...}: where a clause leaves a choice, the one taken.
+void appendChoices(std::string& json, std::span<const classify::StatedChoice> choices) {
+    json += "\"choices\":{";
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (i > 0) json += ',';
+        appendKey(json, choices[i].key);
+        appendString(json, choices[i].text);
+    }
+    json += '}';
 }
 
 struct Units {
@@ -162,9 +186,7 @@ void appendSteel(std::string& json, const classify::Steel& steel) {
     if (steel.grade) {
         const classify::GradeRow& row = classify::gradeRow(*steel.grade);
         appendKey(json, "grade");
-        json += '"';
-        json.append(row.name);
-        json += '"';
+        appendString(json, row.name);
         appendText(json, "product_standard", row.productStandard);
         appendText(json, "strengths", "EN 1993-1-1 Table 3.1 by the thickest plate");
     } else {
@@ -205,8 +227,7 @@ void appendActions(std::string& json, const classify::DesignCheck& check, const 
         appendValue(json, check.options.stiffenerSpacing);
     else
         json += "null";
-    json += ",\"rigid_end_post\":";
-    json += check.options.rigidEndPost ? "true" : "false";
+    appendBool(json, "rigid_end_post", check.options.rigidEndPost);
     json += '}';
 }
 
@@ -228,9 +249,7 @@ void appendEffective(std::string& json, const classify::ActionClass& a, std::spa
         if (i) json += ',';
         json += '{';
         appendKey(json, "part");
-        json += '"';
-        json.append(r.part < names.size() ? names[r.part] : "");
-        json += '"';
+        appendString(json, r.part < names.size() ? names[r.part] : "");
         appendMember(json, "psi", r.psi);
         appendMember(json, "k_sigma", r.kSigma);
         appendMember(json, "lambda_p", r.lambdaP);
@@ -261,9 +280,7 @@ void appendParts(std::string& json, std::span<const classify::WidthClass> widths
         if (i) json += ',';
         json += '{';
         appendKey(json, "part");
-        json += '"';
-        json.append(w.part < names.size() ? names[w.part] : "");
-        json += '"';
+        appendString(json, w.part < names.size() ? names[w.part] : "");
         appendMember(json, "c", w.c);
         appendMember(json, "t", w.t);
         appendMember(json, "c_t", w.ratio());
@@ -296,9 +313,7 @@ void appendClasses(std::string& json, const ComputedProfile& profile, const clas
         appendKey(json, classify::caption(action));
         json += '{';
         appendKey(json, "side");
-        json += '"';
-        json.append(sideName(a));
-        json += '"';
+        appendString(json, sideName(a));
         if (!a.classified) {
             json += ",\"class\":null}";
             continue;
@@ -315,8 +330,7 @@ void appendClasses(std::string& json, const ComputedProfile& profile, const clas
             appendMember(json, "h_t_limit", a.angle.hLimit);
             appendMember(json, "b_h_2t", a.angle.meanOverT);
             appendMember(json, "b_h_2t_limit", a.angle.meanLimit);
-            json += ",\"passes\":";
-            json += a.angle.passes ? "true" : "false";
+            appendBool(json, "passes", a.angle.passes);
             json += '}';
         }
         if (a.sectionClass == 4) appendEffective(json, a, names);
@@ -348,26 +362,21 @@ void appendRows(std::string& json, const classify::DesignCheck& check, const Uni
         first = false;
         json += '{';
         appendKey(json, "id");
-        json += '"';
-        json.append(row.id);
-        json += '"';
+        appendString(json, row.id);
         appendText(json, "clause", row.clause);
         appendText(json, "title", row.title);
         appendText(json, "unit", units.name(row.quantity));
         appendMember(json, "resistance", units.value(row.resistance, row.quantity));
         appendMember(json, "action", units.value(row.action, row.quantity));
         appendMember(json, "utilisation", row.utilisation);
-        json += ",\"passes\":";
-        json += row.passes() ? "true" : "false";
+        appendBool(json, "passes", row.passes());
         json += ",\"inputs\":[";
         for (std::size_t i = 0; i < row.termCount; ++i) {
             const classify::Term& t = row.terms[i];
             if (i) json += ',';
             json += '{';
             appendKey(json, "name");
-            json += '"';
-            json.append(t.name);
-            json += '"';
+            appendString(json, t.name);
             appendMember(json, "value", units.value(t.value, t.quantity));
             appendText(json, "unit", units.name(t.quantity));
             json += '}';
@@ -375,12 +384,6 @@ void appendRows(std::string& json, const classify::DesignCheck& check, const Uni
         json += "]}";
     }
     json += ']';
-}
-
-void appendBool(std::string& json, std::string_view key, bool value) {
-    json += ',';
-    appendKey(json, key);
-    json += value ? "true" : "false";
 }
 
 void appendFlexural(std::string& json, std::string_view key, const member::FlexuralBuckling& b, const Units& units) {
@@ -472,17 +475,9 @@ void appendMemberRecord(std::string& json, const member::MemberCheck& m, const U
         appendMember(json, "eq_6_62", i.utilisation.aboutZ);
         json += '}';
     }
-    json += ",\"choices\":{";
-    bool first = true;
-    for (const classify::StatedChoice& choice : member::memberChoices) {
-        if (!first) json += ',';
-        first = false;
-        appendKey(json, choice.key);
-        json += '"';
-        json.append(choice.text);
-        json += '"';
-    }
-    json += "}}";
+    json += ',';
+    appendChoices(json, member::memberChoices);
+    json += '}';
 }
 
 }  // namespace
@@ -492,9 +487,7 @@ void appendCheck(const ComputedProfile& profile, const CheckRequest& request, co
     const Units units{request.forceUnit};
     json += ",\"check\":{\"units\":{";
     appendKey(json, "force");
-    json += '"';
-    json.append(units.name(Quantity::Force));
-    json += '"';
+    appendString(json, units.name(Quantity::Force));
     appendText(json, "moment", units.name(Quantity::Moment));
     appendText(json, "length", "mm");
     appendText(json, "stress", "N/mm2");
@@ -507,30 +500,19 @@ void appendCheck(const ComputedProfile& profile, const CheckRequest& request, co
     const classify::CheckRow* governing = check.governingRow();
     json += ",\"governing\":";
     if (governing) {
-        json += '"';
-        json.append(governing->id);
-        json += '"';
+        appendString(json, governing->id);
         appendMember(json, "utilisation", governing->utilisation);
     } else {
         json += "null";
     }
-    json += ",\"passes\":";
-    json += check.passes ? "true" : "false";
+    appendBool(json, "passes", check.passes);
     json += ",\"not_checked\":[\"shear parallel to the flanges\"";
     if (!member) json += ",\"member buckling (no --member)\"";
     if (!check.weldsChecked && profile.type != 1)
         json += ",\"flange-to-web welds: the geometry models none (a closed box)\"";
-    json += "],\"choices\":{";
-    bool first = true;
-    for (const classify::StatedChoice& choice : classify::statedChoices) {
-        if (!first) json += ',';
-        first = false;
-        appendKey(json, choice.key);
-        json += '"';
-        json.append(choice.text);
-        json += '"';
-    }
-    json += "}}";
+    json += "],";
+    appendChoices(json, classify::statedChoices);
+    json += '}';
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -32,42 +33,40 @@ std::optional<double> parseNumber(std::string_view text) {
 
 namespace {
 
-// The digits come from {fmt}'s Dragonbox, the shortest decimal that reads
-// back as the value (the closest of those, trailing zeros dropped), about
-// three times as fast as the standard library's conversion; the layout is
-// written here because {fmt}'s own switches to exponents at other lengths.
+// The digits come from {fmt}'s Dragonbox: the shortest decimal that reads
+// back as the value, the closest of those, trailing zeros dropped, in less
+// time than the standard library's conversion takes. The layout is written
+// here: {fmt}'s own switches to exponents at other lengths.
 // From here up every value is a whole number, and not every whole number a
 // value: the shortest digits padded with zeros may not be the value itself.
 template <typename Number>
 constexpr Number exactIntegersBelow = Number(1) / std::numeric_limits<Number>::epsilon();
 
 template <typename Number>
-void appendShortest(std::string& out, Number value) {
+char* writeShortest(char* at, Number value) {
     if (!std::isfinite(value)) {
-        out += "null";
-        return;
+        for (char c : std::string_view("null")) *at++ = c;
+        return at;
     }
-    std::array<char, 64> text;
-    char* at = text.data();
     if (std::signbit(value)) *at++ = '-';
     value = std::fabs(value);
     if (value == 0) {
         *at++ = '0';
-        out.append(text.data(), at);
-        return;
+        return at;
     }
     const auto decimal = fmt::detail::dragonbox::to_decimal(value);  // value = significand * 10^exponent
-    std::array<char, 24> digits;
-    const int count = static_cast<int>(
-        std::to_chars(digits.data(), digits.data() + digits.size(), decimal.significand).ptr - digits.data());
+    int count = 1;
+    for (auto rest = decimal.significand; rest >= 10; rest /= 10) ++count;
     const int exponent = decimal.exponent;
     const int pointAfter = count + exponent;  // digits before the decimal point in fixed notation
     const int scientificExponent = pointAfter - 1;
     const int exponentDigits = std::abs(scientificExponent) >= 100 ? 3 : 2;
     const int scientificLength = count + (count > 1 ? 1 : 0) + 2 + exponentDigits;
     const int fixedLength = exponent >= 0 ? pointAfter : (pointAfter > 0 ? count + 1 : 2 - exponent);
-    const auto copy = [&at](const char* from, int n) {
-        for (int i = 0; i < n; ++i) *at++ = from[i];
+    // The digits are written once, where they go; the point or the exponent's
+    // first digit is moved in after.
+    const auto digitsAt = [&decimal, count](char* first) {
+        (void)std::to_chars(first, first + count, decimal.significand);
     };
     const auto zeros = [&at](int n) {
         for (int i = 0; i < n; ++i) *at++ = '0';
@@ -76,29 +75,39 @@ void appendShortest(std::string& out, Number value) {
         if (exponent > 0 && value >= exactIntegersBelow<Number>) {
             // A whole number with as many digits either way: the standard
             // writes the one exactly equal to the value.
-            auto whole = static_cast<unsigned __int128>(value);
-            std::array<char, 40> reversed;
-            int n = 0;
-            for (; whole != 0; whole /= 10) reversed[n++] = static_cast<char>('0' + static_cast<int>(whole % 10));
-            while (n > 0) *at++ = reversed[--n];
+            if (value < 0x1p64) {
+                at = std::to_chars(at, at + 20, static_cast<std::uint64_t>(value)).ptr;
+            } else {  // a double up to 10^22
+                auto whole = static_cast<unsigned __int128>(value);
+                std::array<char, 40> reversed;
+                int n = 0;
+                for (; whole != 0; whole /= 10) reversed[n++] = static_cast<char>('0' + static_cast<int>(whole % 10));
+                while (n > 0) *at++ = reversed[--n];
+            }
         } else if (exponent >= 0) {
-            copy(digits.data(), count);
+            digitsAt(at);
+            at += count;
             zeros(exponent);
         } else if (pointAfter > 0) {
-            copy(digits.data(), pointAfter);
-            *at++ = '.';
-            copy(digits.data() + pointAfter, count - pointAfter);
+            digitsAt(at + 1);
+            for (int i = 0; i < pointAfter; ++i) at[i] = at[i + 1];
+            at[pointAfter] = '.';
+            at += count + 1;
         } else {
             *at++ = '0';
             *at++ = '.';
             zeros(-pointAfter);
-            copy(digits.data(), count);
+            digitsAt(at);
+            at += count;
         }
     } else {
-        *at++ = digits[0];
+        digitsAt(at + 1);
+        at[0] = at[1];
         if (count > 1) {
-            *at++ = '.';
-            copy(digits.data() + 1, count - 1);
+            at[1] = '.';
+            at += count + 1;
+        } else {
+            at += 1;
         }
         *at++ = 'e';
         *at++ = scientificExponent < 0 ? '-' : '+';
@@ -107,12 +116,22 @@ void appendShortest(std::string& out, Number value) {
         *at++ = static_cast<char>('0' + magnitude / 10 % 10);
         *at++ = static_cast<char>('0' + magnitude % 10);
     }
-    out.append(text.data(), at);
+    return at;
 }
 
 }  // namespace
 
-void appendNumber(std::string& out, double value) { appendShortest(out, value); }
-void appendNumber(std::string& out, float value) { appendShortest(out, value); }
+char* writeNumber(char* at, double value) { return writeShortest(at, value); }
+char* writeNumber(char* at, float value) { return writeShortest(at, value); }
+
+void appendNumber(std::string& out, double value) {
+    std::array<char, maxNumberLength> text;
+    out.append(text.data(), writeNumber(text.data(), value));
+}
+
+void appendNumber(std::string& out, float value) {
+    std::array<char, maxNumberLength> text;
+    out.append(text.data(), writeNumber(text.data(), value));
+}
 
 }  // namespace lomi::cli

@@ -1,6 +1,7 @@
 // Numbers as the command-line programs read and write them.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,5 +18,11 @@ std::optional<double> parseNumber(std::string_view text);
 // null for what is not finite (JSON has no infinities).
 void appendNumber(std::string& out, double value);
 void appendNumber(std::string& out, float value);
+
+// The same written at `at`, which has room for maxNumberLength characters
+// (the longest is "-2.2250738585072014e-308"); returns the end.
+inline constexpr std::size_t maxNumberLength = 32;
+char* writeNumber(char* at, double value);
+char* writeNumber(char* at, float value);
 
 }  // namespace lomi::cli

@@ -1,5 +1,8 @@
 #include "cli/common/profile_json.h"
 
+#include <algorithm>
+#include <array>
+
 #include "cli/common/classification_json.h"
 #include "cli/common/exit_status.h"
 #include "cli/common/numbers.h"
@@ -9,26 +12,43 @@ namespace lomi::cli {
 
 using namespace lomi::section;
 
+namespace {
+
+// A member "NAME":VALUE at `at`, with room for the name and maxNumberLength.
+template <typename Number>
+char* writeMember(char* at, std::string_view name, Number value) {
+    *at++ = '"';
+    at = std::copy(name.begin(), name.end(), at);
+    *at++ = '"';
+    *at++ = ':';
+    return writeNumber(at, value);
+}
+
+// Room for one member: quotes, colon, comma, a name of the few letters the
+// design gives it, and its number.
+constexpr std::size_t memberRoom = 4 + 16 + maxNumberLength;
+
+}  // namespace
+
 void appendProfileMembers(std::string& json, const DimensionSet& dimensions, const ProfileRecord& record) {
-    json += "\"dimensions\":{";
+    // Written on the stack and appended once: a line holds some forty members.
+    std::array<char, 64 + (maxDimensionCount + propertyCount) * memberRoom> text;
+    char* at = text.data();
+    const auto put = [&at](std::string_view part) { at = std::copy(part.begin(), part.end(), at); };
+    put("\"dimensions\":{");
     bool first = true;
     for (Dimension d : storageOrder(dimensions.family)) {
-        if (!first) json += ',';
+        if (!first) *at++ = ',';
         first = false;
-        json += '"';
-        json.append(d == Dimension::Throat ? std::string_view("a") : screenLabel(d));
-        json += "\":";
-        appendNumber(json, dimensions.get(d));
+        at = writeMember(at, d == Dimension::Throat ? std::string_view("a") : screenLabel(d), dimensions.get(d));
     }
-    json += "},\"properties\":{";
+    put("},\"properties\":{");
     for (std::size_t i = 0; i < propertyCount; ++i) {
-        if (i) json += ',';
-        json += '"';
-        json.append(propertyName(i));
-        json += "\":";
-        appendNumber(json, record.properties.values[i]);
+        if (i) *at++ = ',';
+        at = writeMember(at, propertyName(i), record.properties.values[i]);
     }
-    json += '}';
+    *at++ = '}';
+    json.append(text.data(), at);
 }
 
 std::span<const MemberConstantColumn> memberConstantColumns() {

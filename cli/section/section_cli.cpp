@@ -177,9 +177,9 @@ struct BatchChunk {
     bool computed = false;     // guarded by the batch's mutex when threads are used
 };
 
-// Bytes of input a chunk, whole lines: about a hundred profiles, whose JSON
+// Bytes of input a chunk, whole lines: about 160 profiles, whose JSON
 // (some 25 times the input) keeps the chunks in flight within a few MiB.
-constexpr std::size_t chunkSize = 1 << 13;
+constexpr std::size_t chunkSize = 12 << 10;
 
 void appendLineNumber(std::string& text, long number) {
     std::array<char, 24> digits;

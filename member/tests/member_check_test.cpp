@@ -7,6 +7,7 @@
 
 #include "section/dimension_rules.h"
 #include "section/families.h"
+#include "section/tests/test_support.h"
 
 namespace lomi::member {
 namespace {
@@ -24,14 +25,8 @@ struct Member {
 // A profile in S355 under the actions, its section check and member check.
 Member analyse(section::ProfileType type, std::initializer_list<std::pair<D, double>> values,
                const classify::Actions& actions, const MemberInput& input, double throat = 0) {
-    Member m;
-    m.type = type;
-    m.dimensions = section::makeDimensionSet(section::familyOf(type));
-    for (auto [d, v] : values) m.dimensions.set(d, v);
-    section::applyDerivedDimensions(type, m.dimensions);
-    m.dimensions.set(D::Throat, throat);
-    section::SectionOutline outline;
-    EXPECT_EQ(section::computeProfile(m.dimensions, type, m.record, outline), section::statusOk);
+    const section::testing::ComputedSection profile = section::testing::computedSection(type, values, throat);
+    Member m{.type = type, .dimensions = profile.dimensions, .record = profile.record, .check = {}, .member = {}};
     const classify::SteelChoice steel = classify::steelOfGrade(classify::Grade::S355, m.dimensions);
     EXPECT_TRUE(steel.chosen);
     m.check = classify::designCheck(type, m.dimensions, m.record, steel.steel, actions);

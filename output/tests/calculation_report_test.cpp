@@ -12,6 +12,7 @@
 #include "output/svg_section.h"
 #include "section/dimension_rules.h"
 #include "section/families.h"
+#include "section/tests/test_support.h"
 
 namespace lomi::output {
 namespace {
@@ -32,16 +33,11 @@ struct Profile {
 };
 
 Profile make(section::ProfileType type, std::initializer_list<std::pair<D, double>> values, double throat) {
-    Profile p;
-    p.type = type;
-    p.dimensions = section::makeDimensionSet(section::familyOf(type));
-    for (auto [d, v] : values) p.dimensions.set(d, v);
-    section::applyDerivedDimensions(type, p.dimensions);
-    p.dimensions.set(D::Throat, throat);
-    section::SectionOutline outline;
-    EXPECT_EQ(section::computeProfile(p.dimensions, type, p.record, outline), section::statusOk);
-    p.constants = section::memberConstants(p.dimensions, p.record);
-    return p;
+    const section::testing::ComputedSection computed = section::testing::computedSection(type, values, throat);
+    return {.type = type,
+            .dimensions = computed.dimensions,
+            .record = computed.record,
+            .constants = section::memberConstants(computed.dimensions, computed.record)};
 }
 
 // A girder with a slender web (class 4 in compression) in S355.

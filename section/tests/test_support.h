@@ -2,7 +2,10 @@
 // running a computation.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 #include "section/dimension_rules.h"
@@ -34,6 +37,26 @@ inline Computed compute(ProfileType type, const DimensionSet& dimensions) {
     Computed c;
     c.status = computeProfile(dimensions, type, c.record, c.outline);
     return c;
+}
+
+// A profile as the editors leave it, for the tests of what is built on a
+// computed section (classes, checks, reports).
+struct ComputedSection {
+    ProfileType type = 0;
+    DimensionSet dimensions;
+    ProfileRecord record;
+};
+
+// The profile of the type with the given dimensions, its derived ones and
+// the weld throat (the default weld unless given), computed; a computation
+// that fails fails the test.
+inline ComputedSection computedSection(ProfileType type, std::initializer_list<std::pair<Dimension, double>> values,
+                                       std::optional<double> throat = std::nullopt) {
+    ComputedSection p{.type = type, .dimensions = dimensionsOf(type, values), .record = {}};
+    p.dimensions.set(Dimension::Throat, throat.value_or(defaultWeldThroat(p.dimensions)));
+    SectionOutline outline;
+    EXPECT_EQ(computeProfile(p.dimensions, type, p.record, outline), statusOk);
+    return p;
 }
 
 }  // namespace lomi::section::testing
