@@ -148,6 +148,23 @@ INSTANTIATE_TEST_SUITE_P(Adapters, OnEveryAdapter,
                          ::testing::Values("vga", "vgamono", "ega", "ega64", "egamono", "cga", "mcga", "hercules"),
                          [](const auto& info) { return std::string(info.param); });
 
+// On the smallest screen a member's sixteen checks take two pages.
+TEST_F(CheckScreens, PgDnAndPgUpPageATableLongerThanTheScreen) {
+    makeCurrent(guideI);
+    run(R"(Enter Esc "800" Enter Esc "450" Enter Enter Esc "900" Enter Esc "6" Enter Esc "2" Enter Esc "-1" Enter)"
+        " Enter" +
+            dump("first.txt") + "PgDn" + dump("second.txt") + "PgDn" + dump("last.txt") + "PgUp" + dump("back.txt") +
+            "Esc",
+        "cga");
+    const std::vector<std::string> first = lines(scratch_ / "first.txt"), second = lines(scratch_ / "second.txt");
+    EXPECT_NE(rowOf(first, "N"), "");
+    EXPECT_EQ(rowOf(first, "NM_b_v"), "");
+    EXPECT_EQ(rowOf(second, "N"), "");
+    EXPECT_NE(rowOf(second, "NM_b_v"), "");
+    EXPECT_EQ(lines(scratch_ / "last.txt"), second);  // no page beyond the last
+    EXPECT_EQ(lines(scratch_ / "back.txt"), first);
+}
+
 // --- Refusals: the reason on status line 1, then the field again
 
 struct Refusal {
