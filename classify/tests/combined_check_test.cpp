@@ -9,6 +9,7 @@
 #include "classify/design_check.h"
 #include "section/dimension_rules.h"
 #include "section/families.h"
+#include "section/tests/test_support.h"
 
 namespace lomi::classify {
 namespace {
@@ -16,24 +17,12 @@ namespace {
 using D = section::Dimension;
 using P = section::Property;
 
-struct Profile {
-    section::ProfileType type = 0;
-    section::DimensionSet dimensions;
-    section::ProfileRecord record;
-
+struct Profile : section::testing::ComputedSection {
     double property(P p) const { return record.properties[p]; }
 };
 
 Profile make(section::ProfileType type, std::initializer_list<std::pair<D, double>> values) {
-    Profile p;
-    p.type = type;
-    p.dimensions = section::makeDimensionSet(section::familyOf(type));
-    for (auto [d, v] : values) p.dimensions.set(d, v);
-    section::applyDerivedDimensions(type, p.dimensions);
-    p.dimensions.set(D::Throat, section::defaultWeldThroat(p.dimensions));
-    section::SectionOutline outline;
-    EXPECT_EQ(section::computeProfile(p.dimensions, type, p.record, outline), section::statusOk);
-    return p;
+    return {section::testing::computedSection(type, values)};
 }
 
 DesignCheck check(const Profile& p, const Actions& actions) {

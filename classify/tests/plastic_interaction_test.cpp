@@ -7,10 +7,12 @@
 #include <initializer_list>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 #include "section/dimension_rules.h"
 #include "section/families.h"
+#include "section/tests/test_support.h"
 
 namespace lomi::classify {
 namespace {
@@ -20,23 +22,14 @@ using P = section::Property;
 
 constexpr double fy = 355;
 
-struct Profile {
-    section::DimensionSet dimensions;
-    section::ProfileRecord record;
-    section::SectionOutline outline;
-
+struct Profile : section::testing::ComputedSection {
     double property(P p) const { return record.properties[p]; }
     double leg() const { return std::sqrt(2.0) * static_cast<float>(dimensions.get(D::Throat)); }
 };
 
-Profile make(section::ProfileType type, std::initializer_list<std::pair<D, double>> values, double throat = -1) {
-    Profile p;
-    p.dimensions = section::makeDimensionSet(section::familyOf(type));
-    for (auto [d, v] : values) p.dimensions.set(d, v);
-    section::applyDerivedDimensions(type, p.dimensions);
-    p.dimensions.set(D::Throat, throat < 0 ? section::defaultWeldThroat(p.dimensions) : throat);
-    EXPECT_EQ(section::computeProfile(p.dimensions, type, p.record, p.outline), section::statusOk);
-    return p;
+Profile make(section::ProfileType type, std::initializer_list<std::pair<D, double>> values,
+             std::optional<double> throat = std::nullopt) {
+    return {section::testing::computedSection(type, values, throat)};
 }
 
 ElementStrengths uniform(double strength) {

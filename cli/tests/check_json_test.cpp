@@ -16,16 +16,6 @@ using lomi::cli::exitBadInput;
 using lomi::cli::exitCheckFails;
 using lomi::cli::exitOk;
 
-// The number after "\"key\":" from `from` on.
-double numberAfter(const std::string& json, const std::string& key, std::size_t from = 0) {
-    const std::string needle = "\"" + key + "\":";
-    const std::size_t at = json.find(needle, from);
-    if (at == std::string::npos) return NAN;
-    double value = NAN;
-    std::from_chars(json.data() + at + needle.size(), json.data() + json.size(), value);
-    return value;
-}
-
 // The object of the check row `id`.
 std::string rowOf(const std::string& json, const std::string& id) {
     const std::size_t at = json.find("{\"id\":\"" + id + "\"");
@@ -34,11 +24,6 @@ std::string rowOf(const std::string& json, const std::string& id) {
 }
 
 const std::vector<std::string_view> guideWinner{"4", "B=200", "F=15", "C=200", "S=15", "H=580", "T=12"};
-
-std::vector<std::string_view> with(std::vector<std::string_view> words, std::initializer_list<std::string_view> more) {
-    words.insert(words.end(), more);
-    return words;
-}
 
 // The guide's sizing winner at 1000 kN m and 1000 kN fails M+V: the JSON is
 // printed whole, the status is 4, and kN give the same check as N.

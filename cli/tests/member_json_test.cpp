@@ -15,20 +15,6 @@ using lomi::cli::exitBadInput;
 using lomi::cli::exitCheckFails;
 using lomi::cli::exitOk;
 
-double numberAfter(const std::string& json, const std::string& key, std::size_t from = 0) {
-    const std::string needle = "\"" + key + "\":";
-    const std::size_t at = json.find(needle, from);
-    if (at == std::string::npos) return NAN;
-    double value = NAN;
-    std::from_chars(json.data() + at + needle.size(), json.data() + json.size(), value);
-    return value;
-}
-
-std::vector<std::string_view> with(std::vector<std::string_view> words, std::initializer_list<std::string_view> more) {
-    words.insert(words.end(), more);
-    return words;
-}
-
 // The welded I column of the member tests (flanges 300 × 20, web 400 × 16,
 // no welds) as a beam-column of 6 m: 1000 kN and 300 kN m.
 const std::vector<std::string_view> column{"4",    "B=300", "F=20",    "C=300",   "S=20",    "H=400",

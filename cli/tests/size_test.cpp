@@ -351,8 +351,8 @@ const SizingCase sizingCases[] = {
      {},
      6,
      {{{"--ned", 1.5e6}, {"--ved", 2e6}}, 1.05}},
-    // With one kept, nearly every candidate is only counted, and the checks
-    // still refuse those they would refuse computed (180 here).
+    // With one kept, nearly every candidate is skipped unchecked: the refused
+    // and the skipped together hold the 180 the checks refuse.
     {"T with candidates refused while only counted",
      {2, {{"B", steps(100, 163, 1)}, {"F", {10, 30}}, {"H", steps(100, 300, 100)}, {"T", {5, 10, 15}}}, {}},
      {"2", "B=100:163:1", "F=10,30", "H=100:300:100", "T=5,10,15", "--top", "1"},
@@ -361,7 +361,7 @@ const SizingCase sizingCases[] = {
      {},
      1},
     // The bottom flange narrower than the webs and their gap (C < Z + 2 T)
-    // fails the geometry check of a candidate only counted, too.
+    // fails the geometry check; a skipped candidate is counted as skipped.
     {"box with outstands refused by its geometry while only counted",
      {8,
       {{"B", {200, 300}},

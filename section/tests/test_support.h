@@ -45,6 +45,7 @@ struct ComputedSection {
     ProfileType type = 0;
     DimensionSet dimensions;
     ProfileRecord record;
+    SectionOutline outline;
 };
 
 // The profile of the type with the given dimensions, its derived ones and
@@ -52,10 +53,9 @@ struct ComputedSection {
 // that fails fails the test.
 inline ComputedSection computedSection(ProfileType type, std::initializer_list<std::pair<Dimension, double>> values,
                                        std::optional<double> throat = std::nullopt) {
-    ComputedSection p{.type = type, .dimensions = dimensionsOf(type, values), .record = {}};
+    ComputedSection p{.type = type, .dimensions = dimensionsOf(type, values), .record = {}, .outline = {}};
     p.dimensions.set(Dimension::Throat, throat.value_or(defaultWeldThroat(p.dimensions)));
-    SectionOutline outline;
-    EXPECT_EQ(computeProfile(p.dimensions, type, p.record, outline), statusOk);
+    EXPECT_EQ(computeProfile(p.dimensions, type, p.record, p.outline), statusOk);
     return p;
 }
 
