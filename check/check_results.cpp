@@ -261,7 +261,11 @@ void ResultsScreen::drawTable() const {
 }
 
 ResultsChoice ResultsScreen::run() {
-    graphics::fillPanel(services::colours().erase, profile_.area);
+    // The whole work area, its outer ring too, which the input line's
+    // descenders reach.
+    const Rect& a = profile_.area;
+    static_cast<void>(pc().setColour(services::colours().erase));
+    pc().rectangle(platform::Fill::Interior, a.x1, a.y1, a.x2, a.y2);
     drawSection();
     const int count = static_cast<int>(check_.rowCount);
     for (;;) {

@@ -40,12 +40,6 @@ const std::vector<std::string_view> beamColumn{"4",    "B=300",   "F=20",    "C=
                                                "T=16", "a=6",     "--grade", "S355",         "--check", "--ned",
                                                "1000", "--med-u", "300",     "--force-unit", "kN"};
 
-std::vector<std::string_view> with(std::vector<std::string_view> arguments,
-                                   std::initializer_list<std::string_view> more) {
-    arguments.insert(arguments.end(), more);
-    return arguments;
-}
-
 class Report : public testing::Test {
 protected:
     // The in-process PC reads the messages of the delivered drive.

@@ -288,5 +288,48 @@ TEST(SizeCheck, BadCheckArgumentsAreRefused) {
     EXPECT_NE(runSize({"--help"}).out.find("checked one by one"), std::string::npos);
 }
 
+// The check's options are read by one reader: lomi-size refuses what
+// lomi-section refuses, in the same words.
+TEST(SizeCheck, RefusesACheckOptionAsLomiSectionDoes) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+    };
+    const std::vector<Case> cases = {
+        {"a grade without --check", {"--grade", "S355"}},
+        {"no steel", {"--check", "--fy", "355", "--fu", "510"}},
+        {"a grade and fy", {"--check", "--grade", "S355", "--fy", "355"}},
+        {"fu below fy", {"--check", "--fy", "355", "--fu", "300", "--beta-w", "0.9"}},
+        {"fu beyond its range", {"--check", "--fy", "355", "--fu", "1501", "--beta-w", "0.9"}},
+        {"beta_w beyond its range", {"--check", "--fy", "355", "--fu", "510", "--beta-w", "1.01"}},
+        {"a partial factor below 1", {"--check", "--grade", "S355", "--gamma-m1", "0.99"}},
+        {"gamma_M0 of the check", {"--check", "--grade", "S355", "--gamma-m0", "2.01"}},
+        {"an action beyond 1e15", {"--check", "--grade", "S355", "--med-v", "1e16"}},
+        {"an action given twice", {"--check", "--grade", "S355", "--ved", "1", "--ved", "2"}},
+        {"an unknown force unit", {"--check", "--grade", "S355", "--force-unit", "MN"}},
+        {"stiffeners too close", {"--check", "--grade", "S355", "--stiffeners", "0"}},
+        {"a force without its value", {"--check", "--grade", "S355", "--ned"}},
+    };
+    // The first line of a refusal without the program's name.
+    const auto reason = [](const std::string& err) {
+        const std::string line = err.substr(0, err.find('\n'));
+        return line.substr(line.find(": ") + 2);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> sizing{"2", "B=100", "H=100"}, section{"2", "B=100", "F=10", "H=100", "T=8"};
+        sizing.insert(sizing.end(), c.arguments.begin(), c.arguments.end());
+        section.insert(section.end(), c.arguments.begin(), c.arguments.end());
+        const SizeRun refused = runSize(sizing);
+        const std::vector<std::string_view> sectionWords(section.begin(), section.end());
+        std::istringstream in;
+        std::ostringstream out, err;
+        const int sectionStatus = lomi::cli::section::run(sectionWords, in, out, err);
+        EXPECT_EQ(refused.status, exitBadInput);
+        EXPECT_EQ(sectionStatus, exitBadInput);
+        EXPECT_EQ(reason(refused.err), reason(err.str())) << refused.err << err.str();
+    }
+}
+
 }  // namespace
 }  // namespace lomi::cli::size
