@@ -146,6 +146,20 @@ float weightBound(ProfileType type, const std::array<double, maxDimensionCount>&
     return static_cast<float>(weightPerArea * plateArea(type, x) * (1 - 1e-4));
 }
 
+}  // namespace
+
+float plasticModulusBound(ProfileType type, const DimensionSet& dimensions) {
+    if (type != 4 && type != 5) return std::numeric_limits<float>::infinity();
+    auto get = [&](D d) { return static_cast<double>(static_cast<float>(dimensions.get(d))); };
+    const double B = get(D::B), F = get(D::F), C = get(D::C), S = get(D::S), H = get(D::H), T = get(D::T);
+    const double a = get(D::Throat);
+    const double plates = B * F * (H + F) / 2 + C * S * (H + S) / 2 + T * H * H / 4;
+    const double welds = 4 * a * a * (H + F + S);
+    return static_cast<float>((plates + welds) * (1 + 1e-3));
+}
+
+namespace {
+
 // ---------------------------------------------------------------------------
 // The upper bounds of the resistances that make pruning on strength safe.
 //
@@ -241,6 +255,9 @@ public:
         below_.assign(levels + 1, 1);
         for (std::size_t level = levels; level-- > 0;) below_[level] = below_[level + 1] * problem.axes[level].size();
         for (const Axis& axis : problem.axes) current_[static_cast<std::size_t>(axis.dimension())] = axis[0];
+        for (const Requirement& r : problem.requirements)
+            if (r.atLeast && r.property == static_cast<std::size_t>(Property::Wplx))
+                leastWplx_ = std::max(leastWplx_, r.bound);
     }
 
     void run(std::uint64_t units) {
@@ -324,6 +341,11 @@ private:
         candidate.dimensions = working_;
         if (!completeChecked(problem_.type, problem_.leg, problem_.throat, candidate.dimensions, nullptr)) {
             ++outcome_.refused;
+            return;
+        }
+        // Too weak by its plates and welds alone: not computed (sizing.h says why).
+        if (prune_ && plasticModulusBound(problem_.type, candidate.dimensions) < leastWplx_) {
+            ++outcome_.tooWeak;
             return;
         }
         if (!computeChecked(problem_.type, candidate.dimensions, candidate.record, nullptr)) {
@@ -449,6 +471,7 @@ private:
     DimensionSet working_;                             // the values entered so far, as the editor holds them
     std::vector<ComputedProfile> kept_;
     Outcome outcome_;
+    float leastWplx_ = -std::numeric_limits<float>::infinity();  // the largest --min Wplx
 };
 
 void merge(Outcome& into, Outcome& from, const Problem& problem) {

@@ -140,6 +140,17 @@ bool ranksBefore(const ComputedProfile& a, const ComputedProfile& b);
 // found.
 Outcome search(const Problem& problem, const Settings& settings);
 
+// An upper bound of the Wplx an I (types 4 and 5) of these complete
+// dimensions computes to, and infinity for any other type; a candidate whose
+// bound is below a --min Wplx is not computed. The analysis puts the plastic
+// neutral axis where it halves the plates' area, where the plates' integral
+// of |y - c| dA is least, so their share is at most that integral about the
+// middle of the web, B F (H + F)/2 + C S (H + S)/2 + T H^2/4; the four welds,
+// a^2 of area each, lie within the overall height H + F + S of that axis.
+// The bound takes the single-precision dimensions the analysis takes and adds
+// 10^-3 of itself, far above the analysis' roundings.
+float plasticModulusBound(ProfileType type, const DimensionSet& dimensions);
+
 // What p is made of: 0.077 kg/m for every mm^2 of the section's area.
 inline constexpr double weightPerArea = 0.077;
 

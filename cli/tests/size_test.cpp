@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -687,6 +688,46 @@ TEST(Size, RangesHoldTheTypedDecimals) {
     }
 }
 
+// The bound that rules an I out before it is computed holds for every
+// plate size, weld and flange proportion: the neutral axis in the top flange,
+// the web or the bottom flange.
+TEST(Size, PlasticModulusBoundIsNeverBelowTheComputedWplx) {
+    int computed = 0;
+    for (const char* type : {"4", "5"})
+        for (const char* weld : {"", "a=0", "a=12", "sl=20"})
+            for (double B : {40.0, 150.0, 500.0})
+                for (double F : {3.0, 12.0, 60.0})
+                    for (double C : {40.0, 300.0})
+                        for (double S : {3.0, 40.0})
+                            for (double H : {20.0, 300.0, 2000.0})
+                                for (double T : {3.0, 10.0, 40.0}) {
+                                    std::vector<std::string> words{type};
+                                    const auto add = [&](const char* label, double value) {
+                                        words.push_back(std::string(label) + "=" + valueText(value));
+                                    };
+                                    add("B", B);
+                                    add("F", F);
+                                    if (words[0] == "4") {
+                                        add("C", C);
+                                        add("S", S);
+                                    }
+                                    add("H", H);
+                                    add("T", T);
+                                    if (*weld != 0) words.push_back(weld);
+                                    const std::vector<std::string_view> views(words.begin(), words.end());
+                                    ComputedProfile profile;
+                                    std::string error;
+                                    if (lomi::cli::computeWords(views, profile, error) != lomi::cli::exitOk) continue;
+                                    ++computed;
+                                    EXPECT_GE(plasticModulusBound(profile.type, profile.dimensions),
+                                              profile.record.properties[Property::Wplx])
+                                        << words[0] << " B=" << B << " F=" << F << " C=" << C << " S=" << S
+                                        << " H=" << H << " T=" << T << " " << weld;
+                                }
+    EXPECT_GT(computed, 1000);
+    EXPECT_EQ(plasticModulusBound(7, makeDimensionSet(Family::P4)), std::numeric_limits<float>::infinity());
+}
+
 // The engine with and without pruning finds the same, and what it skips is
 // what the exhaustive search refused or computed in vain, with welds and without (a=0: the weight is the plates'
 // alone, which the bound must not reach).
@@ -705,9 +746,11 @@ TEST(Size, PruningChangesNothingButTheWork) {
         settings.prune = false;
         const size::Outcome exhaustive = search(command.problem, settings);
         EXPECT_GT(pruned.tooHeavy, exhaustive.candidates / 2);  // the pruning did prune
-        EXPECT_EQ(exhaustive.tooHeavy, 0u);
+        EXPECT_GT(pruned.tooWeak, 0u);                          // and the bound of Wplx too
+        EXPECT_EQ(exhaustive.tooHeavy + exhaustive.tooWeak, 0u);
         EXPECT_LE(pruned.refused, exhaustive.refused);
-        EXPECT_EQ(pruned.refused + pruned.computed + pruned.tooHeavy, exhaustive.refused + exhaustive.computed);
+        EXPECT_EQ(pruned.refused + pruned.computed + pruned.tooHeavy + pruned.tooWeak,
+                  exhaustive.refused + exhaustive.computed);
         ASSERT_EQ(pruned.best.size(), 25u);
         ASSERT_EQ(exhaustive.best.size(), 25u);
         for (std::size_t r = 0; r < 25; ++r) {
