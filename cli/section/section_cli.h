@@ -55,7 +55,9 @@ using ChunkHook = std::function<void(long firstLine)>;
 
 // The command line sorted into options and the words of one profile. An
 // option is added here, in the option table of parseOptions and, when it
-// excludes others, in checkCombinations (section_cli.cpp).
+// excludes others, in checkCombinations (section_cli.cpp); the options of the
+// check and of the member, which lomi-size reads too, in cli/common
+// (check_options.h, member_options.h).
 struct Options {
     bool valid = true;  // false: an unknown option or a bad value, said in the error
     bool help = false;
