@@ -96,8 +96,24 @@ std::string readMessage(int n) {
     }
     if (n < 1) stop(readError);
 
-    // The file starts with one 4-byte offset per message.
+    // The file starts with one 4-byte offset per message; the texts begin
+    // where the first one points, so the table ends there.
     std::array<std::uint8_t, 4> entry{};
+    if (!readAt(c, 0, entry.size(), entry.data())) stop(readError);
+    const std::int64_t messages = codec::ByteReader(entry).u32(0) / 4;
+    if (n > messages) {
+        // A drive keeps the message file it was made with: one made by an
+        // older program lacks the newer texts, which is worth saying.
+        const std::string& program = platform::programName();
+        std::fprintf(
+            stderr,
+            "%s: the message file %s ends at message %lld, before message %d: it is older than the program\n%s: %s\n",
+            program.c_str(), platform::drive().hostPath(messageFilePath).string().c_str(),
+            static_cast<long long>(messages), n, program.c_str(),
+            platform::driveAdvice(platform::driveFacts(platform::drive().root()), "varno.msg", false).c_str());
+        std::fflush(stderr);
+        stop(readError);
+    }
     if (!readAt(c, 4 * (static_cast<std::int64_t>(n) - 1), entry.size(), entry.data())) stop(readError);
     const std::uint32_t offset = codec::ByteReader(entry).u32(0);
     std::uint8_t length = 0;

@@ -99,8 +99,10 @@ TEST_F(MessageFile, ResidentTextsAreTrimmedCopiesUpToTheAtSign) {
 TEST_F(MessageFile, AMessageBeyondTheTableIsAFatalReadError) {
     writeMessageFile(messageFileBytes({{1, "uno"}, {2, "due"}}));
     startPc("");
+    // Said as a file older than the program, with what to do about it.
     EXPECT_EXIT(readWithOutputOnStandardError(3), ::testing::ExitedWithCode(1),
-                "^Error reading message file\\. Program aborted\\.\n$");
+                "the message file .*varno.msg ends at message 2, before message 3: it is older than the program\n"
+                ".*\nError reading message file\\. Program aborted\\.\n$");
     EXPECT_EXIT(readWithOutputOnStandardError(0), ::testing::ExitedWithCode(1), "Error reading message file");
 }
 
