@@ -28,7 +28,13 @@ struct ProfileCheckRequest {
     classify::Actions actions;
     classify::CheckOptions options;
     std::optional<MemberInput> member;  // none: the section alone
+    // Check the member only once the section passes: its rows can only add
+    // failures, and they cost an eigenvalue analysis (a sizing run's order).
+    bool memberOnlyIfSectionPasses = false;
 };
+
+// The steel of the request for the profile's plates.
+classify::SteelChoice steelOf(const SteelRequest& steel, const section::DimensionSet& dimensions);
 
 struct ProfileCheck {
     classify::SteelChoice steel;         // not chosen: nothing was checked

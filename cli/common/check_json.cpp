@@ -34,21 +34,27 @@ member::CriticalMomentAnalysis& analysisOf(const member::Span& span) {
 
 }  // namespace
 
+member::ProfileCheckRequest profileCheckRequestOf(const CheckRequest& request) {
+    return {.steel = {.grade = request.grade,
+                      .fy = request.fy,
+                      .fu = request.fu,
+                      .betaW = request.betaW,
+                      .factors = request.factors},
+            .actions = request.actions,
+            .options = request.options,
+            .member = request.member};
+}
+
+member::CriticalMomentAnalysis* criticalMomentAnalysisOf(const CheckRequest& request) {
+    return request.member ? &analysisOf(request.member->criticalMomentSpan()) : nullptr;
+}
+
 int checkProfile(const ComputedProfile& profile, const CheckRequest& request, classify::DesignCheck& check,
                  std::string& error, member::MemberCheck* member) {
     // The sequence the design-check screen of the program takes too.
-    member::CriticalMomentAnalysis* analysis =
-        request.member ? &analysisOf(request.member->criticalMomentSpan()) : nullptr;
-    const member::ProfileCheck result = member::checkProfile(profile.type, profile.dimensions, profile.record,
-                                                             {.steel = {.grade = request.grade,
-                                                                        .fy = request.fy,
-                                                                        .fu = request.fu,
-                                                                        .betaW = request.betaW,
-                                                                        .factors = request.factors},
-                                                              .actions = request.actions,
-                                                              .options = request.options,
-                                                              .member = request.member},
-                                                             analysis);
+    const member::ProfileCheck result =
+        member::checkProfile(profile.type, profile.dimensions, profile.record, profileCheckRequestOf(request),
+                             criticalMomentAnalysisOf(request));
     if (!result.steel.chosen) {
         // The readers have checked the strengths: only a grade's plate can be refused here.
         error = "--grade " + std::string(classify::gradeRow(*request.grade).name) + ": the plate " +
@@ -74,19 +80,6 @@ int checkProfile(const ComputedProfile& profile, const CheckRequest& request, cl
         if (member) *member = result.member;
     }
     return exitOk;
-}
-
-bool checkMember(const ComputedProfile& profile, const member::MemberInput& input, classify::DesignCheck& check,
-                 std::string* error, member::MemberCheck* member) {
-    const member::MemberCheck result = member::memberCheck(profile.type, profile.dimensions, profile.record,
-                                                           section::memberConstants(profile.dimensions, profile.record),
-                                                           check, input, analysisOf(input.criticalMomentSpan()));
-    if (!result.checked()) {
-        if (error) *error = "--member: " + std::string(member::refusalText(result.refusal));
-        return false;
-    }
-    if (member) *member = result;
-    return true;
 }
 
 std::string_view momentShapeName(member::MomentShape shape) {

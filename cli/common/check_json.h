@@ -13,6 +13,7 @@
 #include "classify/steel.h"
 #include "cli/common/profile_words.h"
 #include "member/member_check.h"
+#include "member/profile_check.h"
 
 namespace lomi::cli {
 
@@ -46,11 +47,12 @@ double momentScale(ForceUnit unit);  // 1 or 1e6
 [[nodiscard]] int checkProfile(const ComputedProfile& profile, const CheckRequest& request,
                                classify::DesignCheck& check, std::string& error, member::MemberCheck* member = nullptr);
 
-// The member checks of `input` appended to `check`, the section check of the
-// profile: false with the reason in `error` (unless null) when the member
-// is one the checks do not cover. The record goes to `member` unless null.
-[[nodiscard]] bool checkMember(const ComputedProfile& profile, const member::MemberInput& input,
-                               classify::DesignCheck& check, std::string* error, member::MemberCheck* member = nullptr);
+// The request as the whole check of a profile takes it (member/profile_check.h).
+member::ProfileCheckRequest profileCheckRequestOf(const CheckRequest& request);
+
+// The Mcr analysis of the request's member span, built once a thread and
+// kept while the span stays the same; null without a member.
+member::CriticalMomentAnalysis* criticalMomentAnalysisOf(const CheckRequest& request);
 
 // Appends ,"check":{...} to the profile's JSON object being written at the
 // end of `json`, with the member's record when there is one.

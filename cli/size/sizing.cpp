@@ -56,12 +56,6 @@ double Axis::operator[](std::uint64_t i) const {
     return lo_ + static_cast<double>(i) * step_;
 }
 
-classify::SteelChoice steelFor(const CheckRequest& request, const DimensionSet& dimensions) {
-    return request.grade
-               ? classify::steelOfGrade(*request.grade, dimensions, request.factors)
-               : classify::steelOfStrengths(request.fy, request.fu, request.betaW, dimensions, request.factors);
-}
-
 bool Problem::asks(StrengthKind kind) const {
     return std::any_of(strength.begin(), strength.end(), [&](const StrengthRequirement& s) { return s.kind == kind; });
 }
@@ -411,7 +405,9 @@ private:
             ++outcome_.thinWelds;
             return false;
         }
-        const classify::SteelChoice steel = steelFor(check, candidate.dimensions);
+        member::ProfileCheckRequest request = profileCheckRequestOf(check);
+        request.memberOnlyIfSectionPasses = true;
+        const classify::SteelChoice steel = member::steelOf(request.steel, candidate.dimensions);
         if (!steel.chosen) {
             ++outcome_.outsideGrade;
             return false;
@@ -427,15 +423,12 @@ private:
                 return false;
             }
         }
-        classify::DesignCheck result = classify::designCheck(problem_.type, candidate.dimensions, candidate.record,
-                                                             steel.steel, check.actions, check.options);
-        if (!result.checked()) {
-            ++outcome_.notClassified;
-            return false;
-        }
-        // The member checks only of a section that passes its own: they can
-        // only add rows, and they cost an eigenvalue analysis.
-        if (check.member && result.passes && !checkMember(candidate, *check.member, result, nullptr)) {
+        const member::ProfileCheck whole = member::checkProfile(problem_.type, candidate.dimensions, candidate.record,
+                                                                request, criticalMomentAnalysisOf(check));
+        const classify::DesignCheck& result = whole.check;
+        // A member the checks do not cover is not checked, as a section the
+        // rules do not classify; its member was asked only of a passing section.
+        if (!result.checked() || (check.member && result.passes && !whole.memberChecked)) {
             ++outcome_.notClassified;
             return false;
         }

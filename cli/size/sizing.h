@@ -69,9 +69,6 @@ struct StrengthRequirement {
     std::string text;  // "NcRd >= 2e6", for messages
 };
 
-// The steel of a candidate under the request: by its thickest plate for a grade.
-classify::SteelChoice steelFor(const CheckRequest& request, const DimensionSet& dimensions);
-
 struct Problem {
     ProfileType type = 0;
     std::vector<Axis> axes;  // the entered dimensions of the type, in the editor's order
