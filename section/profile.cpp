@@ -21,14 +21,6 @@ constexpr std::array<Dimension, 6> p2Screen{D::B, D::F, D::H, D::T, D::W, D::Thr
 constexpr std::array<Dimension, 9> p3Screen{D::B, D::F, D::C, D::S, D::H, D::T, D::W, D::X, D::Throat};
 constexpr std::array<Dimension, 11> p4Screen{D::B, D::F, D::C, D::S, D::H, D::T, D::L, D::W, D::X, D::Z, D::Throat};
 
-// Storage position of each Dimension (in enum order) per family; -1 = absent.
-constexpr std::array<std::array<std::int8_t, 11>, 3> storagePositions{{
-    //  H  T   L  B  F   C   S  W   X   Z  a
-    {{0, 1, -1, 2, 3, -1, -1, 4, -1, -1, 5}},
-    {{0, 1, -1, 2, 3, 4, 5, 6, 7, -1, 8}},
-    {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-}};
-
 constexpr std::array<std::string_view, 11> screenLabels{"H", "T", "L", "B", "F", "C", "S", "W", "X", "Z", "sl"};
 constexpr std::array<std::string_view, 11> catalogueColumns{"H", "h", "hh", "B", "b", "C", "c", "o1", "o2", "o3", "sg"};
 
@@ -46,10 +38,7 @@ static_assert(propertiesOffset + 4 * propertyCount == recordSize);
 
 double atLeastZero(double value) { return value < 0.0 ? 0.0 : value; }
 
-double valueOf(const DimensionSet& d, Dimension dimension) {
-    const int position = storagePositions[familyIndex(d.family)][static_cast<std::size_t>(dimension)];
-    return position < 0 ? 0.0 : d.values[static_cast<std::size_t>(position)];
-}
+double valueOf(const DimensionSet& d, Dimension dimension) { return d.get(dimension); }
 
 // The letters from `value(dimension)`.
 template <typename Value>
@@ -89,21 +78,9 @@ std::span<const Dimension> screenOrder(Family family) {
     return {};
 }
 
-int storagePosition(Family family, Dimension dimension) {
-    return storagePositions[familyIndex(family)][static_cast<std::size_t>(dimension)];
-}
-
 std::string_view screenLabel(Dimension dimension) { return screenLabels[static_cast<std::size_t>(dimension)]; }
 
 std::string_view catalogueColumn(Dimension dimension) { return catalogueColumns[static_cast<std::size_t>(dimension)]; }
-
-double DimensionSet::get(Dimension dimension) const { return valueOf(*this, dimension); }
-
-void DimensionSet::set(Dimension dimension, double value) {
-    const int position = storagePosition(family, dimension);
-    assert(position >= 0 && "the family has no such dimension");
-    if (position >= 0) values[static_cast<std::size_t>(position)] = value;
-}
 
 DimensionSet makeDimensionSet(Family family) {
     DimensionSet set;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -57,7 +58,17 @@ std::span<const Dimension> storageOrder(Family family);
 std::span<const Dimension> screenOrder(Family family);
 
 // Storage position of a dimension in the family, or -1 if it has none.
-int storagePosition(Family family, Dimension dimension);
+// Inline with its table: the computations and the checks ask it for every
+// dimension they read.
+inline constexpr std::array<std::array<std::int8_t, maxDimensionCount>, 3> storagePositions{{
+    //  H  T   L  B  F   C   S  W   X   Z  a
+    {{0, 1, -1, 2, 3, -1, -1, 4, -1, -1, 5}},
+    {{0, 1, -1, 2, 3, 4, 5, 6, 7, -1, 8}},
+    {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+}};
+constexpr int storagePosition(Family family, Dimension dimension) {
+    return storagePositions[static_cast<std::size_t>(family)][static_cast<std::size_t>(dimension)];
+}
 
 // Screen label: "H", "T", ... and "sl" for the weld.
 std::string_view screenLabel(Dimension dimension);
@@ -71,8 +82,15 @@ struct DimensionSet {
     Family family = Family::P2;
     std::array<double, maxDimensionCount> values{};
 
-    double get(Dimension dimension) const;
-    void set(Dimension dimension, double value);  // asserts the family has it
+    double get(Dimension dimension) const {
+        const int position = storagePosition(family, dimension);
+        return position < 0 ? 0.0 : values[static_cast<std::size_t>(position)];
+    }
+    void set(Dimension dimension, double value) {  // asserts the family has it
+        const int position = storagePosition(family, dimension);
+        assert(position >= 0 && "the family has no such dimension");
+        if (position >= 0) values[static_cast<std::size_t>(position)] = value;
+    }
     bool has(Dimension dimension) const { return storagePosition(family, dimension) >= 0; }
 };
 

@@ -11,16 +11,11 @@
 
 namespace lomi::cli {
 
-std::optional<double> parseNumber(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    std::string pointed;
-    if (const std::size_t comma = text.find(','); comma != std::string_view::npos) {
-        if (text.find('.') != std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos)
-            return std::nullopt;
-        pointed = text;
-        pointed[comma] = '.';
-        text = pointed;
-    }
+namespace {
+
+// A decimal number in the whole of `text`, as std::from_chars reads it but
+// for a leading plus.
+std::optional<double> parseDecimal(std::string_view text) {
     double value = 0;
     const char* first = text.data();
     if (*first == '+' && text.size() > 1 && text[1] != '-' && text[1] != '+')
@@ -29,6 +24,21 @@ std::optional<double> parseNumber(std::string_view text) {
     if (result.ec != std::errc{} || result.ptr != text.data() + text.size() || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+}  // namespace
+
+std::optional<double> parseNumber(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    // A text read whole holds no comma: from_chars stops at one.
+    if (const std::optional<double> value = parseDecimal(text)) return value;
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos || text.find('.') != std::string_view::npos ||
+        text.find(',', comma + 1) != std::string_view::npos)
+        return std::nullopt;
+    std::string pointed(text);
+    pointed[comma] = '.';
+    return parseDecimal(pointed);
 }
 
 namespace {
@@ -41,6 +51,27 @@ namespace {
 // value: the shortest digits padded with zeros may not be the value itself.
 template <typename Number>
 constexpr Number exactIntegersBelow = Number(1) / std::numeric_limits<Number>::epsilon();
+
+// The `count` digits of `digits` at `at` with a point after the first
+// `pointAfter` of them (0 < pointAfter < count); returns the end.
+template <typename Digits>
+char* withPoint(char* at, Digits digits, int count, int pointAfter) {
+    char* const end = at + count + 1;
+    char* out = end;
+    int fraction = count - pointAfter;
+    for (; fraction >= 2; fraction -= 2) {
+        out -= 2;
+        fmt::detail::copy2(out, fmt::detail::digits2(static_cast<std::size_t>(digits % 100)));
+        digits /= 100;
+    }
+    if (fraction != 0) {
+        *--out = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    }
+    *--out = '.';
+    fmt::detail::format_decimal(at, digits, pointAfter);
+    return end;
+}
 
 template <typename Number>
 char* writeShortest(char* at, Number value) {
@@ -55,18 +86,17 @@ char* writeShortest(char* at, Number value) {
         return at;
     }
     const auto decimal = fmt::detail::dragonbox::to_decimal(value);  // value = significand * 10^exponent
-    int count = 1;
-    for (auto rest = decimal.significand; rest >= 10; rest /= 10) ++count;
+    const int count = fmt::detail::count_digits(decimal.significand);
     const int exponent = decimal.exponent;
     const int pointAfter = count + exponent;  // digits before the decimal point in fixed notation
     const int scientificExponent = pointAfter - 1;
     const int exponentDigits = std::abs(scientificExponent) >= 100 ? 3 : 2;
     const int scientificLength = count + (count > 1 ? 1 : 0) + 2 + exponentDigits;
     const int fixedLength = exponent >= 0 ? pointAfter : (pointAfter > 0 ? count + 1 : 2 - exponent);
-    // The digits are written once, where they go; the point or the exponent's
-    // first digit is moved in after.
+    // The digits are written once, where they go, from the last up, two at
+    // a time; a point goes in among them where `pointAfter` says.
     const auto digitsAt = [&decimal, count](char* first) {
-        (void)std::to_chars(first, first + count, decimal.significand);
+        fmt::detail::format_decimal(first, decimal.significand, count);
     };
     const auto zeros = [&at](int n) {
         for (int i = 0; i < n; ++i) *at++ = '0';
@@ -89,10 +119,7 @@ char* writeShortest(char* at, Number value) {
             at += count;
             zeros(exponent);
         } else if (pointAfter > 0) {
-            digitsAt(at + 1);
-            for (int i = 0; i < pointAfter; ++i) at[i] = at[i + 1];
-            at[pointAfter] = '.';
-            at += count + 1;
+            at = withPoint(at, decimal.significand, count, pointAfter);
         } else {
             *at++ = '0';
             *at++ = '.';
@@ -101,13 +128,10 @@ char* writeShortest(char* at, Number value) {
             at += count;
         }
     } else {
-        digitsAt(at + 1);
-        at[0] = at[1];
         if (count > 1) {
-            at[1] = '.';
-            at += count + 1;
+            at = withPoint(at, decimal.significand, count, 1);
         } else {
-            at += 1;
+            *at++ = static_cast<char>('0' + decimal.significand);
         }
         *at++ = 'e';
         *at++ = scientificExponent < 0 ? '-' : '+';

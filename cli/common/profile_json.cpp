@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
+#include <cstring>
+#include <tuple>
 
 #include "cli/common/classification_json.h"
 #include "cli/common/exit_status.h"
@@ -14,38 +17,64 @@ using namespace lomi::section;
 
 namespace {
 
-// A member "NAME":VALUE at `at`, with room for the name and maxNumberLength.
-template <typename Number>
-char* writeMember(char* at, std::string_view name, Number value) {
-    *at++ = '"';
-    at = std::copy(name.begin(), name.end(), at);
-    *at++ = '"';
-    *at++ = ':';
-    return writeNumber(at, value);
+// A member's `"NAME":`, padded so that one copy of fixed length moves it.
+struct MemberKey {
+    std::array<char, 16> text{};
+    std::size_t length = 0;
+};
+
+MemberKey keyOf(std::string_view name) {
+    MemberKey key;
+    assert(name.size() + 3 <= key.text.size());
+    name = name.substr(0, key.text.size() - 3);
+    key.text[0] = '"';
+    std::copy(name.begin(), name.end(), key.text.begin() + 1);
+    key.text[name.size() + 1] = '"';
+    key.text[name.size() + 2] = ':';
+    key.length = name.size() + 3;
+    return key;
 }
 
-// Room for one member: quotes, colon, comma, a name of the few letters the
-// design gives it, and its number.
-constexpr std::size_t memberRoom = 4 + 16 + maxNumberLength;
+// "NAME":VALUE at `at`, which has room for the padded key and maxNumberLength.
+template <typename Number>
+char* writeMember(char* at, const MemberKey& key, Number value) {
+    std::memcpy(at, key.text.data(), key.text.size());
+    return writeNumber(at + key.length, value);
+}
+
+// Room for one member: its comma, its padded key and its number.
+constexpr std::size_t memberRoom = 1 + std::tuple_size_v<decltype(MemberKey::text)> + maxNumberLength;
 
 }  // namespace
 
 void appendProfileMembers(std::string& json, const DimensionSet& dimensions, const ProfileRecord& record) {
+    static const auto dimensionKeys = [] {
+        std::array<MemberKey, maxDimensionCount> keys;
+        for (std::size_t d = 0; d < keys.size(); ++d) {
+            const auto dimension = static_cast<Dimension>(d);
+            keys[d] = keyOf(dimension == Dimension::Throat ? std::string_view("a") : screenLabel(dimension));
+        }
+        return keys;
+    }();
+    static const auto propertyKeys = [] {
+        std::array<MemberKey, propertyCount> keys;
+        for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = keyOf(propertyName(i));
+        return keys;
+    }();
     // Written on the stack and appended once: a line holds some forty members.
     std::array<char, 64 + (maxDimensionCount + propertyCount) * memberRoom> text;
     char* at = text.data();
     const auto put = [&at](std::string_view part) { at = std::copy(part.begin(), part.end(), at); };
     put("\"dimensions\":{");
-    bool first = true;
-    for (Dimension d : storageOrder(dimensions.family)) {
-        if (!first) *at++ = ',';
-        first = false;
-        at = writeMember(at, d == Dimension::Throat ? std::string_view("a") : screenLabel(d), dimensions.get(d));
+    const std::span<const Dimension> order = storageOrder(dimensions.family);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i) *at++ = ',';
+        at = writeMember(at, dimensionKeys[static_cast<std::size_t>(order[i])], dimensions.values[i]);
     }
     put("},\"properties\":{");
     for (std::size_t i = 0; i < propertyCount; ++i) {
         if (i) *at++ = ',';
-        at = writeMember(at, propertyName(i), record.properties.values[i]);
+        at = writeMember(at, propertyKeys[i], record.properties.values[i]);
     }
     *at++ = '}';
     json.append(text.data(), at);

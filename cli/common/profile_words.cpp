@@ -114,8 +114,10 @@ std::string expectedLabels(ProfileType type) {
 }
 
 std::optional<Dimension> enteredDimensionOf(ProfileType type, std::string_view label) {
-    for (Dimension d : enteredDimensions(type))
-        if (screenLabel(d) == label) return d;
+    for (Dimension d : enteredDimensions(type)) {
+        const std::string_view known = screenLabel(d);
+        if (known.size() == label.size() && known[0] == label[0] && known == label) return d;
+    }
     return std::nullopt;
 }
 

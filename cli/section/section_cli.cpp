@@ -146,19 +146,19 @@ int calculateLine(std::string_view line, std::string& json, std::string& error, 
                   OutputFormat format) {
     std::array<std::string_view, maxWords> words;
     std::size_t count = 0;
-    std::size_t position = 0;
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    const char* at = line.data();
+    const char* const end = line.data() + line.size();
     while (true) {
-        while (position < line.size() && (line[position] == ' ' || line[position] == '\t' || line[position] == '\r'))
-            ++position;
-        if (position >= line.size()) break;
-        std::size_t end = position;
-        while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r') ++end;
+        while (at != end && blank(*at)) ++at;
+        if (at == end) break;
+        const char* const first = at;
+        while (at != end && !blank(*at)) ++at;
         if (count == maxWords) {
             error = "too many words (at most " + std::to_string(maxWords) + ")";
             return exitBadInput;
         }
-        words[count++] = line.substr(position, end - position);
-        position = end;
+        words[count++] = std::string_view(first, static_cast<std::size_t>(at - first));
     }
     return calculateInFormat(std::span<const std::string_view>(words.data(), count), json, error, strength, format);
 }

@@ -9,8 +9,10 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "cli/common/numbers.h"
 
@@ -89,6 +91,40 @@ TEST(NumberFormat, WritesTheStandardShortestTextForRandomBitPatterns) {
         expectSameAsTheStandard(sized);
         expectSameAsTheStandard(static_cast<float>(sized));
     }
+}
+
+// Typed numbers: the decimal comma read as the point, a leading plus taken,
+// what is not one finite number in the whole text refused.
+TEST(NumberFormat, ReadsTypedNumbersWithAPointOrAComma) {
+    struct Case {
+        std::string_view text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"1.5", 1.5},
+        {"1,5", 1.5},
+        {"-,5", -0.5},
+        {"+,5", 0.5},
+        {",5", 0.5},
+        {"5,", 5},
+        {"1,5e3", 1500},
+        {"+2", 2},
+        {"-2.25", -2.25},
+        {"1e-3", 0.001},
+        {"", std::nullopt},
+        {",", std::nullopt},
+        {"++2", std::nullopt},
+        {"+-2", std::nullopt},
+        {"1,5,2", std::nullopt},
+        {"1,5.2", std::nullopt},
+        {"1.5,2", std::nullopt},
+        {"1 ", std::nullopt},
+        {"1e400", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"1,5x", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parseNumber(c.text), c.value) << "'" << c.text << "'";
 }
 
 }  // namespace
