@@ -38,8 +38,6 @@ static_assert(propertiesOffset + 4 * propertyCount == recordSize);
 
 double atLeastZero(double value) { return value < 0.0 ? 0.0 : value; }
 
-double valueOf(const DimensionSet& d, Dimension dimension) { return d.get(dimension); }
-
 // The letters from `value(dimension)`.
 template <typename Value>
 DimensionLetters lettersFrom(Value value) {
@@ -89,11 +87,11 @@ DimensionSet makeDimensionSet(Family family) {
 }
 
 DimensionLetters lettersOf(const DimensionSet& d) {
-    return lettersFrom([&](Dimension dimension) { return valueOf(d, dimension); });
+    return lettersFrom([&](Dimension dimension) { return d.get(dimension); });
 }
 
 DimensionLetters singleLettersOf(const DimensionSet& d) {
-    return lettersFrom([&](Dimension dimension) -> double { return static_cast<float>(valueOf(d, dimension)); });
+    return lettersFrom([&](Dimension dimension) -> double { return static_cast<float>(d.get(dimension)); });
 }
 
 double smallestPlateThickness(const DimensionSet& d) {

@@ -35,16 +35,6 @@ using test_support::refused;
 using test_support::TypedLength;
 using test_support::typedLengths;
 
-// The number after "\"key\":" in a flat JSON text.
-double jsonNumber(const std::string& json, const std::string& key, std::size_t from = 0) {
-    const std::string needle = "\"" + key + "\":";
-    const std::size_t at = json.find(needle, from);
-    if (at == std::string::npos) return NAN;
-    double value = NAN;
-    std::from_chars(json.data() + at + needle.size(), json.data() + json.size(), value);
-    return value;
-}
-
 TEST(Calculator, IWithDefaultWeld) {
     std::string json, error;
     ASSERT_EQ(calculateLine("4 B=150 F=15 C=180 S=10 H=100 T=10", json, error), exitOk) << error;
@@ -57,7 +47,7 @@ TEST(Calculator, IWithDefaultWeld) {
     DimensionSet d = dimensionsOf(4, {{D::B, 150}, {D::F, 15}, {D::C, 180}, {D::S, 10}, {D::H, 100}, {D::T, 10}});
     d.set(D::Throat, defaultWeldThroat(d));
     const Computed expected = compute(4, d);
-    EXPECT_EQ(jsonNumber(json, "a"), d.get(D::Throat));
+    EXPECT_EQ(numberAfter(json, "a"), d.get(D::Throat));
 
     // Every property, in order, reads back as the stored single-precision
     // value, and the object holds nothing else.
@@ -71,7 +61,7 @@ TEST(Calculator, IWithDefaultWeld) {
         const std::size_t at = json.find(key, last);
         ASSERT_NE(at, std::string::npos) << key;
         last = at;
-        EXPECT_EQ(static_cast<float>(jsonNumber(json, std::string(propertyName(i)), at)),
+        EXPECT_EQ(static_cast<float>(numberAfter(json, std::string(propertyName(i)), at)),
                   expected.record.properties.values[i])
             << propertyName(i);
     }
@@ -85,15 +75,15 @@ TEST(Calculator, WeldAsLegOrThroat) {
     EXPECT_EQ(byLeg, byThroat);
     std::string zero;
     ASSERT_EQ(calculateLine("2 B=150 F=15 H=100 T=10 sl=0", zero, error), exitOk);
-    EXPECT_EQ(jsonNumber(zero, "A"), 3250);
+    EXPECT_EQ(numberAfter(zero, "A"), 3250);
 }
 
 TEST(Calculator, BoxFromTheCommandLine) {
     std::string json, error;
     ASSERT_EQ(calculateLine("7 B=900 F=60 S=40 H=1500 T=50", json, error), exitOk) << error;
-    EXPECT_EQ(jsonNumber(json, "Z"), 800);
-    EXPECT_EQ(jsonNumber(json, "L"), 50);
-    EXPECT_EQ(jsonNumber(json, "A"), 240000);
+    EXPECT_EQ(numberAfter(json, "Z"), 800);
+    EXPECT_EQ(numberAfter(json, "L"), 50);
+    EXPECT_EQ(numberAfter(json, "A"), 240000);
     // A box typed with one decimal is not refused by binary rounding.
     ASSERT_EQ(calculateLine("7 B=50 F=5 S=5 H=200 T=10.1", json, error), exitOk) << error;
 }
@@ -146,7 +136,7 @@ TEST(Calculator, TypedLengths) {
             EXPECT_NE(error.find(row.calculatorSays), std::string::npos) << row.name << ": " << error;
         } else {
             ASSERT_EQ(status, exitOk) << row.name << ": " << error;
-            EXPECT_EQ(jsonNumber(json, row.weld ? "a" : "T"), row.weld ? row.accepted / std::sqrt(2.0) : row.accepted)
+            EXPECT_EQ(numberAfter(json, row.weld ? "a" : "T"), row.weld ? row.accepted / std::sqrt(2.0) : row.accepted)
                 << row.name;
         }
     }
@@ -307,9 +297,9 @@ TEST(Calculator, MemberConstantsFollowTheProperties) {
         ASSERT_NE(at, std::string::npos) << column.name;
         ASSERT_LT(at, classes) << column.name;
         last = at;
-        EXPECT_EQ(jsonNumber(json, std::string(column.name), at), expected.*column.value) << column.name;
+        EXPECT_EQ(numberAfter(json, std::string(column.name), at), expected.*column.value) << column.name;
     }
-    EXPECT_GT(jsonNumber(json, "zj_u", member), 400);  // the larger flange on top: positive
+    EXPECT_GT(numberAfter(json, "zj_u", member), 400);  // the larger flange on top: positive
 
     std::string plain;
     ASSERT_EQ(runCommand(words, "", plain, err), exitOk) << err;

@@ -10,39 +10,12 @@
 #include "cli/common/numbers.h"
 #include "cli/section/section_cli.h"
 #include "cli/size/size_cli.h"
+#include "cli/tests/run_size.h"
 
 namespace lomi::cli::size {
 
 using namespace lomi::section;
 namespace {
-
-struct SizeRun {
-    int status = -1;
-    std::string out, err;
-};
-
-SizeRun runSize(const std::vector<std::string>& arguments) {
-    std::vector<std::string_view> views(arguments.begin(), arguments.end());
-    std::ostringstream out, err;
-    SizeRun run;
-    run.status = size::run(views, RunSettings{}, out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) result.push_back(line);
-    return result;
-}
-
-std::string valueText(double value) {
-    std::string text;
-    appendNumber(text, value);
-    return text;
-}
 
 struct Grid {
     int type;
@@ -188,7 +161,7 @@ TEST(SizeCheck, FindsWhatABruteForceOfLomiSectionCheckFinds) {
         EXPECT_EQ(static_cast<long>(search(command.problem, exhaustive).met), expected.met);
 
         arguments.insert(arguments.end(), {"--top", std::to_string(c.top), "--jobs", "1"});
-        const SizeRun one = runSize(arguments);
+        const ProgramRun one = runSize(arguments);
         ASSERT_EQ(one.status, exitOk) << one.err;
         const std::vector<std::string> found = lines(one.out);
         ASSERT_EQ(found.size(), std::min<std::size_t>(c.top, expected.ranked.size()));
@@ -243,7 +216,7 @@ TEST(SizeCheck, BoundsPruneOnlyWhatFails) {
 }
 
 TEST(SizeCheck, NothingPassingSaysTheBestUtilisation) {
-    const SizeRun none =
+    const ProgramRun none =
         runSize({"2", "B=100", "H=100", "--plates", "6,8", "--grade", "S355", "--check", "--med-u", "1e9"});
     EXPECT_EQ(none.status, exitNothingMet);
     EXPECT_NE(none.err.find("design check: best governing utilisation "), std::string::npos) << none.err;
@@ -277,7 +250,7 @@ TEST(SizeCheck, BadCheckArgumentsAreRefused) {
         std::string name;
         for (const std::string& a : arguments) name += a + " ";
         SCOPED_TRACE(name);
-        const SizeRun refused = runSize(arguments);
+        const ProgramRun refused = runSize(arguments);
         EXPECT_EQ(refused.status, exitBadInput);
         EXPECT_NE(refused.err.find(c.says), std::string::npos) << refused.err;
         EXPECT_EQ(refused.out, "");
@@ -320,7 +293,7 @@ TEST(SizeCheck, RefusesACheckOptionAsLomiSectionDoes) {
         std::vector<std::string> sizing{"2", "B=100", "H=100"}, section{"2", "B=100", "F=10", "H=100", "T=8"};
         sizing.insert(sizing.end(), c.arguments.begin(), c.arguments.end());
         section.insert(section.end(), c.arguments.begin(), c.arguments.end());
-        const SizeRun refused = runSize(sizing);
+        const ProgramRun refused = runSize(sizing);
         const std::vector<std::string_view> sectionWords(section.begin(), section.end());
         std::istringstream in;
         std::ostringstream out, err;

@@ -21,37 +21,13 @@
 #include "cli/common/numbers.h"
 #include "cli/section/section_cli.h"
 #include "cli/size/size_cli.h"
+#include "cli/tests/run_size.h"
 #include "tests/support/temp_dir.h"
 
 namespace lomi::cli::size {
 
 using namespace lomi::section;
 namespace {
-
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-Outcome runSize(std::vector<std::string> arguments, const std::filesystem::path& drive = {}) {
-    std::vector<std::string_view> views(arguments.begin(), arguments.end());
-    RunSettings settings;
-    settings.driveRoot = drive;
-    settings.driveError = "no drive";
-    std::ostringstream out, err;
-    Outcome outcome;
-    outcome.status = run(views, settings, out, err);
-    outcome.out = out.str();
-    outcome.err = err.str();
-    return outcome;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) result.push_back(line);
-    return result;
-}
 
 // The count before `what` in the summary line ("..., 12 refused by the checks, ...").
 long summaryCount(const std::string& err, const std::string& what) {
@@ -60,13 +36,6 @@ long summaryCount(const std::string& err, const std::string& what) {
     std::size_t start = at;
     while (start > 0 && std::isdigit(static_cast<unsigned char>(err[start - 1]))) --start;
     return std::stol(err.substr(start, at - start));
-}
-
-template <typename Number>
-std::string valueText(Number value) {
-    std::string text;
-    lomi::cli::appendNumber(text, value);
-    return text;
 }
 
 // A grid as the test enumerates it: each label with its values.
@@ -396,7 +365,7 @@ TEST(Size, FindsWhatABruteForceOfLomiSectionFinds) {
         ASSERT_GT(expected.met, 0);
         std::vector<std::string> arguments = c.arguments;
         arguments.insert(arguments.end(), {"--jobs", "1"});
-        const Outcome one = runSize(arguments);
+        const ProgramRun one = runSize(arguments);
         ASSERT_EQ(one.status, lomi::cli::exitOk) << one.err;
         const std::vector<std::string> found = lines(one.out);
         ASSERT_EQ(found.size(), std::min<std::size_t>(c.top, expected.ranked.size()));
@@ -457,7 +426,7 @@ TEST(Size, NothingMetSaysTheBestReached) {
         2, {{"B", steps(100, 200, 20)}, {"F", fewPlates}, {"H", steps(100, 300, 50)}, {"T", fewPlates}}, {}};
     const BruteForce expected =
         bruteForce(grid, {{"Wplx", true, 1e9}, {"H", false, 150}, {"Iv", true, 1e6}}, 355, {{classify::Action::N, 1}});
-    const Outcome outcome =
+    const ProgramRun outcome =
         runSize({"2", "B=100:200:20", "H=100:300:50", "--plates", "6,8,10,12,15,20", "--min", "Wplx=1e9", "--max",
                  "H=150", "--min", "Iv=1e6", "--fy", "355", "--class", "N=1", "--store", "NONE"},
                 "/nonexistent");
@@ -479,8 +448,9 @@ TEST(Size, NothingMetSaysTheBestReached) {
         {}};
     const BruteForce strongest =
         bruteForce(box, {}, 460, {}, {{{"--ned", 1e8}, {"--med-v", 1e9}, {"--ved", 1e5}}, 1.2});
-    const Outcome weak = runSize({"7", "B=100:300:50", "H=100:400:100", "S=6,10", "--plates", "6,8,10,12,15,20", "--fy",
-                                  "460", "--ned", "1e8", "--med-v", "1e9", "--ved", "1e5", "--gamma-m0", "1.2"});
+    const ProgramRun weak =
+        runSize({"7", "B=100:300:50", "H=100:400:100", "S=6,10", "--plates", "6,8,10,12,15,20", "--fy", "460", "--ned",
+                 "1e8", "--med-v", "1e9", "--ved", "1e5", "--gamma-m0", "1.2"});
     EXPECT_EQ(weak.status, lomi::cli::exitNothingMet);
     EXPECT_EQ(weak.out, "");
     for (const auto& [key, text] : std::vector<std::pair<std::string, std::string>>{
@@ -492,7 +462,7 @@ TEST(Size, NothingMetSaysTheBestReached) {
     EXPECT_EQ(summaryCount(weak.err, "skipped (shear buckling to be checked)"), strongest.skipped) << weak.err;
     EXPECT_EQ(weak.err.find("too weak"), std::string::npos) << weak.err;
 
-    const Outcome refusedAll = runSize({"2", "B=100", "F=40", "H=100", "T=10"});  // F <= B/4 fails
+    const ProgramRun refusedAll = runSize({"2", "B=100", "F=40", "H=100", "T=10"});  // F <= B/4 fails
     EXPECT_EQ(refusedAll.status, lomi::cli::exitNothingMet);
     EXPECT_NE(refusedAll.err.find("1 refused by the checks"), std::string::npos) << refusedAll.err;
     EXPECT_NE(refusedAll.err.find("no candidate passed the checks"), std::string::npos) << refusedAll.err;
@@ -567,7 +537,7 @@ TEST(Size, BadArgumentsAreRefusedBeforeTheSearch) {
         std::vector<std::string> arguments = c.arguments;
         if (std::find(arguments.begin(), arguments.end(), "--store") == arguments.end() && !arguments.empty())
             arguments.insert(arguments.begin() + 1, {"--store", "S"});
-        const Outcome refused = runSize(arguments, drive.path());
+        const ProgramRun refused = runSize(arguments, drive.path());
         EXPECT_EQ(refused.status, lomi::cli::exitBadInput);
         EXPECT_NE(refused.err.find(c.says), std::string::npos) << refused.err;
         EXPECT_EQ(refused.err.find("searching"), std::string::npos) << "searched: " << refused.err;
@@ -580,7 +550,7 @@ TEST(Size, BadArgumentsAreRefusedBeforeTheSearch) {
     // The longest name that fits, and a drive that is not there.
     EXPECT_EQ(runSize({"2", "B=100", "H=100", "--top", "9", "--store", "ABCDEFGHIJKLMNOPQR"}, drive.path()).status,
               lomi::cli::exitOk);
-    const Outcome noDrive = runSize({"2", "B=100", "H=100", "--store", "S"});
+    const ProgramRun noDrive = runSize({"2", "B=100", "H=100", "--store", "S"});
     EXPECT_EQ(noDrive.status, lomi::cli::exitBadInput);
     EXPECT_NE(noDrive.err.find("no drive"), std::string::npos);
 }
@@ -588,18 +558,18 @@ TEST(Size, BadArgumentsAreRefusedBeforeTheSearch) {
 // Before the search standard error shows what will be searched, so that a
 // list typed with a decimal comma shows as two values; the summary after it.
 TEST(Size, ShowsTheGridBeforeTheSearch) {
-    const Outcome listed = runSize({"4", "B=200,5", "F=10", "C=100:500:100", "S=10", "H=300", "T=8", "--top", "1"});
+    const ProgramRun listed = runSize({"4", "B=200,5", "F=10", "C=100:500:100", "S=10", "H=300", "T=8", "--top", "1"});
     ASSERT_EQ(listed.status, lomi::cli::exitOk) << listed.err;
     const std::vector<std::string> said = lines(listed.err);
     ASSERT_EQ(said.size(), 2u) << listed.err;
     EXPECT_EQ(said[0], "lomi-size: searching B 5, 200; F 10; C 100 to 500 (5 values); S 10; H 300; T 8");
     EXPECT_TRUE(said[1].starts_with("lomi-size: 10 candidates, ")) << said[1];
 
-    const Outcome plates = runSize({"2", "B=200", "H=300", "--plates", "5,6,8,10,12", "--top", "1"});
+    const ProgramRun plates = runSize({"2", "B=200", "H=300", "--plates", "5,6,8,10,12", "--top", "1"});
     EXPECT_TRUE(
         plates.err.starts_with("lomi-size: searching B 200; F 5 to 12 (5 values); H 300; T 5 to 12 (5 values)\n"))
         << plates.err;
-    const Outcome one = runSize({"2", "B=200", "F=10", "H=300", "T=8"});
+    const ProgramRun one = runSize({"2", "B=200", "F=10", "H=300", "T=8"});
     EXPECT_NE(one.err.find("\nlomi-size: 1 candidate, 0 refused by the checks"), std::string::npos) << one.err;
 }
 
@@ -633,9 +603,9 @@ TEST(Size, StoresTheResultsInTheCatalogue) {
     const test_support::TestDirectory drive;
     ASSERT_TRUE(lomi::catalogue::testing::writeEmptyCatalogue(platform::DosDrive(drive.path())));
     ASSERT_EQ(lomi::catalogue::rebuildIndexes(platform::DosDrive(drive.path())), lomi::catalogue::rebuildOk);
-    const Outcome sized = runSize({"4", "B=100:200:50", "C=100:200:50", "H=200:400:100", "--plates", "5,8,10,15",
-                                   "--min", "Wplx=4e5", "--top", "4", "--store", "SIZED I"},
-                                  drive.path());
+    const ProgramRun sized = runSize({"4", "B=100:200:50", "C=100:200:50", "H=200:400:100", "--plates", "5,8,10,15",
+                                      "--min", "Wplx=4e5", "--top", "4", "--store", "SIZED I"},
+                                     drive.path());
     ASSERT_EQ(sized.status, lomi::cli::exitOk) << sized.err;
     const std::vector<std::string> found = lines(sized.out);
     ASSERT_EQ(found.size(), 4u);
@@ -643,7 +613,7 @@ TEST(Size, StoresTheResultsInTheCatalogue) {
     const auto catalogueRun = [&](std::vector<std::string_view> arguments) {
         std::istringstream in;
         std::ostringstream out, err;
-        Outcome outcome;
+        ProgramRun outcome;
         outcome.status = lomi::cli::catalogue::run(arguments, drive.path(), in, out, err);
         outcome.out = out.str();
         outcome.err = err.str();
@@ -656,7 +626,7 @@ TEST(Size, StoresTheResultsInTheCatalogue) {
         const std::string members = found[r].substr(found[r].find("\"dimensions\""));
         EXPECT_EQ(listed[r].substr(listed[r].find("\"dimensions\"")), members);
     }
-    const Outcome check = catalogueRun({"check"});
+    const ProgramRun check = catalogueRun({"check"});
     EXPECT_EQ(check.status, lomi::cli::exitOk) << check.out;
     EXPECT_EQ(catalogueRun({"search", "--name", "SIZED"}).out, catalogueRun({"list"}).out);
 }
